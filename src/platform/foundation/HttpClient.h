@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+class HttpClientWorker;
+
+// A running transfer. The client keeps it until its callback has been delivered.
+class HttpTask {
+public:
+    // The address of the request as sent (query included for GET).
+    QUrl currentUrl() const { return m_url; }
+    // Aborts the transfer; its failure callback then receives the cancellation error.
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    friend class HttpClient;
+    friend class HttpClientWorker;
+    QUrl m_url;
+    std::atomic<bool> m_cancelled{false};
+    std::function<void()> m_abort; // runs on the network thread
+};
+
+// The one HTTP client of the process. It lives on a network thread of its own that owns the
+// QNetworkAccessManager and parses bodies there; callbacks arrive on the main thread.
+// GET sends the parameters in the query, POST as a form body; keys and values are percent-encoded
+// by hand because QUrlQuery would leave "+" as it is, which servers read as a blank.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    // reply: the parsed JSON, or Undefined for an empty body.
+    using Success = std::function<void(const QJsonValue& reply)>;
+    using Failure = std::function<void(const Error& error)>;
+
+    explicit HttpClient(QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    // A transfer that stalls this long fails with UrlLoading::TimedOut. 0 disables it.
+    void setTransferTimeout(int milliseconds);
+    int transferTimeout() const { return m_timeoutMs.load(); }
+
+    // Create and start a task. Callable from any thread; from a thread other than the network
+    // thread it returns once the task exists.
+    std::shared_ptr<HttpTask> GET(const QString& url, const QVariantMap& parameters,
+                                  Success success, Failure failure);
+    std::shared_ptr<HttpTask> POST(const QString& url, const QVariantMap& parameters,
+                                   Success success, Failure failure);
+
+    struct RawResult {
+        int status = 0;
+        QByteArray body;
+        OptionalError error; // connection-level failures only
+    };
+    // Blocking GET for the gateway lookup: the calling worker thread waits on a semaphore while
+    // the network thread does the transfer. Must not be called on the network thread.
+    RawResult getSynchronously(const QUrl& url);
+
+    // Percent-encoding of one key or value: everything but A-Z a-z 0-9 - . _ ~ is escaped.
+    static QByteArray percentEncode(const QString& text);
+    // "k1=v1&k2=v2" with keys in ascending order; values are written with Values::describe.
+    static QByteArray queryString(const QVariantMap& parameters);
+
+    // Content types accepted as JSON.
+    static const QStringList& acceptableContentTypes();
+
+private:
+    std::shared_ptr<HttpTask> startTask(bool post, const QString& url,
+                                        const QVariantMap& parameters, Success success,
+                                        Failure failure);
+
+    QThread* m_thread = nullptr;
+    HttpClientWorker* m_worker = nullptr;
+    std::atomic<int> m_timeoutMs{30000};
+};

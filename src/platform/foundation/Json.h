@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+// JSON as the server speaks it. A value is a QJsonValue; QJsonValue::Undefined stands for
+// "nothing" (no reply, no key), QJsonValue::Null for a JSON null that is really there.
+namespace Json {
+
+inline const QString ErrorDomain = QStringLiteral("JSONErrorDomain");
+
+// Parses a document or a top-level fragment ("3", "\"text\"", "null"). Surrounding white space is
+// allowed. On failure answers Undefined and fills *error when given.
+QJsonValue parse(const QByteArray& bytes, OptionalError* error = nullptr);
+
+// Writes a value as indented JSON (fragments included), for logs and messages.
+QString indented(const QJsonValue& value);
+
+// Writes a value compactly.
+QByteArray compact(const QJsonValue& value);
+
+// Rebuilds arrays and objects without JSON nulls, recursively: an element or member whose value
+// is null, or that cleans to nothing, is left out. A top-level null comes back unchanged.
+QJsonValue removingNulls(const QJsonValue& value);
+
+// Replaces, at any depth, the values of the named keys with a mask, so that a secret never
+// reaches a log line.
+QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys,
+                  const QString& mask = QStringLiteral("******"));
+
+} // namespace Json

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+#include <functional>
+
+// Diagnostics go through Qt's logging at error level (qCritical) so every line carries file,
+// function and line; responses of the request layer go to the console category at info level.
+Q_DECLARE_LOGGING_CATEGORY(spwConsole)
+
+#define SPWLogError(...) QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC).critical().noquote() << QString(__VA_ARGS__)
+#define SPWLogConsole(...) qCInfo(spwConsole).noquote() << QString(__VA_ARGS__)
+
+namespace Log {
+
+// Installs the message pattern "[level] file:line function: message" and the handler that
+// forwards to the current sink. Idempotent.
+void install();
+
+// Every formatted line also goes to the sink while one is set (tests capture with it).
+using Sink = std::function<void(QtMsgType type, const QString& line)>;
+void setSink(Sink sink);
+
+} // namespace Log

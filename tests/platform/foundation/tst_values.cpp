@@ -1,0 +1,100 @@
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Values.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+class ValuesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void integerValueOfText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("plain") << "42" << qint64(42);
+        QTest::newRow("leading blanks") << "  \t17" << qint64(17);
+        QTest::newRow("sign") << "-8" << qint64(-8);
+        QTest::newRow("plus") << "+9" << qint64(9);
+        QTest::newRow("stops at other") << "12abc" << qint64(12);
+        QTest::newRow("decimal truncates") << "3.9" << qint64(3);
+        QTest::newRow("no digits") << "abc" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("blank then letter") << " x1" << qint64(0);
+        QTest::newRow("saturates") << "99999999999999999999999" << std::numeric_limits<qint64>::max();
+    }
+    void integerValueOfText() {
+        QFETCH(QString, text);
+        QFETCH(qint64, expected);
+        QCOMPARE(Values::integerValue(QStringView(text)), expected);
+    }
+
+    void boolValueOfText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("leading zeros") << "007" << true;
+        QTest::newRow("signed zeros") << " -0002" << true;
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("no") << "no" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("only zeros") << "000" << false;
+    }
+    void boolValueOfText() {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(Values::boolValue(QStringView(text)), expected);
+    }
+
+    void validString() {
+        QVERIFY(!Values::isValidString(QJsonValue(3)));
+        QVERIFY(!Values::isValidString(QJsonValue(QString())));
+        QVERIFY(!Values::isValidString(QJsonValue(QJsonValue::Undefined)));
+        QVERIFY(Values::isValidString(QJsonValue(QStringLiteral(" "))));
+        QVERIFY(!Values::isValidString(std::optional<QString>()));
+        QVERIFY(Values::isValidString(std::optional<QString>(QStringLiteral("a"))));
+    }
+
+    void describe() {
+        QCOMPARE(Values::describe(std::optional<QString>()), QStringLiteral("(null)"));
+        QCOMPARE(Values::describe(QJsonValue(3.0)), QStringLiteral("3"));
+        QCOMPARE(Values::describe(QJsonValue(2.5)), QStringLiteral("2.5"));
+        QCOMPARE(Values::describe(QVariant()), QStringLiteral("(null)"));
+        QCOMPARE(Values::describe(QVariant(7)), QStringLiteral("7"));
+    }
+
+    void parseAcceptsFragments() {
+        QCOMPARE(Json::parse("3"), QJsonValue(3));
+        QCOMPARE(Json::parse(" \"a\" "), QJsonValue(QStringLiteral("a")));
+        QVERIFY(Json::parse("null").isNull());
+        QCOMPARE(Json::parse("{\"a\":1}").toObject().value("a"), QJsonValue(1));
+        OptionalError error;
+        QVERIFY(Json::parse("{bad", &error).isUndefined());
+        QVERIFY(error.has_value());
+        QVERIFY(Json::parse("", &error).isUndefined());
+    }
+
+    void removingNulls() {
+        QCOMPARE(Json::removingNulls(Json::parse("[1,null,2]")), Json::parse("[1,2]"));
+        QCOMPARE(Json::removingNulls(Json::parse("{\"a\":null,\"b\":{\"c\":null}}")),
+                 Json::parse("{\"b\":{}}"));
+        QCOMPARE(Json::removingNulls(Json::parse("[[null],{\"x\":[null,{\"y\":null}]}]")),
+                 Json::parse("[[],{\"x\":[{}]}]"));
+        QVERIFY(Json::removingNulls(QJsonValue(QJsonValue::Null)).isNull());
+        QCOMPARE(Json::removingNulls(QJsonValue(QStringLiteral("s"))), QJsonValue("s"));
+    }
+
+    void maskedHidesSecretsAtAnyDepth() {
+        const QJsonValue v = Json::parse(
+            "{\"password\":\"p\",\"data\":{\"token\":\"t\",\"name\":\"n\"},\"list\":[{\"code\":1}]}");
+        const QString text = Json::indented(Json::masked(v, {"password", "token", "code"}));
+        QVERIFY(!text.contains("\"p\""));
+        QVERIFY(!text.contains("\"t\""));
+        QVERIFY(text.contains("\"n\""));
+        QCOMPARE(text.count("******"), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(ValuesTest)
+#include "tst_values.moc"
