@@ -8,7 +8,11 @@
 // function and line; responses of the request layer go to the console category at info level.
 Q_DECLARE_LOGGING_CATEGORY(spwConsole)
 
-#define SPWLogError(...) QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC).critical().noquote() << QString(__VA_ARGS__)
+#define SPWLogError(...)                                                                           \
+    QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC)                     \
+            .critical()                                                                            \
+            .noquote()                                                                             \
+        << QString(__VA_ARGS__)
 #define SPWLogConsole(...) qCInfo(spwConsole).noquote() << QString(__VA_ARGS__)
 
 namespace Log {

@@ -20,7 +20,8 @@ private Q_SLOTS:
         QTest::newRow("no digits") << "abc" << qint64(0);
         QTest::newRow("empty") << "" << qint64(0);
         QTest::newRow("blank then letter") << " x1" << qint64(0);
-        QTest::newRow("saturates") << "99999999999999999999999" << std::numeric_limits<qint64>::max();
+        QTest::newRow("saturates")
+            << "99999999999999999999999" << std::numeric_limits<qint64>::max();
     }
     void integerValueOfText() {
         QFETCH(QString, text);
@@ -86,8 +87,8 @@ private Q_SLOTS:
     }
 
     void maskedHidesSecretsAtAnyDepth() {
-        const QJsonValue v = Json::parse(
-            "{\"password\":\"p\",\"data\":{\"token\":\"t\",\"name\":\"n\"},\"list\":[{\"code\":1}]}");
+        const QJsonValue v = Json::parse("{\"password\":\"p\",\"data\":{\"token\":\"t\",\"name\":"
+                                         "\"n\"},\"list\":[{\"code\":1}]}");
         const QString text = Json::indented(Json::masked(v, {"password", "token", "code"}));
         QVERIFY(!text.contains("\"p\""));
         QVERIFY(!text.contains("\"t\""));

@@ -1,0 +1,201 @@
+#include "models/SPWSession.h"
+
+#include "common/SPWUtilities.h"
+#include "models/handlers/SPWBaseHandler.h"
+#include "models/handlers/SPWUpdateUserInfoHandler.h"
+#include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
+
+#include <QFile>
+
+namespace {
+const QString UIDAccount = QStringLiteral("SPWKeyUID");
+const QString AppKeyAccount = QStringLiteral("SPWAPP_KEY");
+
+QMutex instanceMutex;
+SPWSession* instance = nullptr;
+} // namespace
+
+SPWSession* SPWSession::sharedInstance() {
+    QMutexLocker lock(&instanceMutex);
+    if (!instance)
+        instance = new SPWSession();
+    return instance;
+}
+
+void SPWSession::resetSharedInstance() {
+    SPWSession* old = nullptr;
+    {
+        QMutexLocker lock(&instanceMutex);
+        old = instance;
+        instance = nullptr;
+    }
+    delete old;
+}
+
+SPWSession::SPWSession() {
+    m_handlerQueue = std::make_unique<OperationQueue>(4);
+    setupSessionManager();
+    loadUserInfo();
+}
+
+SPWSession::~SPWSession() {
+    // Stop the transfers first so that no reply reaches a half-destroyed session.
+    m_sessionMgr.reset();
+    m_handlerQueue.reset();
+}
+
+void SPWSession::setupSessionManager() {
+    m_sessionMgr = std::make_unique<HttpClient>();
+    m_sessionMgr->setTransferTimeout(DeploymentSettings::instance().transferTimeoutMilliseconds());
+}
+
+void SPWSession::addHandler(std::shared_ptr<SPWBaseHandler> handler) {
+    m_handlerQueue->addOperation(std::move(handler));
+}
+
+std::optional<QString> SPWSession::uid() const {
+    QMutexLocker lock(&m_credentialsMutex);
+    return m_uid;
+}
+
+std::optional<QString> SPWSession::appkey() const {
+    QMutexLocker lock(&m_credentialsMutex);
+    return m_appkey;
+}
+
+bool SPWSession::isLoggedIn() const {
+    QMutexLocker lock(&m_credentialsMutex);
+    return m_uid && Values::integerValue(QStringView(*m_uid)) >= 1 &&
+           SPWUtilities::isValidString(m_appkey);
+}
+
+std::shared_ptr<SPWUserInfo> SPWSession::loggedInUser() {
+    if (m_strSchoolId && !m_strSchoolId->isEmpty() && m_userInfo)
+        m_userInfo->setSchoolID(m_strSchoolId);
+    return m_userInfo;
+}
+
+void SPWSession::updateUserInfo(std::shared_ptr<SPWUserInfo> user) {
+    m_userInfo = std::move(user);
+    cacheUserInfoToFile();
+}
+
+void SPWSession::updateUserInfoFromServer() {
+    auto handler = std::make_shared<SPWUpdateUserInfoHandler>();
+    handler->setIdentifier(m_pIdentifier);
+    handler->setupUpdateUserInfo();
+    addHandler(handler);
+}
+
+void SPWSession::UpdateUserAudiStatus(const std::optional<QString>& status) {
+    if (m_userInfo)
+        m_userInfo->setAuditStatus(status);
+}
+
+void SPWSession::updateSchoolId(const std::optional<QString>& schoolId) {
+    m_strSchoolId = schoolId;
+}
+
+void SPWSession::setSessionIdentifier(const std::optional<QString>& identifier) {
+    m_pIdentifier = identifier;
+}
+
+void SPWSession::updateLoginState(const std::optional<QString>& uid,
+                                  const std::optional<QString>& token) {
+    {
+        QMutexLocker lock(&m_credentialsMutex);
+        m_uid = uid;
+    }
+    cacheUID(uid);
+
+    const QString salt = DeploymentSettings::instance().requestSalt();
+    const auto appkey =
+        SPWUtilities::md5HashOfStr(QStringLiteral("%1_%2").arg(Values::describe(token), salt));
+    // The key itself never reaches the log.
+    SPWLogConsole(QStringLiteral("userAppkey = %1")
+                      .arg(appkey ? QStringLiteral("******") : QStringLiteral("(null)")));
+    {
+        QMutexLocker lock(&m_credentialsMutex);
+        m_appkey = appkey;
+    }
+    cacheAppKey(appkey);
+
+    const std::optional<QString> currentUid = m_userInfo ? m_userInfo->uid() : std::nullopt;
+    if (!m_userInfo || uid != currentUid) {
+        m_userInfo.reset();
+        cacheUserInfoToFile();
+    }
+}
+
+void SPWSession::logout() {
+    m_strSchoolId = QString();
+    clearLoginInfo();
+}
+
+void SPWSession::clearLoginInfo() {
+    {
+        QMutexLocker lock(&m_credentialsMutex);
+        m_uid.reset();
+        m_appkey.reset();
+    }
+    m_userInfo.reset();
+    cacheUID(std::nullopt);
+    cacheAppKey(std::nullopt);
+    cacheUserInfoToFile();
+}
+
+void SPWSession::loadUserInfo() {
+    {
+        QMutexLocker lock(&m_credentialsMutex);
+        m_uid = getCachedUID();
+        m_appkey = getCachedAppKey();
+    }
+    m_userInfo = getCachedUserInfo();
+}
+
+std::shared_ptr<SPWUserInfo> SPWSession::getCachedUserInfo() const {
+    const auto object = KeyedArchive::read(pathForUserInfo());
+    if (!object || object->className != QLatin1String(SPWUserInfo::modelName))
+        return nullptr;
+    return JsonModel::unarchive<SPWUserInfo>(object->properties);
+}
+
+void SPWSession::cacheUserInfoToFile() {
+    const QString path = pathForUserInfo();
+    if (!m_userInfo) {
+        QFile file(path);
+        if (!file.remove())
+            SPWLogError(QStringLiteral("remove user file failed: %1").arg(file.errorString()));
+    }
+    std::optional<KeyedArchive::Object> object;
+    if (m_userInfo)
+        object = KeyedArchive::Object{QString::fromLatin1(SPWUserInfo::modelName),
+                                      JsonModel::archive(*m_userInfo->copy())};
+    if (!KeyedArchive::write(path, object))
+        SPWLogError(QStringLiteral("archive user Info fail!"));
+}
+
+QString SPWSession::pathForUserInfo() {
+    return Folders::library() + QStringLiteral("/SPWCached");
+}
+
+std::optional<QString> SPWSession::getCachedUID() {
+    return Keychain::string(UIDAccount);
+}
+
+void SPWSession::cacheUID(const std::optional<QString>& uid) {
+    Keychain::setString(UIDAccount, uid);
+}
+
+std::optional<QString> SPWSession::getCachedAppKey() {
+    return Keychain::string(AppKeyAccount);
+}
+
+void SPWSession::cacheAppKey(const std::optional<QString>& appkey) {
+    Keychain::setString(AppKeyAccount, appkey);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "models/SPWUserInfo.h"
+#include "platform/foundation/HttpClient.h"
+#include "platform/foundation/OperationQueue.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <memory>
+
+class SPWBaseHandler;
+
+// Who is logged in, for the whole process: the user id and appkey (kept in the keychain), the
+// user (kept in the user file), the one HTTP client and the request queue every request runs on.
+// Everything but addHandler() and the uid/appkey reads of starting requests runs on the main
+// thread.
+class SPWSession : public QObject {
+    Q_OBJECT
+public:
+    static SPWSession* sharedInstance();
+    // Tests start each case with a new session restored from the current folders.
+    static void resetSharedInstance();
+
+    // The only way a request starts.
+    void addHandler(std::shared_ptr<SPWBaseHandler> handler);
+
+    bool isLoggedIn() const;
+    // Applies the school chosen on the parent's home first. May be null while isLoggedIn().
+    std::shared_ptr<SPWUserInfo> loggedInUser();
+    // Replaces the current user and writes the user file.
+    void updateUserInfo(std::shared_ptr<SPWUserInfo> user);
+    // Queues a refresh of the user from the server.
+    void updateUserInfoFromServer();
+    void UpdateUserAudiStatus(const std::optional<QString>& status);
+    void updateSchoolId(const std::optional<QString>& schoolId);
+    void setSessionIdentifier(const std::optional<QString>& identifier);
+    std::optional<QString> sessionIdentifier() const { return m_pIdentifier; }
+    void updateLoginState(const std::optional<QString>& uid, const std::optional<QString>& token);
+    void logout();
+    void clearLoginInfo();
+    void loadUserInfo();
+
+    std::shared_ptr<SPWUserInfo> getCachedUserInfo() const;
+    void cacheUserInfoToFile();
+    static QString pathForUserInfo();
+
+    static std::optional<QString> getCachedUID();
+    static void cacheUID(const std::optional<QString>& uid);
+    static std::optional<QString> getCachedAppKey();
+    static void cacheAppKey(const std::optional<QString>& appkey);
+
+    // Safe from any thread.
+    std::optional<QString> uid() const;
+    std::optional<QString> appkey() const;
+
+    HttpClient* sessionMgr() const { return m_sessionMgr.get(); }
+    OperationQueue& handlerQueue() { return *m_handlerQueue; }
+    // Held by a starting request from the address check until its task exists.
+    QRecursiveMutex& lock() { return m_lock; }
+
+private:
+    SPWSession();
+    ~SPWSession() override;
+    void setupSessionManager();
+
+    QRecursiveMutex m_lock;
+    mutable QMutex m_credentialsMutex;
+    std::optional<QString> m_strSchoolId;
+    std::unique_ptr<HttpClient> m_sessionMgr;
+    std::optional<QString> m_uid;
+    std::shared_ptr<SPWUserInfo> m_userInfo;
+    std::unique_ptr<OperationQueue> m_handlerQueue;
+    std::optional<QString> m_appkey;
+    std::optional<QString> m_pIdentifier;
+};

@@ -1,0 +1,380 @@
+#include "models/handlers/SPWBaseHandler.h"
+
+#include "models/SPWSession.h"
+#include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QThread>
+#include <QUrlQuery>
+
+namespace {
+// Read and written only under the session lock (the console line reads it on the main thread).
+QString apiAddress;
+QMutex hookMutex;
+std::function<void()> repeatLoginHook;
+
+void runOnMainThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+QString maskedUrl(const QUrl& url) {
+    if (!url.hasQuery())
+        return url.toString();
+    QUrlQuery query(url);
+    QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+    for (auto& item : items)
+        if (SPWBaseHandler::secretKeys().contains(item.first))
+            item.second = QStringLiteral("******");
+    QUrl copy(url);
+    QUrlQuery masked;
+    masked.setQueryItems(items);
+    copy.setQuery(masked.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return copy.toString();
+}
+
+QJsonValue maskedParams(const QVariantMap& params) {
+    return Json::masked(QJsonValue::fromVariant(params), SPWBaseHandler::secretKeys());
+}
+} // namespace
+
+SPWBaseHandler::~SPWBaseHandler() = default;
+
+const QStringList& SPWBaseHandler::secretKeys() {
+    static const QStringList keys{QStringLiteral("appkey"), QStringLiteral("password"),
+                                  QStringLiteral("token"), QStringLiteral("code"),
+                                  QStringLiteral("uploadToken")};
+    return keys;
+}
+
+std::shared_ptr<HttpTask> SPWBaseHandler::task() const {
+    QMutexLocker lock(&m_taskMutex);
+    return m_task;
+}
+
+QString SPWBaseHandler::requestAddress() const {
+    QMutexLocker lock(&m_taskMutex);
+    return m_requestAddress;
+}
+
+QVariantMap SPWBaseHandler::finalParams() const {
+    QMutexLocker lock(&m_taskMutex);
+    return m_pParamDic;
+}
+
+void SPWBaseHandler::cancel() {
+    Operation::cancel();
+    if (auto t = task())
+        t->cancel();
+}
+
+QString SPWBaseHandler::baseAPIURL() {
+    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
+    return apiAddress;
+}
+
+void SPWBaseHandler::resetBaseAPIURL() {
+    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
+    apiAddress.clear();
+}
+
+void SPWBaseHandler::setRepeatLoginHook(std::function<void()> hook) {
+    QMutexLocker lock(&hookMutex);
+    repeatLoginHook = std::move(hook);
+}
+
+void SPWBaseHandler::setOpIsExecuting() {
+    setExecuting();
+}
+
+void SPWBaseHandler::markExecutingFinish() {
+    markFinished();
+}
+
+QVariant SPWBaseHandler::jsonResult(const QJsonValue& value) {
+    if (value.isUndefined())
+        return QVariant();
+    return QVariant::fromValue(value);
+}
+
+// ---- start, on a worker thread of the request queue ----
+
+void SPWBaseHandler::start() {
+    {
+        QMutexLocker lock(&m_taskMutex);
+        m_pParamDic = QVariantMap();
+    }
+    if (isCancelled()) {
+        markExecutingFinish();
+        return;
+    }
+    setOpIsExecuting();
+    if (m_error) {
+        // The setup refused its arguments: nothing reaches the network.
+        finishOnMainThread(m_error);
+        return;
+    }
+    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
+    if (!apiAddress.isEmpty())
+        main();
+    else
+        getBaseAPIURL();
+}
+
+void SPWBaseHandler::finishOnMainThread(OptionalError error) {
+    // Completions touch widgets, so even the paths that end on a worker call back on the main
+    // thread; the place in the queue is given back only after the callback has run.
+    auto self = std::static_pointer_cast<SPWBaseHandler>(shared_from_this());
+    runOnMainThread([self, error] {
+        if (!self->isCancelled())
+            self->callCompletionHanlderWithResponse(QVariant(), error);
+        self->markExecutingFinish();
+    });
+}
+
+bool SPWBaseHandler::isAllowedAddress(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Plain http only towards this machine (the test fixture and the local sandbox).
+    const QString host = url.host().toLower();
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void SPWBaseHandler::getBaseAPIURL() {
+    const QString gateway = DeploymentSettings::instance().gatewayAddress();
+    const QUrl lookup(gateway + QStringLiteral("gate.php?version=3"));
+    if (!isAllowedAddress(lookup)) {
+        finishGetBaseAPI(QJsonValue(QJsonValue::Undefined),
+                         Error(UrlLoading::Domain, UrlLoading::SecureConnectionRequired,
+                               QStringLiteral("The gateway must be reached over https: %1")
+                                   .arg(lookup.toString())));
+        return;
+    }
+    const HttpClient::RawResult raw =
+        SPWSession::sharedInstance()->sessionMgr()->getSynchronously(lookup);
+    if (raw.error) {
+        finishGetBaseAPI(QJsonValue(QJsonValue::Undefined), raw.error);
+        return;
+    }
+    OptionalError parseError;
+    const QJsonValue reply = Json::parse(raw.body, &parseError);
+    finishGetBaseAPI(reply, parseError);
+}
+
+OptionalError SPWBaseHandler::keptTransferError(const Error& error) {
+    Error kept = error;
+    if (error.underlying() && error.underlying()->message() &&
+        !error.underlying()->message()->isEmpty())
+        kept = *error.underlying();
+    if (kept.domain() == UrlLoading::Domain && kept.code() == UrlLoading::Cancelled)
+        return std::nullopt;
+    return kept;
+}
+
+void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError error) {
+    if (isCancelled()) {
+        markExecutingFinish();
+        return;
+    }
+    QJsonValue cleaned = reply;
+    if (error) {
+        m_error = keptTransferError(*error);
+    } else {
+        cleaned = Json::removingNulls(reply);
+        if (isRequestSuccessForResponse(cleaned)) {
+            const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
+            if (Values::isValidString(url) && isAllowedAddress(QUrl(url.toString())))
+                apiAddress = url.toString();
+            else
+                m_error =
+                    Error(SERVER_ERROR_DOMAIN, 1015,
+                          QStringLiteral("Base API URL wrong:%1").arg(Values::describe(cleaned)));
+        } else {
+            m_error = createErrorFromResponse(cleaned);
+        }
+    }
+    if (m_error) {
+        SPWLogError(QStringLiteral("load error:%1,request url:%2")
+                        .arg(m_error->description(), QStringLiteral("(null)")));
+        SPWLogError(QStringLiteral("response:%1")
+                        .arg(Values::describe(Json::masked(cleaned, secretKeys()))));
+    }
+    if (!apiAddress.isEmpty()) {
+        main();
+        return;
+    }
+    finishOnMainThread(m_error);
+}
+
+// ---- building and sending, under the session lock ----
+
+void SPWBaseHandler::main() {
+    const QString url = apiAddress + m_path;
+    QVariantMap parameters = m_params.value_or(QVariantMap());
+    SPWSession* session = SPWSession::sharedInstance();
+    if (const auto appkey = session->appkey())
+        parameters.insert(QStringLiteral("appkey"), *appkey);
+    if (const auto uid = session->uid())
+        parameters.insert(QStringLiteral("uid"), *uid);
+    {
+        QMutexLocker lock(&m_taskMutex);
+        m_pParamDic = parameters;
+        m_requestAddress = url;
+    }
+    std::weak_ptr<SPWBaseHandler> weak =
+        std::static_pointer_cast<SPWBaseHandler>(shared_from_this());
+    auto success = [weak](const QJsonValue& reply) {
+        if (auto self = weak.lock())
+            self->requestFinished(reply, std::nullopt);
+    };
+    auto failure = [weak](const Error& error) {
+        if (auto self = weak.lock())
+            self->requestFinished(QJsonValue(QJsonValue::Undefined), error);
+    };
+    auto created = createTaskWithURL(url, parameters, success, failure);
+    QMutexLocker lock(&m_taskMutex);
+    m_task = std::move(created);
+}
+
+std::shared_ptr<HttpTask> SPWBaseHandler::createTaskWithURL(const QString& url,
+                                                            const QVariantMap& params,
+                                                            HttpClient::Success success,
+                                                            HttpClient::Failure failure) {
+    return SPWSession::sharedInstance()->sessionMgr()->GET(url, params, std::move(success),
+                                                           std::move(failure));
+}
+
+std::shared_ptr<HttpTask> SPWBaseHandler::postTask(const QString& url, const QVariantMap& params,
+                                                   HttpClient::Success success,
+                                                   HttpClient::Failure failure) {
+    return SPWSession::sharedInstance()->sessionMgr()->POST(url, params, std::move(success),
+                                                            std::move(failure));
+}
+
+// ---- reply handling, on the main thread ----
+
+void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError transferError) {
+    if (isCancelled()) {
+        markExecutingFinish();
+        return;
+    }
+    QVariant result;
+    QJsonValue cleaned(QJsonValue::Undefined);
+    if (transferError) {
+        m_error = keptTransferError(*transferError);
+    } else {
+        cleaned = Json::removingNulls(reply);
+        SPWLogConsole(QStringLiteral("responseData = %1  path = %2 param = %3 "
+                                     "*****************************************\n")
+                          .arg(Values::describe(Json::masked(cleaned, secretKeys())),
+                               requestAddress(), Values::describe(maskedParams(finalParams()))));
+        if (isRequestSuccessForResponse(cleaned))
+            result = processData(cleaned);
+        else
+            m_error = createErrorFromResponse(cleaned);
+    }
+
+    if (m_error && m_error->code() == 1002) {
+        std::function<void()> hook;
+        {
+            QMutexLocker lock(&hookMutex);
+            hook = repeatLoginHook;
+        }
+        if (hook)
+            hook();
+        NotificationCenter::defaultCenter().post(QStringLiteral("RepeatLoginNotification"));
+        markExecutingFinish();
+        return;
+    }
+
+    if (m_error) {
+        const QUrl address = task() ? task()->currentUrl() : QUrl();
+        SPWLogError(QStringLiteral("load error:%1,request url:%2")
+                        .arg(m_error->description(), maskedUrl(address)));
+        SPWLogError(QStringLiteral("response:%1")
+                        .arg(Values::describe(Json::masked(cleaned, secretKeys()))));
+    }
+    if (!isCancelled())
+        callCompletionHanlderWithResponse(result, m_error);
+    markExecutingFinish();
+}
+
+QVariant SPWBaseHandler::processData(const QJsonValue& response) {
+    return jsonResult(response.toObject().value(QStringLiteral("data")));
+}
+
+void SPWBaseHandler::callCompletionHanlderWithResponse(const QVariant& result,
+                                                       const OptionalError& error) {
+    if (m_completionHandler)
+        m_completionHandler(result, error);
+}
+
+// ---- envelope and errors ----
+
+bool SPWBaseHandler::isRequestSuccessForResponse(const QJsonValue& response) {
+    if (!response.isObject())
+        return false;
+    const QJsonObject object = response.toObject();
+    const auto it = object.constFind(QStringLiteral("stateCode"));
+    return it != object.constEnd() && Values::integerValue(*it) == 0;
+}
+
+std::optional<QString> SPWBaseHandler::errorMessageFromStateCode(int code) {
+    static const QHash<int, QString> table{
+        {1001, QStringLiteral(" 参数验证失败")},
+        {1002, QStringLiteral("账号在另一处登录，请重新登录")},
+        {1003, QStringLiteral("数据库操作失败")},
+        {1004, QStringLiteral("用户不存在")},
+        {1005, QStringLiteral("此用户已注册")},
+        {1006, QStringLiteral("验证码错误")},
+        {1007, QStringLiteral("身份错误")},
+        {1008, QStringLiteral("请先关联一个班级")},
+        {1009, QStringLiteral("已经有相同名称的记录存在了")},
+        {1010, QStringLiteral("学校不存在")},
+        {1011, QStringLiteral("孩子不存在")},
+        {1012, QStringLiteral("班级不存在")},
+        {1013, QStringLiteral("邀请码过期")},
+        {1014, QStringLiteral("用户还没有通过审核")},
+        {1015, QStringLiteral("当月已经评价过了")},
+        {1016, QStringLiteral("班级已毕业，不允许认领")},
+        {1017, QStringLiteral("超出评价日期(每月1-5号才可提交评价)")},
+        {1018, QStringLiteral("您所在的班级已被删除，请重新关联")},
+        {1019, QStringLiteral("你已经被班级删除")},
+        {1020, QStringLiteral("关系已存在")},
+        {1021, QStringLiteral("您已经请过假了")},
+    };
+    const auto it = table.constFind(code);
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+Error SPWBaseHandler::createErrorFromResponse(const QJsonValue& response) {
+    if (response.isObject()) {
+        const QJsonObject object = response.toObject();
+        const qint64 wide = Values::integerValue(object.value(QStringLiteral("stateCode")));
+        const int code = int(qBound<qint64>(qint64(INT_MIN), wide, qint64(INT_MAX)));
+        std::optional<QString> message = errorMessageFromStateCode(code);
+        if (!message) {
+            const QJsonValue errorMsg = object.value(QStringLiteral("errorMsg"));
+            if (errorMsg.isString())
+                message = errorMsg.toString();
+        }
+        if (message && !message->isEmpty())
+            return Error(SERVER_ERROR_DOMAIN, code, *message);
+    }
+    return Error(SERVER_ERROR_DOMAIN, -1, QStringLiteral("未知错误"));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "models/handlers/SPWNetwork.h"
+#include "platform/foundation/HttpClient.h"
+#include "platform/foundation/OperationQueue.h"
+
+#include <QJsonValue>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Receives the result alone on success, the error alone on failure, both the raw reply and the
+// invalid-data error when the data did not map. Always called on the main thread, at most once.
+using SPWCompletionHandler =
+    std::function<void(const QVariant& result, const OptionalError& error)>;
+
+// One conversation with the server. A screen creates one, calls a setup method, sets the
+// completion handler and hands it to SPWSession::addHandler(); nothing else starts it, and it is
+// never reused. The base class finds the API address through the gateway, adds the common
+// parameters, checks the response envelope and maps failures to errors; subclasses add a setup
+// method, a data step and, for forms, a POST.
+class SPWBaseHandler : public Operation {
+public:
+    SPWBaseHandler() = default;
+    ~SPWBaseHandler() override;
+
+    const QString& path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    const std::optional<QVariantMap>& params() const { return m_params; }
+    void setParams(const std::optional<QVariantMap>& params) { m_params = params; }
+    const OptionalError& error() const { return m_error; }
+    void setError(const OptionalError& error) { m_error = error; }
+    const SPWCompletionHandler& completionHandler() const { return m_completionHandler; }
+    void setCompletionHandler(SPWCompletionHandler handler) {
+        m_completionHandler = std::move(handler);
+    }
+    std::shared_ptr<HttpTask> task() const;
+    // The parameters actually sent: own parameters plus the common ones.
+    QVariantMap finalParams() const;
+    // The API address followed by the path, once the request has been built.
+    QString requestAddress() const;
+
+    void cancel() override;
+
+    // Envelope and error table, shared with everything that reads replies.
+    static bool isRequestSuccessForResponse(const QJsonValue& response);
+    static std::optional<QString> errorMessageFromStateCode(int code);
+    static Error createErrorFromResponse(const QJsonValue& response);
+
+    // The API address found by the gateway, empty until then. Kept in memory for the process.
+    static QString baseAPIURL();
+    static void resetBaseAPIURL(); // tests start each case without an address
+
+    // Runs when a reply says the account logged in elsewhere, before the re-login notification:
+    // the progress overlay uses it to take down a window-level indicator.
+    static void setRepeatLoginHook(std::function<void()> hook);
+
+    // Keys whose values never reach a log line.
+    static const QStringList& secretKeys();
+
+protected:
+    void start() override;
+    virtual void main();
+    void getBaseAPIURL();
+    void finishGetBaseAPI(const QJsonValue& reply, OptionalError error);
+    // GET through the session's client; POST request classes override with postTask().
+    virtual std::shared_ptr<HttpTask> createTaskWithURL(const QString& url,
+                                                        const QVariantMap& params,
+                                                        HttpClient::Success success,
+                                                        HttpClient::Failure failure);
+    std::shared_ptr<HttpTask> postTask(const QString& url, const QVariantMap& params,
+                                       HttpClient::Success success, HttpClient::Failure failure);
+    void requestFinished(const QJsonValue& reply, OptionalError error);
+    // The data step; the base hands on the reply's "data".
+    virtual QVariant processData(const QJsonValue& response);
+    virtual void callCompletionHanlderWithResponse(const QVariant& result,
+                                                   const OptionalError& error);
+    void setOpIsExecuting();
+    void markExecutingFinish();
+
+    // The result a data step hands on for a JSON value: nothing stays nothing.
+    static QVariant jsonResult(const QJsonValue& value);
+
+private:
+    // Runs a completion and finishes on the main thread, for the paths that end on a worker.
+    void finishOnMainThread(OptionalError error);
+    static OptionalError keptTransferError(const Error& error);
+    static bool isAllowedAddress(const QUrl& url);
+
+    QString m_path;
+    std::optional<QVariantMap> m_params;
+    OptionalError m_error;
+    SPWCompletionHandler m_completionHandler;
+    mutable QMutex m_taskMutex;
+    std::shared_ptr<HttpTask> m_task;
+    QVariantMap m_pParamDic;
+    QString m_requestAddress;
+};

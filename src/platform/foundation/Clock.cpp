@@ -1,0 +1,43 @@
+#include "platform/foundation/Clock.h"
+
+#include <QMutex>
+
+namespace {
+QMutex clockMutex;
+std::function<QDateTime()> nowProvider;
+std::optional<QTimeZone> zoneOverride;
+} // namespace
+
+QDateTime Clock::now() {
+    std::function<QDateTime()> provider;
+    {
+        QMutexLocker lock(&clockMutex);
+        provider = nowProvider;
+    }
+    return provider ? provider() : QDateTime::currentDateTime();
+}
+
+void Clock::setNowProvider(std::function<QDateTime()> provider) {
+    QMutexLocker lock(&clockMutex);
+    nowProvider = std::move(provider);
+}
+
+void Clock::pin(const QDateTime& instant) {
+    setNowProvider([instant] { return instant; });
+}
+
+void Clock::reset() {
+    QMutexLocker lock(&clockMutex);
+    nowProvider = nullptr;
+    zoneOverride.reset();
+}
+
+QTimeZone Clock::timeZone() {
+    QMutexLocker lock(&clockMutex);
+    return zoneOverride ? *zoneOverride : QTimeZone::systemTimeZone();
+}
+
+void Clock::setTimeZone(const QTimeZone& zone) {
+    QMutexLocker lock(&clockMutex);
+    zoneOverride = zone;
+}

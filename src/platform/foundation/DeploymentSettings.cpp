@@ -1,0 +1,69 @@
+#include "platform/foundation/DeploymentSettings.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+DeploymentSettings& DeploymentSettings::instance() {
+    static DeploymentSettings settings;
+    return settings;
+}
+
+DeploymentSettings::DeploymentSettings() {
+    load(defaultPath());
+}
+
+QString DeploymentSettings::defaultPath() {
+    const QString fromEnvironment = qEnvironmentVariable("SPWAPP_DEPLOYMENT");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (QCoreApplication::instance()) {
+        const QString besideBinary =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/config/deployment.ini");
+        if (QFileInfo::exists(besideBinary))
+            return besideBinary;
+    }
+    return QStringLiteral(SPW_SOURCE_DIR "/config/deployment.ini");
+}
+
+bool DeploymentSettings::load(const QString& path) {
+    m_values.clear();
+    m_loadedPath = path;
+    if (!QFileInfo::exists(path)) {
+        SPWLogError(QStringLiteral("deployment settings not found at %1").arg(path));
+        return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    for (const QString& key : file.allKeys())
+        m_values.insert(key, file.value(key));
+    const QString gateway = qEnvironmentVariable("SPWAPP_GATEWAY");
+    if (!gateway.isEmpty())
+        m_values.insert(QStringLiteral("server/gateway"), gateway);
+    return true;
+}
+
+QVariant DeploymentSettings::value(const QString& key, const QVariant& fallback) const {
+    return m_values.value(key, fallback);
+}
+
+void DeploymentSettings::setValue(const QString& key, const QVariant& value) {
+    m_values.insert(key, value);
+}
+
+QString DeploymentSettings::gatewayAddress() const {
+    return value(QStringLiteral("server/gateway")).toString();
+}
+
+void DeploymentSettings::setGatewayAddress(const QString& address) {
+    setValue(QStringLiteral("server/gateway"), address);
+}
+
+QString DeploymentSettings::requestSalt() const {
+    return value(QStringLiteral("server/requestSalt")).toString();
+}
+
+int DeploymentSettings::transferTimeoutMilliseconds() const {
+    return int(value(QStringLiteral("server/transferTimeout"), 30).toDouble() * 1000);
+}

@@ -1,0 +1,287 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Declares a property with a getter named after it, a setter, and a member m_<name> that a
+// model's field table can point at.
+#define SPW_PROPERTY(Type, name, Setter)                                                           \
+public:                                                                                            \
+    const Type& name() const {                                                                     \
+        return m_##name;                                                                           \
+    }                                                                                              \
+    void Setter(Type value) {                                                                      \
+        m_##name = std::move(value);                                                               \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    Type m_##name{};
+
+using OptionalString = std::optional<QString>;
+
+// Builds models from server JSON by a fixed table per class: property name, top-level JSON key
+// and how the value is read. The rules are strict on purpose: a missing key keeps the default,
+// an untransformed property must receive exactly the JSON kind it declares or the whole object
+// fails, and a list fails at its first bad element. Tables also drive archiving.
+namespace JsonModel {
+
+inline const QString ErrorDomain = QStringLiteral("JSONModelErrorDomain");
+enum ErrorCode { NotAnObject = 1, WrongKind = 2, TransformFailed = 3 };
+
+// What a value transformer makes of a JSON value.
+template <class V>
+struct Transformed {
+    enum Outcome { Value, NoValue, Failure };
+    Outcome outcome = NoValue;
+    V value{};
+    OptionalError error;
+
+    static Transformed of(V v) { return {Value, std::move(v), std::nullopt}; }
+    static Transformed none() { return {NoValue, V{}, std::nullopt}; }
+    static Transformed failure(Error e) { return {Failure, V{}, std::move(e)}; }
+};
+
+template <class M>
+struct Field {
+    QString property;
+    std::optional<QString> key; // nullopt: archived, never filled from JSON
+    std::function<OptionalError(M&, const QJsonValue&)> read;
+    std::function<QVariant(const M&)> archive;
+    std::function<void(M&, const QVariant&)> unarchive;
+};
+
+Error wrongKind(const QString& property, const QString& key, const QJsonValue& value,
+                const char* expected);
+QString kindName(const QJsonValue& value);
+
+// Archive conversions of the member types models use.
+inline QVariant toArchive(const OptionalString& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+inline void fromArchive(const QVariant& a, OptionalString& v) {
+    v = a.isValid() ? std::optional<QString>(a.toString()) : std::nullopt;
+}
+inline QVariant toArchive(int v) {
+    return v;
+}
+inline void fromArchive(const QVariant& a, int& v) {
+    v = a.toInt();
+}
+inline QVariant toArchive(bool v) {
+    return v;
+}
+inline void fromArchive(const QVariant& a, bool& v) {
+    v = a.toBool();
+}
+inline QVariant toArchive(const std::optional<QUrl>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+inline void fromArchive(const QVariant& a, std::optional<QUrl>& v) {
+    v = a.isValid() ? std::optional<QUrl>(a.toUrl()) : std::nullopt;
+}
+inline QVariant toArchive(const std::optional<QDateTime>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+inline void fromArchive(const QVariant& a, std::optional<QDateTime>& v) {
+    v = a.isValid() ? std::optional<QDateTime>(a.toDateTime()) : std::nullopt;
+}
+template <class S>
+QVariant toArchive(const std::optional<QList<std::shared_ptr<S>>>& v);
+template <class S>
+void fromArchive(const QVariant& a, std::optional<QList<std::shared_ptr<S>>>& v);
+
+// A text property: the JSON value must be a string.
+template <class M>
+Field<M> text(const QString& property, const QString& key, OptionalString M::*member) {
+    return {property, key,
+            [=](M& m, const QJsonValue& v) -> OptionalError {
+                if (!v.isString())
+                    return wrongKind(property, key, v, "string");
+                m.*member = v.toString();
+                return std::nullopt;
+            },
+            [=](const M& m) { return toArchive(m.*member); },
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+}
+
+// An int property: the JSON value must be a number; its integer part is kept.
+template <class M>
+Field<M> integer(const QString& property, const QString& key, int M::*member) {
+    return {property, key,
+            [=](M& m, const QJsonValue& v) -> OptionalError {
+                if (!v.isDouble())
+                    return wrongKind(property, key, v, "number");
+                const double d = v.toDouble();
+                m.*member = d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : int(d);
+                return std::nullopt;
+            },
+            [=](const M& m) { return toArchive(m.*member); },
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+}
+
+// A flag property: the JSON value must be a number (non-zero is true) or a boolean.
+template <class M>
+Field<M> flag(const QString& property, const QString& key, bool M::*member) {
+    return {property, key,
+            [=](M& m, const QJsonValue& v) -> OptionalError {
+                if (v.isBool())
+                    m.*member = v.toBool();
+                else if (v.isDouble())
+                    m.*member = v.toDouble() != 0.0;
+                else
+                    return wrongKind(property, key, v, "number or boolean");
+                return std::nullopt;
+            },
+            [=](const M& m) { return toArchive(m.*member); },
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+}
+
+// A property with a transformer of its own; "no value" leaves the default in place.
+template <class M, class V>
+Field<M> transformed(const QString& property, const QString& key, V M::*member,
+                     std::function<Transformed<V>(const QJsonValue&)> transformer) {
+    return {property, key,
+            [=](M& m, const QJsonValue& v) -> OptionalError {
+                Transformed<V> t = transformer(v);
+                if (t.outcome == Transformed<V>::Failure)
+                    return t.error ? t.error
+                                   : OptionalError(Error(
+                                         ErrorDomain, TransformFailed,
+                                         QStringLiteral("Could not transform %1").arg(property)));
+                if (t.outcome == Transformed<V>::Value)
+                    m.*member = std::move(t.value);
+                return std::nullopt;
+            },
+            [=](const M& m) { return toArchive(m.*member); },
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+}
+
+// A property that is archived but never filled from JSON.
+template <class M, class V>
+Field<M> archivedOnly(const QString& property, V M::*member) {
+    return {property, std::nullopt, nullptr, [=](const M& m) { return toArchive(m.*member); },
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+}
+
+// Standard transformers.
+// Text to address: a string becomes a URL, an empty string no value, anything else fails.
+Transformed<std::optional<QUrl>> urlFromText(const QJsonValue& value);
+// Epoch seconds: a JSON string of whole seconds since 1970 UTC; any other kind gives no date.
+Transformed<std::optional<QDateTime>> dateFromEpochSecondsText(const QJsonValue& value);
+// Truth value of a string or number; any other kind fails.
+Transformed<bool> boolFromTextOrNumber(const QJsonValue& value);
+
+// ---- mapping ----
+
+template <class M>
+std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr) {
+    if (!json.isObject()) {
+        if (error)
+            *error = Error(ErrorDomain, NotAnObject,
+                           QStringLiteral("%1 needs a JSON object, got %2")
+                               .arg(QString::fromLatin1(M::modelName), kindName(json)));
+        return nullptr;
+    }
+    const QJsonObject object = json.toObject();
+    auto result = std::make_shared<M>();
+    for (const Field<M>& field : M::jsonFields()) {
+        if (!field.key || !field.read)
+            continue;
+        const auto it = object.constFind(*field.key);
+        if (it == object.constEnd())
+            continue;
+        if (OptionalError e = field.read(*result, *it)) {
+            if (error)
+                *error = std::move(e);
+            return nullptr;
+        }
+    }
+    return result;
+}
+
+template <class M>
+std::optional<QList<std::shared_ptr<M>>> list(const QJsonValue& json,
+                                              OptionalError* error = nullptr) {
+    if (!json.isArray()) {
+        if (error)
+            *error = Error(ErrorDomain, NotAnObject,
+                           QStringLiteral("a list of %1 needs a JSON array, got %2")
+                               .arg(QString::fromLatin1(M::modelName), kindName(json)));
+        return std::nullopt;
+    }
+    QList<std::shared_ptr<M>> models;
+    const QJsonArray array = json.toArray();
+    models.reserve(array.size());
+    for (const QJsonValue& element : array) {
+        auto m = model<M>(element, error);
+        if (!m)
+            return std::nullopt;
+        models.append(std::move(m));
+    }
+    return models;
+}
+
+// A transformer that maps a JSON array to a list of models; not an array gives no list, one
+// bad element fails the whole list with that element's error.
+template <class S>
+Transformed<std::optional<QList<std::shared_ptr<S>>>> listOf(const QJsonValue& value) {
+    using T = Transformed<std::optional<QList<std::shared_ptr<S>>>>;
+    if (!value.isArray())
+        return T::none();
+    OptionalError error;
+    auto models = list<S>(value, &error);
+    if (!models)
+        return T::failure(error.value_or(Error(ErrorDomain, TransformFailed)));
+    return T::of(std::move(models));
+}
+
+template <class M>
+QVariantMap archive(const M& m) {
+    QVariantMap properties;
+    for (const Field<M>& field : M::jsonFields())
+        properties.insert(field.property, field.archive(m));
+    return properties;
+}
+
+template <class M>
+std::shared_ptr<M> unarchive(const QVariantMap& properties) {
+    auto m = std::make_shared<M>();
+    for (const Field<M>& field : M::jsonFields())
+        field.unarchive(*m, properties.value(field.property));
+    return m;
+}
+
+template <class S>
+QVariant toArchive(const std::optional<QList<std::shared_ptr<S>>>& v) {
+    if (!v)
+        return QVariant();
+    QVariantList out;
+    for (const auto& element : *v)
+        out.append(element ? QVariant(archive(*element)) : QVariant());
+    return out;
+}
+
+template <class S>
+void fromArchive(const QVariant& a, std::optional<QList<std::shared_ptr<S>>>& v) {
+    if (!a.isValid()) {
+        v.reset();
+        return;
+    }
+    QList<std::shared_ptr<S>> models;
+    for (const QVariant& element : a.toList())
+        models.append(unarchive<S>(element.toMap()));
+    v = std::move(models);
+}
+
+} // namespace JsonModel
