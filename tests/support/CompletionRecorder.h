@@ -1,0 +1,31 @@
+#pragma once
+
+#include "models/handlers/SPWBaseHandler.h"
+
+#include <memory>
+
+// Records what a request hands its completion handler, and on which thread.
+class CompletionRecorder {
+public:
+    CompletionRecorder();
+
+    // Installs the recording handler on the request.
+    void attach(SPWBaseHandler& handler);
+    // Spins the event loop until the handler has been called (or the time is up).
+    bool wait(int timeoutMs = 5000);
+
+    int calls() const { return m_state->calls; }
+    QVariant result() const { return m_state->result; }
+    QJsonValue jsonResult() const { return m_state->result.value<QJsonValue>(); }
+    OptionalError error() const { return m_state->error; }
+    bool calledOnMainThread() const { return m_state->onMainThread; }
+
+private:
+    struct State {
+        int calls = 0;
+        QVariant result;
+        OptionalError error;
+        bool onMainThread = false;
+    };
+    std::shared_ptr<State> m_state;
+};
