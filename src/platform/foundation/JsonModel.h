@@ -115,11 +115,16 @@ Field<M> text(const QString& property, const QString& key, OptionalString M::*me
             [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
 }
 
-// An int property: the JSON value must be a number; its integer part is kept.
+// An int property: the JSON value must be a number (or a boolean); its integer part is kept.
 template <class M>
 Field<M> integer(const QString& property, const QString& key, int M::*member) {
     return {property, key,
             [=](M& m, const QJsonValue& v) -> OptionalError {
+                // A JSON boolean is a number to the server's clients, so it counts as 0 or 1.
+                if (v.isBool()) {
+                    m.*member = v.toBool() ? 1 : 0;
+                    return std::nullopt;
+                }
                 if (!v.isDouble())
                     return wrongKind(property, key, v, "number");
                 const double d = v.toDouble();
