@@ -253,15 +253,10 @@ std::shared_ptr<HttpTask> SPWBaseHandler::createTaskWithURL(const QString& url,
                                                             const QVariantMap& params,
                                                             HttpClient::Success success,
                                                             HttpClient::Failure failure) {
-    return SPWSession::sharedInstance()->sessionMgr()->GET(url, params, std::move(success),
-                                                           std::move(failure));
-}
-
-std::shared_ptr<HttpTask> SPWBaseHandler::postTask(const QString& url, const QVariantMap& params,
-                                                   HttpClient::Success success,
-                                                   HttpClient::Failure failure) {
-    return SPWSession::sharedInstance()->sessionMgr()->POST(url, params, std::move(success),
-                                                            std::move(failure));
+    HttpClient* client = SPWSession::sharedInstance()->sessionMgr();
+    if (sendsForm())
+        return client->POST(url, params, std::move(success), std::move(failure));
+    return client->GET(url, params, std::move(success), std::move(failure));
 }
 
 // ---- reply handling, on the main thread ----
@@ -313,7 +308,25 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
 }
 
 QVariant SPWBaseHandler::processData(const QJsonValue& response) {
-    return jsonResult(response.toObject().value(QStringLiteral("data")));
+    return jsonResult(dataOf(response));
+}
+
+QJsonValue SPWBaseHandler::dataOf(const QJsonValue& response) {
+    return response.toObject().value(QStringLiteral("data"));
+}
+
+QVariant SPWBaseHandler::valueFromData(const QJsonValue& response, const QString& key) {
+    const QJsonValue value = dataOf(response).toObject().value(key);
+    if (value.isUndefined())
+        return invalidData(response);
+    return jsonResult(value);
+}
+
+QVariant SPWBaseHandler::invalidData(const QJsonValue& response, const OptionalError& cause) {
+    if (cause)
+        SPWLogError(cause->description());
+    setError(SPW_invalidresponseData());
+    return jsonResult(response);
 }
 
 void SPWBaseHandler::callCompletionHanlderWithResponse(const QVariant& result,

@@ -2,6 +2,8 @@
 
 #include "models/handlers/SPWNetwork.h"
 #include "platform/foundation/HttpClient.h"
+#include "platform/foundation/JsonModel.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/OperationQueue.h"
 
 #include <QJsonValue>
@@ -46,6 +48,9 @@ public:
 
     void cancel() override;
 
+    // Whether the request goes out as a form POST rather than a GET with a query.
+    virtual bool sendsForm() const { return false; }
+
     // Envelope and error table, shared with everything that reads replies.
     static bool isRequestSuccessForResponse(const QJsonValue& response);
     static std::optional<QString> errorMessageFromStateCode(int code);
@@ -67,13 +72,11 @@ protected:
     virtual void main();
     void getBaseAPIURL();
     void finishGetBaseAPI(const QJsonValue& reply, OptionalError error);
-    // GET through the session's client; POST request classes override with postTask().
+    // Through the session's client: a GET, or a form POST when sendsForm() says so.
     virtual std::shared_ptr<HttpTask> createTaskWithURL(const QString& url,
                                                         const QVariantMap& params,
                                                         HttpClient::Success success,
                                                         HttpClient::Failure failure);
-    std::shared_ptr<HttpTask> postTask(const QString& url, const QVariantMap& params,
-                                       HttpClient::Success success, HttpClient::Failure failure);
     void requestFinished(const QJsonValue& reply, OptionalError error);
     // The data step; the base hands on the reply's "data".
     virtual QVariant processData(const QJsonValue& response);
@@ -84,6 +87,27 @@ protected:
 
     // The result a data step hands on for a JSON value: nothing stays nothing.
     static QVariant jsonResult(const QJsonValue& value);
+    static QJsonValue dataOf(const QJsonValue& response);
+
+    // Data steps of the common shapes. When the payload does not map they log the mapper's
+    // error, record the invalid-data error and hand on the raw reply.
+    template <class M>
+    QVariant modelFromData(const QJsonValue& response) {
+        OptionalError mappingError;
+        if (std::shared_ptr<M> m = JsonModel::model<M>(dataOf(response), &mappingError))
+            return QVariant::fromValue(m);
+        return invalidData(response, mappingError);
+    }
+    template <class M>
+    QVariant modelListFromData(const QJsonValue& response) {
+        OptionalError mappingError;
+        if (auto list = JsonModel::list<M>(dataOf(response), &mappingError))
+            return QVariant::fromValue(*list);
+        return invalidData(response, mappingError);
+    }
+    // The value under `key` of "data", or the invalid-data error when it is absent.
+    QVariant valueFromData(const QJsonValue& response, const QString& key);
+    QVariant invalidData(const QJsonValue& response, const OptionalError& cause = std::nullopt);
 
 private:
     // Runs a completion and finishes on the main thread, for the paths that end on a worker.

@@ -4,6 +4,7 @@
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/PushService.h"
@@ -13,43 +14,22 @@
 namespace {
 const QString CellKey = QStringLiteral("SPWLogin_CellNumber");
 const QString PasswordKey = QStringLiteral("SPWLogin_Password");
-
-// The typed password never appears in a message or a log line; only its absence does.
-QString maskedPassword(const std::optional<QString>& password) {
-    if (!password)
-        return QStringLiteral("(null)");
-    return password->isEmpty() ? QString() : QStringLiteral("******");
-}
 } // namespace
 
 void SPWLoginHandler::setupLogin(const std::optional<QString>& cell,
                                  const std::optional<QString>& password) {
     m_cellNumber = cell;
     m_password = password;
-    if (!SPWUtilities::isValidString(cell) || !SPWUtilities::isValidString(password)) {
-        const QString message = QStringLiteral("param wrong:cell:%1,pwd:%2")
-                                    .arg(Values::describe(cell), maskedPassword(password));
-        SPWLogError(message);
-        setError(SPW_invalidArgumentErrorWithLocalizedMSG(message));
-        return;
-    }
     std::optional<QString> registration = PushService::instance().registrationID();
-    if (!registration || registration->isEmpty() || *registration == QLatin1String("(null)"))
+    if (!registration || *registration == QLatin1String("(null)"))
         registration = QString();
-    setPath(QStringLiteral("user/login"));
-    setParams(QVariantMap{
-        {QStringLiteral("mobile"), *cell},
-        {QStringLiteral("password"), *SPWUtilities::md5HashOfStr(password)},
-        {QStringLiteral("device_type"), QStringLiteral("ios")},
-        {QStringLiteral("registration_id"), *registration},
-    });
-}
-
-std::shared_ptr<HttpTask> SPWLoginHandler::createTaskWithURL(const QString& url,
-                                                             const QVariantMap& params,
-                                                             HttpClient::Success success,
-                                                             HttpClient::Failure failure) {
-    return postTask(url, params, std::move(success), std::move(failure));
+    SPWRequestSetup(*this, QStringLiteral("user/login"))
+        .valid(QStringLiteral("mobile"), cell)
+        .password(QStringLiteral("password"), password)
+        .value(QStringLiteral("device_type"), QStringLiteral("ios"))
+        .value(QStringLiteral("registration_id"), *registration)
+        .done(QStringLiteral("param wrong:cell:%1,pwd:%2")
+                  .arg(Values::describe(cell), SPWRequestSetup::masked(password)));
 }
 
 std::optional<QString> SPWLoginHandler::savedCellNumber() {
@@ -69,16 +49,12 @@ void SPWLoginHandler::savePassword(const std::optional<QString>& password) {
 }
 
 QVariant SPWLoginHandler::processData(const QJsonValue& response) {
-    const QJsonValue data = response.toObject().value(QStringLiteral("data"));
+    const QJsonValue data = dataOf(response);
     OptionalError mappingError;
     std::shared_ptr<SPWUserInfo> user = JsonModel::model<SPWUserInfo>(data, &mappingError);
     const QJsonValue token = data.toObject().value(QStringLiteral("token"));
-    if (!user || !SPWUtilities::isValidString(token)) {
-        if (mappingError)
-            SPWLogError(mappingError->description());
-        setError(SPW_invalidresponseData());
-        return jsonResult(response);
-    }
+    if (!user || !SPWUtilities::isValidString(token))
+        return invalidData(response, mappingError);
     saveCellNum(m_cellNumber);
     savePassword(m_password);
     SPWSession* session = SPWSession::sharedInstance();

@@ -14,11 +14,9 @@ public:
     void savePassword(const std::optional<QString>& password);
 
     const std::optional<QString>& cellNumber() const { return m_cellNumber; }
+    bool sendsForm() const override { return true; }
 
 protected:
-    std::shared_ptr<HttpTask> createTaskWithURL(const QString& url, const QVariantMap& params,
-                                                HttpClient::Success success,
-                                                HttpClient::Failure failure) override;
     QVariant processData(const QJsonValue& response) override;
     void callCompletionHanlderWithResponse(const QVariant& result,
                                            const OptionalError& error) override;

@@ -17,14 +17,10 @@ void SPWUpdateUserInfoHandler::setupUpdateUserInfo() {
 
 QVariant SPWUpdateUserInfoHandler::processData(const QJsonValue& response) {
     OptionalError mappingError;
-    std::shared_ptr<SPWUserInfo> user = JsonModel::model<SPWUserInfo>(
-        response.toObject().value(QStringLiteral("data")), &mappingError);
-    if (!user) {
-        if (mappingError)
-            SPWLogError(mappingError->description());
-        setError(SPW_invalidresponseData());
-        return jsonResult(response);
-    }
+    std::shared_ptr<SPWUserInfo> user =
+        JsonModel::model<SPWUserInfo>(dataOf(response), &mappingError);
+    if (!user)
+        return invalidData(response, mappingError);
     SPWSession* session = SPWSession::sharedInstance();
     if (session->uid() != m_requestedUid) {
         SPWLogError(QStringLiteral("dropped a user refresh that arrived after the login changed"));

@@ -1,0 +1,10 @@
+#include "models/handlers/SPWFeedbackHandler.h"
+
+#include "models/handlers/SPWRequestSetup.h"
+#include "platform/foundation/Values.h"
+
+void SPWFeedbackHandler::setupFeedback(const std::optional<QString>& content) {
+    SPWRequestSetup(*this, QStringLiteral("message/feedBack"))
+        .valid(QStringLiteral("content"), content)
+        .done(QStringLiteral("content wrong:%1").arg(Values::describe(content)));
+}
