@@ -14,13 +14,15 @@
 
 class QThread;
 class HttpClientWorker;
+struct HttpClientLink;
 
 // A running transfer. The client keeps it until its callback has been delivered.
 class HttpTask {
 public:
     // The address of the request as sent (query included for GET).
     QUrl currentUrl() const { return m_url; }
-    // Aborts the transfer; its failure callback then receives the cancellation error.
+    // Aborts the transfer; its failure callback then receives the cancellation error (unless its
+    // outcome was already settled). Callable from any thread, also after the client is gone.
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
 
@@ -29,11 +31,15 @@ private:
     friend class HttpClientWorker;
     QUrl m_url;
     std::atomic<bool> m_cancelled{false};
-    std::function<void()> m_abort; // runs on the network thread
+    // Set once on the network thread before the task is handed out, read-only afterwards: posts
+    // the abort to the network thread (a no-op once the client is destroyed).
+    std::function<void()> m_abort;
 };
 
 // The one HTTP client of the process. It lives on a network thread of its own that owns the
-// QNetworkAccessManager and parses bodies there; callbacks arrive on the main thread.
+// QNetworkAccessManager and parses bodies there; callbacks arrive on the main thread, exactly
+// once per task. Destroy it on the main thread: it aborts what is still running and delivers
+// nothing afterwards.
 // GET sends the parameters in the query, POST as a form body; keys and values are percent-encoded
 // by hand because QUrlQuery would leave "+" as it is, which servers read as a blank.
 class HttpClient : public QObject {
@@ -81,5 +87,10 @@ private:
 
     QThread* m_thread = nullptr;
     HttpClientWorker* m_worker = nullptr;
+    // Shared with tasks and queued deliveries: whether the client is alive, and the worker to
+    // post cancellations to.
+    std::shared_ptr<HttpClientLink> m_link;
+    // Main-thread context of the callback deliveries; destroying it drops those still queued.
+    QObject* m_delivery = nullptr;
     std::atomic<int> m_timeoutMs{30000};
 };

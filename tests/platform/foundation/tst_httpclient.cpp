@@ -1,0 +1,446 @@
+#include "platform/foundation/HttpClient.h"
+#include "platform/foundation/Json.h"
+#include "support/FixtureServer.h"
+
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QtTest>
+#include <thread>
+
+namespace {
+
+// What one task delivered, and on which thread.
+struct Outcome {
+    int calls = 0;
+    bool succeeded = false;
+    QJsonValue value;
+    Error error;
+    QThread* thread = nullptr;
+};
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+HttpClient::Success onSuccess(const OutcomePtr& outcome) {
+    return [outcome](const QJsonValue& value) {
+        ++outcome->calls;
+        outcome->succeeded = true;
+        outcome->value = value;
+        outcome->thread = QThread::currentThread();
+    };
+}
+
+HttpClient::Failure onFailure(const OutcomePtr& outcome) {
+    return [outcome](const Error& error) {
+        ++outcome->calls;
+        outcome->error = error;
+        outcome->thread = QThread::currentThread();
+    };
+}
+
+bool arrived(const OutcomePtr& outcome) {
+    return QTest::qWaitFor([&] { return outcome->calls > 0; }, 5000);
+}
+
+// A loopback port nobody listens on.
+quint16 unusedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class HttpClientTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureServer> server;
+    std::unique_ptr<HttpClient> client;
+
+    // Runs one request to completion on the main thread.
+    OutcomePtr request(bool post, const QString& path, const QVariantMap& parameters = {},
+                       std::shared_ptr<HttpTask>* taskOut = nullptr) {
+        auto outcome = std::make_shared<Outcome>();
+        const QString url = server->baseUrl() + path;
+        auto task = post ? client->POST(url, parameters, onSuccess(outcome), onFailure(outcome))
+                         : client->GET(url, parameters, onSuccess(outcome), onFailure(outcome));
+        if (taskOut)
+            *taskOut = task;
+        if (!arrived(outcome))
+            qWarning("no callback for %s", qPrintable(url));
+        return outcome;
+    }
+
+private Q_SLOTS:
+    void init() {
+        server = std::make_unique<FixtureServer>();
+        client = std::make_unique<HttpClient>();
+    }
+    void cleanup() {
+        client.reset();
+        server.reset();
+    }
+
+    void percentEncodeLeavesOnlyUnreserved_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("plus") << "+86" << QByteArray("%2B86");
+        QTest::newRow("delimiters") << "a&b=c" << QByteArray("a%26b%3Dc");
+        QTest::newRow("blank") << "a b" << QByteArray("a%20b");
+        QTest::newRow("chinese") << "中文" << QByteArray("%E4%B8%AD%E6%96%87");
+        QTest::newRow("unreserved") << "Az09-._~" << QByteArray("Az09-._~");
+        QTest::newRow("others") << "/?#%*" << QByteArray("%2F%3F%23%25%2A");
+    }
+    void percentEncodeLeavesOnlyUnreserved() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(HttpClient::percentEncode(text), encoded);
+    }
+
+    void queryStringSortsKeysAndDescribesValues() {
+        const QVariantMap parameters{{"b", 2.0}, {"a", "x y"}, {"d", 2.5}, {"c", true}, {"e", 7}};
+        QCOMPARE(HttpClient::queryString(parameters), QByteArray("a=x%20y&b=2&c=1&d=2.5&e=7"));
+        QCOMPARE(HttpClient::queryString({}), QByteArray());
+    }
+
+    void parametersRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plus") << "+86";
+        QTest::newRow("delimiters") << "a&b=c";
+        QTest::newRow("blank") << "a b";
+        QTest::newRow("chinese") << "中文";
+        QTest::newRow("equals") << "=";
+    }
+    void parametersRoundTrip() {
+        QFETCH(QString, value);
+        server->setReply("GET", "/api/echo", FixtureServer::json("{}"));
+        server->setReply("POST", "/api/echo", FixtureServer::json("{}"));
+        const QVariantMap parameters{{"v", value}, {"k+ey", value}};
+
+        std::shared_ptr<HttpTask> task;
+        QVERIFY(request(false, "api/echo", parameters, &task)->succeeded);
+        QVERIFY(task->currentUrl().toEncoded().contains("v=" + HttpClient::percentEncode(value)));
+        QVERIFY(request(true, "api/echo", parameters, &task)->succeeded);
+        QVERIFY(!task->currentUrl().toEncoded().contains('?'));
+
+        const QList<RecordedRequest> log = server->requests();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].method, QByteArray("GET"));
+        QCOMPARE(log[0].path, QString("/api/echo"));
+        QCOMPARE(log[0].query, (QMap<QString, QString>{{"v", value}, {"k+ey", value}}));
+        QCOMPARE(log[1].method, QByteArray("POST"));
+        QCOMPARE(log[1].headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(log[1].query.isEmpty());
+        QCOMPARE(log[1].form, (QMap<QString, QString>{{"v", value}, {"k+ey", value}}));
+    }
+
+    void queryJoinsAnExistingQuery() {
+        server->setReply("GET", "/api/plain", FixtureServer::json("{}"));
+        std::shared_ptr<HttpTask> task;
+        QVERIFY(request(false, "api/plain", {}, &task)->succeeded);
+        QCOMPARE(task->currentUrl().toEncoded(), (server->baseUrl() + "api/plain").toUtf8());
+        QVERIFY(request(false, "api/plain?a=1", {{"b", 2}}, &task)->succeeded);
+        QCOMPARE(task->currentUrl().toEncoded(),
+                 (server->baseUrl() + "api/plain?a=1&b=2").toUtf8());
+        const QList<RecordedRequest> log = server->requests();
+        QVERIFY(log[0].query.isEmpty());
+        QCOMPARE(log[1].query, (QMap<QString, QString>{{"a", "1"}, {"b", "2"}}));
+    }
+
+    void acceptedContentTypes_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("application/json") << QByteArray("application/json");
+        QTest::newRow("text/json") << QByteArray("text/json");
+        QTest::newRow("text/javascript") << QByteArray("text/javascript");
+        QTest::newRow("text/plain") << QByteArray("text/plain");
+        QTest::newRow("text/html charset") << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("upper case") << QByteArray("Application/JSON;charset=UTF-8");
+    }
+    void acceptedContentTypes() {
+        QFETCH(QByteArray, type);
+        FixtureReply reply = FixtureServer::json(R"({"a":1,"n":null})");
+        reply.contentType = type;
+        server->setReply("GET", "/api/typed", reply);
+        const OutcomePtr outcome = request(false, "api/typed");
+        QVERIFY(outcome->succeeded);
+        QCOMPARE(outcome->calls, 1);
+        QCOMPARE(outcome->value["a"], QJsonValue(1));
+        QVERIFY(outcome->value.toObject().contains("n")); // nulls stay for the caller
+        QVERIFY(outcome->value["n"].isNull());
+    }
+
+    void refusedContentType() {
+        FixtureReply reply = FixtureServer::json("{}");
+        reply.contentType = "image/png";
+        server->setReply("GET", "/api/png", reply);
+        const OutcomePtr outcome = request(false, "api/png");
+        QVERIFY(!outcome->succeeded);
+        QCOMPARE(outcome->error,
+                 Error(ResponseSerialization::Domain, UrlLoading::CannotDecodeContentData,
+                       QString("Request failed: unacceptable content-type: image/png")));
+    }
+
+    void statusOutside2xxFails_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("404") << 404 << "Request failed: not found (404)";
+        QTest::newRow("500") << 500 << "Request failed: internal server error (500)";
+    }
+    void statusOutside2xxFails() {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        server->setReply("GET", "/api/status", FixtureServer::json(R"({"stateCode":0})", status));
+        const OutcomePtr outcome = request(false, "api/status");
+        QVERIFY(!outcome->succeeded);
+        QCOMPARE(outcome->error,
+                 Error(ResponseSerialization::Domain, UrlLoading::BadServerResponse, message));
+    }
+
+    void bodies_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("empty") << QByteArray() << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("blank") << QByteArray(" \r\n\t") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("string fragment") << QByteArray("\"hello\"") << QJsonValue("hello");
+        QTest::newRow("number fragment") << QByteArray(" 42\n") << QJsonValue(42);
+        QTest::newRow("null") << QByteArray("null") << QJsonValue(QJsonValue::Null);
+    }
+    void bodies() {
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonValue, expected);
+        server->setReply("GET", "/api/body", FixtureServer::json(body));
+        const OutcomePtr outcome = request(false, "api/body");
+        QVERIFY(outcome->succeeded);
+        QCOMPARE(outcome->value.type(), expected.type());
+        QCOMPARE(outcome->value, expected);
+    }
+
+    void emptyBodyNeedsNoContentType() {
+        FixtureReply reply = FixtureServer::json({}, 204);
+        reply.contentType.clear();
+        server->setReply("GET", "/api/nothing", reply);
+        const OutcomePtr outcome = request(false, "api/nothing");
+        QVERIFY(outcome->succeeded);
+        QVERIFY(outcome->value.isUndefined());
+    }
+
+    void invalidJsonFails() {
+        server->setReply("GET", "/api/broken", FixtureServer::json("{\"a\":"));
+        const OutcomePtr outcome = request(false, "api/broken");
+        QVERIFY(!outcome->succeeded);
+        QCOMPARE(outcome->error.domain(), Json::ErrorDomain);
+    }
+
+    void callbacksArriveOnMainThreadWhenCalledFromWorker() {
+        server->setReply("GET", "/api/worker", FixtureServer::json("[1]"));
+        server->setReply("POST", "/api/worker", FixtureServer::json("[2]"));
+        auto got = std::make_shared<Outcome>();
+        auto posted = std::make_shared<Outcome>();
+        std::shared_ptr<HttpTask> getTask, postTask;
+        QUrl getUrl, postUrl;
+        QThread* caller = nullptr;
+        std::thread worker([&] {
+            caller = QThread::currentThread();
+            getTask = client->GET(server->baseUrl() + "api/worker", {{"x", "+1"}}, onSuccess(got),
+                                  onFailure(got));
+            getUrl = getTask ? getTask->currentUrl() : QUrl();
+            postTask = client->POST(server->baseUrl() + "api/worker", {{"x", "+1"}},
+                                    onSuccess(posted), onFailure(posted));
+            postUrl = postTask ? postTask->currentUrl() : QUrl();
+        });
+        worker.join();
+        QCOMPARE(getUrl.toEncoded(), (server->baseUrl() + "api/worker?x=%2B1").toUtf8());
+        QCOMPARE(postUrl.toEncoded(), (server->baseUrl() + "api/worker").toUtf8());
+        QVERIFY(arrived(got));
+        QVERIFY(arrived(posted));
+        QVERIFY(got->succeeded && posted->succeeded);
+        QCOMPARE(got->value, QJsonValue(QJsonArray{1}));
+        QCOMPARE(got->thread, QCoreApplication::instance()->thread());
+        QCOMPARE(posted->thread, QCoreApplication::instance()->thread());
+        QVERIFY(caller != QCoreApplication::instance()->thread());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(got->calls, 1);
+        QCOMPARE(posted->calls, 1);
+    }
+
+    void stalledTransferTimesOutAndIsNotACancellation() {
+        client->setTransferTimeout(200);
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/api/slow", held);
+        std::shared_ptr<HttpTask> task;
+        const OutcomePtr outcome = request(false, "api/slow", {}, &task);
+        QCOMPARE(outcome->calls, 1);
+        QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
+                                       QString("The request timed out.")));
+        QVERIFY(!task->isCancelled());
+    }
+
+    void delayedAnswerWithinTimeoutSucceeds() {
+        client->setTransferTimeout(1000);
+        FixtureReply late = FixtureServer::json("{\"late\":true}");
+        late.delayMs = 300;
+        server->setReply("GET", "/api/late", late);
+        const OutcomePtr outcome = request(false, "api/late");
+        QVERIFY(outcome->succeeded);
+    }
+
+    void explicitCancelGivesCancelled() {
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/api/held", held);
+        auto outcome = std::make_shared<Outcome>();
+        const auto task =
+            client->GET(server->baseUrl() + "api/held", {}, onSuccess(outcome), onFailure(outcome));
+        QVERIFY(server->waitForHits("GET", "/api/held", 1));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 5000));
+        task->cancel();
+        task->cancel();
+        QVERIFY(arrived(outcome));
+        QVERIFY(task->isCancelled());
+        QCOMPARE(outcome->error,
+                 Error(UrlLoading::Domain, UrlLoading::Cancelled, QString("cancelled")));
+        // The server sees the client go away; a late release reaches no one.
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 0; }, 5000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(outcome->calls, 1);
+    }
+
+    void connectionRefused() {
+        auto outcome = std::make_shared<Outcome>();
+        client->GET(QString("http://127.0.0.1:%1/api/x").arg(unusedPort()), {}, onSuccess(outcome),
+                    onFailure(outcome));
+        QVERIFY(arrived(outcome));
+        QCOMPARE(outcome->error.domain(), UrlLoading::Domain);
+        QCOMPARE(outcome->error.code(), int(UrlLoading::CannotConnectToHost));
+    }
+
+    void connectionLostMidBody() {
+        FixtureReply cut =
+            FixtureServer::json(QByteArray(R"({"payload":")") + QByteArray(4000, 'x') + "\"}");
+        cut.closeMidBody = true;
+        server->setReply("GET", "/api/cut", cut);
+        const OutcomePtr outcome = request(false, "api/cut");
+        QVERIFY(!outcome->succeeded);
+        QCOMPARE(outcome->error.domain(), UrlLoading::Domain);
+        QCOMPARE(outcome->error.code(), int(UrlLoading::NetworkConnectionLost));
+    }
+
+    void invalidAddressFails() {
+        auto outcome = std::make_shared<Outcome>();
+        const auto task =
+            client->GET("http://exa mple.com/", {}, onSuccess(outcome), onFailure(outcome));
+        QVERIFY(task);
+        QVERIFY(arrived(outcome));
+        QCOMPARE(outcome->error.code(), int(UrlLoading::BadURL));
+    }
+
+    void getSynchronouslyFromWorker() {
+        server->setReply("GET", "/gate.php", FixtureServer::json(R"({"stateCode":0,"url":"u"})"));
+        server->setReply("GET", "/missing", FixtureServer::json(R"({"e":1})", 404));
+        HttpClient::RawResult ok, missing, refused;
+        std::thread worker([&] {
+            ok = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
+            missing = client->getSynchronously(QUrl(server->baseUrl() + "missing"));
+            refused = client->getSynchronously(
+                QUrl(QString("http://127.0.0.1:%1/gate.php").arg(unusedPort())));
+        });
+        worker.join();
+        QCOMPARE(ok.status, 200);
+        QCOMPARE(ok.body, QByteArray(R"({"stateCode":0,"url":"u"})"));
+        QVERIFY(!ok.error);
+        QCOMPARE(missing.status, 404);
+        QCOMPARE(missing.body, QByteArray(R"({"e":1})"));
+        QVERIFY(!missing.error);
+        QVERIFY(refused.error);
+        QCOMPARE(refused.error->code(), int(UrlLoading::CannotConnectToHost));
+    }
+
+    void getSynchronouslyTimesOut() {
+        client->setTransferTimeout(200);
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/gate.php", held);
+        HttpClient::RawResult result;
+        std::thread worker(
+            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php")); });
+        worker.join();
+        QVERIFY(result.error);
+        QCOMPARE(result.error->code(), int(UrlLoading::TimedOut));
+    }
+
+    void gatewayRouteAnswersApiUrl() {
+        HttpClient::RawResult result;
+        std::thread worker([&] {
+            result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
+        });
+        worker.join();
+        QCOMPARE(result.status, 200);
+        QCOMPARE(Json::parse(result.body)["url"].toString(), server->apiUrl());
+    }
+
+    void fixtureServesQueuedThenRouteThenHeld() {
+        server->queueReplies("GET", "/api/seq",
+                             {FixtureServer::json("1"), FixtureServer::json("2")});
+        server->setReply("GET", "/api/seq", FixtureServer::json("3"));
+        QList<QJsonValue> values;
+        for (int i = 0; i < 4; ++i)
+            values.append(request(false, "api/seq")->value);
+        QCOMPARE(values, (QList<QJsonValue>{1, 2, 3, 3}));
+        QCOMPARE(server->hits("GET", "/api/seq"), 4);
+        QCOMPARE(request(false, "api/unknown")->error.code(), int(UrlLoading::BadServerResponse));
+
+        FixtureReply held = FixtureServer::envelope(0, QJsonObject{{"k", "v"}});
+        held.hold = true;
+        server->setReply("POST", "/api/held", held);
+        auto first = std::make_shared<Outcome>();
+        auto second = std::make_shared<Outcome>();
+        client->POST(server->baseUrl() + "api/held", {}, onSuccess(first), onFailure(first));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 5000));
+        client->POST(server->baseUrl() + "api/held", {}, onSuccess(second), onFailure(second));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 2; }, 5000));
+        server->releaseHeld(1);
+        QCOMPARE(server->heldCount(), 1);
+        QVERIFY(arrived(first));
+        QCOMPARE(first->value["data"]["k"], QJsonValue("v"));
+        QCOMPARE(second->calls, 0);
+        server->releaseAll();
+        QVERIFY(arrived(second));
+        QCOMPARE(second->value["stateCode"], QJsonValue(0));
+
+        server->reset();
+        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(request(false, "api/seq")->error.code(), int(UrlLoading::BadServerResponse));
+    }
+
+    void destructionDeliversNothingAndReleasesWaiters() {
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/api/held", held);
+        server->setReply("GET", "/gate.php", held);
+        auto outcome = std::make_shared<Outcome>();
+        client->GET(server->baseUrl() + "api/held", {}, onSuccess(outcome), onFailure(outcome));
+        HttpClient::RawResult result;
+        std::thread waiter(
+            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php")); });
+        const auto joinWaiter = qScopeGuard([&] {
+            if (waiter.joinable()) {
+                client.reset(); // releases the waiter
+                waiter.join();
+            }
+        });
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 2; }, 5000));
+        const auto task =
+            client->GET(server->baseUrl() + "api/held", {}, onSuccess(outcome), onFailure(outcome));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 3; }, 5000));
+        client.reset();
+        waiter.join();
+        task->cancel(); // the client is gone: nothing to abort, no crash
+        QVERIFY(result.error);
+        QVERIFY(result.error->code() != UrlLoading::Cancelled);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(outcome->calls, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(HttpClientTest)
+#include "tst_httpclient.moc"

@@ -1,0 +1,337 @@
+#include "FixtureServer.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using RouteKey = QPair<QByteArray, QString>;
+
+// Decodes %XX only: a '+' stays a '+'.
+QMap<QString, QString> decodeFields(const QByteArray& encoded) {
+    QMap<QString, QString> fields;
+    if (encoded.isEmpty())
+        return fields;
+    for (const QByteArray& pair : encoded.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        fields.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return fields;
+}
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+// Lives on the server thread. The routing state is shared with the main thread under the mutex;
+// sockets are touched on the server thread only.
+class FixtureServerCore : public QObject {
+public:
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        FixtureReply reply;
+    };
+
+    mutable QMutex mutex;
+    QHash<RouteKey, FixtureReply> routes;
+    QHash<RouteKey, QList<FixtureReply>> queued;
+    QList<RecordedRequest> log;
+    QList<Held> held;
+    QString apiUrl;
+
+    quint16 listen() {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(QHostAddress::LocalHost, 0))
+            qFatal("FixtureServer: cannot listen: %s", qPrintable(m_server->errorString()));
+        connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+        return m_server->serverPort();
+    }
+
+    // Accepted sockets are children of the server: they go with it.
+    void stop() {
+        {
+            QMutexLocker lock(&mutex);
+            held.clear();
+        }
+        m_buffers.clear();
+        for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) {
+            socket->disconnect(this);
+            socket->abort();
+        }
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    void release(int count) {
+        QList<Held> due;
+        {
+            QMutexLocker lock(&mutex);
+            while (count-- > 0 && !held.isEmpty())
+                due.append(held.takeFirst());
+        }
+        for (const Held& h : due)
+            send(h.socket, h.reply);
+    }
+
+private:
+    void accept() {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            m_buffers.insert(socket, QByteArray());
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
+        }
+    }
+
+    void dropped(QTcpSocket* socket) {
+        m_buffers.remove(socket);
+        {
+            QMutexLocker lock(&mutex);
+            held.removeIf([socket](const Held& h) { return h.socket == socket || !h.socket; });
+        }
+        socket->deleteLater();
+    }
+
+    void read(QTcpSocket* socket) {
+        auto it = m_buffers.find(socket);
+        if (it == m_buffers.end())
+            return; // answered already; the rest is ignored
+        QByteArray& buffer = it.value();
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        RecordedRequest request;
+        request.method = requestLine.value(0);
+        const QByteArray target = requestLine.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.insert(line.left(colon).trimmed().toLower(),
+                                       line.mid(colon + 1).trimmed());
+        }
+        const qsizetype length = request.headers.value("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        m_buffers.erase(it);
+
+        const qsizetype question = target.indexOf('?');
+        request.path = QString::fromUtf8(
+            QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
+        if (question >= 0)
+            request.query = decodeFields(target.mid(question + 1));
+        if (request.headers.value("content-type").startsWith("application/x-www-form-urlencoded"))
+            request.form = decodeFields(request.body);
+        answer(socket, request);
+    }
+
+    void answer(QTcpSocket* socket, const RecordedRequest& request) {
+        const RouteKey key(request.method, request.path);
+        FixtureReply reply;
+        {
+            QMutexLocker lock(&mutex);
+            log.append(request);
+            auto queue = queued.find(key);
+            if (queue != queued.end() && !queue->isEmpty())
+                reply = queue->takeFirst();
+            else if (routes.contains(key))
+                reply = routes.value(key);
+            else if (key == RouteKey("GET", QStringLiteral("/gate.php")))
+                reply = request.query.value(QStringLiteral("version")) == QStringLiteral("3")
+                            ? FixtureServer::json(
+                                  QJsonDocument(QJsonObject{{QStringLiteral("stateCode"), 0},
+                                                            {QStringLiteral("url"), apiUrl}})
+                                      .toJson(QJsonDocument::Compact))
+                            : FixtureServer::envelope(1, QJsonValue(QJsonValue::Undefined),
+                                                      QStringLiteral("unsupported version"));
+            else
+                reply = FixtureServer::json(
+                    QJsonDocument(
+                        QJsonObject{{QStringLiteral("error"),
+                                     QStringLiteral("no route for %1 %2")
+                                         .arg(QString::fromLatin1(request.method), request.path)}})
+                        .toJson(QJsonDocument::Compact),
+                    404);
+            if (reply.hold) {
+                held.append({socket, reply});
+                return;
+            }
+        }
+        if (reply.delayMs > 0) {
+            QTimer::singleShot(reply.delayMs, socket,
+                               [this, socket, reply] { send(socket, reply); });
+            return;
+        }
+        send(socket, reply);
+    }
+
+    static bool hasHeader(const FixtureReply& reply, const QByteArray& name) {
+        for (const auto& header : reply.headers) {
+            if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    void send(QTcpSocket* socket, const FixtureReply& reply) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                          reasonPhrase(reply.status) + "\r\n";
+        if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))
+            head += "Content-Type: " + reply.contentType + "\r\n";
+        if (!hasHeader(reply, "Content-Length"))
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        for (const auto& header : reply.headers)
+            head += header.first + ": " + header.second + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        if (reply.closeMidBody)
+            socket->write(head + reply.body.left(reply.body.size() / 2));
+        else
+            socket->write(head + reply.body);
+        socket->disconnectFromHost(); // after the pending bytes are written
+    }
+
+    QTcpServer* m_server = nullptr;
+    // Connections whose request is still being read.
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+FixtureServer::FixtureServer() {
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("FixtureServer"));
+    m_core = new FixtureServerCore;
+    m_core->moveToThread(m_thread);
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_core, [this] { m_port = m_core->listen(); }, Qt::BlockingQueuedConnection);
+    QMutexLocker lock(&m_core->mutex);
+    m_core->apiUrl = apiUrl();
+}
+
+FixtureServer::~FixtureServer() {
+    QMetaObject::invokeMethod(
+        m_core, [this] { m_core->stop(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_core;
+    delete m_thread;
+}
+
+QString FixtureServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+QString FixtureServer::apiUrl() const {
+    return baseUrl() + QStringLiteral("api/");
+}
+
+void FixtureServer::setReply(const QByteArray& method, const QString& path, FixtureReply reply) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->routes.insert(RouteKey(method, path), std::move(reply));
+}
+
+void FixtureServer::queueReplies(const QByteArray& method, const QString& path,
+                                 QList<FixtureReply> replies) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->queued[RouteKey(method, path)].append(std::move(replies));
+}
+
+FixtureReply FixtureServer::json(const QByteArray& body, int status) {
+    FixtureReply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+FixtureReply FixtureServer::envelope(int stateCode, const QJsonValue& data,
+                                     const std::optional<QString>& errorMsg) {
+    QJsonObject object{{QStringLiteral("stateCode"), stateCode}};
+    if (errorMsg)
+        object.insert(QStringLiteral("errorMsg"), *errorMsg);
+    if (!data.isUndefined())
+        object.insert(QStringLiteral("data"), data);
+    return json(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QList<RecordedRequest> FixtureServer::requests() const {
+    QMutexLocker lock(&m_core->mutex);
+    return m_core->log;
+}
+
+int FixtureServer::hits(const QByteArray& method, const QString& path) const {
+    QMutexLocker lock(&m_core->mutex);
+    return int(
+        std::count_if(m_core->log.cbegin(), m_core->log.cend(), [&](const RecordedRequest& r) {
+            return r.method == method && r.path == path;
+        }));
+}
+
+bool FixtureServer::waitForHits(const QByteArray& method, const QString& path, int count,
+                                int timeoutMs) {
+    return QTest::qWaitFor([&] { return hits(method, path) >= count; }, timeoutMs);
+}
+
+int FixtureServer::heldCount() const {
+    QMutexLocker lock(&m_core->mutex);
+    return int(m_core->held.size());
+}
+
+void FixtureServer::releaseHeld(int count) {
+    QMetaObject::invokeMethod(
+        m_core, [this, count] { m_core->release(count); }, Qt::BlockingQueuedConnection);
+}
+
+void FixtureServer::releaseAll() {
+    releaseHeld(std::numeric_limits<int>::max());
+}
+
+void FixtureServer::reset() {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->routes.clear();
+    m_core->queued.clear();
+    m_core->log.clear();
+}

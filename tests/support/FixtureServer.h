@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class QThread;
+class FixtureServerCore;
+
+// One canned answer.
+struct FixtureReply {
+    int status = 200;
+    QByteArray contentType = "application/json"; // empty: no Content-Type header
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
+    int delayMs = 0;                              // answer later (a timer on the server thread)
+    bool hold = false;         // keep the answer until releaseHeld()/releaseAll()
+    bool closeMidBody = false; // announce the full Content-Length, send half the body, close
+};
+
+// One request as the server received it.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;                 // percent-decoded, without the query
+    QMap<QString, QString> query; // fields percent-decoded (%XX only; '+' stays '+')
+    QMap<QString, QString> form;  // the same, for an application/x-www-form-urlencoded body
+    QByteArray body;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+};
+
+// A loopback HTTP/1.1 server for tests: a QTcpServer on 127.0.0.1 (random port) running on a
+// thread of its own. One request per connection, answered with Content-Length and
+// "Connection: close". Every member is thread-safe and meant for the test's main thread.
+//
+// Routes are "METHOD path" (path without query). A hit takes the oldest queued reply of its
+// route, else the reply set with setReply(), else a default: "GET /gate.php" with version=3
+// answers {"stateCode":0,"url":apiUrl()} (400 for another version); anything else a 404 with
+// a JSON body.
+class FixtureServer {
+public:
+    FixtureServer();
+    ~FixtureServer();
+    FixtureServer(const FixtureServer&) = delete;
+    FixtureServer& operator=(const FixtureServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    QString baseUrl() const; // "http://127.0.0.1:<port>/"
+    QString apiUrl() const;  // baseUrl() + "api/": what the gateway answers as "url"
+
+    void setReply(const QByteArray& method, const QString& path, FixtureReply reply);
+    void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
+
+    static FixtureReply json(const QByteArray& body, int status = 200);
+    // {"stateCode":N,"errorMsg":...,"data":...}; errorMsg and data are left out when absent.
+    static FixtureReply envelope(int stateCode,
+                                 const QJsonValue& data = QJsonValue(QJsonValue::Undefined),
+                                 const std::optional<QString>& errorMsg = std::nullopt);
+
+    // Every request so far, in arrival order.
+    QList<RecordedRequest> requests() const;
+    int hits(const QByteArray& method, const QString& path) const;
+    // Spins the caller's event loop until the route has been hit `count` times in all.
+    bool waitForHits(const QByteArray& method, const QString& path, int count,
+                     int timeoutMs = 5000);
+
+    // Held replies whose client is still connected.
+    int heldCount() const;
+    // Sends the oldest held replies.
+    void releaseHeld(int count = 1);
+    void releaseAll();
+    // Forgets routes, queued replies and the log (held replies stay held).
+    void reset();
+
+private:
+    QThread* m_thread = nullptr;
+    FixtureServerCore* m_core = nullptr;
+    quint16 m_port = 0;
+};
