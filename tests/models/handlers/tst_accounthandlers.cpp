@@ -1,0 +1,279 @@
+#include "common/SPWUtilities.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWChangeIdentityHandler.h"
+#include "models/handlers/SPWChangeTelHandler.h"
+#include "models/handlers/SPWCheckTelHandler.h"
+#include "models/handlers/SPWEditUserInfoHandler.h"
+#include "models/handlers/SPWFeedbackHandler.h"
+#include "models/handlers/SPWLoginHandler.h"
+#include "models/handlers/SPWOpenStateHandler.h"
+#include "models/handlers/SPWRegisterHandler.h"
+#include "models/handlers/SPWResetPWDHandler.h"
+#include "models/handlers/SPWSMSVerifyCodeHandler.h"
+#include "platform/foundation/Json.h"
+#include "support/CompletionRecorder.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonObject>
+#include <QtTest>
+
+using Build = std::function<std::shared_ptr<SPWBaseHandler>()>;
+Q_DECLARE_METATYPE(Build)
+
+namespace {
+template <class H, class F>
+Build make(F setup) {
+    return [setup] {
+        auto h = std::make_shared<H>();
+        setup(*h);
+        return std::static_pointer_cast<SPWBaseHandler>(h);
+    };
+}
+QString md5(const char* text) {
+    return *SPWUtilities::md5HashOfStr(QString::fromUtf8(text));
+}
+const OptionalString none;
+} // namespace
+
+class AccountHandlersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each setup call maps to its method, path and parameters, or to its refusal text.
+    void setups_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("refusal");
+        const QString cell = "13800000000";
+
+        QTest::newRow("login") << make<SPWLoginHandler>([=](auto& h) {
+            h.setupLogin(cell, "pw1234");
+        }) << "POST"
+                               << "user/login"
+                               << QVariantMap{{"mobile", cell},
+                                              {"password", md5("pw1234")},
+                                              {"device_type", "ios"},
+                                              {"registration_id", ""}}
+                               << "";
+        QTest::newRow("register identity 0") << make<SPWRegisterHandler>([=](auto& h) {
+            h.setupRegisterWithCellNumber(cell, "1234", "pw1234", 0);
+        }) << "POST"
+                                             << "user/reg"
+                                             << QVariantMap{{"mobile", cell},
+                                                            {"code", "1234"},
+                                                            {"password", md5("pw1234")},
+                                                            {"identity", "0"}}
+                                             << "";
+        QTest::newRow("register empty code is sent") << make<SPWRegisterHandler>([=](auto& h) {
+            h.setupRegisterWithCellNumber(cell, "", "pw1234", 2);
+        }) << "POST"
+                                                     << "user/reg"
+                                                     << QVariantMap{{"mobile", cell},
+                                                                    {"code", ""},
+                                                                    {"password", md5("pw1234")},
+                                                                    {"identity", "2"}}
+                                                     << "";
+        QTest::newRow("register negative identity")
+            << make<SPWRegisterHandler>(
+                   [=](auto& h) { h.setupRegisterWithCellNumber(cell, "1234", "pw1234", -1); })
+            << ""
+            << "" << QVariantMap()
+            << "param wrong:cell:13800000000,code:1234,pwd:******,identity:-1";
+        QTest::newRow("register no code")
+            << make<SPWRegisterHandler>(
+                   [=](auto& h) { h.setupRegisterWithCellNumber(cell, none, "pw1234", 1); })
+            << ""
+            << "" << QVariantMap()
+            << "param wrong:cell:13800000000,code:(null),pwd:******,identity:1";
+        QTest::newRow("sms code") << make<SPWSMSVerifyCodeHandler>([=](auto& h) {
+            h.setupGetVerifyCode(cell);
+        }) << "GET"
+                                  << "user/randomCode" << QVariantMap{{"mobile", cell}} << "";
+        QTest::newRow("sms code for a new number")
+            << make<SPWSMSVerifyCodeHandler>([=](auto& h) { h.SetupGetVerifyCode(cell, "139"); })
+            << "GET"
+            << "user/randomCode" << QVariantMap{{"mobile", cell}, {"oldMobile", "139"}} << "";
+        QTest::newRow("sms code without number")
+            << make<SPWSMSVerifyCodeHandler>([=](auto& h) { h.setupGetVerifyCode(""); }) << ""
+            << "" << QVariantMap() << "CellNumber wrong:";
+        QTest::newRow("check tel")
+            << make<SPWCheckTelHandler>([=](auto& h) { h.setupCheckTelWithTel(cell); }) << "GET"
+            << "School/DetectionMobile" << QVariantMap{{"mobile", cell}} << "";
+        QTest::newRow("check tel nil")
+            << make<SPWCheckTelHandler>([=](auto& h) { h.setupCheckTelWithTel(none); }) << ""
+            << "" << QVariantMap() << "CellNumber wrong:(null)";
+        QTest::newRow("reset password")
+            << make<SPWResetPWDHandler>([=](auto& h) { h.setupResetPWDwith(cell, "12", "newpw1"); })
+            << "POST"
+            << "user/resetPassword"
+            << QVariantMap{{"mobile", cell}, {"code", "12"}, {"password", md5("newpw1")}} << "";
+        QTest::newRow("reset password empty code")
+            << make<SPWResetPWDHandler>([=](auto& h) { h.setupResetPWDwith(cell, "", "newpw1"); })
+            << ""
+            << "" << QVariantMap() << "param wrong:cell:13800000000,pwd:******,code:";
+        QTest::newRow("check cell number posts")
+            << make<SPWResetPWDHandler>([=](auto& h) { h.setupCheckCellNumber(cell); }) << "POST"
+            << "School/DetectionMobile" << QVariantMap{{"mobile", cell}} << "";
+        QTest::newRow("change tel no-need") << make<SPWChangeTelHandler>([=](auto& h) {
+            h.setupChangeTelWithTel(cell, "55", "no-need");
+        }) << "GET"
+                                            << "user/changeMobile"
+                                            << QVariantMap{{"mobile", cell}, {"code", "55"}} << "";
+        QTest::newRow("change tel with old")
+            << make<SPWChangeTelHandler>(
+                   [=](auto& h) { h.setupChangeTelWithTel(cell, "55", "139"); })
+            << "GET"
+            << "user/changeMobile"
+            << QVariantMap{{"mobile", cell}, {"code", "55"}, {"oldMobile", "139"}} << "";
+        QTest::newRow("switch identity") << make<SPWChangeIdentityHandler>([=](auto& h) {
+            h.ChangeIdentifyWithCurrentIdentify("1");
+        }) << "GET"
+                                         << "user/switchIdentity" << QVariantMap{{"identity", "1"}}
+                                         << "";
+        QTest::newRow("switch identity nil") << make<SPWChangeIdentityHandler>([=](auto& h) {
+            h.ChangeIdentifyWithCurrentIdentify(none);
+        }) << ""
+                                             << "" << QVariantMap() << "identity wrong:(null)";
+        QTest::newRow("edit only name") << make<SPWEditUserInfoHandler>([=](auto& h) {
+            h.setUserName("王");
+            h.setSchoolID("9"); // only the update form sends it
+            h.setupEditInfoWithUID("12");
+        }) << "POST"
+                                        << "user/createUserInfo"
+                                        << QVariantMap{{"uid", "12"}, {"userName", "王"}} << "";
+        QTest::newRow("update with place")
+            << make<SPWEditUserInfoHandler>([=](auto& h) {
+                   h.setTelephone("");
+                   h.setSchoolID("9");
+                   h.setJobID("3");
+                   h.setupUpdateInfoWithUID("12");
+               })
+            << "POST"
+            << "user/createUserInfo"
+            << QVariantMap{{"uid", "12"}, {"telephone", ""}, {"schoolId", "9"}, {"jobId", "3"}}
+            << "";
+        QTest::newRow("edit without uid")
+            << make<SPWEditUserInfoHandler>([=](auto& h) { h.setupEditInfoWithUID(""); }) << ""
+            << "" << QVariantMap() << "param wrong:uid:";
+        QTest::newRow("open state off")
+            << make<SPWOpenStateHandler>([=](auto& h) { h.updateOpenState(false); }) << "GET"
+            << "school/UpdateUserInfoIsOpenState" << QVariantMap{{"isOpen", "0"}} << "";
+        QTest::newRow("feedback") << make<SPWFeedbackHandler>([=](auto& h) {
+            h.setupFeedback("很好");
+        }) << "POST"
+                                  << "message/feedBack" << QVariantMap{{"content", "很好"}} << "";
+        QTest::newRow("feedback empty")
+            << make<SPWFeedbackHandler>([=](auto& h) { h.setupFeedback(""); }) << ""
+            << "" << QVariantMap() << "content wrong:";
+    }
+    void setups() {
+        QFETCH(Build, build);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, refusal);
+        const auto handler = build();
+        if (!refusal.isEmpty()) {
+            QVERIFY(handler->error());
+            QCOMPARE(handler->error()->code(), -1);
+            QCOMPARE(handler->error()->localizedDescription(), refusal);
+            QVERIFY(handler->path().isEmpty());
+            return;
+        }
+        QVERIFY(!handler->error());
+        QCOMPARE(handler->sendsForm() ? QString("POST") : QString("GET"), method);
+        QCOMPARE(handler->path(), path);
+        QCOMPARE(handler->params().value_or(QVariantMap()), params);
+    }
+
+    // Data steps over the real transport.
+    void dataSteps_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QString>("result"); // compact JSON of the result, or "invalid"
+        QTest::newRow("register uid") << make<SPWRegisterHandler>([](auto& h) {
+            h.setupRegisterWithCellNumber("138", "1", "pw1234", 1);
+        }) << QByteArray("POST") << "/api/user/reg"
+                                      << QJsonValue(QJsonObject{{"uid", "42"}}) << "\"42\"";
+        QTest::newRow("register uid 0") << make<SPWRegisterHandler>([](auto& h) {
+            h.setupRegisterWithCellNumber("138", "1", "pw1234", 1);
+        }) << QByteArray("POST") << "/api/user/reg"
+                                        << QJsonValue(QJsonObject{{"uid", "0"}}) << "invalid";
+        QTest::newRow("sms code number")
+            << make<SPWSMSVerifyCodeHandler>([](auto& h) { h.setupGetVerifyCode("138"); })
+            << QByteArray("GET") << "/api/user/randomCode"
+            << QJsonValue(QJsonObject{{"code", 4321}}) << "4321";
+        QTest::newRow("sms without code")
+            << make<SPWSMSVerifyCodeHandler>([](auto& h) { h.setupGetVerifyCode("138"); })
+            << QByteArray("GET") << "/api/user/randomCode" << QJsonValue(QJsonObject{})
+            << "invalid";
+        QTest::newRow("change tel hands on stateCode") << make<SPWChangeTelHandler>([](auto& h) {
+            h.setupChangeTelWithTel("138", "1", "no-need");
+        }) << QByteArray("GET") << "/api/user/changeMobile"
+                                                       << QJsonValue("ignored") << "0";
+    }
+    void dataSteps() {
+        QFETCH(Build, build);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, result);
+        FixtureServer server;
+        TestEnvironment env(server.baseUrl());
+        server.setReply(method, route, FixtureServer::envelope(0, data));
+        auto handler = build();
+        CompletionRecorder recorder;
+        recorder.attach(*handler);
+        SPWSession::sharedInstance()->addHandler(handler);
+        QVERIFY(recorder.wait());
+        if (result == "invalid") {
+            QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("返回数据错误"));
+            QVERIFY(recorder.jsonResult().toObject().contains("stateCode"));
+        } else {
+            QVERIFY(!recorder.error());
+            QCOMPARE(QString::fromUtf8(Json::compact(recorder.jsonResult())), result);
+        }
+    }
+
+    void editWritesIntoSessionUserOnlyAfterSuccess() {
+        FixtureServer server;
+        TestEnvironment env(server.baseUrl());
+        SPWSession* session = SPWSession::sharedInstance();
+        session->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
+        auto user = std::make_shared<SPWUserInfo>();
+        user->setUid(QStringLiteral("12"));
+        user->setMobile(QStringLiteral("138"));
+        session->updateUserInfo(user);
+
+        auto edit = [&](int stateCode) {
+            server.setReply("POST", "/api/user/createUserInfo", FixtureServer::envelope(stateCode));
+            auto h = std::make_shared<SPWEditUserInfoHandler>();
+            h->setUserName(QStringLiteral("新"));
+            h->setTelephone(QStringLiteral("010"));
+            h->setHeadIcon(QStringLiteral("https://img.example/h.png"));
+            h->setupEditInfoWithUID(QStringLiteral("12"));
+            CompletionRecorder r;
+            r.attach(*h);
+            session->addHandler(h);
+            r.wait();
+            return r;
+        };
+        QVERIFY(edit(1003).error());
+        QCOMPARE(session->loggedInUser()->name(), std::nullopt);
+        QVERIFY(!edit(0).error());
+        QCOMPARE(session->loggedInUser()->name(), OptionalString("新"));
+        QCOMPARE(session->loggedInUser()->cellNumber(), OptionalString("010"));
+        QCOMPARE(session->loggedInUser()->mobile(), OptionalString("138"));
+        QCOMPARE(session->loggedInUser()->headIcon(),
+                 std::optional<QUrl>(QUrl("https://img.example/h.png")));
+        // In memory only: the file keeps the user as last stored.
+        QCOMPARE(session->getCachedUserInfo()->name(), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(AccountHandlersTest)
+#include "tst_accounthandlers.moc"

@@ -1,0 +1,305 @@
+#include "models/SPWSession.h"
+#include "models/handlers/SPWBaseHandler.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "support/CompletionRecorder.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+class ProbeHandler : public SPWBaseHandler {
+public:
+    void setup(const QString& path, const std::optional<QVariantMap>& params = std::nullopt) {
+        setPath(path);
+        setParams(params);
+    }
+    void refuse(const QString& message) {
+        setError(SPW_invalidArgumentErrorWithLocalizedMSG(message));
+    }
+};
+
+std::shared_ptr<ProbeHandler> probe(const QString& path, CompletionRecorder& recorder,
+                                    const std::optional<QVariantMap>& params = std::nullopt) {
+    auto handler = std::make_shared<ProbeHandler>();
+    handler->setup(path, params);
+    recorder.attach(*handler);
+    return handler;
+}
+} // namespace
+
+class BaseRequestTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void init() {
+        m_server = std::make_unique<FixtureServer>();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+    }
+    void cleanup() {
+        m_env.reset();
+        m_server.reset();
+    }
+
+    void envelope_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expectedData"); // compact JSON of the result, "" for nothing
+        QTest::addColumn<QString>("domain");       // "" for no error
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QByteArray json = "application/json";
+        const QString server = "SERVER_ERROR_DOMAIN";
+        QTest::newRow("success hands on data")
+            << 200 << json << QByteArray(R"({"stateCode":0,"data":{"a":[1,null,2]}})")
+            << R"({"a":[1,2]})"
+            << "" << 0 << "";
+        QTest::newRow("stateCode as text 0")
+            << 200 << json << QByteArray(R"({"stateCode":"0","data":"x"})") << R"("x")"
+            << "" << 0 << "";
+        QTest::newRow("stateCode text without digits is 0")
+            << 200 << json << QByteArray(R"({"stateCode":"abc","data":1})") << "1"
+            << "" << 0 << "";
+        QTest::newRow("null data gives nothing")
+            << 200 << json << QByteArray(R"({"stateCode":0,"data":null})") << ""
+            << "" << 0 << "";
+        QTest::newRow("no stateCode, errorMsg")
+            << 200 << json << QByteArray(R"({"errorMsg":"坏了"})") << "" << server << 0 << "坏了";
+        QTest::newRow("no stateCode, no errorMsg")
+            << 200 << json << QByteArray(R"({"data":1})") << "" << server << -1 << "未知错误";
+        QTest::newRow("1001 keeps its leading blank")
+            << 200 << json << QByteArray(R"({"stateCode":1001,"errorMsg":"ignored"})") << ""
+            << server << 1001 << " 参数验证失败";
+        QTest::newRow("table beats errorMsg")
+            << 200 << json << QByteArray(R"({"stateCode":"1021"})") << "" << server << 1021
+            << "您已经请过假了";
+        QTest::newRow("unknown code with errorMsg")
+            << 200 << json << QByteArray(R"({"stateCode":1030,"errorMsg":"自定义"})") << ""
+            << server << 1030 << "自定义";
+        QTest::newRow("unknown code without errorMsg")
+            << 200 << json << QByteArray(R"({"stateCode":1030})") << "" << server << -1
+            << "未知错误";
+        QTest::newRow("unknown code with empty errorMsg")
+            << 200 << json << QByteArray(R"({"stateCode":1030,"errorMsg":""})") << "" << server
+            << -1 << "未知错误";
+        QTest::newRow("array reply")
+            << 200 << json << QByteArray("[1,2]") << "" << server << -1 << "未知错误";
+        QTest::newRow("bare string reply")
+            << 200 << QByteArray("text/html") << QByteArray(R"("hello")") << "" << server << -1
+            << "未知错误";
+        QTest::newRow("empty body")
+            << 200 << QByteArray("text/plain") << QByteArray() << "" << server << -1 << "未知错误";
+        QTest::newRow("not found is a transfer error")
+            << 404 << json << QByteArray(R"({"stateCode":0})") << ""
+            << "ResponseSerializationErrorDomain" << -1011 << "*";
+        QTest::newRow("wrong content type is a transfer error")
+            << 200 << QByteArray("image/png") << QByteArray(R"({"stateCode":0})") << ""
+            << "ResponseSerializationErrorDomain" << -1016 << "*";
+    }
+    void envelope() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expectedData);
+        QFETCH(QString, domain);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+
+        FixtureReply reply;
+        reply.status = status;
+        reply.contentType = contentType;
+        reply.body = body;
+        m_server->setReply("GET", "/api/probe", reply);
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        QVERIFY(recorder.calledOnMainThread());
+        if (expectedData.isEmpty())
+            QVERIFY(!recorder.result().isValid());
+        else
+            QCOMPARE(QString::fromUtf8(Json::compact(recorder.jsonResult())), expectedData);
+        if (domain.isEmpty()) {
+            QVERIFY2(!recorder.error(),
+                     qPrintable(recorder.error() ? recorder.error()->description() : QString()));
+        } else {
+            QVERIFY(recorder.error());
+            QCOMPARE(recorder.error()->domain(), domain);
+            QCOMPARE(recorder.error()->code(), code);
+            if (message != "*")
+                QCOMPARE(recorder.error()->localizedDescription(), message);
+        }
+        QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
+    }
+
+    void fourRequestsShareOneGatewayLookup() {
+        FixtureReply slowGateway = FixtureServer::json(
+            QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_server->apiUrl()}}).toJson());
+        slowGateway.delayMs = 200; // the others must wait on the lock meanwhile
+        m_server->setReply("GET", "/gate.php", slowGateway);
+        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        QList<std::shared_ptr<CompletionRecorder>> recorders;
+        for (int i = 0; i < 4; ++i) {
+            recorders.append(std::make_shared<CompletionRecorder>());
+            SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
+        }
+        for (auto& r : recorders) {
+            QVERIFY(r->wait());
+            QVERIFY(!r->error());
+        }
+        QCOMPARE(m_server->hits("GET", "/gate.php"), 1);
+        QCOMPARE(m_server->hits("GET", "/api/probe"), 4);
+        const auto gateway = m_server->requests().first();
+        QCOMPARE(gateway.path, QStringLiteral("/gate.php"));
+        QCOMPARE(gateway.query.value("version"), QStringLiteral("3"));
+        QCOMPARE(SPWBaseHandler::baseAPIURL(), m_server->apiUrl());
+    }
+
+    void badGatewayAnswerFailsOnlyItsRequest() {
+        m_server->queueReplies("GET", "/gate.php",
+                               {FixtureServer::json(R"({"stateCode":0,"url":""})")});
+        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        CompletionRecorder first;
+        SPWSession::sharedInstance()->addHandler(probe("probe", first));
+        QVERIFY(first.wait());
+        QVERIFY(first.calledOnMainThread());
+        QCOMPARE(first.error()->code(), 1015);
+        QVERIFY(first.error()->localizedDescription().startsWith("Base API URL wrong:"));
+        QCOMPARE(m_server->hits("GET", "/api/probe"), 0);
+
+        CompletionRecorder second;
+        SPWSession::sharedInstance()->addHandler(probe("probe", second));
+        QVERIFY(second.wait());
+        QVERIFY(!second.error());
+        QCOMPARE(m_server->hits("GET", "/gate.php"), 2);
+    }
+
+    void gatewayAnswerMustBeSecureOrLoopback() {
+        m_server->setReply(
+            "GET", "/gate.php",
+            FixtureServer::json("{\"stateCode\":0,\"url\":\"http://api.example.com/\"}"));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        QCOMPARE(recorder.error()->code(), 1015);
+        QVERIFY(SPWBaseHandler::baseAPIURL().isEmpty());
+
+        m_env->pointGatewayAt("http://gate.example.com/");
+        CompletionRecorder insecure;
+        SPWSession::sharedInstance()->addHandler(probe("probe", insecure));
+        QVERIFY(insecure.wait());
+        QCOMPARE(insecure.error()->code(), -1022);
+    }
+
+    void unreachableGatewayReportsTheConnectionError() {
+        quint16 deadPort = 0;
+        {
+            FixtureServer closed;
+            deadPort = closed.port();
+        }
+        m_env->pointGatewayAt(QStringLiteral("http://127.0.0.1:%1/").arg(deadPort));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        QVERIFY(recorder.calledOnMainThread());
+        QCOMPARE(recorder.error()->code(), -1004);
+        QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
+    }
+
+    void atMostFourRequestsInFlight() {
+        FixtureReply held = FixtureServer::envelope(0, QJsonValue(1));
+        held.hold = true;
+        m_server->setReply("GET", "/api/probe", held);
+        QList<std::shared_ptr<CompletionRecorder>> recorders;
+        for (int i = 0; i < 5; ++i) {
+            recorders.append(std::make_shared<CompletionRecorder>());
+            SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
+        }
+        QTRY_COMPARE(m_server->heldCount(), 4);
+        QTest::qWait(100);
+        QCOMPARE(m_server->hits("GET", "/api/probe"), 4);
+        m_server->releaseHeld(1);
+        QTRY_COMPARE(m_server->hits("GET", "/api/probe"), 5);
+        m_server->releaseAll();
+        for (auto& r : recorders)
+            QVERIFY(r->wait());
+    }
+
+    void repeatLoginPostsOnceAndNeverCallsBack() {
+        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(1002));
+        QObject observer;
+        int posted = 0;
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, "RepeatLoginNotification", nullptr, [&](const Notification&) { ++posted; });
+        int hooked = 0;
+        SPWBaseHandler::setRepeatLoginHook([&] { ++hooked; });
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QTRY_COMPARE(posted, 1);
+        QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(posted, 1);
+        QCOMPARE(hooked, 1);
+        QCOMPARE(recorder.calls(), 0);
+    }
+
+    void commonParametersReplaceOwnOnes() {
+        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0));
+        const QVariantMap own{{"uid", "own"}, {"appkey", "own"}, {"k", "+86 a&b=c 中"}};
+
+        CompletionRecorder loggedOut;
+        SPWSession::sharedInstance()->addHandler(probe("probe", loggedOut, own));
+        QVERIFY(loggedOut.wait());
+        auto sent = m_server->requests().last().query;
+        QCOMPARE(sent.value("uid"), QStringLiteral("own"));
+        QCOMPARE(sent.value("k"), QStringLiteral("+86 a&b=c 中"));
+
+        SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
+        CompletionRecorder loggedIn;
+        SPWSession::sharedInstance()->addHandler(probe("probe", loggedIn, own));
+        QVERIFY(loggedIn.wait());
+        sent = m_server->requests().last().query;
+        QCOMPARE(sent.value("uid"), QStringLiteral("12"));
+        QCOMPARE(sent.value("appkey"), *SPWSession::sharedInstance()->appkey());
+
+        // No parameters at all still carries the common ones; logged out, none.
+        SPWSession::sharedInstance()->logout();
+        CompletionRecorder bare;
+        SPWSession::sharedInstance()->addHandler(probe("probe", bare));
+        QVERIFY(bare.wait());
+        QVERIFY(m_server->requests().last().query.isEmpty());
+    }
+
+    void refusedSetupNeverReachesTheNetwork() {
+        auto handler = std::make_shared<ProbeHandler>();
+        handler->refuse("classID wrong:(null)");
+        CompletionRecorder recorder;
+        recorder.attach(*handler);
+        SPWSession::sharedInstance()->addHandler(handler);
+        QCOMPARE(recorder.calls(), 0); // never inside addHandler
+        QVERIFY(recorder.wait());
+        QVERIFY(recorder.calledOnMainThread());
+        QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("classID wrong:(null)"));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
+    void addressIsApiAddressFollowedByPath() {
+        m_server->setReply("GET", "/gate.php",
+                           FixtureServer::json(QStringLiteral(R"({"stateCode":0,"url":"%1v3_"})")
+                                                   .arg(m_server->baseUrl())
+                                                   .toUtf8()));
+        m_server->setReply("GET", "/v3_user/x", FixtureServer::envelope(0));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("user/x", recorder));
+        QVERIFY(recorder.wait());
+        QVERIFY(!recorder.error());
+        QCOMPARE(m_server->hits("GET", "/v3_user/x"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(BaseRequestTest)
+#include "tst_baserequest.moc"
