@@ -121,3 +121,5 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent* event) {
     if (!onPanel && cancelButtonIndex() >= 0)
         tapButton(cancelButtonIndex());
 }
+
+#include "moc_ActionSheet.cpp"

@@ -108,3 +108,5 @@ void Application::reset() {
     m_openedURLs.clear();
     m_openableSchemes = defaultSchemes();
 }
+
+#include "moc_Application.cpp"

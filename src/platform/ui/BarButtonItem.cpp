@@ -69,3 +69,5 @@ void BarButtonItem::trigger() {
         action();
     }
 }
+
+#include "moc_BarButtonItem.cpp"

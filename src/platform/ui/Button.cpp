@@ -193,3 +193,5 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
         buttonBeingTouched = nullptr;
     QAbstractButton::mouseReleaseEvent(event);
 }
+
+#include "moc_Button.cpp"

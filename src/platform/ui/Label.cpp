@@ -24,3 +24,5 @@ void Label::setTextColor(const QColor& color) {
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
 }
+
+#include "moc_Label.cpp"

@@ -57,3 +57,5 @@ void ManualTimer::start(int msec) {
 void ManualTimer::stop() {
     m_active = false;
 }
+
+#include "moc_ManualTimer.cpp"

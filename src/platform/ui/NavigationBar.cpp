@@ -295,3 +295,5 @@ void NavigationBar::paintEvent(QPaintEvent*) {
         painter.drawPixmap(QRectF(0, totalHeight - h, width(), h), shadow, QRectF(shadow.rect()));
     }
 }
+
+#include "moc_NavigationBar.cpp"

@@ -10,7 +10,7 @@ NavigationBarAppearance& current() {
 QFont NavigationBarAppearance::defaultTitleFont() {
     QFont font;
     font.setPixelSize(17);
-    font.setWeight(QFont::DemiBold);
+    font.setBold(true);
     return font;
 }
 

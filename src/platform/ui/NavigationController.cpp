@@ -219,3 +219,5 @@ void NavigationController::viewDidDisappear(bool) {
     if (ViewController* top = topViewController())
         top->endAppearanceTransition();
 }
+
+#include "moc_NavigationController.cpp"

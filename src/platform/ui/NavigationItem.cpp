@@ -81,3 +81,5 @@ void NavigationItem::adopt(const QList<BarButtonItem*>& items) {
                 Qt::UniqueConnection);
     }
 }
+
+#include "moc_NavigationItem.cpp"

@@ -110,3 +110,5 @@ void PopupPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 102));
 }
+
+#include "moc_PopupPanel.cpp"

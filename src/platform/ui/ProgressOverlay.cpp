@@ -219,3 +219,5 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
                          Qt::AlignHCenter | Qt::AlignTop, m_text);
     }
 }
+
+#include "moc_ProgressOverlay.cpp"

@@ -94,3 +94,5 @@ void Reachability::clearOverride() {
         QMetaObject::invokeMethod(self, [self] { self->apply(std::nullopt); },
                                   Qt::QueuedConnection);
 }
+
+#include "moc_Reachability.cpp"

@@ -67,3 +67,5 @@ void Storyboard::clear() {
     screens().clear();
     segues().clear();
 }
+
+#include "moc_Storyboard.cpp"

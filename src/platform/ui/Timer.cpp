@@ -63,3 +63,5 @@ void Timer::fire() {
     // The receiver may delete the timer; emit last.
     Q_EMIT timeout();
 }
+
+#include "moc_Timer.cpp"

@@ -182,3 +182,5 @@ void ViewController::endAppearanceTransition() {
         viewDidDisappear(m_transitionAnimated);
     }
 }
+
+#include "moc_ViewController.cpp"

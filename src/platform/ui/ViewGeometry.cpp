@@ -216,3 +216,5 @@ bool ViewGeometry::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
 }
+
+#include "moc_ViewGeometry.cpp"

@@ -34,3 +34,5 @@ void Window::resizeEvent(QResizeEvent*) {
     if (m_content)
         ViewGeometry::setFrame(m_content, QRectF(rect()));
 }
+
+#include "moc_Window.cpp"
