@@ -25,9 +25,8 @@ QWidget* separator(QWidget* parent, bool horizontal) {
 }
 } // namespace
 
-AlertView::AlertView(const QString& title, const QString& message,
-                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles,
-                     QWidget* parent)
+AlertView::AlertView(const QString& title, const QString& message, const QString& cancelButtonTitle,
+                     const QStringList& otherButtonTitles, QWidget* parent)
     : PopupPanel(title, message, parent) {
     QStringList titles;
     int cancelIndex = -1;

@@ -20,5 +20,6 @@ public:
                         std::function<void(bool finished)> completion = {},
                         QObject* context = nullptr);
     // Runs `action` on the next turn of the event loop (or after `seconds` scaled).
-    static void afterDelay(double seconds, std::function<void()> action, QObject* context = nullptr);
+    static void afterDelay(double seconds, std::function<void()> action,
+                           QObject* context = nullptr);
 };

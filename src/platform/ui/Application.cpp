@@ -15,7 +15,8 @@ QHash<QString, bool> defaultSchemes() {
 } // namespace
 
 Application::Application()
-    : m_openableSchemes(defaultSchemes()) {}
+    : m_openableSchemes(defaultSchemes()) {
+}
 
 Application* Application::shared() {
     static QPointer<Application> instance;

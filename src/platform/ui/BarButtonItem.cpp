@@ -2,7 +2,8 @@
 
 BarButtonItem::BarButtonItem(Kind kind, QObject* parent)
     : QObject(parent)
-    , m_kind(kind) {}
+    , m_kind(kind) {
+}
 
 BarButtonItem::~BarButtonItem() {
     // A custom view still parked nowhere belongs to us; one shown in a bar is the bar's child

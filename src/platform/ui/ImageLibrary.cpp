@@ -73,9 +73,9 @@ QPixmap drawnPlaceholder(const QSizeF& points) {
 }
 
 QString cacheKey(const QString& name, const QSizeF& points) {
-    return points.isEmpty() ? name
-                            : QStringLiteral("%1@%2x%3").arg(name).arg(points.width()).arg(
-                                  points.height());
+    return points.isEmpty()
+               ? name
+               : QStringLiteral("%1@%2x%3").arg(name).arg(points.width()).arg(points.height());
 }
 } // namespace
 
@@ -102,7 +102,8 @@ QPixmap ImageLibrary::pixmap(const QString& name, const QSizeF& points) {
             reported().insert(name);
             SPWLogError(QStringLiteral("No image named \"%1\"").arg(name));
         }
-        result = render(pathFor(placeholderName), points);
+        if (name != placeholderName)
+            result = pixmap(placeholderName, points);
         if (result.isNull())
             result = drawnPlaceholder(points);
     }

@@ -1,7 +1,8 @@
 #include "platform/ui/Label.h"
 
 Label::Label(QWidget* parent)
-    : Label(QString(), parent) {}
+    : Label(QString(), parent) {
+}
 
 Label::Label(const QString& text, QWidget* parent)
     : QLabel(parent) {

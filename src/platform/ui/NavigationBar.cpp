@@ -199,8 +199,8 @@ void NavigationBar::rebuild() {
         m_titleLabel->clear();
     }
     m_titleLabel->setVisible(!m_titleView);
-    const bool showBack =
-        m_canGoBack && m_item && m_item->leftBarButtonItems().isEmpty() && !m_item->hidesBackButton();
+    const bool showBack = m_canGoBack && m_item && m_item->leftBarButtonItems().isEmpty() &&
+                          !m_item->hidesBackButton();
     m_backButton->setVisible(showBack);
     relayout();
 }
@@ -231,8 +231,8 @@ void NavigationBar::relayout() {
             }
             if (!widget)
                 continue;
-            const qreal width = widget->sizeHint().isValid() ? widget->sizeHint().width()
-                                                             : widget->width();
+            const qreal width =
+                widget->sizeHint().isValid() ? widget->sizeHint().width() : widget->width();
             place(widget, x, width);
             x += width + itemSpacing;
         }
@@ -249,8 +249,7 @@ void NavigationBar::relayout() {
         }
         if (!widget)
             continue;
-        const qreal w =
-            widget->sizeHint().isValid() ? widget->sizeHint().width() : widget->width();
+        const qreal w = widget->sizeHint().isValid() ? widget->sizeHint().width() : widget->width();
         x -= w;
         place(widget, x, w);
         x -= itemSpacing;
@@ -258,10 +257,11 @@ void NavigationBar::relayout() {
     const qreal rightEdge = x;
 
     // The title stays centred on the bar while it fits between the items.
-    const qreal room = std::max<qreal>(0, std::min(width() / 2.0 - leftEdge, rightEdge - width() / 2.0));
+    const qreal room =
+        std::max<qreal>(0, std::min(width() / 2.0 - leftEdge, rightEdge - width() / 2.0));
     if (m_titleView) {
-        const QSize hint = m_titleView->sizeHint().isValid() ? m_titleView->sizeHint()
-                                                             : m_titleView->size();
+        const QSize hint =
+            m_titleView->sizeHint().isValid() ? m_titleView->sizeHint() : m_titleView->size();
         const int w = int(std::min<qreal>(hint.width(), room * 2));
         const int h = std::min(barHeight, hint.height());
         m_titleView->setGeometry((width() - w) / 2, top + (barHeight - h) / 2, w, h);

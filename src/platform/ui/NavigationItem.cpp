@@ -1,7 +1,8 @@
 #include "platform/ui/NavigationItem.h"
 
 NavigationItem::NavigationItem(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+}
 
 void NavigationItem::setTitle(const QString& title) {
     if (m_title == title)

@@ -40,8 +40,7 @@ QFont progressFont() {
 // Posts to the main thread's event queue: one queue, so the calls keep their order whichever
 // thread made them, and even a call from the main thread runs on a later turn.
 void enqueue(std::function<void()> work) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work),
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 } // namespace
 

@@ -12,8 +12,11 @@ Reachability::Reachability() {
 Reachability* Reachability::shared() {
     static QPointer<Reachability> instance;
     if (!instance) {
-        instance = new Reachability;
-        instance->setParent(QCoreApplication::instance());
+        auto* created = new Reachability;
+        // Whoever asks first, it lives on the main thread, where changed() is delivered.
+        created->moveToThread(QCoreApplication::instance()->thread());
+        created->setParent(QCoreApplication::instance());
+        instance = created;
     }
     return instance;
 }
@@ -52,11 +55,12 @@ bool Reachability::start() {
     if (m_started)
         return m_hasBackend;
     m_started = true;
-    m_hasBackend = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    m_hasBackend =
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (QNetworkInformation* info = m_hasBackend ? QNetworkInformation::instance() : nullptr) {
         // The backend may signal from elsewhere; hop to our (main) thread.
-        connect(info, &QNetworkInformation::reachabilityChanged, this,
-                &Reachability::systemChanged, Qt::QueuedConnection);
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::systemChanged,
+                Qt::QueuedConnection);
         connect(info, &QNetworkInformation::transportMediumChanged, this,
                 &Reachability::systemChanged, Qt::QueuedConnection);
     }
@@ -83,7 +87,8 @@ void Reachability::setOverride(bool internet, bool wifi) {
     if (QThread::currentThread() == self->thread())
         self->apply(state);
     else
-        QMetaObject::invokeMethod(self, [self, state] { self->apply(state); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self, state] { self->apply(state); }, Qt::QueuedConnection);
 }
 
 void Reachability::clearOverride() {
@@ -91,8 +96,8 @@ void Reachability::clearOverride() {
     if (QThread::currentThread() == self->thread())
         self->apply(std::nullopt);
     else
-        QMetaObject::invokeMethod(self, [self] { self->apply(std::nullopt); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self] { self->apply(std::nullopt); }, Qt::QueuedConnection);
 }
 
 #include "moc_Reachability.cpp"

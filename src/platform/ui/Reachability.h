@@ -5,8 +5,8 @@
 
 // Whether the internet and a Wi-Fi network can be reached. start() follows the system's
 // network information where Qt has a backend for it; without one everything counts as
-// reachable (over an unknown medium, so not Wi-Fi). changed() is always emitted on the main thread. Tests override the state with
-// setOverride() and never start the system watcher.
+// reachable (over an unknown medium, so not Wi-Fi). changed() is always emitted on the main thread.
+// Tests override the state with setOverride() and never start the system watcher.
 class Reachability : public QObject {
     Q_OBJECT
 public:

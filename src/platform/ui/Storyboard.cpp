@@ -28,8 +28,8 @@ void Storyboard::registerViewController(const QString& storyboard, const QString
 ViewController* Storyboard::instantiate(const QString& storyboard, const QString& identifier) {
     const Factory factory = screens().value({storyboard, identifier});
     if (!factory) {
-        SPWLogError(QStringLiteral("No screen \"%1\" in storyboard \"%2\"")
-                        .arg(identifier, storyboard));
+        SPWLogError(
+            QStringLiteral("No screen \"%1\" in storyboard \"%2\"").arg(identifier, storyboard));
         return nullptr;
     }
     ViewController* controller = factory();

@@ -11,7 +11,8 @@ Timer::Factory& factory() {
 } // namespace
 
 Timer::Timer(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+}
 
 Timer::~Timer() = default;
 

@@ -6,8 +6,8 @@
 QList<UiTestHooks::Popup> UiTestHooks::visiblePopups() {
     QList<Popup> result;
     for (PopupPanel* panel : PopupPanel::visiblePanels()) {
-        const Popup::Kind kind = qobject_cast<ActionSheet*>(panel) ? Popup::Kind::ActionSheet
-                                                                    : Popup::Kind::Alert;
+        const Popup::Kind kind =
+            qobject_cast<ActionSheet*>(panel) ? Popup::Kind::ActionSheet : Popup::Kind::Alert;
         result.append(Popup{kind, panel->title(), panel->message(), panel->buttonTitles()});
     }
     return result;

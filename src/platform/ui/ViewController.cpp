@@ -15,7 +15,8 @@ constexpr double transitionSeconds = 0.3;
 }
 
 ViewController::ViewController(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+}
 
 ViewController::~ViewController() {
     // The view may sit in a window or a container; it goes with its screen.

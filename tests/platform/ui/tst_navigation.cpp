@@ -93,16 +93,16 @@ private Q_SLOTS:
         log.clear();
         ViewController* popped = navigation->popViewController(true);
         QCOMPARE(popped->title(), QString("c"));
-        QCOMPARE(log, QStringList({"c.willDisappear", "b.willAppear", "c.didDisappear",
-                                   "b.didAppear"}));
+        QCOMPARE(log,
+                 QStringList({"c.willDisappear", "b.willAppear", "c.didDisappear", "b.didAppear"}));
 
         navigation->pushViewController(new Screen("c", &log), false);
         log.clear();
         const QList<ViewController*> toRoot = navigation->popToRootViewController(false);
         QCOMPARE(toRoot.size(), 2);
         // The screen in between gets no callbacks.
-        QCOMPARE(log, QStringList({"c.willDisappear", "a.willAppear", "c.didDisappear",
-                                   "a.didAppear"}));
+        QCOMPARE(log,
+                 QStringList({"c.willDisappear", "a.willAppear", "c.didDisappear", "a.didAppear"}));
         QCOMPARE(navigation->viewControllers().size(), 1);
         QVERIFY(navigation->popViewController(false) == nullptr);
     }
@@ -134,9 +134,8 @@ private Q_SLOTS:
 
         // Replace the root from inside a handler of the old stack, as a forced re-login does.
         auto* button = new Button(oldTop->view());
-        button->addTouchUpInside([&] {
-            Application::shared()->setRootViewController(new Screen("login", &log));
-        });
+        button->addTouchUpInside(
+            [&] { Application::shared()->setRootViewController(new Screen("login", &log)); });
         button->sendTouchUpInside();
 
         QCOMPARE(log, QStringList({"b.willDisappear", "b.didDisappear", "login.load",
@@ -166,8 +165,8 @@ private Q_SLOTS:
         log.clear();
         QPointer<ViewController> guard(modal);
         modal->dismissViewController(false);
-        QCOMPARE(log, QStringList({"m.willDisappear", "a.willAppear", "m.didDisappear",
-                                   "a.didAppear"}));
+        QCOMPARE(log,
+                 QStringList({"m.willDisappear", "a.willAppear", "m.didDisappear", "a.didAppear"}));
         QVERIFY(!a->lastTransitionAnimated());
         processDeferredDeletes();
         QVERIFY(!guard);

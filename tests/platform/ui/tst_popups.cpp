@@ -22,16 +22,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("others");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("cancelIndex");
-        QTest::newRow("alert: cancel first") << false << "取消" << "" << QStringList{"更新"}
-                                             << QStringList{"取消", "更新"} << 0;
-        QTest::newRow("alert: only others") << false << "" << "" << QStringList{"好的", "再说"}
-                                            << QStringList{"好的", "再说"} << -1;
-        QTest::newRow("sheet: cancel last")
-            << true << "取消" << "" << QStringList{"拍照", "从相册选择"}
-            << QStringList{"拍照", "从相册选择", "取消"} << 2;
+        QTest::newRow("alert: cancel first")
+            << false << "取消"
+            << "" << QStringList{"更新"} << QStringList{"取消", "更新"} << 0;
+        QTest::newRow("alert: only others")
+            << false << ""
+            << "" << QStringList{"好的", "再说"} << QStringList{"好的", "再说"} << -1;
+        QTest::newRow("sheet: cancel last") << true << "取消"
+                                            << "" << QStringList{"拍照", "从相册选择"}
+                                            << QStringList{"拍照", "从相册选择", "取消"} << 2;
         QTest::newRow("sheet: destructive first")
-            << true << "取消" << "删除" << QStringList{"编辑"} << QStringList{"删除", "编辑", "取消"}
-            << 2;
+            << true << "取消"
+            << "删除" << QStringList{"编辑"} << QStringList{"删除", "编辑", "取消"} << 2;
     }
     void buttonIndices() {
         QFETCH(bool, sheet);
@@ -40,9 +42,9 @@ private Q_SLOTS:
         QFETCH(QStringList, others);
         QFETCH(QStringList, expected);
         QFETCH(int, cancelIndex);
-        PopupPanel* panel = sheet ? static_cast<PopupPanel*>(
-                                        new ActionSheet("标题", cancel, destructive, others))
-                                  : new AlertView("提示", "消息", cancel, others);
+        PopupPanel* panel =
+            sheet ? static_cast<PopupPanel*>(new ActionSheet("标题", cancel, destructive, others))
+                  : new AlertView("提示", "消息", cancel, others);
         QList<int> tapped;
         panel->setCallback([&](int index) { tapped.append(index); });
         panel->show();

@@ -34,13 +34,13 @@ private Q_SLOTS:
     void callsAreQueuedInOrder_data() {
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("hide then toast") << QStringList{"progress", "hide", "toast:失败"}
-                                         << QStringList{"toast:失败"};
+        QTest::newRow("hide then toast")
+            << QStringList{"progress", "hide", "toast:失败"} << QStringList{"toast:失败"};
         QTest::newRow("toast then hide") << QStringList{"toast:已保存", "hide"} << QStringList{};
-        QTest::newRow("two progress, one hide") << QStringList{"progress", "progress", "hide"}
-                                                << QStringList{};
-        QTest::newRow("toasts stack") << QStringList{"toast:一", "toast:二"}
-                                      << QStringList{"toast:一", "toast:二"};
+        QTest::newRow("two progress, one hide")
+            << QStringList{"progress", "progress", "hide"} << QStringList{};
+        QTest::newRow("toasts stack")
+            << QStringList{"toast:一", "toast:二"} << QStringList{"toast:一", "toast:二"};
     }
     void callsAreQueuedInOrder() {
         QFETCH(QStringList, calls);

@@ -26,8 +26,8 @@ protected:
         auto* detail = qobject_cast<Detail*>(segue.destination());
         QVERIFY(detail);
         detail->leaveId = sender.toString();
-        detail->wasOnStackWhenPrepared = navigationController() &&
-                                         navigationController()->viewControllers().contains(detail);
+        detail->wasOnStackWhenPrepared =
+            navigationController() && navigationController()->viewControllers().contains(detail);
     }
 };
 } // namespace
@@ -45,7 +45,8 @@ private Q_SLOTS:
     void instantiatesByStoryboardAndIdentifier() {
         Storyboard::registerViewController("Teacher", "SPWTeacherNavigationController",
                                            [] { return new NavigationController(new Detail); });
-        ViewController* created = Storyboard::instantiate("Teacher", "SPWTeacherNavigationController");
+        ViewController* created =
+            Storyboard::instantiate("Teacher", "SPWTeacherNavigationController");
         QVERIFY(qobject_cast<NavigationController*>(created));
         QCOMPARE(created->storyboardName(), QString("Teacher"));
         delete created;
@@ -66,8 +67,7 @@ private Q_SLOTS:
     }
 
     void segueIsPreparedWithDestinationAndSenderThenPushed() {
-        Storyboard::registerSegue("Source", "SPWLeaveDetailSegue",
-                                  [] { return new Detail; });
+        Storyboard::registerSegue("Source", "SPWLeaveDetailSegue", [] { return new Detail; });
         auto* source = new Source;
         auto* navigation = new NavigationController(source);
         Application::shared()->setRootViewController(navigation);
