@@ -22,8 +22,13 @@ Application* Application::shared() {
     static QPointer<Application> instance;
     if (!instance) {
         instance = new Application;
-        // Gone with QApplication, before the widgets' platform is torn down.
         instance->setParent(QCoreApplication::instance());
+        // Screens and the window must go while QApplication can still tear widgets down;
+        // post routines run at the start of its destructor, children of it only at the end.
+        qAddPostRoutine([] {
+            if (instance)
+                instance->reset();
+        });
     }
     return instance;
 }
