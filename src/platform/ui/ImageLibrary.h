@@ -13,7 +13,7 @@
 class ImageLibrary {
 public:
     static QPixmap pixmap(const QString& name);
-    // Rendered to fill `points` (aspect ratio not kept, as the bar and button images expect).
+    // Rendered to fill `points` (proportions not kept, as the bar and button images want).
     static QPixmap pixmap(const QString& name, const QSizeF& points);
     static QIcon icon(const QString& name);
     static bool contains(const QString& name);
