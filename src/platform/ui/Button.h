@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <functional>
+
+// A button with a title, a title colour, an image and a background image per control state.
+// A state without its own value shows the normal one. Actions run on touch-up-inside, in the
+// order they were added.
+//
+// Exclusive touch: with setExclusiveTouchEverywhere(true) (the app turns it on at start-up) a
+// press on one button is ignored while another button is being pressed, so two buttons can
+// never be triggered by one two-finger tap.
+class Button : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class State { Normal, Highlighted, Disabled, Selected };
+    using Action = std::function<void()>;
+
+    explicit Button(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title, State state = State::Normal);
+    QString title(State state = State::Normal) const;
+    void setTitleColor(const QColor& color, State state = State::Normal);
+    QColor titleColor(State state = State::Normal) const;
+    void setImage(const QPixmap& image, State state = State::Normal);
+    QPixmap image(State state = State::Normal) const;
+    void setBackgroundImage(const QPixmap& image, State state = State::Normal);
+    QPixmap backgroundImage(State state = State::Normal) const;
+    void setTitleFont(const QFont& font);
+    QFont titleFont() const { return m_font; }
+
+    // The state the button shows now: disabled, else highlighted while pressed, else selected,
+    // else normal.
+    State currentState() const;
+    QString currentTitle() const { return title(currentState()); }
+    QPixmap currentImage() const { return image(currentState()); }
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    void addTouchUpInside(Action action);
+    void removeAllActions() { m_actions.clear(); }
+    // What a finished tap does; nothing on a disabled button.
+    void sendTouchUpInside();
+
+    static void setExclusiveTouchEverywhere(bool exclusive);
+    static bool exclusiveTouchEverywhere();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    template <typename T>
+    T lookup(const QHash<State, T>& values, State state) const;
+
+    QHash<State, QString> m_titles;
+    QHash<State, QColor> m_titleColors;
+    QHash<State, QPixmap> m_images;
+    QHash<State, QPixmap> m_backgrounds;
+    QFont m_font;
+    bool m_selected = false;
+    bool m_tracking = false;
+    std::vector<Action> m_actions;
+};
+
+inline size_t qHash(Button::State state, size_t seed = 0) {
+    return ::qHash(int(state), seed);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
+
+// The app's named images, drawn from resources/images/<name>.svg (compiled in under
+// ":/images/"). A pixmap is rendered once per name and size at the screen scale and then shared;
+// its device pixel ratio is the scale, so its logical size is the SVG's size in points.
+// A missing name gives the placeholder image and one error in the log per name, so a typo shows
+// on screen without flooding the log on every repaint.
+class ImageLibrary {
+public:
+    static QPixmap pixmap(const QString& name);
+    // Rendered to fill `points` (proportions not kept, as the bar and button images want).
+    static QPixmap pixmap(const QString& name, const QSizeF& points);
+    static QIcon icon(const QString& name);
+    static bool contains(const QString& name);
+    // The placeholder shown for missing names.
+    static QPixmap placeholder();
+    // Forgets rendered images (after a scale change) and the names already reported.
+    static void clearCache();
+};

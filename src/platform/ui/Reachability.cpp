@@ -1,0 +1,103 @@
+#include "platform/ui/Reachability.h"
+
+#include <QCoreApplication>
+#include <QNetworkInformation>
+#include <QPointer>
+#include <QThread>
+
+Reachability::Reachability() {
+    m_lastReported = current();
+}
+
+Reachability* Reachability::shared() {
+    static QPointer<Reachability> instance;
+    if (!instance) {
+        auto* created = new Reachability;
+        // Whoever asks first, it lives on the main thread, where changed() is delivered.
+        created->moveToThread(QCoreApplication::instance()->thread());
+        created->setParent(QCoreApplication::instance());
+        instance = created;
+    }
+    return instance;
+}
+
+Reachability::State Reachability::systemState() const {
+    State state;
+    if (!m_hasBackend)
+        return state;
+    QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info)
+        return state;
+    const auto reachability = info->reachability();
+    // "Unknown" is what a backend says before its first answer; do not report an outage then.
+    state.internet = reachability == QNetworkInformation::Reachability::Online ||
+                     reachability == QNetworkInformation::Reachability::Unknown;
+    const bool local = state.internet || reachability == QNetworkInformation::Reachability::Site ||
+                       reachability == QNetworkInformation::Reachability::Local;
+    // An unknown medium is not Wi-Fi: claiming Wi-Fi would hide an internet outage.
+    state.wifi = local && info->transportMedium() == QNetworkInformation::TransportMedium::WiFi;
+    return state;
+}
+
+Reachability::State Reachability::current() const {
+    return m_override ? *m_override : systemState();
+}
+
+bool Reachability::isInternetReachable() const {
+    return current().internet;
+}
+
+bool Reachability::isWiFiReachable() const {
+    return current().wifi;
+}
+
+bool Reachability::start() {
+    if (m_started)
+        return m_hasBackend;
+    m_started = true;
+    m_hasBackend =
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    if (QNetworkInformation* info = m_hasBackend ? QNetworkInformation::instance() : nullptr) {
+        // The backend may signal from elsewhere; hop to our (main) thread.
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::systemChanged,
+                Qt::QueuedConnection);
+        connect(info, &QNetworkInformation::transportMediumChanged, this,
+                &Reachability::systemChanged, Qt::QueuedConnection);
+    }
+    systemChanged();
+    return m_hasBackend;
+}
+
+void Reachability::systemChanged() {
+    const State now = current();
+    if (now == m_lastReported)
+        return;
+    m_lastReported = now;
+    Q_EMIT changed();
+}
+
+void Reachability::apply(std::optional<State> override) {
+    m_override = override;
+    systemChanged();
+}
+
+void Reachability::setOverride(bool internet, bool wifi) {
+    Reachability* self = shared();
+    const std::optional<State> state = State{internet, wifi};
+    if (QThread::currentThread() == self->thread())
+        self->apply(state);
+    else
+        QMetaObject::invokeMethod(
+            self, [self, state] { self->apply(state); }, Qt::QueuedConnection);
+}
+
+void Reachability::clearOverride() {
+    Reachability* self = shared();
+    if (QThread::currentThread() == self->thread())
+        self->apply(std::nullopt);
+    else
+        QMetaObject::invokeMethod(
+            self, [self] { self->apply(std::nullopt); }, Qt::QueuedConnection);
+}
+
+#include "moc_Reachability.cpp"

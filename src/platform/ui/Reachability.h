@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+// Whether the internet and a Wi-Fi network can be reached. start() follows the system's
+// network information where Qt has a backend for it; without one everything counts as
+// reachable (over an unknown medium, so not Wi-Fi). changed() is always emitted on the main thread.
+// Tests override the state with setOverride() and never start the system watcher.
+class Reachability : public QObject {
+    Q_OBJECT
+public:
+    static Reachability* shared();
+
+    bool isInternetReachable() const;
+    bool isWiFiReachable() const;
+
+    // Begins following the system (idempotent). Answers whether a system backend is in use.
+    bool start();
+    bool isStarted() const { return m_started; }
+
+    // Fixes the state, as if the system had reported it; emits changed() when it differs.
+    // Callable from any thread.
+    static void setOverride(bool internet, bool wifi);
+    // Back to the system's answer (or "reachable" when none).
+    static void clearOverride();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Reachability();
+    struct State {
+        bool internet = true;
+        bool wifi = false;
+        bool operator==(const State&) const = default;
+    };
+    State current() const;
+    State systemState() const;
+    void apply(std::optional<State> override);
+    void systemChanged();
+
+    bool m_started = false;
+    bool m_hasBackend = false;
+    std::optional<State> m_override;
+    State m_lastReported;
+};

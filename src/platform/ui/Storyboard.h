@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ViewController;
+
+// The registry of screens that can be created by name: (storyboard, identifier) → factory, and
+// segues: (source, identifier) → destination factory, where the source is a screen class name
+// (its own or a base class's Q_OBJECT name) or the storyboard the source came from.
+//
+// Registration is explicit: the app calls its registration function at start-up and tests call
+// what they need. (Self-registering statics would be dropped by the linker from a static
+// library.)
+class Storyboard {
+public:
+    using Factory = std::function<ViewController*()>;
+
+    static void registerViewController(const QString& storyboard, const QString& identifier,
+                                       Factory factory);
+    // A new screen, remembering its storyboard; nullptr and an error in the log for an
+    // unknown pair.
+    static ViewController* instantiate(const QString& storyboard, const QString& identifier);
+    static bool contains(const QString& storyboard, const QString& identifier);
+
+    static void registerSegue(const QString& source, const QString& identifier,
+                              Factory destination);
+    // The destination factory for a segue from `source`: its class names from the most derived
+    // up, then its storyboard. Empty when none is registered.
+    static Factory segueDestination(const ViewController* source, const QString& identifier);
+
+    // Forgets every registration (tests).
+    static void clear();
+};

@@ -1,0 +1,29 @@
+#include "platform/ui/UiTestHooks.h"
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/PopupPanel.h"
+
+QList<UiTestHooks::Popup> UiTestHooks::visiblePopups() {
+    QList<Popup> result;
+    for (PopupPanel* panel : PopupPanel::visiblePanels()) {
+        const Popup::Kind kind =
+            qobject_cast<ActionSheet*>(panel) ? Popup::Kind::ActionSheet : Popup::Kind::Alert;
+        result.append(Popup{kind, panel->title(), panel->message(), panel->buttonTitles()});
+    }
+    return result;
+}
+
+bool UiTestHooks::tapPopupButton(int index) {
+    const QList<PopupPanel*> panels = PopupPanel::visiblePanels();
+    return !panels.isEmpty() && panels.last()->tapButton(index);
+}
+
+bool UiTestHooks::tapPopupButton(const QString& title) {
+    const QList<PopupPanel*> panels = PopupPanel::visiblePanels();
+    return !panels.isEmpty() && panels.last()->tapButton(title);
+}
+
+void UiTestHooks::dismissAllPopups() {
+    for (PopupPanel* panel : PopupPanel::visiblePanels())
+        panel->dismiss();
+}

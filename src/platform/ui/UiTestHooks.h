@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What tests (and a debugging session) can ask of the alerts and sheets on screen without
+// reaching into widgets.
+class UiTestHooks {
+public:
+    struct Popup {
+        enum class Kind { Alert, ActionSheet };
+        Kind kind;
+        QString title;
+        QString message;
+        QStringList buttonTitles;
+    };
+
+    // The alerts and sheets showing, oldest first.
+    static QList<Popup> visiblePopups();
+    static bool isPopupVisible() { return !visiblePopups().isEmpty(); }
+    // Taps a button of the newest alert or sheet; false when none is up or the button is not
+    // there.
+    static bool tapPopupButton(int index);
+    static bool tapPopupButton(const QString& title);
+    // Closes every alert and sheet without calling back (test clean-up).
+    static void dismissAllPopups();
+};

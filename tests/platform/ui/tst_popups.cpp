@@ -1,0 +1,102 @@
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/Window.h"
+
+#include <QtTest>
+
+class PopupsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        Application::shared()->reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void buttonIndices_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("destructive");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("cancelIndex");
+        QTest::newRow("alert: cancel first")
+            << false << "取消"
+            << "" << QStringList{"更新"} << QStringList{"取消", "更新"} << 0;
+        QTest::newRow("alert: only others")
+            << false << ""
+            << "" << QStringList{"好的", "再说"} << QStringList{"好的", "再说"} << -1;
+        QTest::newRow("sheet: cancel last") << true << "取消"
+                                            << "" << QStringList{"拍照", "从相册选择"}
+                                            << QStringList{"拍照", "从相册选择", "取消"} << 2;
+        QTest::newRow("sheet: destructive first")
+            << true << "取消"
+            << "删除" << QStringList{"编辑"} << QStringList{"删除", "编辑", "取消"} << 2;
+    }
+    void buttonIndices() {
+        QFETCH(bool, sheet);
+        QFETCH(QString, cancel);
+        QFETCH(QString, destructive);
+        QFETCH(QStringList, others);
+        QFETCH(QStringList, expected);
+        QFETCH(int, cancelIndex);
+        PopupPanel* panel =
+            sheet ? static_cast<PopupPanel*>(new ActionSheet("标题", cancel, destructive, others))
+                  : new AlertView("提示", "消息", cancel, others);
+        QList<int> tapped;
+        panel->setCallback([&](int index) { tapped.append(index); });
+        panel->show();
+        QCOMPARE(panel->buttonTitles(), expected);
+        QCOMPARE(panel->cancelButtonIndex(), cancelIndex);
+
+        // Tapping each title by name reaches the callback with its index, once.
+        const QString last = expected.last();
+        QVERIFY(UiTestHooks::tapPopupButton(last));
+        QCOMPARE(tapped, QList<int>{int(expected.size()) - 1});
+        QVERIFY(!panel->isShowing());
+        QVERIFY(!UiTestHooks::tapPopupButton(0));
+        QCOMPARE(tapped.size(), 1);
+    }
+
+    void hooksListWhatIsVisibleAndShowNeverBlocks() {
+        QPointer<AlertView> alert = new AlertView("提示", "账号在另一处登录，请重新登录", "确定");
+        alert->show();
+        auto* sheet = new ActionSheet("", "取消", "", {"男", "女"});
+        sheet->show();
+        const auto popups = UiTestHooks::visiblePopups();
+        QCOMPARE(popups.size(), 2);
+        QCOMPARE(popups.first().kind, UiTestHooks::Popup::Kind::Alert);
+        QCOMPARE(popups.first().message, QString("账号在另一处登录，请重新登录"));
+        QCOMPARE(popups.last().buttonTitles, QStringList({"男", "女", "取消"}));
+        QCOMPARE(alert->parentWidget(), static_cast<QWidget*>(Application::shared()->window()));
+
+        // The newest one takes the tap; unknown titles are refused.
+        QVERIFY(!UiTestHooks::tapPopupButton("确定"));
+        QVERIFY(UiTestHooks::tapPopupButton("女"));
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        QVERIFY(!UiTestHooks::isPopupVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alert); // a closed popup deletes itself
+    }
+
+    void alertWithoutCallbackIgnoresTaps() {
+        auto* alert = new AlertView("提示", "亲,网络出现故障,请检查一下您的网络设置", "好的");
+        alert->show();
+        QVERIFY(alert->tapButton(0));
+        QVERIFY(!UiTestHooks::isPopupVisible());
+    }
+
+    void sheetCancelsOnTapOutside() {
+        auto* sheet = new ActionSheet("", "取消", "", {"拍照"});
+        int index = -1;
+        sheet->setCallback([&](int i) { index = i; });
+        sheet->show();
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(index, 1);
+    }
+};
+
+QTEST_MAIN(PopupsTest)
+#include "tst_popups.moc"

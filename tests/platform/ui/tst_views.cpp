@@ -1,0 +1,162 @@
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewGeometry.h"
+
+#include <QMouseEvent>
+#include <QtTest>
+
+class ViewsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void labelShowsMarkupAsText() {
+        QWidget host;
+        Label label("<b>x</b><img src=\"http://evil/\">", &host);
+        label.resize(300, 30);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        // Rendered as plain text the markup is wide; as rich text it would be one bold "x".
+        QVERIFY(label.sizeHint().width() > 5 * label.fontMetrics().horizontalAdvance("x"));
+    }
+
+    void fractionalFrameIsKept() {
+        QWidget parent;
+        parent.resize(375, 600);
+        const qreal w = (375.0 - 40) / 7;
+        QList<QWidget*> cells;
+        for (int i = 0; i < 7; ++i) {
+            auto* cell = new QWidget(&parent);
+            ViewGeometry::setFrame(cell, QRectF(20 + i * w, 10, w, w));
+            cells.append(cell);
+        }
+        QCOMPARE(ViewGeometry::width(cells.at(3)), w);
+        QCOMPARE(ViewGeometry::left(cells.at(3)), 20 + 3 * w);
+        // Rounded edges: neighbours meet exactly and the row ends on the right margin.
+        for (int i = 1; i < 7; ++i)
+            QCOMPARE(cells.at(i)->x(), cells.at(i - 1)->geometry().right() + 1);
+        QCOMPARE(cells.last()->geometry().right() + 1, 355);
+        // Moved by plain Qt means, the widget's geometry wins.
+        cells.first()->move(0, 0);
+        QCOMPARE(ViewGeometry::frame(cells.first()), QRectF(cells.first()->geometry()));
+    }
+
+    void edgeSetters_data() {
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<qreal>("value");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF start(10, 20, 100, 20);
+        QTest::newRow("right moves") << "right" << 200.0 << QRectF(100, 20, 100, 20);
+        QTest::newRow("bottom moves") << "bottom" << 100.5 << QRectF(10, 80.5, 100, 20);
+        QTest::newRow("width keeps left") << "width" << 33.25 << QRectF(10, 20, 33.25, 20);
+        QTest::newRow("height keeps top") << "height" << 7.5 << QRectF(10, 20, 100, 7.5);
+        QTest::newRow("centre y keeps x") << "centerY" << 50.0 << QRectF(10, 40, 100, 20);
+        QTest::newRow("centre x") << "centerX" << 60.0 << QRectF(10, 20, 100, 20);
+    }
+    void edgeSetters() {
+        QFETCH(QString, edge);
+        QFETCH(qreal, value);
+        QFETCH(QRectF, expected);
+        QWidget view;
+        ViewGeometry::setFrame(&view, QRectF(10, 20, 100, 20));
+        using Setter = void (*)(QWidget*, qreal);
+        const QHash<QString, Setter> setters{
+            {"right", ViewGeometry::setRight},     {"bottom", ViewGeometry::setBottom},
+            {"width", ViewGeometry::setWidth},     {"height", ViewGeometry::setHeight},
+            {"centerY", ViewGeometry::setCenterY}, {"centerX", ViewGeometry::setCenterX}};
+        setters.value(edge)(&view, value);
+        QCOMPARE(ViewGeometry::frame(&view), expected);
+    }
+
+    void decorationsAreDrawnNotMasked() {
+        QWidget view;
+        view.resize(40, 40);
+        ViewGeometry::setBackgroundColor(&view, Qt::red);
+        ViewGeometry::setBorder(&view, 2, Qt::blue);
+        ViewGeometry::setCornerRadius(&view, 10);
+        ViewGeometry::setAlpha(&view, 0.5);
+        QCOMPARE(ViewGeometry::alpha(&view), 0.5);
+        QVERIFY(view.mask().isEmpty());
+        ViewGeometry::setAlpha(&view, 1);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // a rounded corner stays see-through
+        QCOMPARE(image.pixelColor(20, 20), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(20, 0), QColor(Qt::blue));
+    }
+
+    void tagsFindDescendants() {
+        QWidget root;
+        auto* row = new QWidget(&root);
+        auto* badge = new QWidget(row);
+        ViewGeometry::setTag(badge, 101);
+        QCOMPARE(ViewGeometry::viewWithTag(&root, 101), badge);
+        QVERIFY(ViewGeometry::viewWithTag(&root, 7) == nullptr);
+        ViewGeometry::removeAllSubviews(&root);
+        QVERIFY(root.children().isEmpty());
+    }
+
+    void buttonStatesFallBackToNormal() {
+        Button button;
+        button.setTitle("登录");
+        button.setTitleColor(Qt::white);
+        button.setTitle("已选", Button::State::Selected);
+        QCOMPARE(button.currentTitle(), QString("登录"));
+        button.setSelected(true);
+        QCOMPARE(button.currentTitle(), QString("已选"));
+        button.setEnabled(false);
+        QCOMPARE(button.currentState(), Button::State::Disabled);
+        QCOMPARE(button.currentTitle(), QString("登录"));
+        QCOMPARE(button.titleColor(Button::State::Highlighted), QColor(Qt::white));
+    }
+
+    void buttonActionsRunInOrderOnlyWhenEnabled() {
+        QWidget window;
+        auto* first = new Button(&window);
+        auto* second = new Button(&window);
+        first->setGeometry(0, 0, 50, 30);
+        second->setGeometry(60, 0, 50, 30);
+        QStringList runs;
+        first->addTouchUpInside([&] { runs.append("a"); });
+        first->addTouchUpInside([&] { runs.append("b"); });
+        second->addTouchUpInside([&] { runs.append("second"); });
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(runs, QStringList({"a", "b"}));
+        first->setEnabled(false);
+        first->sendTouchUpInside();
+        QCOMPARE(runs.size(), 2);
+        first->setEnabled(true);
+
+        // One touch at a time: a press on another button is ignored while the first is held.
+        Button::setExclusiveTouchEverywhere(true);
+        QTest::mousePress(first, Qt::LeftButton);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTest::mouseRelease(first, Qt::LeftButton);
+        QCOMPARE(runs, QStringList({"a", "b", "a", "b"}));
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(runs.last(), QString("second"));
+        Button::setExclusiveTouchEverywhere(false);
+    }
+
+    void imagesRenderAtScaleAndMissingOnesLogOnce() {
+        const QPixmap back = ImageLibrary::pixmap("nav_back");
+        QCOMPARE(back.devicePixelRatio(), 2.0);
+        QCOMPARE(back.deviceIndependentSize(), QSizeF(13, 21));
+        QCOMPARE(back.size(), QSize(26, 42));
+
+        int errors = 0;
+        Log::setSink([&](QtMsgType type, const QString& line) {
+            if (type == QtCriticalMsg && line.contains("no_such_image"))
+                ++errors;
+        });
+        const QPixmap missing = ImageLibrary::pixmap("no_such_image");
+        ImageLibrary::pixmap("no_such_image");
+        Log::setSink({});
+        QCOMPARE(errors, 1);
+        QVERIFY(!missing.isNull());
+        QCOMPARE(missing.cacheKey(), ImageLibrary::placeholder().cacheKey());
+    }
+};
+
+QTEST_MAIN(ViewsTest)
+#include "tst_views.moc"
