@@ -122,4 +122,3 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent* event) {
         tapButton(cancelButtonIndex());
 }
 
-#include "moc_ActionSheet.cpp"

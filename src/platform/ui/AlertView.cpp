@@ -114,4 +114,3 @@ void AlertView::layoutPanel() {
     m_box->setGeometry((width() - boxWidth) / 2, (this->height() - height) / 2, boxWidth, height);
 }
 
-#include "moc_AlertView.cpp"

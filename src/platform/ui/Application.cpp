@@ -115,4 +115,3 @@ void Application::reset() {
     m_openableSchemes = defaultSchemes();
 }
 
-#include "moc_Application.cpp"

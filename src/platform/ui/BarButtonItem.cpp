@@ -71,4 +71,3 @@ void BarButtonItem::trigger() {
     }
 }
 
-#include "moc_BarButtonItem.cpp"

@@ -194,4 +194,3 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractButton::mouseReleaseEvent(event);
 }
 
-#include "moc_Button.cpp"

@@ -26,4 +26,3 @@ void Label::setTextColor(const QColor& color) {
     setPalette(p);
 }
 
-#include "moc_Label.cpp"

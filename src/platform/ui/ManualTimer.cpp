@@ -58,4 +58,3 @@ void ManualTimer::stop() {
     m_active = false;
 }
 
-#include "moc_ManualTimer.cpp"

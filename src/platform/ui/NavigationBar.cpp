@@ -296,4 +296,3 @@ void NavigationBar::paintEvent(QPaintEvent*) {
     }
 }
 
-#include "moc_NavigationBar.cpp"

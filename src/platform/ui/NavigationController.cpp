@@ -220,4 +220,3 @@ void NavigationController::viewDidDisappear(bool) {
         top->endAppearanceTransition();
 }
 
-#include "moc_NavigationController.cpp"

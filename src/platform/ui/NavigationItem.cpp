@@ -83,4 +83,3 @@ void NavigationItem::adopt(const QList<BarButtonItem*>& items) {
     }
 }
 
-#include "moc_NavigationItem.cpp"

@@ -111,4 +111,3 @@ void PopupPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(0, 0, 0, 102));
 }
 
-#include "moc_PopupPanel.cpp"

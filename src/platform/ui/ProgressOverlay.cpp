@@ -219,4 +219,3 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-#include "moc_ProgressOverlay.cpp"

@@ -100,4 +100,3 @@ void Reachability::clearOverride() {
             self, [self] { self->apply(std::nullopt); }, Qt::QueuedConnection);
 }
 
-#include "moc_Reachability.cpp"

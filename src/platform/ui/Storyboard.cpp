@@ -68,4 +68,3 @@ void Storyboard::clear() {
     segues().clear();
 }
 
-#include "moc_Storyboard.cpp"

@@ -65,4 +65,3 @@ void Timer::fire() {
     Q_EMIT timeout();
 }
 
-#include "moc_Timer.cpp"

@@ -184,4 +184,3 @@ void ViewController::endAppearanceTransition() {
     }
 }
 
-#include "moc_ViewController.cpp"

@@ -217,4 +217,3 @@ bool ViewGeometry::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-#include "moc_ViewGeometry.cpp"

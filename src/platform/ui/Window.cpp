@@ -35,4 +35,3 @@ void Window::resizeEvent(QResizeEvent*) {
         ViewGeometry::setFrame(m_content, QRectF(rect()));
 }
 
-#include "moc_Window.cpp"
