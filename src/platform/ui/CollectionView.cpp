@@ -1,0 +1,364 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const char* const HeaderIdentifierProperty = "collectionHeaderReuseIdentifier";
+}
+
+CollectionView::CollectionView(QWidget* parent)
+    : ScrollView(parent) {
+    setAlwaysBounceVertical(true);
+}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setDataSource(CollectionViewDataSource* dataSource) {
+    m_dataSource.set(dataSource);
+    m_loaded = false;
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
+    m_delegate.set(delegate);
+}
+
+void CollectionView::setLayout(const CollectionViewFlowLayout& layout) {
+    m_layout = layout;
+    if (m_loaded)
+        reloadData();
+}
+
+void CollectionView::registerCell(const QString& identifier,
+                                  std::function<CollectionViewCell*()> factory) {
+    m_cellFactories.insert(identifier, std::move(factory));
+}
+
+CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier) {
+    QList<CollectionViewCell*>& pool = m_cellPool[identifier];
+    if (!pool.isEmpty()) {
+        CollectionViewCell* cell = pool.takeLast();
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_cellFactories.constFind(identifier);
+    return factory != m_cellFactories.constEnd() && *factory ? (*factory)() : nullptr;
+}
+
+void CollectionView::registerHeader(const QString& identifier, std::function<QWidget*()> factory) {
+    m_headerFactories.insert(identifier, std::move(factory));
+}
+
+QWidget* CollectionView::dequeueReusableHeader(const QString& identifier) {
+    QList<QWidget*>& pool = m_headerPool[identifier];
+    if (!pool.isEmpty())
+        return pool.takeLast();
+    const auto factory = m_headerFactories.constFind(identifier);
+    if (factory == m_headerFactories.constEnd() || !*factory)
+        return nullptr;
+    QWidget* header = (*factory)();
+    if (header)
+        header->setProperty(HeaderIdentifierProperty, identifier);
+    return header;
+}
+
+void CollectionView::recycle(CollectionViewCell* cell) {
+    cell->hide();
+    if (!cell->reuseIdentifier().isEmpty())
+        m_cellPool[cell->reuseIdentifier()].append(cell);
+}
+
+void CollectionView::recycleHeader(QWidget* header) {
+    if (!header)
+        return;
+    header->hide();
+    const QString identifier = header->property(HeaderIdentifierProperty).toString();
+    if (!identifier.isEmpty())
+        m_headerPool[identifier].append(header);
+}
+
+int CollectionView::numberOfItems(int section) const {
+    return section >= 0 && section < numberOfSections() ? int(m_sections[section].items.size()) : 0;
+}
+
+bool CollectionView::isValid(const IndexPath& indexPath) const {
+    return indexPath.row >= 0 && indexPath.row < numberOfItems(indexPath.section);
+}
+
+void CollectionView::rebuildGeometry() {
+    m_sections.clear();
+    CollectionViewDataSource* source = m_dataSource.get();
+    const int sectionCount = source ? std::max(0, source->numberOfSections(this)) : 0;
+    const QSizeF item = m_layout.itemSize;
+    const QMarginsF inset = m_layout.sectionInset;
+    const qreal available = width() - inset.left() - inset.right();
+    const int perRow =
+        std::max(1, int(std::floor((available + m_layout.minimumInteritemSpacing) /
+                                   (item.width() + m_layout.minimumInteritemSpacing))));
+    // Full rows span the available width; every row uses the same spacing so columns line up.
+    const qreal spacing = perRow > 1 ? (available - perRow * item.width()) / (perRow - 1) : 0;
+    qreal y = 0;
+    m_sections.resize(sectionCount);
+    for (int s = 0; s < sectionCount; ++s) {
+        Section& section = m_sections[s];
+        section.top = y;
+        section.headerHeight = m_layout.headerHeight;
+        const qreal itemsTop = y + section.headerHeight + inset.top();
+        const int count = std::max(0, source->numberOfItems(this, s));
+        section.items.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const int row = i / perRow;
+            const int column = i % perRow;
+            section.items[i] =
+                QRectF(inset.left() + column * (item.width() + spacing),
+                       itemsTop + row * (item.height() + m_layout.minimumLineSpacing), item.width(),
+                       item.height());
+        }
+        const int rows = (count + perRow - 1) / perRow;
+        const qreal itemsHeight =
+            rows > 0 ? rows * item.height() + (rows - 1) * m_layout.minimumLineSpacing : 0;
+        y = itemsTop + itemsHeight + inset.bottom();
+        section.bottom = y;
+    }
+    m_loaded = true;
+    const bool wasInLayout = m_inLayout;
+    m_inLayout = true;
+    setContentSize(QSizeF(width(), y));
+    m_inLayout = wasInLayout;
+}
+
+void CollectionView::reloadData() {
+    if (m_inLayout) {
+        m_reloadPending = true;
+        return;
+    }
+    for (const auto& [path, cell] : m_visibleCells) {
+        m_alreadyDisplayed.insert(path);
+        recycle(cell);
+    }
+    m_visibleCells.clear();
+    for (auto& [section, header] : m_visibleHeaders)
+        recycleHeader(header);
+    m_visibleHeaders.clear();
+    rebuildGeometry();
+    for (auto it = m_selected.begin(); it != m_selected.end();)
+        it = isValid(*it) ? std::next(it) : m_selected.erase(it);
+    const QPointF high = maximumContentOffset();
+    if (!isDragging() && contentOffset().y() > high.y())
+        setContentOffset(QPointF(contentOffset().x(), high.y()));
+    layoutPass();
+}
+
+QRectF CollectionView::rectForItem(const IndexPath& indexPath) const {
+    return isValid(indexPath) ? m_sections[indexPath.section].items[indexPath.row] : QRectF();
+}
+
+QRectF CollectionView::rectForHeader(int section) const {
+    if (section < 0 || section >= numberOfSections())
+        return QRectF();
+    return QRectF(0, m_sections[section].top, width(), m_sections[section].headerHeight);
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAt(const QPointF& contentPoint) const {
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const Section& section = m_sections[s];
+        if (contentPoint.y() < section.top || contentPoint.y() >= section.bottom)
+            continue;
+        for (int i = 0; i < int(section.items.size()); ++i)
+            if (section.items[i].contains(contentPoint))
+                return IndexPath{s, i};
+    }
+    return std::nullopt;
+}
+
+CollectionViewCell* CollectionView::cellForItem(const IndexPath& indexPath) const {
+    const auto it = m_visibleCells.find(indexPath);
+    return it == m_visibleCells.end() ? nullptr : it->second;
+}
+
+QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
+    QList<IndexPath> paths;
+    for (const auto& entry : m_visibleCells)
+        paths.append(entry.first);
+    return paths;
+}
+
+QWidget* CollectionView::headerView(int section) const {
+    const auto it = m_visibleHeaders.find(section);
+    return it == m_visibleHeaders.end() ? nullptr : it->second.data();
+}
+
+void CollectionView::setAllowsMultipleSelection(bool allows) {
+    m_allowsMultipleSelection = allows;
+    if (!allows && m_selected.size() > 1) {
+        const IndexPath keep = *m_selected.begin();
+        for (const IndexPath& path : std::set<IndexPath>(m_selected))
+            if (path != keep)
+                deselectItem(path);
+    }
+}
+
+QList<IndexPath> CollectionView::indexPathsForSelectedItems() const {
+    return QList<IndexPath>(m_selected.begin(), m_selected.end());
+}
+
+void CollectionView::setCellSelected(const IndexPath& indexPath, bool selected) {
+    if (CollectionViewCell* cell = cellForItem(indexPath))
+        cell->setSelected(selected);
+}
+
+void CollectionView::selectItem(const IndexPath& indexPath) {
+    if (!isValid(indexPath))
+        return;
+    if (!m_allowsMultipleSelection)
+        for (const IndexPath& other : std::set<IndexPath>(m_selected))
+            if (other != indexPath)
+                deselectItem(other);
+    m_selected.insert(indexPath);
+    setCellSelected(indexPath, true);
+}
+
+void CollectionView::deselectItem(const IndexPath& indexPath) {
+    if (m_selected.erase(indexPath))
+        setCellSelected(indexPath, false);
+}
+
+void CollectionView::tapItem(const IndexPath& indexPath) {
+    if (!m_allowsSelection || !isValid(indexPath))
+        return;
+    CollectionViewDelegate* delegate = m_delegate.get();
+    if (m_allowsMultipleSelection && m_selected.count(indexPath)) {
+        deselectItem(indexPath);
+        if (delegate)
+            delegate->didDeselectItem(this, indexPath);
+        return;
+    }
+    if (!m_allowsMultipleSelection) {
+        for (const IndexPath& other : std::set<IndexPath>(m_selected)) {
+            if (other == indexPath)
+                continue;
+            deselectItem(other);
+            if (delegate)
+                delegate->didDeselectItem(this, other);
+        }
+    }
+    selectItem(indexPath);
+    if ((delegate = m_delegate.get()))
+        delegate->didSelectItem(this, indexPath);
+}
+
+void CollectionView::handleTap(const QPointF& contentPoint) {
+    if (const auto path = indexPathForItemAt(contentPoint))
+        tapItem(*path);
+}
+
+void CollectionView::layoutContent() {
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        return;
+    }
+    if (!m_loaded) {
+        if (m_dataSource)
+            reloadData();
+        return;
+    }
+    // The rows depend on the width, so a resize reflows the items.
+    if (!m_sections.empty() && qFuzzyIsNull(contentSize().width() - width())) {
+        layoutPass();
+        return;
+    }
+    reloadData();
+}
+
+void CollectionView::layoutPass() {
+    m_inLayout = true;
+    int passes = 0;
+    do {
+        m_layoutAgain = false;
+        const QRectF visible(contentOffset(), QSizeF(size()));
+        std::set<IndexPath> wanted;
+        std::set<int> wantedHeaders;
+        for (int s = 0; s < numberOfSections(); ++s) {
+            const Section& section = m_sections[s];
+            if (section.bottom <= visible.top())
+                continue;
+            if (section.top >= visible.bottom())
+                break;
+            if (rectForHeader(s).intersects(visible))
+                wantedHeaders.insert(s);
+            for (int i = 0; i < int(section.items.size()); ++i) {
+                if (section.items[i].top() >= visible.bottom())
+                    break;
+                if (section.items[i].intersects(visible))
+                    wanted.insert(IndexPath{s, i});
+            }
+        }
+        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+            if (wanted.count(it->first)) {
+                ++it;
+                continue;
+            }
+            recycle(it->second);
+            it = m_visibleCells.erase(it);
+        }
+        for (auto it = m_visibleHeaders.begin(); it != m_visibleHeaders.end();) {
+            if (wantedHeaders.count(it->first)) {
+                ++it;
+                continue;
+            }
+            recycleHeader(it->second);
+            it = m_visibleHeaders.erase(it);
+        }
+        CollectionViewDataSource* source = m_dataSource.get();
+        for (int s : wantedHeaders) {
+            QPointer<QWidget>& header = m_visibleHeaders[s];
+            if (!header && source)
+                header = source->viewForHeader(this, s);
+            if (!header)
+                continue;
+            if (header->parentWidget() != contentView())
+                header->setParent(contentView());
+            header->setGeometry(rectForHeader(s).toAlignedRect());
+            header->show();
+        }
+        for (const IndexPath& path : wanted) {
+            const QRect frame = rectForItem(path).toAlignedRect();
+            if (CollectionViewCell* existing = cellForItem(path)) {
+                existing->setGeometry(frame);
+                continue;
+            }
+            if (!source)
+                break;
+            CollectionViewCell* cell = source->cellForItem(this, path);
+            if (!cell) {
+                SPWLogError(QStringLiteral("No cell for item %1 of section %2")
+                                .arg(path.row)
+                                .arg(path.section));
+                continue;
+            }
+            if (cell->parentWidget() != contentView())
+                cell->setParent(contentView());
+            cell->setGeometry(frame);
+            cell->setSelected(m_selected.count(path) > 0);
+            cell->show();
+            m_visibleCells.emplace(path, cell);
+            if (!m_alreadyDisplayed.count(path))
+                if (CollectionViewDelegate* delegate = m_delegate.get())
+                    delegate->willDisplayCell(this, cell, path);
+            if (m_reloadPending)
+                break;
+        }
+        m_alreadyDisplayed.clear();
+    } while (m_layoutAgain && !m_reloadPending && ++passes < 8);
+    m_inLayout = false;
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        reloadData();
+    }
+}
+
+// Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
+#include "moc_CollectionView.cpp"

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSizeF>
+#include <QTransform>
+
+// A picture as the phone keeps it: a bitmap as stored, the scale of its pixels to points and the
+// orientation in which it is to be displayed. Nothing here touches pixels unless it says so; the
+// size in points is exact (pixel size / scale, sides swapped for the quarter-turn orientations).
+class Image {
+public:
+    // The phone's image orientations, in its order; the names say how the stored bitmap is shown.
+    enum class Orientation {
+        Up = 0,            // as stored
+        Down = 1,          // half turn
+        Left = 2,          // quarter turn anticlockwise
+        Right = 3,         // quarter turn clockwise
+        UpMirrored = 4,    // mirrored left to right
+        DownMirrored = 5,  // mirrored top to bottom
+        LeftMirrored = 6,  // mirrored, then a quarter turn anticlockwise
+        RightMirrored = 7, // mirrored, then a quarter turn clockwise
+    };
+
+    enum class InterpolationQuality { Default, None, Low, Medium, High };
+
+    Image() = default;
+    explicit Image(QImage bitmap, qreal scale = 1.0, Orientation orientation = Orientation::Up);
+
+    // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it.
+    static Image fromData(const QByteArray& data, qreal scale = 1.0);
+    static Image fromFile(const QString& path, qreal scale = 1.0);
+
+    bool isNull() const { return m_bitmap.isNull(); }
+    const QImage& bitmap() const { return m_bitmap; }
+    qreal scale() const { return m_scale; }
+    Orientation orientation() const { return m_orientation; }
+
+    // The size as displayed, in points and in pixels.
+    QSizeF size() const;
+    QSize pixelSize() const;
+    static bool swapsSides(Orientation orientation);
+
+    // Maps stored-bitmap coordinates to displayed pixel coordinates (a bitmap of storedSize).
+    static QTransform displayTransform(Orientation orientation, const QSize& storedSize);
+    // The displayed pixels as a bitmap: an upright picture, pixel for pixel.
+    QImage uprightBitmap() const;
+
+    // An upright copy: the pixels turned as displayed, orientation Up, same scale.
+    Image fixOrientation() const;
+    // The same bitmap shown another way; no pixel is touched.
+    Image withOrientation(Orientation orientation) const;
+    Image withScale(qreal scale) const;
+    // The orientation a quarter turn clockwise / anticlockwise from the given one.
+    static Orientation turnedClockwise(Orientation orientation);
+    static Orientation turnedAnticlockwise(Orientation orientation);
+    // A quarter turn of the displayed picture, by orientation only, at scale 1.
+    Image rotatedClockwise() const;
+    Image rotatedAnticlockwise() const;
+
+    // An upright bitmap of exactly pixelSize at scale 1.
+    Image resized(const QSize& pixelSize, InterpolationQuality quality) const;
+    // An upright copy whose pixels outside a rounded rectangle, inset by borderSize and with
+    // corner radius cornerSize (both in pixels), are transparent.
+    Image roundedCorners(int cornerSize, int borderSize) const;
+    // An upright bitmap of targetPixels at scale 1 that the picture fills, centred and cut at the
+    // sides that overflow (the rest, if any, transparent).
+    Image scaledToFill(const QSize& targetPixels) const;
+    // The part of the displayed picture inside rect (displayed pixels), mapped through the
+    // orientation onto the stored bitmap; only the part inside the picture, never padded. Keeps
+    // orientation and scale; a rect entirely outside gives a null image.
+    Image cut(const QRect& rect) const;
+    // The displayed picture cut into columns × rows upright pieces, row by row; the last column
+    // and row take the remainder.
+    QList<Image> split(int columns, int rows) const;
+
+    // JPEG bytes of the displayed picture; quality 0..1 (clamped).
+    QByteArray jpegData(qreal quality) const;
+
+private:
+    QImage m_bitmap;
+    qreal m_scale = 1.0;
+    Orientation m_orientation = Orientation::Up;
+};

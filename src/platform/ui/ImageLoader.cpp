@@ -1,0 +1,230 @@
+#include "platform/ui/ImageLoader.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+constexpr int MemoryCacheKilobytes = 64 * 1024;
+constexpr int TransferTimeoutMs = 30000;
+constexpr int MaximumRedirects = 5;
+
+QString keyOf(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
+
+int costOf(const Image& image) {
+    return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
+}
+
+Error transferError(QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    int code = UrlLoading::Unknown;
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        code = UrlLoading::BadServerResponse;
+        break;
+    case QNetworkReply::OperationCanceledError:
+        code = UrlLoading::Cancelled;
+        break;
+    case QNetworkReply::TimeoutError:
+        code = UrlLoading::TimedOut;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        code = UrlLoading::CannotFindHost;
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+        code = UrlLoading::CannotConnectToHost;
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        code = UrlLoading::NetworkConnectionLost;
+        break;
+    default:
+        code = status >= 400 ? UrlLoading::BadServerResponse : UrlLoading::Unknown;
+        break;
+    }
+    return Error(UrlLoading::Domain, code,
+                 status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
+}
+} // namespace
+
+ImageLoader::ImageLoader(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_diskDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                      QStringLiteral("/images"))
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_memory(MemoryCacheKilobytes) {
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+ImageLoader::~ImageLoader() {
+    for (Fetch& fetch : m_fetches) {
+        fetch.reply->disconnect(this);
+        fetch.reply->abort();
+        fetch.reply->deleteLater();
+    }
+}
+
+ImageLoader* ImageLoader::shared() {
+    static ImageLoader* loader = new ImageLoader(qApp);
+    return loader;
+}
+
+void ImageLoader::setDiskCacheDirectory(const QString& path) {
+    m_diskDirectory = path;
+}
+
+void ImageLoader::setClock(std::function<QDateTime()> clock) {
+    m_clock = std::move(clock);
+}
+
+bool ImageLoader::isFetchable(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString ImageLoader::diskCachePath(const QUrl& url) const {
+    const QByteArray hash =
+        QCryptographicHash::hash(keyOf(url).toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(m_diskDirectory).filePath(QString::fromLatin1(hash));
+}
+
+Image ImageLoader::cachedImage(const QUrl& url) const {
+    const Image* image = m_memory.object(keyOf(url));
+    return image ? *image : Image();
+}
+
+void ImageLoader::clearMemoryCache() {
+    m_memory.clear();
+}
+
+quint64 ImageLoader::load(const QUrl& url, Completion completion) {
+    if (!isFetchable(url)) {
+        SPWLogError(QStringLiteral("Refusing to load a picture from a non-web address"));
+        if (completion)
+            completion(Image(), Error(UrlLoading::Domain, UrlLoading::BadURL,
+                                      QStringLiteral("Unsupported picture address")));
+        return 0;
+    }
+    const QString key = keyOf(url);
+    if (const Image* image = m_memory.object(key)) {
+        const Image found = *image;
+        if (completion)
+            completion(found, std::nullopt);
+        return 0;
+    }
+    const QString path = diskCachePath(url);
+    QFile file(path);
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        const Image image = Image::fromData(file.readAll());
+        file.close();
+        if (!image.isNull()) {
+            m_memory.insert(key, new Image(image), costOf(image));
+            if (completion)
+                completion(image, std::nullopt);
+            return 0;
+        }
+        file.remove(); // unreadable entry: fetch it again
+    }
+
+    const quint64 id = m_nextId++;
+    m_requestKeys.insert(id, key);
+    Fetch& fetch = m_fetches[key];
+    fetch.waiters.append(Waiter{id, std::move(completion)});
+    if (!fetch.reply) {
+        QNetworkRequest request(url);
+        request.setTransferTimeout(TransferTimeoutMs);
+        request.setMaximumRedirectsAllowed(MaximumRedirects);
+        QNetworkReply* reply = m_network->get(request);
+        fetch.reply = reply;
+        connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+            if (isFetchable(target))
+                Q_EMIT reply->redirectAllowed();
+            else
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this,
+                [this, key, reply] { finished(key, reply); });
+    }
+    return id;
+}
+
+void ImageLoader::cancel(quint64 requestId) {
+    const QString key = m_requestKeys.take(requestId);
+    const auto it = m_fetches.find(key);
+    if (key.isEmpty() || it == m_fetches.end())
+        return;
+    it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
+    if (it->waiters.isEmpty()) {
+        QNetworkReply* reply = it->reply;
+        m_fetches.erase(it);
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
+    reply->deleteLater();
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end() || it->reply != reply)
+        return;
+    const QList<Waiter> waiters = it->waiters;
+    m_fetches.erase(it);
+    for (const Waiter& waiter : waiters)
+        m_requestKeys.remove(waiter.id);
+
+    Image image;
+    OptionalError error;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+        error = transferError(reply);
+    } else {
+        const QByteArray data = reply->readAll();
+        image = Image::fromData(data);
+        if (image.isNull())
+            error = Error(UrlLoading::Domain, UrlLoading::CannotDecodeContentData,
+                          QStringLiteral("The picture could not be decoded"));
+        else
+            store(key, reply->request().url(), data, image);
+    }
+    for (const Waiter& waiter : waiters)
+        if (waiter.completion)
+            waiter.completion(image, error);
+}
+
+void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& data,
+                        const Image& image) {
+    m_memory.insert(key, new Image(image), costOf(image));
+    if (!QDir().mkpath(m_diskDirectory))
+        return;
+    const QString path = diskCachePath(url);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return;
+    // The entry's age is measured on the loader's clock, so it is stamped with it.
+    QFile stamped(path);
+    if (stamped.open(QIODevice::Append))
+        stamped.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+}
+
+int ImageLoader::removeExpiredDiskEntries() {
+    const QDateTime cutoff = m_clock().addSecs(-DiskEntryLifetimeSeconds);
+    int removed = 0;
+    const QFileInfoList entries = QDir(m_diskDirectory).entryInfoList(QDir::Files);
+    for (const QFileInfo& entry : entries)
+        if (entry.lastModified() < cutoff && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    return removed;
+}
+
+// Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
+#include "moc_ImageLoader.cpp"

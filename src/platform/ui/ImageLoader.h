@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/Image.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches pictures by address through a memory cache and a disk cache. Only http and https
+// addresses are fetched: an address from a server must never make the app read a local file.
+// Requests for the same address share one transfer. Main thread only.
+class ImageLoader : public QObject {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const Image& image, const OptionalError& error)>;
+
+    // Disk entries older than this are removed by removeExpiredDiskEntries().
+    static constexpr qint64 DiskEntryLifetimeSeconds = 7 * 24 * 60 * 60;
+
+    explicit ImageLoader(QObject* parent = nullptr);
+    ~ImageLoader() override;
+
+    // The loader that views use unless given another.
+    static ImageLoader* shared();
+
+    QString diskCacheDirectory() const { return m_diskDirectory; }
+    void setDiskCacheDirectory(const QString& path);
+    void setClock(std::function<QDateTime()> clock);
+
+    static bool isFetchable(const QUrl& url);
+    // The file an address is kept in: a hash of the address, so no part of it reaches the path.
+    QString diskCachePath(const QUrl& url) const;
+
+    // Completes at once (before returning 0) from the memory or disk cache or with an error for
+    // an address that is not fetched; otherwise returns a request id for cancel() and completes
+    // later. A cancelled request never completes.
+    quint64 load(const QUrl& url, Completion completion);
+    void cancel(quint64 requestId);
+
+    Image cachedImage(const QUrl& url) const;
+    void clearMemoryCache();
+    // Removes disk entries last written more than a week before the clock's now; returns how many.
+    int removeExpiredDiskEntries();
+
+private:
+    struct Waiter {
+        quint64 id;
+        Completion completion;
+    };
+    struct Fetch {
+        QNetworkReply* reply = nullptr;
+        QList<Waiter> waiters;
+    };
+
+    void finished(const QString& key, QNetworkReply* reply);
+    void store(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
+
+    QNetworkAccessManager* m_network;
+    QString m_diskDirectory;
+    std::function<QDateTime()> m_clock;
+    QCache<QString, Image> m_memory;
+    QHash<QString, Fetch> m_fetches;
+    QHash<quint64, QString> m_requestKeys;
+    quint64 m_nextId = 1;
+};

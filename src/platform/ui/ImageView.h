@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/Image.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class ImageLoader;
+
+// Shows a picture, and loads one by address. Every load is tagged: a newer load, a cancel or a
+// reuse of the cell that holds the view supersedes the older one, whose picture then never lands.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center };
+    using Completion =
+        std::function<void(const Image& image, const OptionalError& error, const QUrl& url)>;
+
+    explicit ImageView(QWidget* parent = nullptr);
+    ~ImageView() override;
+
+    const Image& image() const { return m_image; }
+    void setImage(const Image& image);
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode);
+
+    // The loader to use; the shared one when none is set.
+    void setImageLoader(ImageLoader* loader);
+
+    // Shows the placeholder, then the picture when it arrives. The completion runs for this load
+    // only, with the picture or the error (the placeholder stays on an error).
+    void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
+                     Completion completion = Completion());
+    QUrl imageUrl() const { return m_url; }
+    void cancelImageLoad();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ImageLoader* loader() const;
+
+    Image m_image;
+    QImage m_upright;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    QPointer<ImageLoader> m_loader;
+    QUrl m_url;
+    quint64 m_loadTag = 0;
+    quint64 m_requestId = 0;
+};

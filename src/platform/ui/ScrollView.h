@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A scrolling surface with the phone's model: the view keeps its own content offset, which may go
+// past the edges (negative while the content is pulled down), and moves a content widget to
+// -offset so that subviews placed in content coordinates move with the content. Qt's scroll bars
+// cannot represent an overscrolled offset, hence the model of our own.
+//
+// Dragging is driven either by the mouse or, in tests, by drag()/endDrag(). When a drag ends the
+// view settles: back inside its scrollable range, or onto the nearest page boundary when paging is
+// on. With animations off every settle and every animated setContentOffset is an immediate jump
+// that still reports didScroll and the matching end signal.
+class ScrollView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget* parent = nullptr);
+    ~ScrollView() override;
+
+    // The widget that carries the scrolled content; place subviews on it in content coordinates.
+    QWidget* contentView() const { return m_contentView; }
+
+    QPointF contentOffset() const { return m_offset; }
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF& size);
+    QMarginsF contentInset() const { return m_inset; }
+    void setContentInset(const QMarginsF& inset);
+
+    // The range the offset settles into; the minimum is (-left inset, -top inset).
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+
+    bool isPagingEnabled() const { return m_pagingEnabled; }
+    void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
+    // With animations off, animated changes jump at once (tests turn them off).
+    bool animationsEnabled() const { return m_animationsEnabled; }
+    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
+    // Lists bounce vertically even when their content is shorter than the view.
+    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+
+    // Drag driver: the finger moves by fingerDelta (the content follows it, so a positive y pulls
+    // the content down and makes the offset negative at the top). endDrag() lets go; a velocity
+    // in points per second, in finger direction, flicks a paged view to the neighbouring page.
+    void drag(const QPointF& fingerDelta);
+    void endDrag(const QPointF& fingerVelocity = QPointF());
+
+    // Zooming acts on the zoom view, which must be a child of contentView(); its size at scale 1
+    // is taken when it is set.
+    void setZoomView(QWidget* view);
+    QWidget* zoomView() const { return m_zoomView; }
+    qreal minimumZoomScale() const { return m_minZoom; }
+    void setMinimumZoomScale(qreal scale) { m_minZoom = scale; }
+    qreal maximumZoomScale() const { return m_maxZoom; }
+    void setMaximumZoomScale(qreal scale) { m_maxZoom = scale; }
+    qreal zoomScale() const { return m_zoom; }
+    void setZoomScale(qreal scale, bool animated = false);
+    // Zooms so that rect (in the zoom view's unscaled coordinates) fills the view, within the
+    // allowed scales, and centres it.
+    void zoomToRect(const QRectF& rect, bool animated = false);
+
+Q_SIGNALS:
+    void didScroll();
+    void willBeginDragging();
+    void didEndDragging(bool willDecelerate);
+    void didEndDecelerating();
+    void didEndScrollingAnimation();
+    void didZoom();
+
+protected:
+    // Called after every offset or size change, before didScroll; lists build and place their
+    // visible cells here.
+    virtual void layoutContent() {}
+    // A press and release without movement, at a point in content coordinates.
+    virtual void handleTap(const QPointF& /*contentPoint*/) {}
+
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void applyOffset(const QPointF& offset);
+    void updateContentGeometry();
+    QPointF clampedOffset(const QPointF& offset) const;
+    QPointF settleTarget(const QPointF& fingerVelocity) const;
+    void moveTo(const QPointF& target, bool animated, bool decelerating);
+    void stopAnimation();
+
+    QWidget* m_contentView = nullptr;
+    QPointer<QWidget> m_zoomView;
+    QSizeF m_zoomBaseSize;
+    QPointF m_offset;
+    QSizeF m_contentSize;
+    QMarginsF m_inset;
+    QPointF m_dragStartOffset;
+    bool m_pagingEnabled = false;
+    bool m_animationsEnabled = true;
+    bool m_scrollEnabled = true;
+    bool m_alwaysBounceVertical = false;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    qreal m_minZoom = 1.0;
+    qreal m_maxZoom = 1.0;
+    qreal m_zoom = 1.0;
+    QVariantAnimation* m_animation = nullptr;
+    // Mouse tracking for real use.
+    bool m_mousePressed = false;
+    bool m_mouseDragging = false;
+    QPointF m_mouseLast;
+    QPointF m_mousePressPos;
+};

@@ -1,0 +1,220 @@
+#include "platform/ui/Image.h"
+
+#include <QtTest>
+
+using O = Image::Orientation;
+Q_DECLARE_METATYPE(Image::Orientation)
+
+namespace {
+// A stored bitmap whose every pixel is distinct: 3 × 2 pixels.
+QImage distinctBitmap(int w = 3, int h = 2) {
+    QImage bitmap(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bitmap.setPixel(x, y, qRgb(x * 40, y * 40, 200));
+    return bitmap;
+}
+
+// Where stored pixel (x, y) of a w × h bitmap appears when displayed, written out from what each
+// orientation means (independently of the code under test).
+QPoint displayedPosition(O orientation, int x, int y, int w, int h) {
+    switch (orientation) {
+    case O::Up:
+        return {x, y};
+    case O::UpMirrored:
+        return {w - 1 - x, y};
+    case O::Down:
+        return {w - 1 - x, h - 1 - y};
+    case O::DownMirrored:
+        return {x, h - 1 - y};
+    case O::Right: // stored top row shown as the right column
+        return {h - 1 - y, x};
+    case O::Left: // stored top row shown as the left column, read upwards
+        return {y, w - 1 - x};
+    case O::LeftMirrored:
+        return {y, x};
+    case O::RightMirrored:
+        return {h - 1 - y, w - 1 - x};
+    }
+    return {};
+}
+
+void addOrientationRows() {
+    QTest::addColumn<O>("orientation");
+    const char* names[] = {"up",         "down",         "left",         "right",
+                           "upMirrored", "downMirrored", "leftMirrored", "rightMirrored"};
+    for (int i = 0; i < 8; ++i)
+        QTest::newRow(names[i]) << O(i);
+}
+} // namespace
+
+class ImageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void orientationSizesAndPixels_data() { addOrientationRows(); }
+    void orientationSizesAndPixels() {
+        QFETCH(O, orientation);
+        const QImage stored = distinctBitmap();
+        const Image image(stored, 2.0, orientation);
+        const bool sideways = Image::swapsSides(orientation);
+        QCOMPARE(image.size(), sideways ? QSizeF(1, 1.5) : QSizeF(1.5, 1));
+        QCOMPARE(image.pixelSize(), sideways ? QSize(2, 3) : QSize(3, 2));
+
+        const QImage upright = image.uprightBitmap();
+        QCOMPARE(upright.size(), image.pixelSize());
+        const QTransform toDisplay = Image::displayTransform(orientation, stored.size());
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const QPoint shown = displayedPosition(orientation, x, y, 3, 2);
+                QCOMPARE(upright.pixel(shown), stored.pixel(x, y));
+                QCOMPARE(toDisplay.map(QPointF(x + 0.5, y + 0.5)),
+                         QPointF(shown) + QPointF(0.5, 0.5));
+            }
+        }
+        const Image fixed = image.fixOrientation();
+        QCOMPARE(fixed.orientation(), O::Up);
+        QCOMPARE(fixed.scale(), 2.0);
+        QCOMPARE(fixed.size(), image.size());
+        QCOMPARE(fixed.bitmap(), upright);
+    }
+
+    void quarterTurnsTurnTheDisplayedPicture_data() { addOrientationRows(); }
+    void quarterTurnsTurnTheDisplayedPicture() {
+        QFETCH(O, orientation);
+        const Image image(distinctBitmap(), 3.0, orientation);
+        const Image turned = image.rotatedClockwise();
+        QCOMPARE(turned.bitmap(), image.bitmap()); // orientation only
+        QCOMPARE(turned.scale(), 1.0);
+        QCOMPARE(turned.uprightBitmap(),
+                 image.uprightBitmap().transformed(QTransform().rotate(90)));
+        QCOMPARE(Image::turnedAnticlockwise(Image::turnedClockwise(orientation)), orientation);
+        O round = orientation;
+        for (int i = 0; i < 4; ++i)
+            round = Image::turnedClockwise(round);
+        QCOMPARE(round, orientation);
+    }
+
+    void cutIsTheIntersectionInEveryOrientation_data() {
+        QTest::addColumn<O>("orientation");
+        QTest::addColumn<QRect>("rect");
+        const QList<QRect> rects{QRect(1, 1, 2, 3), QRect(3, 5, 10, 10), QRect(-2, -1, 4, 3),
+                                 QRect(0, 0, 6, 8)};
+        for (int o = 0; o < 8; ++o)
+            for (const QRect& rect : rects)
+                QTest::addRow("o%d %d,%d %dx%d", o, rect.x(), rect.y(), rect.width(), rect.height())
+                    << O(o) << rect;
+    }
+    void cutIsTheIntersectionInEveryOrientation() {
+        QFETCH(O, orientation);
+        QFETCH(QRect, rect);
+        const Image image(distinctBitmap(5, 7), 2.0, orientation);
+        const QImage upright = image.uprightBitmap();
+        const Image piece = image.cut(rect);
+        if ((rect & upright.rect()).isEmpty()) {
+            QVERIFY(piece.isNull());
+            return;
+        }
+        QCOMPARE(piece.orientation(), orientation);
+        QCOMPARE(piece.scale(), 2.0);
+        QCOMPARE(piece.uprightBitmap(), upright.copy(rect & upright.rect()));
+    }
+
+    void cutOutsideThePictureIsEmpty() {
+        const Image image(distinctBitmap(), 1.0, O::Right);
+        QVERIFY(image.cut(QRect(10, 10, 5, 5)).isNull());
+        QVERIFY(image.cut(QRect()).isNull());
+    }
+
+    void scaledToFillShowsTheMiddle() {
+        // 100 × 50: left half red, right half blue. Filling 300 × 300 draws it 600 wide at x -150,
+        // so the middle square shows: red left, blue right.
+        QImage halves(100, 50, QImage::Format_RGB32);
+        halves.fill(Qt::blue);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                halves.setPixel(x, y, qRgb(255, 0, 0));
+        const Image filled = Image(halves, 2.0).scaledToFill(QSize(300, 300));
+        QCOMPARE(filled.bitmap().size(), QSize(300, 300));
+        QCOMPARE(filled.scale(), 1.0);
+        QCOMPARE(filled.bitmap().pixelColor(20, 150), QColor(Qt::red));
+        QCOMPARE(filled.bitmap().pixelColor(280, 150), QColor(Qt::blue));
+        QCOMPARE(filled.bitmap().pixelColor(150, 2).alpha(), 255); // no empty band
+
+        // A picture shown sideways (taken with the phone upright) fills upright.
+        const Image sideways(halves.transformed(QTransform().rotate(270)), 1.0, O::Right);
+        const Image upright = sideways.scaledToFill(QSize(300, 300));
+        QCOMPARE(upright.bitmap().pixelColor(20, 150), QColor(Qt::red));
+        QCOMPARE(upright.bitmap().pixelColor(280, 150), QColor(Qt::blue));
+    }
+
+    void resizeRoundSplit() {
+        const Image image(distinctBitmap(40, 20), 2.0, O::Left);
+        for (auto quality :
+             {Image::InterpolationQuality::None, Image::InterpolationQuality::High}) {
+            const Image resized = image.resized(QSize(10, 30), quality);
+            QCOMPARE(resized.bitmap().size(), QSize(10, 30));
+            QCOMPARE(resized.orientation(), O::Up);
+            QCOMPARE(resized.scale(), 1.0);
+        }
+
+        QImage white(40, 40, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const Image rounded = Image(white).roundedCorners(10, 2);
+        QCOMPARE(rounded.bitmap().pixelColor(0, 0).alpha(), 0);     // corner
+        QCOMPARE(rounded.bitmap().pixelColor(20, 1).alpha(), 0);    // border
+        QCOMPARE(rounded.bitmap().pixelColor(20, 20).alpha(), 255); // inside
+        QCOMPARE(rounded.bitmap().pixelColor(3, 3).alpha(), 0);     // cut by the corner arc
+
+        const QList<Image> pieces = Image(distinctBitmap(5, 3)).split(2, 2);
+        QCOMPARE(pieces.size(), 4);
+        QCOMPARE(pieces[0].bitmap().size(), QSize(2, 1));
+        QCOMPARE(pieces[1].bitmap().size(), QSize(3, 1));
+        QCOMPARE(pieces[3].bitmap().size(), QSize(3, 2));
+        QCOMPARE(pieces[3].bitmap().pixel(0, 0), distinctBitmap(5, 3).pixel(2, 1));
+        QVERIFY(Image(distinctBitmap()).split(0, 2).isEmpty());
+    }
+
+    void jpegOfTheDisplayedPicture() {
+        const Image image(distinctBitmap(40, 20), 2.0, O::Right);
+        for (qreal quality : {0.0, 0.5, 1.0, 1.7}) {
+            const QByteArray bytes = image.jpegData(quality);
+            QVERIFY(bytes.startsWith(QByteArray::fromHex("FFD8FF")));
+            const Image decoded = Image::fromData(bytes);
+            QCOMPARE(decoded.bitmap().size(), QSize(20, 40));
+            QCOMPARE(decoded.orientation(), O::Up);
+        }
+        QVERIFY(image.jpegData(0.1).size() < image.jpegData(1.0).size());
+    }
+
+    void decodingKeepsTheRecordedOrientation_data() {
+        QTest::addColumn<int>("exif");
+        QTest::addColumn<O>("orientation");
+        const O expected[] = {O::Up,           O::UpMirrored, O::Down,          O::DownMirrored,
+                              O::LeftMirrored, O::Right,      O::RightMirrored, O::Left};
+        for (int exif = 1; exif <= 8; ++exif)
+            QTest::addRow("exif %d", exif) << exif << expected[exif - 1];
+    }
+    void decodingKeepsTheRecordedOrientation() {
+        QFETCH(int, exif);
+        QFETCH(O, orientation);
+        // A JPEG of 40 × 20 stored pixels with an Exif block holding only the orientation tag.
+        QByteArray bytes = Image(distinctBitmap(40, 20)).jpegData(0.9);
+        const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008"
+                                                    "0001"
+                                                    "011200030000000100") +
+                                char(exif) +
+                                QByteArray::fromHex("0000"
+                                                    "00000000");
+        const QByteArray segment = QByteArray::fromHex("ffe1") + char(0) +
+                                   char(2 + 6 + tiff.size()) + QByteArray("Exif\0\0", 6) + tiff;
+        bytes.insert(2, segment);
+        const Image image = Image::fromData(bytes, 2.0);
+        QCOMPARE(image.orientation(), orientation);
+        QCOMPARE(image.bitmap().size(), QSize(40, 20));
+        QCOMPARE(image.size(), Image::swapsSides(orientation) ? QSizeF(10, 20) : QSizeF(20, 10));
+        QVERIFY(Image::fromData("not a picture").isNull());
+    }
+};
+
+QTEST_MAIN(ImageTest)
+#include "tst_image.moc"

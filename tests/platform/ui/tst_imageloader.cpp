@@ -1,0 +1,233 @@
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray pngOf(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A minimal HTTP server: answers GET <path> from a table; held paths wait for release().
+class PictureServer : public QObject {
+public:
+    QHash<QString, QByteArray> pictures;
+    QSet<QString> held;
+    QStringList requested;
+
+    PictureServer() {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        });
+    }
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    void release(const QString& path) {
+        held.remove(path);
+        for (QTcpSocket* socket : m_waiting.values(path))
+            answer(socket, path);
+        m_waiting.remove(path);
+    }
+
+private:
+    void read(QTcpSocket* socket) {
+        m_buffers[socket] += socket->readAll();
+        if (!m_buffers[socket].contains("\r\n\r\n"))
+            return;
+        const QString path = QString::fromLatin1(m_buffers[socket].split(' ').value(1));
+        requested.append(path);
+        if (held.contains(path))
+            m_waiting.insert(path, socket);
+        else
+            answer(socket, path);
+    }
+    void answer(QTcpSocket* socket, const QString& path) {
+        const bool found = pictures.contains(path);
+        const QByteArray body = found ? pictures.value(path) : QByteArray("missing");
+        socket->write((found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                             : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n") +
+                      QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QMultiHash<QString, QTcpSocket*> m_waiting;
+};
+
+struct Outcome {
+    int calls = 0;
+    Image image;
+    OptionalError error;
+};
+
+ImageView::Completion recordInto(Outcome& outcome) {
+    return [&outcome](const Image& image, const OptionalError& error, const QUrl&) {
+        ++outcome.calls;
+        outcome.image = image;
+        outcome.error = error;
+    };
+}
+
+Image placeholder() {
+    QImage grey(2, 2, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    return Image(grey);
+}
+} // namespace
+
+class ImageLoaderTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_cacheDir;
+    std::unique_ptr<ImageLoader> makeLoader() {
+        auto loader = std::make_unique<ImageLoader>();
+        loader->setDiskCacheDirectory(m_cacheDir.path());
+        return loader;
+    }
+
+private Q_SLOTS:
+    void refusesAddressesThatAreNotWeb_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << "file:///etc/hostname";
+        QTest::newRow("file upper case") << "FILE:///etc/hostname";
+        QTest::newRow("bare path") << "/etc/hostname";
+        QTest::newRow("qrc") << "qrc:/images/a.png";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/a.png";
+        QTest::newRow("empty") << "";
+    }
+    void refusesAddressesThatAreNotWeb() {
+        QFETCH(QString, address);
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        Outcome outcome;
+        view.setImageUrl(QUrl(address), placeholder(), recordInto(outcome));
+        QCOMPARE(outcome.calls, 1);
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->code(), int(UrlLoading::BadURL));
+        QVERIFY(outcome.image.isNull());
+        QCOMPARE(view.image().bitmap(), placeholder().bitmap());
+    }
+
+    void loadsThenServesFromMemoryAndDisk() {
+        PictureServer server;
+        server.pictures.insert("/a.png", pngOf(QSize(6, 4), Qt::red));
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        Outcome outcome;
+        view.setImageUrl(server.url("/a.png"), placeholder(), recordInto(outcome));
+        QCOMPARE(view.image().bitmap(), placeholder().bitmap());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY(!outcome.error);
+        QCOMPARE(view.image().bitmap().size(), QSize(6, 4));
+
+        const QString path = loader->diskCachePath(server.url("/a.png"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFileInfo(path).fileName().contains("a.png"));
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_cacheDir.path()).absolutePath());
+
+        // Memory: at once, no request.
+        Outcome again;
+        view.setImageUrl(server.url("/a.png"), placeholder(), recordInto(again));
+        QCOMPARE(again.calls, 1);
+        // Disk: a fresh loader on the same folder, no request either.
+        auto fresh = makeLoader();
+        Outcome fromDisk;
+        view.setImageLoader(fresh.get());
+        view.setImageUrl(server.url("/a.png"), placeholder(), recordInto(fromDisk));
+        QCOMPARE(fromDisk.calls, 1);
+        QCOMPARE(fromDisk.image.bitmap().size(), QSize(6, 4));
+        QCOMPARE(server.requested, QStringList{"/a.png"});
+    }
+
+    void failedLoadKeepsThePlaceholder() {
+        PictureServer server;
+        server.pictures.insert("/text", "not a picture");
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        for (const QString& path : {QStringLiteral("/missing.png"), QStringLiteral("/text")}) {
+            Outcome outcome;
+            view.setImageUrl(server.url(path), placeholder(), recordInto(outcome));
+            QTRY_COMPARE(outcome.calls, 1);
+            QVERIFY(outcome.error);
+            QCOMPARE(view.image().bitmap(), placeholder().bitmap());
+            QVERIFY(!QFile::exists(loader->diskCachePath(server.url(path))));
+        }
+    }
+
+    void lateLoadNeverLandsInReusedCell() {
+        PictureServer server;
+        server.pictures.insert("/old.png", pngOf(QSize(3, 3), Qt::red));
+        server.pictures.insert("/new.png", pngOf(QSize(5, 5), Qt::blue));
+        server.held.insert("/old.png");
+        auto loader = makeLoader();
+        TableViewCell cell(TableViewCell::Style::Default, "row");
+        cell.imageView()->setImageLoader(loader.get());
+        // Another view still wants the old picture, so its transfer runs to the end.
+        ImageView other;
+        other.setImageLoader(loader.get());
+        Outcome stale;
+        Outcome otherOutcome;
+        cell.imageView()->setImageUrl(server.url("/old.png"), placeholder(), recordInto(stale));
+        other.setImageUrl(server.url("/old.png"), placeholder(), recordInto(otherOutcome));
+        QTRY_VERIFY(server.requested.contains("/old.png"));
+
+        cell.prepareForReuse();
+        QVERIFY(cell.imageView()->image().isNull());
+        Outcome current;
+        cell.imageView()->setImageUrl(server.url("/new.png"), placeholder(), recordInto(current));
+        QTRY_COMPARE(current.calls, 1);
+        server.release("/old.png");
+        QTRY_COMPARE(otherOutcome.calls, 1);
+        QCOMPARE(other.image().bitmap().size(), QSize(3, 3));
+        QCOMPARE(stale.calls, 0);
+        QCOMPARE(cell.imageView()->image().bitmap().size(), QSize(5, 5));
+    }
+
+    void removesOnlyEntriesOlderThanAWeek() {
+        PictureServer server;
+        server.pictures.insert("/old.png", pngOf(QSize(2, 2), Qt::red));
+        server.pictures.insert("/recent.png", pngOf(QSize(2, 2), Qt::blue));
+        QTemporaryDir dir;
+        ImageLoader loader;
+        loader.setDiskCacheDirectory(dir.path());
+        QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        loader.setClock([&now] { return now; });
+        for (const QString& path : {QStringLiteral("/old.png"), QStringLiteral("/recent.png")}) {
+            Outcome outcome;
+            loader.load(server.url(path), [&outcome](const Image& image, const OptionalError&) {
+                ++outcome.calls;
+                outcome.image = image;
+            });
+            QTRY_COMPARE(outcome.calls, 1);
+            now = now.addDays(2);
+        }
+        now = now.addDays(5).addSecs(-60);
+        // old was written at t, recent at t + 2 days; now is t + 9 days - 1 minute.
+        QCOMPARE(loader.removeExpiredDiskEntries(), 1);
+        QVERIFY(!QFile::exists(loader.diskCachePath(server.url("/old.png"))));
+        QVERIFY(QFile::exists(loader.diskCachePath(server.url("/recent.png"))));
+    }
+};
+
+QTEST_MAIN(ImageLoaderTest)
+#include "tst_imageloader.moc"
