@@ -361,4 +361,3 @@ void CollectionView::layoutPass() {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_CollectionView.cpp"

@@ -15,4 +15,3 @@ void CollectionViewCell::prepareForReuse() {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_CollectionViewCell.cpp"

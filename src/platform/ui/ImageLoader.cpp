@@ -227,4 +227,3 @@ int ImageLoader::removeExpiredDiskEntries() {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_ImageLoader.cpp"

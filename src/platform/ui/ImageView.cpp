@@ -91,4 +91,3 @@ void ImageView::setImageLoader(ImageLoader* loader) {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_ImageView.cpp"

@@ -83,4 +83,3 @@ void RefreshControl::paintEvent(QPaintEvent* event) {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_RefreshControl.cpp"

@@ -255,4 +255,3 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_ScrollView.cpp"

@@ -523,4 +523,3 @@ void TableView::layoutPass() {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_TableView.cpp"

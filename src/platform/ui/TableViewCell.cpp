@@ -86,4 +86,3 @@ void TableViewCell::layoutStandardViews() {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_TableViewCell.cpp"

@@ -22,4 +22,3 @@ void TableViewHeaderFooterView::resizeEvent(QResizeEvent* event) {
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.
-#include "moc_TableViewHeaderFooterView.cpp"
