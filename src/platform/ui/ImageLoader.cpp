@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
