@@ -33,7 +33,8 @@ Error wrongKind(const QString& property, const QString& key, const QJsonValue& v
 Transformed<std::optional<QUrl>> urlFromText(const QJsonValue& value) {
     using T = Transformed<std::optional<QUrl>>;
     if (!value.isString())
-        return T::failure(wrongKind(QStringLiteral("address"), QString(), value, "string"));
+        return T::failure(Error(ErrorDomain, TransformFailed,
+                                QStringLiteral("a %1 is not an address").arg(kindName(value))));
     const QString text = value.toString();
     if (text.isEmpty())
         return T::none();
@@ -60,7 +61,8 @@ Transformed<bool> boolFromTextOrNumber(const QJsonValue& value) {
         return T::of(value.toDouble() != 0.0);
     if (value.isString())
         return T::of(Values::boolValue(QStringView(value.toString())));
-    return T::failure(wrongKind(QStringLiteral("flag"), QString(), value, "string or number"));
+    return T::failure(Error(ErrorDomain, TransformFailed,
+                            QStringLiteral("a %1 is not a flag").arg(kindName(value))));
 }
 
 } // namespace JsonModel

@@ -159,11 +159,16 @@ Field<M> transformed(const QString& property, const QString& key, V M::*member,
     return {property, key,
             [=](M& m, const QJsonValue& v) -> OptionalError {
                 Transformed<V> t = transformer(v);
-                if (t.outcome == Transformed<V>::Failure)
-                    return t.error ? t.error
-                                   : OptionalError(Error(
-                                         ErrorDomain, TransformFailed,
-                                         QStringLiteral("Could not transform %1").arg(property)));
+                if (t.outcome == Transformed<V>::Failure) {
+                    // A nested model's error already names its key and passes on as it is; a
+                    // refused value gets the key it was found under.
+                    if (t.error && t.error->code() != TransformFailed)
+                        return t.error;
+                    const QString cause = t.error ? t.error->localizedDescription() : QString();
+                    return Error(ErrorDomain, TransformFailed,
+                                 QStringLiteral("Value for \"%1\" (property %2) was refused: %3")
+                                     .arg(key, property, cause));
+                }
                 if (t.outcome == Transformed<V>::Value)
                     m.*member = std::move(t.value);
                 return std::nullopt;
