@@ -29,26 +29,31 @@ QString DeploymentSettings::defaultPath() {
 }
 
 bool DeploymentSettings::load(const QString& path) {
-    m_values.clear();
-    m_loadedPath = path;
-    if (!QFileInfo::exists(path)) {
+    QVariantMap values;
+    const bool found = QFileInfo::exists(path);
+    if (found) {
+        QSettings file(path, QSettings::IniFormat);
+        for (const QString& key : file.allKeys())
+            values.insert(key, file.value(key));
+        const QString gateway = qEnvironmentVariable("SPWAPP_GATEWAY");
+        if (!gateway.isEmpty())
+            values.insert(QStringLiteral("server/gateway"), gateway);
+    } else {
         SPWLogError(QStringLiteral("deployment settings not found at %1").arg(path));
-        return false;
     }
-    QSettings file(path, QSettings::IniFormat);
-    for (const QString& key : file.allKeys())
-        m_values.insert(key, file.value(key));
-    const QString gateway = qEnvironmentVariable("SPWAPP_GATEWAY");
-    if (!gateway.isEmpty())
-        m_values.insert(QStringLiteral("server/gateway"), gateway);
-    return true;
+    QMutexLocker lock(&m_mutex);
+    m_values = values;
+    m_loadedPath = path;
+    return found;
 }
 
 QVariant DeploymentSettings::value(const QString& key, const QVariant& fallback) const {
+    QMutexLocker lock(&m_mutex);
     return m_values.value(key, fallback);
 }
 
 void DeploymentSettings::setValue(const QString& key, const QVariant& value) {
+    QMutexLocker lock(&m_mutex);
     m_values.insert(key, value);
 }
 

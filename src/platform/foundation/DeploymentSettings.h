@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +26,8 @@ public:
 
 private:
     DeploymentSettings();
+    // Request workers read the gateway while a test or the app may be changing it.
+    mutable QMutex m_mutex;
     QVariantMap m_values;
     QString m_loadedPath;
 };
