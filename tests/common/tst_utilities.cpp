@@ -10,10 +10,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
         // RFC 1321 test suite.
-        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::newRow("a") << "a" << "0cc175b9c0f1b6a831c399e269772661";
-        QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-        QTest::newRow("message digest") << "message digest" << "f96b697d7cb7938d525a2f31aaf161d0";
+        QTest::newRow("empty") << ""
+                               << "d41d8cd98f00b204e9800998ecf8427e";
+        QTest::newRow("a") << "a"
+                           << "0cc175b9c0f1b6a831c399e269772661";
+        QTest::newRow("abc") << "abc"
+                             << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("message digest") << "message digest"
+                                        << "f96b697d7cb7938d525a2f31aaf161d0";
         QTest::newRow("alphabet") << "abcdefghijklmnopqrstuvwxyz"
                                   << "c3fcd3d76192e4007dfb496cca67e13b";
         QTest::newRow("digits")
@@ -28,17 +32,24 @@ private Q_SLOTS:
         QCOMPARE(SPWUtilities::md5HashOfStr(text), std::optional<QString>(digest));
     }
 
-    void md5OfNothingIsNothing() { QCOMPARE(SPWUtilities::md5HashOfStr(std::nullopt), std::nullopt); }
+    void md5OfNothingIsNothing() {
+        QCOMPARE(SPWUtilities::md5HashOfStr(std::nullopt), std::nullopt);
+    }
 
     void versionSupport_data() {
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("supported");
-        QTest::newRow("numeric not text order") << "10.3" << "8.0" << true;
-        QTest::newRow("equal") << "8.0" << "8.0" << true;
-        QTest::newRow("lower") << "7.1.2" << "8.0" << false;
-        QTest::newRow("longer is higher") << "8.0.1" << "8.0" << true;
-        QTest::newRow("shorter is lower") << "8" << "8.0" << false;
+        QTest::newRow("numeric not text order") << "10.3"
+                                                << "8.0" << true;
+        QTest::newRow("equal") << "8.0"
+                               << "8.0" << true;
+        QTest::newRow("lower") << "7.1.2"
+                               << "8.0" << false;
+        QTest::newRow("longer is higher") << "8.0.1"
+                                          << "8.0" << true;
+        QTest::newRow("shorter is lower") << "8"
+                                          << "8.0" << false;
     }
     void versionSupport() {
         QFETCH(QString, system);

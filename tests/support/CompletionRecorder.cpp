@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QThread>
 
-CompletionRecorder::CompletionRecorder() : m_state(std::make_shared<State>()) {}
+CompletionRecorder::CompletionRecorder()
+    : m_state(std::make_shared<State>()) {
+}
 
 void CompletionRecorder::attach(SPWBaseHandler& handler) {
     std::shared_ptr<State> state = m_state;

@@ -5,7 +5,8 @@
 
 SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path)
     : m_handler(handler)
-    , m_path(std::move(path)) {}
+    , m_path(std::move(path)) {
+}
 
 SPWRequestSetup& SPWRequestSetup::valid(const QString& key, const std::optional<QString>& value) {
     if (!SPWUtilities::isValidString(value))

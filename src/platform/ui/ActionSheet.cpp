@@ -121,4 +121,3 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent* event) {
     if (!onPanel && cancelButtonIndex() >= 0)
         tapButton(cancelButtonIndex());
 }
-

@@ -113,4 +113,3 @@ void AlertView::layoutPanel() {
                            : m_box->sizeHint().height();
     m_box->setGeometry((width() - boxWidth) / 2, (this->height() - height) / 2, boxWidth, height);
 }
-

@@ -114,4 +114,3 @@ void Application::reset() {
     m_openedURLs.clear();
     m_openableSchemes = defaultSchemes();
 }
-

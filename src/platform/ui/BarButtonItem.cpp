@@ -70,4 +70,3 @@ void BarButtonItem::trigger() {
         action();
     }
 }
-

@@ -193,4 +193,3 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
         buttonBeingTouched = nullptr;
     QAbstractButton::mouseReleaseEvent(event);
 }
-

@@ -25,4 +25,3 @@ void Label::setTextColor(const QColor& color) {
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
 }
-

@@ -57,4 +57,3 @@ void ManualTimer::start(int msec) {
 void ManualTimer::stop() {
     m_active = false;
 }
-

@@ -295,4 +295,3 @@ void NavigationBar::paintEvent(QPaintEvent*) {
         painter.drawPixmap(QRectF(0, totalHeight - h, width(), h), shadow, QRectF(shadow.rect()));
     }
 }
-

@@ -219,4 +219,3 @@ void NavigationController::viewDidDisappear(bool) {
     if (ViewController* top = topViewController())
         top->endAppearanceTransition();
 }
-

@@ -82,4 +82,3 @@ void NavigationItem::adopt(const QList<BarButtonItem*>& items) {
                 Qt::UniqueConnection);
     }
 }
-

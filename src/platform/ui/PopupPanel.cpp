@@ -110,4 +110,3 @@ void PopupPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 102));
 }
-

@@ -218,4 +218,3 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
                          Qt::AlignHCenter | Qt::AlignTop, m_text);
     }
 }
-

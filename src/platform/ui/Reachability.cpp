@@ -99,4 +99,3 @@ void Reachability::clearOverride() {
         QMetaObject::invokeMethod(
             self, [self] { self->apply(std::nullopt); }, Qt::QueuedConnection);
 }
-

@@ -67,4 +67,3 @@ void Storyboard::clear() {
     screens().clear();
     segues().clear();
 }
-

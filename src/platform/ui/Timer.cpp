@@ -64,4 +64,3 @@ void Timer::fire() {
     // The receiver may delete the timer; emit last.
     Q_EMIT timeout();
 }
-

@@ -183,4 +183,3 @@ void ViewController::endAppearanceTransition() {
         viewDidDisappear(m_transitionAnimated);
     }
 }
-

@@ -216,4 +216,3 @@ bool ViewGeometry::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
 }
-

@@ -34,4 +34,3 @@ void Window::resizeEvent(QResizeEvent*) {
     if (m_content)
         ViewGeometry::setFrame(m_content, QRectF(rect()));
 }
-
