@@ -90,7 +90,8 @@ Label* SPWPickerPanel::makeUnitLabel(const QString& text, const QRectF& frame) {
 void SPWPickerPanel::ShowPickerView() {
     m_open = true;
     setHidden(false);
-    raise();
+    if (parentWidget())
+        raise();
     slidePanel(-m_panelHeight, {});
 }
 
