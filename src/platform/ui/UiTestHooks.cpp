@@ -1,6 +1,7 @@
 #include "platform/ui/UiTestHooks.h"
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/PopupPanel.h"
 
 QList<UiTestHooks::Popup> UiTestHooks::visiblePopups() {
@@ -26,4 +27,25 @@ bool UiTestHooks::tapPopupButton(const QString& title) {
 void UiTestHooks::dismissAllPopups() {
     for (PopupPanel* panel : PopupPanel::visiblePanels())
         panel->dismiss();
+}
+
+QList<UiTestHooks::Picker> UiTestHooks::visiblePickers() {
+    QList<Picker> result;
+    for (PickerView* view : PickerView::visiblePickers()) {
+        Picker picker;
+        for (int component = 0; component < view->numberOfComponents(); ++component) {
+            QStringList titles;
+            for (int row = 0; row < view->numberOfRows(component); ++row)
+                titles.append(view->titleForRow(row, component));
+            picker.columns.append(titles);
+            picker.selectedRows.append(view->selectedRow(component));
+        }
+        result.append(picker);
+    }
+    return result;
+}
+
+bool UiTestHooks::pickRow(int component, int row) {
+    const QList<PickerView*> pickers = PickerView::visiblePickers();
+    return !pickers.isEmpty() && pickers.last()->pickRow(row, component);
 }

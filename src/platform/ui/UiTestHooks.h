@@ -25,4 +25,15 @@ public:
     static bool tapPopupButton(const QString& title);
     // Closes every alert and sheet without calling back (test clean-up).
     static void dismissAllPopups();
+
+    struct Picker {
+        // The row titles of each wheel and the row each wheel rests on.
+        QList<QStringList> columns;
+        QList<int> selectedRows;
+    };
+    // The pickers on screen, oldest first.
+    static QList<Picker> visiblePickers();
+    // Spins a wheel of the newest picker on screen to a row, as the user does (the picker's
+    // delegate hears it); false when no picker is up or the wheel has no rows.
+    static bool pickRow(int component, int row);
 };
