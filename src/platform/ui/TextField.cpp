@@ -1,0 +1,265 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/Button.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int clearButtonSide = 22;
+constexpr int clearButtonMargin = 4;
+
+QPointer<TextField>& current() {
+    static QPointer<TextField> field;
+    return field;
+}
+
+QPixmap drawnCross() {
+    const qreal scale = 2;
+    QPixmap pixmap(QSize(16, 16) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(199, 199, 204));
+    painter.drawEllipse(QRectF(0, 0, 16, 16));
+    painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(5.2, 5.2), QPointF(10.8, 10.8));
+    painter.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
+    return pixmap;
+}
+} // namespace
+
+TextField::TextField(QWidget* parent)
+    : QLineEdit(parent) {
+    // Qt must not hand out focus on its own: a tap goes through becomeFirstResponder(), where
+    // the delegate may refuse.
+    setFocusPolicy(Qt::NoFocus);
+    setFrame(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    setPalette(p);
+
+    m_clearButton = new Button(this);
+    m_clearButton->setImage(drawnCross());
+    m_clearButton->resize(clearButtonSide, clearButtonSide);
+    m_clearButton->hide();
+    m_clearButton->addTouchUpInside([this] { tapClearButton(); });
+
+    connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
+    connect(this, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+}
+
+TextField::~TextField() {
+    if (current() == this)
+        current() = nullptr;
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setKeyboardType(KeyboardType type) {
+    m_keyboardType = type;
+    Qt::InputMethodHints hints =
+        inputMethodHints() &
+        ~(Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly);
+    switch (type) {
+    case KeyboardType::NumberPad:
+        hints |= Qt::ImhDigitsOnly;
+        break;
+    case KeyboardType::PhonePad:
+        hints |= Qt::ImhDialableCharactersOnly;
+        break;
+    case KeyboardType::EmailAddress:
+        hints |= Qt::ImhEmailCharactersOnly;
+        break;
+    case KeyboardType::Default:
+        break;
+    }
+    setInputMethodHints(hints);
+}
+
+void TextField::setClearButtonMode(ClearButtonMode mode) {
+    m_clearMode = mode;
+    updateClearButton();
+}
+
+QPixmap TextField::clearButtonImage() const {
+    return m_clearButton->image();
+}
+
+void TextField::setClearButtonImage(const QPixmap& image) {
+    m_clearButton->setImage(image.isNull() ? drawnCross() : image);
+}
+
+bool TextField::isClearButtonVisible() const {
+    return !m_clearButton->isHidden();
+}
+
+void TextField::tapClearButton() {
+    if (text().isEmpty() || !isEnabled() || isReadOnly())
+        return;
+    QLineEdit::clear();
+    Q_EMIT editingChanged();
+}
+
+bool TextField::isFirstResponder() const {
+    return current() == this;
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder())
+        return true;
+    if (!isEnabled() || isReadOnly())
+        return false;
+    QPointer<TextField> self(this);
+    if (TextFieldDelegate* d = delegate(); d && !d->shouldBeginEditing(this))
+        return false;
+    if (!self)
+        return false;
+    if (TextField* previous = current(); previous && previous != this)
+        previous->resign();
+    if (!self)
+        return false;
+    current() = this;
+    m_becoming = true;
+    setFocus(Qt::OtherFocusReason);
+    m_becoming = false;
+    updateClearButton();
+    if (TextFieldDelegate* d = delegate())
+        d->didBeginEditing(this);
+    if (self)
+        Q_EMIT editingDidBegin();
+    return true;
+}
+
+bool TextField::resign() {
+    if (!isFirstResponder())
+        return false;
+    current() = nullptr;
+    deselect();
+    if (hasFocus() || (window() && window()->focusWidget() == this))
+        clearFocus();
+    updateClearButton();
+    QPointer<TextField> self(this);
+    if (TextFieldDelegate* d = delegate())
+        d->didEndEditing(this);
+    if (self)
+        Q_EMIT editingDidEnd();
+    return true;
+}
+
+TextField* TextField::firstResponder() {
+    return current();
+}
+
+bool TextField::resignFirstResponder() {
+    TextField* field = current();
+    return field && field->resign();
+}
+
+bool TextField::endEditing(QWidget* view) {
+    TextField* field = current();
+    if (!field || !view || (field != view && !view->isAncestorOf(field)))
+        return false;
+    return field->resign();
+}
+
+void TextField::mousePressEvent(QMouseEvent* event) {
+    if (isFirstResponder()) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    // Editing starts when the tap ends, so a finger that only scrolls past opens nothing.
+    m_tapStarted = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_tapStarted) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    m_tapStarted = false;
+    event->accept();
+    const QPoint at = event->position().toPoint();
+    if (!rect().contains(at))
+        return;
+    QPointer<TextField> self(this);
+    if (becomeFirstResponder() && self)
+        setCursorPosition(cursorPositionAt(at));
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        returnKey();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    // Focus that arrives by other means (a shortcut, a window coming back) still asks first.
+    if (!m_becoming && !isFirstResponder() && !becomeFirstResponder()) {
+        clearFocus();
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void TextField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    updateClearButton();
+}
+
+void TextField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            resign();
+        updateClearButton();
+    } else if (event->type() == QEvent::ReadOnlyChange) {
+        updateClearButton();
+    }
+}
+
+void TextField::returnKey() {
+    QPointer<TextField> self(this);
+    if (TextFieldDelegate* d = delegate(); d && !d->shouldReturn(this))
+        return;
+    if (!self)
+        return;
+    TextField* next = m_nextField;
+    if (next && next != this && !next->isHidden() && next->becomeFirstResponder())
+        return;
+    if (self)
+        resign();
+}
+
+void TextField::updateClearButton() {
+    bool show = false;
+    switch (m_clearMode) {
+    case ClearButtonMode::Never:
+        break;
+    case ClearButtonMode::WhileEditing:
+        show = isFirstResponder();
+        break;
+    case ClearButtonMode::UnlessEditing:
+        show = !isFirstResponder();
+        break;
+    case ClearButtonMode::Always:
+        show = true;
+        break;
+    }
+    show = show && !text().isEmpty() && isEnabled() && !isReadOnly();
+    m_clearButton->move(width() - clearButtonMargin - clearButtonSide,
+                        (height() - clearButtonSide) / 2);
+    m_clearButton->setVisible(show);
+    QMargins margins = textMargins();
+    margins.setRight(show ? clearButtonSide + 2 * clearButtonMargin : 0);
+    setTextMargins(margins);
+}

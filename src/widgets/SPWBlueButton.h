@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+
+// The application's main action button: a white title on the main colour, slightly rounded.
+class SPWBlueButton : public Button {
+    Q_OBJECT
+public:
+    explicit SPWBlueButton(QWidget* parent = nullptr);
+
+    static QColor mainColor() { return QColor(77, 201, 227); }
+
+private:
+    void initViews();
+};

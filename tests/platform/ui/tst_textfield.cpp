@@ -1,0 +1,297 @@
+#include "platform/ui/TextField.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// Answers as told and counts what it was asked.
+class RecordingDelegate : public TextFieldDelegate {
+public:
+    bool allowBegin = true;
+    bool allowReturn = true;
+    int beginAsked = 0;
+    int returnAsked = 0;
+    bool shouldBeginEditing(TextField*) override {
+        ++beginAsked;
+        return allowBegin;
+    }
+    bool shouldReturn(TextField*) override {
+        ++returnAsked;
+        return allowReturn;
+    }
+};
+
+// A form with a default button, as a dialog has: a Return key that reaches the form presses it.
+struct Form {
+    QDialog dialog;
+    QPushButton* send = new QPushButton("发送", &dialog);
+    TextField* phone = new TextField(&dialog);
+    TextField* code = new TextField(&dialog);
+    TextField* password = new TextField(&dialog);
+    int sent = 0;
+
+    Form() {
+        send->setDefault(true);
+        QObject::connect(send, &QPushButton::clicked, [this] { ++sent; });
+        phone->setNextField(code);
+        code->setNextField(password);
+        // A dialog presses only a default button that is on screen.
+        dialog.show();
+    }
+};
+} // namespace
+
+class TextFieldTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        TextField::resignFirstResponder();
+        QCOMPARE(TextField::firstResponder(), nullptr);
+    }
+
+    void returnKeyWalksTheChainAndNeverSends() {
+        Form form;
+        QSignalSpy phoneEnded(form.phone, &TextField::editingDidEnd);
+        QSignalSpy codeBegan(form.code, &TextField::editingDidBegin);
+        QSignalSpy passwordEnded(form.password, &TextField::editingDidEnd);
+        QVERIFY(form.phone->becomeFirstResponder());
+
+        QTest::keyClick(form.phone, Qt::Key_Return);
+        QCOMPARE(TextField::firstResponder(), form.code);
+        QCOMPARE(phoneEnded.count(), 1);
+        QCOMPARE(codeBegan.count(), 1);
+        QTest::keyClick(form.code, Qt::Key_Enter);
+        QCOMPARE(TextField::firstResponder(), form.password);
+        // The last field only closes the keyboard.
+        QTest::keyClick(form.password, Qt::Key_Return);
+        QCOMPARE(TextField::firstResponder(), nullptr);
+        QCOMPARE(passwordEnded.count(), 1);
+        QCOMPARE(form.sent, 0);
+    }
+
+    void returnKeyOutcomes_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("delegateLetsGo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next edits") << "plain" << true << "next";
+        QTest::newRow("no next: keyboard closes") << "none" << true << "";
+        QTest::newRow("next vetoes: keyboard closes") << "vetoing" << true << "";
+        QTest::newRow("next hidden: keyboard closes") << "hidden" << true << "";
+        QTest::newRow("next disabled: keyboard closes") << "disabled" << true << "";
+        QTest::newRow("delegate handles it: nothing moves") << "plain" << false << "first";
+    }
+    void returnKeyOutcomes() {
+        QFETCH(QString, next);
+        QFETCH(bool, delegateLetsGo);
+        QFETCH(QString, expected);
+        QWidget host;
+        TextField first(&host);
+        TextField second(&host);
+        RecordingDelegate firstDelegate;
+        firstDelegate.allowReturn = delegateLetsGo;
+        first.setDelegate(&firstDelegate);
+        RecordingDelegate secondDelegate;
+        secondDelegate.allowBegin = next != "vetoing";
+        second.setDelegate(&secondDelegate);
+        second.setHidden(next == "hidden");
+        second.setEnabled(next != "disabled");
+        if (next != "none")
+            first.setNextField(&second);
+
+        QVERIFY(first.becomeFirstResponder());
+        QTest::keyClick(&first, Qt::Key_Return);
+        QCOMPARE(firstDelegate.returnAsked, 1);
+        TextField* want = expected == "next" ? &second : expected == "first" ? &first : nullptr;
+        QCOMPARE(TextField::firstResponder(), want);
+    }
+
+    void vetoOpensPickerInsteadOfEditing() {
+        QWidget host;
+        TextField name(&host);
+        TextField classField(&host);
+        RecordingDelegate picker;
+        picker.allowBegin = false;
+        classField.setDelegate(&picker);
+        QSignalSpy began(&classField, &TextField::editingDidBegin);
+        QVERIFY(name.becomeFirstResponder());
+
+        QTest::mouseClick(&classField, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(picker.beginAsked, 1);
+        QVERIFY(!classField.isFirstResponder());
+        QVERIFY(!classField.hasFocus());
+        QCOMPARE(began.count(), 0);
+        // A refused field leaves the one editing alone; the delegate decides about it.
+        QCOMPARE(TextField::firstResponder(), &name);
+        QVERIFY(!classField.becomeFirstResponder());
+        QCOMPARE(picker.beginAsked, 2);
+    }
+
+    void tapStartsEditingAndMovesItFromTheOtherField() {
+        QWidget host;
+        TextField a(&host);
+        TextField b(&host);
+        a.resize(200, 40);
+        b.resize(200, 40);
+        QSignalSpy aEnded(&a, &TextField::editingDidEnd);
+        QTest::mouseClick(&a, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(TextField::firstResponder(), &a);
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(TextField::firstResponder(), &b);
+        QCOMPARE(aEnded.count(), 1);
+        // A second tap on the editing field keeps it editing without a second begin.
+        QSignalSpy bBegan(&b, &TextField::editingDidBegin);
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(bBegan.count(), 0);
+    }
+
+    void fieldsThatCannotEdit() {
+        QWidget host;
+        TextField field(&host);
+        field.setEnabled(false);
+        QVERIFY(!field.becomeFirstResponder());
+        field.setEnabled(true);
+        field.setReadOnly(true);
+        QVERIFY(!field.becomeFirstResponder());
+        field.setReadOnly(false);
+        QVERIFY(field.becomeFirstResponder());
+        // Disabling the editing field ends its editing.
+        field.setEnabled(false);
+        QCOMPARE(TextField::firstResponder(), nullptr);
+    }
+
+    void endEditingOnlyInsideTheView() {
+        QWidget form;
+        QWidget other;
+        auto* inner = new QWidget(&form);
+        auto* field = new TextField(inner);
+        QVERIFY(field->becomeFirstResponder());
+        QVERIFY(!TextField::endEditing(&other));
+        QCOMPARE(TextField::firstResponder(), field);
+        QVERIFY(TextField::endEditing(&form));
+        QCOMPARE(TextField::firstResponder(), nullptr);
+        QVERIFY(!TextField::resignFirstResponder());
+        QVERIFY(!field->resign());
+    }
+
+    void destroyedFirstResponderIsForgotten() {
+        auto* field = new TextField;
+        QVERIFY(field->becomeFirstResponder());
+        delete field;
+        QCOMPARE(TextField::firstResponder(), nullptr);
+    }
+
+    void secureEntryToggles() {
+        TextField field;
+        field.setText("secret12");
+        field.setCursorPosition(3);
+        QVERIFY(!field.isSecureTextEntry());
+        field.setSecureTextEntry(true);
+        QVERIFY(field.isSecureTextEntry());
+        QVERIFY(!field.displayText().contains("secret"));
+        field.toggleSecureTextEntry();
+        QVERIFY(!field.isSecureTextEntry());
+        QCOMPARE(field.displayText(), QString("secret12"));
+        QCOMPARE(field.text(), QString("secret12"));
+        QCOMPARE(field.cursorPosition(), 3);
+        field.toggleSecureTextEntry();
+        QCOMPARE(field.echoMode(), QLineEdit::Password);
+    }
+
+    void editingChangedOnlyForTheUsersEdits() {
+        TextField field;
+        QSignalSpy changed(&field, &TextField::editingChanged);
+        QVERIFY(field.becomeFirstResponder());
+        QTest::keyClicks(&field, "138");
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(field.text(), QString("138"));
+        // What code writes is not an edit: a length limit set in the handler cannot loop.
+        field.setText("13800");
+        QCOMPARE(changed.count(), 3);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(changed.count(), 4);
+        field.tapClearButton();
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(changed.count(), 5);
+        // Nothing left to clear: no edit.
+        field.tapClearButton();
+        QCOMPARE(changed.count(), 5);
+    }
+
+    void clearButtonVisibility_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("visible");
+        const int never = int(TextField::ClearButtonMode::Never);
+        const int whileEditing = int(TextField::ClearButtonMode::WhileEditing);
+        const int unlessEditing = int(TextField::ClearButtonMode::UnlessEditing);
+        const int always = int(TextField::ClearButtonMode::Always);
+        QTest::newRow("never") << never << true << "x" << false;
+        QTest::newRow("while editing, editing") << whileEditing << true << "x" << true;
+        QTest::newRow("while editing, idle") << whileEditing << false << "x" << false;
+        QTest::newRow("while editing, empty") << whileEditing << true << "" << false;
+        QTest::newRow("unless editing, idle") << unlessEditing << false << "x" << true;
+        QTest::newRow("unless editing, editing") << unlessEditing << true << "x" << false;
+        QTest::newRow("always") << always << false << "x" << true;
+    }
+    void clearButtonVisibility() {
+        QFETCH(int, mode);
+        QFETCH(bool, editing);
+        QFETCH(QString, text);
+        QFETCH(bool, visible);
+        TextField field;
+        field.resize(200, 40);
+        field.setClearButtonMode(TextField::ClearButtonMode(mode));
+        field.setText(text);
+        if (editing)
+            QVERIFY(field.becomeFirstResponder());
+        QCOMPARE(field.isClearButtonVisible(), visible);
+        // The text keeps clear of the button.
+        QCOMPARE(field.textMargins().right() > 0, visible);
+    }
+
+    void clearButtonTapEmptiesTheField() {
+        QWidget host;
+        TextField field(&host);
+        field.resize(200, 40);
+        field.setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+        QPixmap image(10, 10);
+        image.fill(Qt::red);
+        field.setClearButtonImage(image);
+        QCOMPARE(field.clearButtonImage().cacheKey(), image.cacheKey());
+        field.setText("abc");
+        QVERIFY(field.becomeFirstResponder());
+        auto* button = field.findChild<QAbstractButton*>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(field.text(), QString());
+        QVERIFY(!field.isClearButtonVisible());
+        QVERIFY(field.isFirstResponder());
+    }
+
+    void keyboardTypeIsAStoredHint() {
+        TextField field;
+        QCOMPARE(field.keyboardType(), TextField::KeyboardType::Default);
+        field.setKeyboardType(TextField::KeyboardType::NumberPad);
+        QCOMPARE(field.keyboardType(), TextField::KeyboardType::NumberPad);
+        QVERIFY(field.inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+        // A hint, not a filter.
+        QVERIFY(field.becomeFirstResponder());
+        QTest::keyClicks(&field, "12a");
+        QCOMPARE(field.text(), QString("12a"));
+        field.setKeyboardType(TextField::KeyboardType::Default);
+        QVERIFY(!field.inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+    }
+
+    void placeholder() {
+        TextField field;
+        field.setPlaceholder(" 请输入原手机的验证码");
+        QCOMPARE(field.placeholder(), QString(" 请输入原手机的验证码"));
+        QCOMPARE(field.text(), QString());
+    }
+};
+
+QTEST_MAIN(TextFieldTest)
+#include "tst_textfield.moc"

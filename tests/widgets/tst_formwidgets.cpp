@@ -1,0 +1,272 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWButton.h"
+#include "widgets/SPWGenderTextField.h"
+#include "widgets/SPWInsetsLabel.h"
+#include "widgets/SPWTextField.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+using OptionalString = std::optional<QString>;
+
+// Columns of `image` that hold any dark pixel.
+QList<int> inkedColumns(const QImage& image) {
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                columns.append(x);
+                break;
+            }
+    return columns;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(OptionalString)
+
+class FormWidgetsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        TextField::resignFirstResponder();
+        Application::shared()->reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void numberButtonLaysOutItsLabelsByItsFrame() {
+        SPWButton button;
+        button.setFrame(QRectF(0, 0, 80, 70));
+        QCOMPARE(ViewGeometry::frame(button.numberLabel()), QRectF(0, 10, 80, 30));
+        QCOMPARE(ViewGeometry::frame(button.captionLabel()), QRectF(0, 40, 80, 20));
+        // Resized by other means once on screen, the labels follow.
+        button.show();
+        ViewGeometry::setWidth(&button, 120.5);
+        QCOMPARE(ViewGeometry::frame(button.numberLabel()), QRectF(0, 10, 120.5, 30));
+
+        button.setPropNum("12");
+        button.setPropTitle("请假人数");
+        QCOMPARE(button.propNum(), QString("12"));
+        QCOMPARE(button.numberLabel()->text(), QString("12"));
+        QCOMPARE(button.propTitle(), QString("请假人数"));
+        QCOMPARE(button.numberLabel()->textColor(), QColor(153, 153, 153));
+        QCOMPARE(button.captionLabel()->textColor(), QColor(153, 153, 153));
+        button.setPropNumColor(QColor(77, 201, 227));
+        QCOMPARE(button.propNumColor(), QColor(77, 201, 227));
+        QCOMPARE(button.captionLabel()->textColor(), QColor(153, 153, 153));
+        QVERIFY(button.numberLabel()->font().bold());
+        QCOMPARE(button.numberLabel()->font().pixelSize(), 21);
+        QCOMPARE(button.captionLabel()->font().pixelSize(), 12);
+    }
+
+    void numberButtonTapReachesTheButtonThroughItsLabels() {
+        SPWButton button;
+        button.setFrame(QRectF(0, 0, 80, 70));
+        int taps = 0;
+        button.addTouchUpInside([&] { ++taps; });
+        // The point lies on the number label.
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(button.numberLabel()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(taps, 1);
+    }
+
+    void numberButtonPaintsTheNumberInItsColour() {
+        SPWButton button;
+        button.setFrame(QRectF(0, 0, 80, 70));
+        button.setPropNum("8888");
+        button.setPropNumColor(QColor(255, 0, 0));
+        const QImage image = button.numberLabel()->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        QVERIFY(red);
+    }
+
+    void blueButtonStates_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("normal") << int(Button::State::Normal);
+        QTest::newRow("highlighted") << int(Button::State::Highlighted);
+        QTest::newRow("disabled") << int(Button::State::Disabled);
+        QTest::newRow("selected") << int(Button::State::Selected);
+    }
+    void blueButtonStates() {
+        QFETCH(int, state);
+        SPWBlueButton button;
+        button.setTitle("下一步");
+        // Only the normal state is styled; every other state shows the same white title.
+        QCOMPARE(button.titleColor(Button::State(state)), QColor(Qt::white));
+        QCOMPARE(button.title(Button::State(state)), QString("下一步"));
+        QCOMPARE(ViewGeometry::backgroundColor(&button), QColor(77, 201, 227));
+        QCOMPARE(ViewGeometry::cornerRadius(&button), 3.0);
+        QCOMPARE(button.titleFont().pixelSize(), 16);
+    }
+
+    void disabledBlueButtonIgnoresTaps() {
+        SPWBlueButton button;
+        button.resize(120, 44);
+        int taps = 0;
+        button.addTouchUpInside([&] { ++taps; });
+        button.setEnabled(false);
+        QCOMPARE(button.currentState(), Button::State::Disabled);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps, 0);
+        button.setEnabled(true);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+    }
+
+    void blueButtonPaintsRoundedMainColour() {
+        SPWBlueButton button;
+        button.resize(120, 44);
+        button.setTitle("登录");
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(QColor(image.pixel(4, 22)), QColor(77, 201, 227));
+        // The very corner lies outside the rounding.
+        QVERIFY(qAlpha(image.pixel(0, 0)) < 255);
+    }
+
+    void textFieldClearsWithTheAppImageWhileEditing() {
+        QVERIFY(ImageLibrary::contains(SPWTextField::clearImageName()));
+        QCOMPARE(SPWTextField::clearImageName(), QString("delete－common"));
+        SPWTextField field;
+        field.resize(250, 44);
+        QCOMPARE(field.clearButtonMode(), TextField::ClearButtonMode::WhileEditing);
+        QCOMPARE(field.clearButtonImage().toImage(),
+                 ImageLibrary::pixmap(SPWTextField::clearImageName()).toImage());
+        field.setText("13800138000");
+        QVERIFY(!field.isClearButtonVisible());
+        QVERIFY(field.becomeFirstResponder());
+        QVERIFY(field.isClearButtonVisible());
+        field.tapClearButton();
+        QCOMPARE(field.text(), QString());
+    }
+
+    void genderFieldStartsAsMaleWithNothingChosen() {
+        SPWGenderTextField field;
+        QCOMPARE(field.text(), QString("男"));
+        QCOMPARE(field.selectedGender(), OptionalString());
+        QCOMPARE(field.gender(), OptionalString());
+        QVERIFY(field.alignment().testFlag(Qt::AlignRight));
+        QCOMPARE(field.delegate(), static_cast<TextFieldDelegate*>(&field));
+    }
+
+    void setGenderShowsItsText_data() {
+        QTest::addColumn<OptionalString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("female") << OptionalString("2") << "女";
+        QTest::newRow("male") << OptionalString("1") << "男";
+        QTest::newRow("zero") << OptionalString("0") << "男";
+        QTest::newRow("empty") << OptionalString("") << "男";
+        QTest::newRow("nil") << OptionalString() << "男";
+    }
+    void setGenderShowsItsText() {
+        QFETCH(OptionalString, code);
+        QFETCH(QString, shown);
+        SPWGenderTextField field;
+        field.setGender(QString("2"));
+        field.setGender(code);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(field.selectedGender(), code);
+    }
+
+    void tapOffersTheChoiceInsteadOfTheKeyboard_data() {
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<OptionalString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("female") << "女" << OptionalString("2") << "女";
+        QTest::newRow("male") << "男" << OptionalString("1") << "男";
+        QTest::newRow("cancel") << "取消" << OptionalString() << "男";
+    }
+    void tapOffersTheChoiceInsteadOfTheKeyboard() {
+        QFETCH(QString, tapped);
+        QFETCH(OptionalString, code);
+        QFETCH(QString, shown);
+        QWidget form;
+        TextField name(&form);
+        SPWGenderTextField field(&form);
+        field.resize(200, 44);
+        QSignalSpy began(&field, &TextField::editingDidBegin);
+        QVERIFY(name.becomeFirstResponder());
+
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!field.isFirstResponder());
+        QCOMPARE(began.count(), 0);
+        // The keyboard of the other field went away as the choice came up.
+        QCOMPARE(TextField::firstResponder(), nullptr);
+        const auto popups = UiTestHooks::visiblePopups();
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(popups.first().kind, UiTestHooks::Popup::Kind::ActionSheet);
+        QCOMPARE(popups.first().title, QString("选择性别"));
+        QCOMPARE(popups.first().buttonTitles, QStringList({"男", "女", "取消"}));
+
+        QVERIFY(UiTestHooks::tapPopupButton(tapped));
+        QVERIFY(!UiTestHooks::isPopupVisible());
+        QCOMPARE(field.selectedGender(), code);
+        QCOMPARE(field.text(), shown);
+    }
+
+    void cancellingKeepsAnEarlierChoice() {
+        SPWGenderTextField field;
+        field.setGender(QString("2"));
+        field.showGenderSelection();
+        QVERIFY(UiTestHooks::tapPopupButton("取消"));
+        QCOMPARE(field.selectedGender(), OptionalString("2"));
+        QCOMPARE(field.text(), QString("女"));
+    }
+
+    void choiceAfterTheFieldIsGoneDoesNothing() {
+        auto* field = new SPWGenderTextField;
+        field->showGenderSelection();
+        delete field;
+        QVERIFY(UiTestHooks::tapPopupButton("女"));
+    }
+
+    void insetsLabelTextRect_data() {
+        QTest::addColumn<QMarginsF>("insets");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("sides") << QMarginsF(10, 0, 10, 0) << QRectF(10, 0, 80, 40);
+        QTest::newRow("all four") << QMarginsF(5, 4, 15, 6) << QRectF(5, 4, 80, 30);
+        QTest::newRow("none") << QMarginsF() << QRectF(0, 0, 100, 40);
+    }
+    void insetsLabelTextRect() {
+        QFETCH(QMarginsF, insets);
+        QFETCH(QRectF, expected);
+        SPWInsetsLabel label(QRectF(0, 0, 100, 40), insets);
+        QCOMPARE(label.insets(), insets);
+        QCOMPARE(label.textRect(), expected);
+    }
+
+    void insetsLabelDrawsOnlyInsideItsInsets() {
+        SPWInsetsLabel label(QRectF(0, 0, 100, 30), QMarginsF(10, 0, 10, 0));
+        label.setText("一二三四五六七八九十一二三四五六七八九十");
+        label.setTextColor(Qt::black);
+        label.setAutoFillBackground(true);
+        QPalette p = label.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        label.setPalette(p);
+        QImage image = label.grab().toImage();
+        image = image.scaled(100, 30);
+        const QList<int> inked = inkedColumns(image);
+        QVERIFY(!inked.isEmpty());
+        QVERIFY2(inked.first() >= 10, qPrintable(QString::number(inked.first())));
+        QVERIFY2(inked.last() < 90, qPrintable(QString::number(inked.last())));
+        // Sizes ignore the insets: the caller sizes the label.
+        Label plain(label.text());
+        plain.setFont(label.font());
+        QCOMPARE(label.sizeHint(), plain.sizeHint());
+    }
+};
+
+QTEST_MAIN(FormWidgetsTest)
+#include "tst_formwidgets.moc"
