@@ -69,7 +69,7 @@ public:
     void enterLoginViewController();
     // The home of the logged-in user's identity: 0 (also without user or identity) the
     // director's, 1 the teacher's, 2 the parent's; any other code keeps the root.
-    void enterMainViewController();
+    Q_INVOKABLE void enterMainViewController();
     // Whether the root is the login navigation, that is the user has no home yet.
     bool isRootViewControllerIsLogin() const;
     bool isEnterByClickNotification() const { return m_enterByClickNotification; }

@@ -215,6 +215,16 @@ private Q_SLOTS:
             QCOMPARE(ProgressOverlay::overlays(delegate->window()).size(), 1);
     }
 
+    void restoredUserIsHandedToTheHomeByTheWelcomeScreen() {
+        logIn(QStringLiteral("2"));
+        TestEnvironment::relaunch();
+        launch();
+        QVERIFY(
+            qobject_cast<SPWWelcomeViewController*>(Application::shared()->rootViewController()));
+        QCoreApplication::processEvents();
+        QVERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
+    }
+
     // Root switches
 
     void rootByIdentity_data() {
