@@ -1,11 +1,206 @@
 #include "common/SPWTools.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <vector>
 
 namespace {
 const QString UserSuite = QStringLiteral("User");
+
+QDateTime local(const QDateTime& date) {
+    return date.toTimeZone(Clock::timeZone());
+}
+
+QString format(const QDateTime& date, const QString& pattern) {
+    return QLocale::c().toString(local(date), pattern);
+}
+
+// Month and day in a fixed common year, as the phone's calendar builds a date from month and
+// day alone; 29 February rolls over to 1 March there as well.
+QDate monthAndDay(const QDateTime& date) {
+    const QDate day = local(date).date();
+    const QDate inCommonYear(2001, day.month(), day.day());
+    return inCommonYear.isValid() ? inCommonYear : QDate(2001, 3, 1);
+}
+
+std::vector<float> gaussianKernel(qreal sigma) {
+    const int half = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(size_t(2 * half + 1));
+    float sum = 0;
+    for (int i = -half; i <= half; ++i) {
+        const float w = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        kernel[size_t(i + half)] = w;
+        sum += w;
+    }
+    for (float& w : kernel)
+        w /= sum;
+    return kernel;
+}
+
+// One pass along rows (horizontal) or columns, edges clamped so the border does not darken.
+QImage blurPass(const QImage& source, const std::vector<float>& kernel, bool horizontal) {
+    const int half = int(kernel.size() / 2);
+    const int w = source.width();
+    const int h = source.height();
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = -half; k <= half; ++k) {
+                const int sx = horizontal ? std::clamp(x + k, 0, w - 1) : x;
+                const int sy = horizontal ? y : std::clamp(y + k, 0, h - 1);
+                const QRgb p = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
+                const float weight = kernel[size_t(k + half)];
+                a += weight * qAlpha(p);
+                r += weight * qRed(p);
+                g += weight * qGreen(p);
+                b += weight * qBlue(p);
+            }
+            dst[x] = qRgba(int(r + 0.5f), int(g + 0.5f), int(b + 0.5f), int(a + 0.5f));
+        }
+    }
+    return out;
+}
 } // namespace
+
+bool SPWTools::validPhoneNumber(const QString& text) {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("1[3|4|5|7|8|][0-9]{9}")));
+    return pattern.match(text).hasMatch();
+}
+
+bool SPWTools::validPassword(const QString& text) {
+    return text.size() >= 6 && text.size() < 20;
+}
+
+QStringList SPWTools::lastFourYears() {
+    const int current = year(Clock::now());
+    QStringList years;
+    for (int y = current - 3; y <= current; ++y)
+        years.append(QStringLiteral("%1级").arg(y));
+    return years;
+}
+
+int SPWTools::year(const QDateTime& date) {
+    return format(date, QStringLiteral("yyyy")).toInt();
+}
+
+QString SPWTools::dateString(const QDateTime& date, const QString& pattern) {
+    return format(date, pattern);
+}
+
+QString SPWTools::timeString(const QDateTime& date, const QString& pattern) {
+    return format(date, pattern);
+}
+
+QString SPWTools::growTimeString(const QDateTime& date) {
+    const QDateTime now = Clock::now();
+    const QString dayPattern = QStringLiteral("yyyy年MM月dd日");
+    const QString postDay = format(date, dayPattern);
+    if (postDay == format(now, dayPattern)) {
+        const QString clockPattern = QStringLiteral("HH时mm分");
+        const QString postClock = format(date, clockPattern);
+        const QString nowClock = format(now, clockPattern);
+        if (postClock.left(2) == nowClock.left(2)) {
+            const int minutes = nowClock.mid(3, 2).toInt() - postClock.mid(3, 2).toInt();
+            if (minutes <= 0)
+                return QStringLiteral("刚刚");
+            return QStringLiteral("%1分钟前").arg(minutes);
+        }
+        const int hours = nowClock.left(2).toInt() - postClock.left(2).toInt();
+        // A post stamped later today than our clock (the server's clock runs ahead) is new, not
+        // "-1小时前".
+        if (hours <= 0)
+            return QStringLiteral("刚刚");
+        return QStringLiteral("%1小时前").arg(hours);
+    }
+    if (postDay.left(4) == format(now, QStringLiteral("yyyy")))
+        return format(date, QStringLiteral("MM月dd日HH时mm分"));
+    return postDay;
+}
+
+QString SPWTools::daysBetween(const QDateTime& startDate, const QDateTime& endDate) {
+    // Whole seconds, truncated towards zero.
+    const qint64 seconds = startDate.msecsTo(endDate) / 1000;
+    if (seconds % 86400 == 0)
+        return QStringLiteral("%1天").arg(seconds / 86400);
+    const QDateTime start = local(startDate);
+    const QDateTime midnight(start.date(), QTime(0, 0), Clock::timeZone());
+    const qint64 sinceMidnight = midnight.secsTo(start);
+    const int half = int(double(sinceMidnight) / 43200.0 + 0.5);
+    return half == 0 ? QStringLiteral("上午") : QStringLiteral("下午");
+}
+
+bool SPWTools::isBirhhday(qint64 secondsSince1970) {
+    const QDate birthday = monthAndDay(QDateTime::fromSecsSinceEpoch(secondsSince1970));
+    const QDate today = monthAndDay(Clock::now());
+    const qint64 seconds = today.daysTo(birthday) * 86400;
+    return seconds >= 0 && seconds <= 1296000;
+}
+
+SPWTools::ComparisonResult SPWTools::compareWithToday(const QDateTime& date) {
+    const QString pattern = QStringLiteral("yyyy.MM.dd");
+    const int order = QString::compare(format(date, pattern), format(Clock::now(), pattern));
+    if (order < 0)
+        return ComparisonResult::OrderedAscending;
+    if (order > 0)
+        return ComparisonResult::OrderedDescending;
+    return ComparisonResult::OrderedSame;
+}
+
+Image SPWTools::gaussianImage(const Image& image, qreal radius) {
+    if (image.isNull())
+        return image;
+    QImage bitmap = image.uprightBitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius > 0) {
+        const std::vector<float> kernel = gaussianKernel(radius);
+        bitmap = blurPass(blurPass(bitmap, kernel, true), kernel, false);
+    }
+    return Image(bitmap, image.scale());
+}
+
+ViewController* SPWTools::viewControllerWithStoryboard(const QString& storyboard,
+                                                       const QString& identifier) {
+    return Storyboard::instantiate(storyboard, identifier);
+}
+
+QString SPWTools::dialableNumber(const QString& phoneNumber) {
+    QString dialable;
+    for (const QChar c : phoneNumber) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+            c == QLatin1Char('*') || c == QLatin1Char('#'))
+            dialable.append(c);
+    }
+    return dialable;
+}
+
+AlertView* SPWTools::makePhoneCall(const QString& phoneNumber) {
+    auto* alert =
+        new AlertView(QStringLiteral("打电话"), QStringLiteral("是否拨打电话：%1").arg(phoneNumber),
+                      QStringLiteral("取消"), {QStringLiteral("确定")});
+    const QString dialable = dialableNumber(phoneNumber);
+    const int cancelIndex = alert->cancelButtonIndex();
+    alert->setCallback([dialable, cancelIndex](int buttonIndex) {
+        if (buttonIndex == cancelIndex || dialable.isEmpty())
+            return;
+        QUrl address;
+        address.setScheme(QStringLiteral("tel"));
+        // Decoded mode: "#" travels escaped instead of starting a fragment.
+        address.setPath(dialable, QUrl::DecodedMode);
+        Application::shared()->openURL(address);
+    });
+    alert->show();
+    return alert;
+}
 
 bool SPWTools::isSecretKey(const QString& key) {
     return key == QLatin1String("SPWLogin_Password");
@@ -17,6 +212,14 @@ void SPWTools::setUserInfoWithString(const std::optional<QString>& value, const 
         return;
     }
     UserDefaults::suite(UserSuite).setString(key, value);
+}
+
+void SPWTools::setUserInfoWithDictionary(const QVariantMap& dictionary) {
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+        const QVariant& value = it.value();
+        setUserInfoWithString(value.isNull() ? std::nullopt : std::optional(value.toString()),
+                              it.key());
+    }
 }
 
 std::optional<QString> SPWTools::getUserString(const QString& key) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "models/SPWSchoolInfo.h"
+#include "widgets/SPWPlaceholderViewController.h"
+
+// School editing; edits go into the school record it was handed.
+// Stands in until the screen itself is built; keeps what its openers hand it.
+class SPWEditSchoolViewController : public SPWPlaceholderViewController {
+    Q_OBJECT
+public:
+    explicit SPWEditSchoolViewController(QObject* parent = nullptr);
+
+    std::shared_ptr<SPWSchoolInfo> schoolInfo() const { return m_schoolInfo; }
+    void setSchoolInfo(const std::shared_ptr<SPWSchoolInfo>& schoolInfo) {
+        m_schoolInfo = schoolInfo;
+    }
+
+private:
+    std::shared_ptr<SPWSchoolInfo> m_schoolInfo;
+};

@@ -1,0 +1,5 @@
+#include "account/SPWLoginViewController.h"
+
+SPWLoginViewController::SPWLoginViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("登录"), parent) {
+}

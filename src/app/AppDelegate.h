@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+class AlertView;
+class QNetworkAccessManager;
+class Reachability;
+class ViewController;
+class Window;
+
+// The application's delegate: sets up what lives for the whole process, chooses the first
+// screen and afterwards owns the window's root, switching between the login navigation and
+// the home of the user's identity, and performs the forced re-login when the server reports
+// that the account was logged in elsewhere. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool enterByClickNotification READ isEnterByClickNotification)
+public:
+    // Answers the store's reply to a lookup; failures are simply never answered.
+    using StoreLookup =
+        std::function<void(const QUrl& address, std::function<void(const QByteArray&)> received)>;
+
+    // What the process hands the delegate from outside; tests replace all of it.
+    struct Services {
+        // Empty: an HTTP GET of the store's lookup address.
+        StoreLookup storeLookup;
+        // Follow the system's network information (tests drive Reachability::setOverride).
+        bool watchSystemNetwork = true;
+        // Empty: the version of this build.
+        QString shortVersion;
+    };
+    static void setServices(const Services& services);
+    static Services services();
+
+    // The outside services' keys as configured at launch (they come from the deployment
+    // settings, never from code).
+    struct OutsideServices {
+        QString analyticsKey;
+        QString channel;
+        bool analyticsStarted = false;
+        QString shareKey;
+        QString messagingAppId;
+        QString messagingAppSecret;
+        QString productAddress;
+        QString microblogAppKey;
+        QString microblogAppSecret;
+        QString microblogRedirect;
+        bool messagingRegistered = false;
+    };
+
+    // The launch option holding the notification the app was launched from.
+    static const QString LaunchRemoteNotificationKey;
+
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    static AppDelegate* sharedAppDelegate();
+
+    // Start-up, in a fixed order (launchSteps() records it); shows the window. Answers true.
+    bool didFinishLaunching(const QVariantMap& launchOptions = {});
+    QStringList launchSteps() const { return m_launchSteps; }
+
+    Window* window() const;
+    void enterLoginViewController();
+    // The home of the logged-in user's identity: 0 (also without user or identity) the
+    // director's, 1 the teacher's, 2 the parent's; any other code keeps the root.
+    Q_INVOKABLE void enterMainViewController();
+    // Whether the root is the login navigation, that is the user has no home yet.
+    bool isRootViewControllerIsLogin() const;
+    bool isEnterByClickNotification() const { return m_enterByClickNotification; }
+    // A screen of the storyboard "Login".
+    ViewController* viewControllerWithStoryboardId(const QString& identifier);
+
+    // Observer of "RepeatLoginNotification".
+    static void RepeatLogin();
+    // Logout, the login navigation as root and one alert, however many replies report it.
+    void RepeatLoginAction();
+    // Observer of "kNetworkReachabilityChangedNotification".
+    void checkNetworkState();
+
+    void setDefaultAppearance();
+    void addSwizzlingToUIButton();
+    void registerUMeng();
+    void registerRemoteNotification();
+    void setupLog();
+    void setupSession();
+    void registerWeChat();
+    void JudgeAPPVersion();
+    const OutsideServices& outsideServices() const { return m_outsideServices; }
+
+    // The store's reply to the version lookup.
+    void connection(const QByteArray& data);
+    // Stores "OnlineParam" = "1", then answers whether the running build is newer than the
+    // store's, comparing the parts between the dots as integers.
+    bool CompareOnlineVersion(const QString& onlineVersion, const QString& currentVersion);
+    // The update alert's buttons: anything but cancel opens the store page.
+    void alertView(AlertView* alertView, int buttonIndex);
+
+    // The sharing services' callbacks; always taken.
+    bool handleOpenURL(const QUrl& url);
+
+    // A notification the app was launched from or that arrived while it runs.
+    void didReceiveRemoteNotification(const QVariantMap& userInfo,
+                                      const std::function<void()>& completionHandler);
+
+private:
+    void loadMainStoryboard();
+    void chooseFirstScreen();
+    QString shortVersion() const;
+
+    QPointer<AlertView> m_pAlertView;
+    bool m_enterByClickNotification = false;
+    QPointer<Reachability> m_conn;
+    QStringList m_launchSteps;
+    OutsideServices m_outsideServices;
+    QNetworkAccessManager* m_storeAccess = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/foundation/JsonModel.h"
+#include "widgets/SPWPlaceholderViewController.h"
+
+// One child of the class.
+// Stands in until the screen itself is built; keeps what its openers hand it.
+class SPWChildDetailViewController : public SPWPlaceholderViewController {
+    Q_OBJECT
+public:
+    explicit SPWChildDetailViewController(QObject* parent = nullptr);
+
+    OptionalString childId() const { return m_childId; }
+    void setChildId(const OptionalString& childId) { m_childId = childId; }
+
+private:
+    OptionalString m_childId;
+};

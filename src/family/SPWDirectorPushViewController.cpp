@@ -1,0 +1,5 @@
+#include "family/SPWDirectorPushViewController.h"
+
+SPWDirectorPushViewController::SPWDirectorPushViewController(QObject* parent)
+    : SPWPushViewController(parent) {
+}

@@ -1,0 +1,5 @@
+#include "family/SPWParentPushViewController.h"
+
+SPWParentPushViewController::SPWParentPushViewController(QObject* parent)
+    : SPWPushViewController(parent) {
+}

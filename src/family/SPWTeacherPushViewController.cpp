@@ -1,0 +1,5 @@
+#include "family/SPWTeacherPushViewController.h"
+
+SPWTeacherPushViewController::SPWTeacherPushViewController(QObject* parent)
+    : SPWPushViewController(parent) {
+}

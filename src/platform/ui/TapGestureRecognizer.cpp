@@ -1,0 +1,79 @@
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+
+namespace {
+constexpr int SlopPoints = 10;
+} // namespace
+
+TapGestureRecognizer::TapGestureRecognizer(Action action, QObject* parent)
+    : QObject(parent)
+    , m_action(std::move(action)) {
+}
+
+TapGestureRecognizer::~TapGestureRecognizer() {
+    detach();
+}
+
+void TapGestureRecognizer::watch(QWidget* widget, bool on) {
+    if (on)
+        widget->installEventFilter(this);
+    else
+        widget->removeEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        on ? child->installEventFilter(this) : child->removeEventFilter(this);
+}
+
+void TapGestureRecognizer::attach(QWidget* view) {
+    if (view == m_view)
+        return;
+    if (m_view)
+        watch(m_view, false);
+    m_view = view;
+    m_pressed = false;
+    if (m_view)
+        watch(m_view, true);
+}
+
+void TapGestureRecognizer::trigger() {
+    if (m_action)
+        m_action(this);
+}
+
+bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = true;
+        m_pressAt = mouse->globalPosition().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool tap =
+            m_pressed &&
+            (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() <= SlopPoints;
+        m_pressed = false;
+        if (tap) {
+            // After the child has had its release: the action may detach us or end editing.
+            QPointer<TapGestureRecognizer> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self)
+                        self->trigger();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    }
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watch(child, true);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+// A tap on a view: a press and release without moving further than a finger's slop, anywhere
+// on the view or its children. The tap still reaches the child under it; the recogniser only
+// watches. Attached to one view at a time.
+class TapGestureRecognizer : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void(TapGestureRecognizer*)>;
+    explicit TapGestureRecognizer(Action action, QObject* parent = nullptr);
+    ~TapGestureRecognizer() override;
+
+    QWidget* view() const { return m_view; }
+    // Moves the recogniser to `view` (nullptr detaches it).
+    void attach(QWidget* view);
+    void detach() { attach(nullptr); }
+
+    // What a finished tap does.
+    void trigger();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QWidget* widget, bool on);
+
+    Action m_action;
+    QPointer<QWidget> m_view;
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/SPWPlaceholderViewController.h"
+#include <QJsonObject>
+
+// The growth-record list.
+// Stands in until the screen itself is built; keeps what its openers hand it.
+class SPWGrowRecordListViewController : public SPWPlaceholderViewController {
+    Q_OBJECT
+public:
+    explicit SPWGrowRecordListViewController(QObject* parent = nullptr);
+
+    QJsonObject childInfo() const { return m_childInfo; }
+    void setChildInfo(const QJsonObject& childInfo) { m_childInfo = childInfo; }
+
+private:
+    QJsonObject m_childInfo;
+};

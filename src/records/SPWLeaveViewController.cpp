@@ -1,0 +1,5 @@
+#include "records/SPWLeaveViewController.h"
+
+SPWLeaveViewController::SPWLeaveViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("请假"), parent) {
+}

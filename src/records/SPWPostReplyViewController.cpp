@@ -1,0 +1,5 @@
+#include "records/SPWPostReplyViewController.h"
+
+SPWPostReplyViewController::SPWPostReplyViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("回复评价"), parent) {
+}

@@ -1,0 +1,5 @@
+#include "records/SPWReviewListViewController.h"
+
+SPWReviewListViewController::SPWReviewListViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("我的评价"), parent) {
+}

@@ -1,0 +1,5 @@
+#include "records/SPWTeacherLiveRecordViewController.h"
+
+SPWTeacherLiveRecordViewController::SPWTeacherLiveRecordViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("生活记录"), parent) {
+}

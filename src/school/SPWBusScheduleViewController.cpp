@@ -1,0 +1,5 @@
+#include "school/SPWBusScheduleViewController.h"
+
+SPWBusScheduleViewController::SPWBusScheduleViewController(QObject* parent)
+    : SPWPlaceholderViewController(QStringLiteral("校车信息"), parent) {
+}

@@ -1,0 +1,60 @@
+#include "widgets/SPWPlaceholderViewController.h"
+
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenMetrics.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+SPWPlaceholderViewController::SPWPlaceholderViewController(const QString& title, QObject* parent)
+    : ViewController(parent) {
+    setTitle(title);
+}
+
+QString SPWPlaceholderViewController::notice() {
+    return QStringLiteral("即将推出");
+}
+
+QWidget* SPWPlaceholderViewController::createView() {
+    auto* view = new QWidget;
+    view->setObjectName(QString::fromLatin1(metaObject()->className()));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(248, 248, 248));
+    view->setPalette(palette);
+    view->resize(ScreenMetrics::size().toSize());
+
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(32, 0, 32, 0);
+    layout->setSpacing(14);
+    layout->addStretch(5);
+
+    auto* artwork = new QLabel(view);
+    artwork->setObjectName(QStringLiteral("placeholderArtwork"));
+    artwork->setPixmap(ImageLibrary::pixmap(QStringLiteral("coming-soon"), QSizeF(120, 120)));
+    artwork->setAlignment(Qt::AlignCenter);
+    layout->addWidget(artwork);
+
+    auto* heading = new Label(title(), view);
+    heading->setObjectName(QStringLiteral("placeholderTitle"));
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(17);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setTextColor(QColor(80, 80, 80));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+
+    auto* note = new Label(notice(), view);
+    note->setObjectName(QStringLiteral("placeholderNotice"));
+    QFont noteFont = note->font();
+    noteFont.setPixelSize(14);
+    note->setFont(noteFont);
+    note->setTextColor(QColor(153, 153, 153));
+    note->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note);
+
+    layout->addStretch(7);
+    return view;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+class TapGestureRecognizer;
+class ViewController;
+
+// A tap anywhere on a form screen ends editing (the keyboard goes away). Forms add the
+// recogniser when a field begins editing and remove it when editing ends through the return
+// key or the form is sent; a tap removes it too. One recogniser per screen, kept on the screen.
+
+// The screen's recogniser, created on first use.
+TapGestureRecognizer* tapGesture(ViewController* controller);
+// Replaces the stored recogniser; the screen takes ownership.
+void setTapGesture(ViewController* controller, TapGestureRecognizer* recognizer);
+// Adding it again while attached leaves one recogniser on the view.
+void addTapGesture(ViewController* controller);
+void removeTapGesture(ViewController* controller);
+// Ends editing in the screen's view, then removes the recogniser.
+void handleTapGesture(ViewController* controller, TapGestureRecognizer* recognizer);

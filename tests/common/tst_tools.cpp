@@ -1,0 +1,299 @@
+#include "common/SPWTools.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewController.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QTimeZone Shanghai("Asia/Shanghai");
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Shanghai);
+}
+
+class Screen : public ViewController {
+    Q_OBJECT
+};
+} // namespace
+
+class ToolsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void initTestCase() { Animation::setDurationFactor(0); }
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        Application::shared()->reset();
+        Storyboard::clear();
+        m_env.reset();
+    }
+
+    // Account form checks
+
+    void validPhoneNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("13") << "13800138000" << true;
+        QTest::newRow("14") << "14700138000" << true;
+        QTest::newRow("15") << "15912345678" << true;
+        QTest::newRow("17") << "17012345678" << true;
+        QTest::newRow("18") << "18612345678" << true;
+        QTest::newRow("12") << "12812345678" << false;
+        QTest::newRow("16") << "16612345678" << false;
+        QTest::newRow("19") << "19912345678" << false;
+        QTest::newRow("bar then nine digits") << "1|123456789" << true;
+        QTest::newRow("twelve digits") << "138001380001" << false;
+        QTest::newRow("ten digits") << "1380013800" << false;
+        QTest::newRow("leading blank") << " 13800138000" << false;
+        QTest::newRow("trailing blank") << "13800138000 " << false;
+        QTest::newRow("letter") << "1380013800a" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void validPhoneNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(SPWTools::validPhoneNumber(text), valid);
+    }
+
+    void validPassword_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("5") << 5 << false;
+        QTest::newRow("6") << 6 << true;
+        QTest::newRow("19") << 19 << true;
+        QTest::newRow("20") << 20 << false;
+    }
+
+    void validPassword() {
+        QFETCH(int, length);
+        QFETCH(bool, valid);
+        QCOMPARE(SPWTools::validPassword(QString(length, QChar('a'))), valid);
+    }
+
+    // Dates
+
+    void lastFourYears_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("years");
+        QTest::newRow("2016") << at(2016, 6, 1, 12)
+                              << QStringList{"2013级", "2014级", "2015级", "2016级"};
+        // 16:30 UTC on New Year's Eve is already the new year in Shanghai.
+        QTest::newRow("new year in the app's zone")
+            << QDateTime(QDate(2026, 12, 31), QTime(16, 30), QTimeZone::utc())
+            << QStringList{"2024级", "2025级", "2026级", "2027级"};
+    }
+
+    void lastFourYears() {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, years);
+        Clock::pin(now);
+        QCOMPARE(SPWTools::lastFourYears(), years);
+    }
+
+    void dateTextsUseTheAppsTimeZone() {
+        const QDateTime instant(QDate(2026, 3, 1), QTime(17, 5), QTimeZone::utc());
+        QCOMPARE(SPWTools::dateString(instant, "yyyy-MM-dd HH:mm"), QString("2026-03-02 01:05"));
+        QCOMPARE(SPWTools::timeString(instant, "HH:mm"), QString("01:05"));
+        QCOMPARE(SPWTools::year(instant), 2026);
+    }
+
+    void growTimeString_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("post");
+        QTest::addColumn<QString>("text");
+        const QDateTime now = at(2026, 12, 14, 11, 1);
+        QTest::newRow("same minute") << now << at(2026, 12, 14, 11, 1) << "刚刚";
+        QTest::newRow("minutes") << now << at(2026, 12, 14, 11, 0, 59) << "1分钟前";
+        QTest::newRow("later in the minute is still now")
+            << at(2026, 12, 14, 11, 1, 5) << at(2026, 12, 14, 11, 1, 50) << "刚刚";
+        QTest::newRow("hour by the clock") << now << at(2026, 12, 14, 10, 59) << "1小时前";
+        QTest::newRow("hours") << now << at(2026, 12, 14, 0, 5) << "11小时前";
+        QTest::newRow("ahead in the same hour") << now << at(2026, 12, 14, 11, 3) << "刚刚";
+        QTest::newRow("ahead by hours") << now << at(2026, 12, 14, 13, 0) << "刚刚";
+        QTest::newRow("earlier this year") << now << at(2026, 3, 5, 8, 7) << "03月05日08时07分";
+        QTest::newRow("yesterday") << now << at(2026, 12, 13, 23, 59) << "12月13日23时59分";
+        QTest::newRow("last year") << now << at(2025, 12, 14, 11, 1) << "2025年12月14日";
+        QTest::newRow("shanghai day, not utc")
+            << at(2026, 12, 14, 7, 30)
+            << QDateTime(QDate(2026, 12, 13), QTime(23, 0), QTimeZone::utc()) << "30分钟前";
+    }
+
+    void growTimeString() {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, post);
+        QFETCH(QString, text);
+        Clock::pin(now);
+        QCOMPARE(SPWTools::growTimeString(post), text);
+    }
+
+    void daysBetween_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two days") << at(2026, 12, 14, 8) << at(2026, 12, 16, 8) << "2天";
+        QTest::newRow("one day") << at(2026, 12, 14) << at(2026, 12, 15) << "1天";
+        QTest::newRow("fraction of a second ignored")
+            << at(2026, 12, 14) << at(2026, 12, 15).addMSecs(400) << "1天";
+        QTest::newRow("noon start, half a day")
+            << at(2026, 12, 14, 12) << at(2026, 12, 15) << "下午";
+        QTest::newRow("midnight start, to noon")
+            << at(2026, 12, 14) << at(2026, 12, 14, 12) << "上午";
+        QTest::newRow("05:59 is morning")
+            << at(2026, 12, 14, 5, 59, 59) << at(2026, 12, 14, 12) << "上午";
+        QTest::newRow("06:00 is afternoon")
+            << at(2026, 12, 14, 6) << at(2026, 12, 14, 12) << "下午";
+    }
+
+    void daysBetween() {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, text);
+        QCOMPARE(SPWTools::daysBetween(start, end), text);
+    }
+
+    void isBirhhday_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("birthday");
+        QTest::addColumn<bool>("inWindow");
+        const QDateTime now = at(2026, 12, 14, 9, 30);
+        QTest::newRow("today, another year") << now << at(2021, 12, 14, 23, 0) << true;
+        QTest::newRow("15 days ahead") << now << at(2021, 12, 29) << true;
+        QTest::newRow("16 days ahead") << now << at(2021, 12, 30) << false;
+        QTest::newRow("yesterday") << now << at(2021, 12, 13) << false;
+        QTest::newRow("early january from late december")
+            << at(2026, 12, 25) << at(2022, 1, 2) << false;
+        QTest::newRow("leap day counts as march first")
+            << at(2027, 2, 20) << at(2024, 2, 29) << true;
+        // 20:00 UTC on the 13th is the 14th in Shanghai.
+        QTest::newRow("birthday read in the app's zone")
+            << now << QDateTime(QDate(2021, 12, 13), QTime(20, 0), QTimeZone::utc()) << true;
+    }
+
+    void isBirhhday() {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, birthday);
+        QFETCH(bool, inWindow);
+        Clock::pin(now);
+        QCOMPARE(SPWTools::isBirhhday(birthday.toSecsSinceEpoch()), inWindow);
+    }
+
+    void compareWithToday_data() {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("order");
+        QTest::newRow("start of today") << at(2026, 12, 14) << 0;
+        QTest::newRow("end of today") << at(2026, 12, 14, 23, 59) << 0;
+        QTest::newRow("yesterday") << at(2026, 12, 13, 23, 59) << -1;
+        QTest::newRow("tomorrow") << at(2026, 12, 15) << 1;
+        QTest::newRow("last year, later month") << at(2025, 12, 31) << -1;
+    }
+
+    void compareWithToday() {
+        QFETCH(QDateTime, date);
+        QFETCH(int, order);
+        QCOMPARE(int(SPWTools::compareWithToday(date)), order);
+    }
+
+    // Phone call
+
+    void makePhoneCall_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("confirmed") << "13800138000"
+                                   << "确定"
+                                   << "tel:13800138000";
+        QTest::newRow("cancelled") << "13800138000"
+                                   << "取消"
+                                   << "";
+        QTest::newRow("blanks and dashes dropped") << "138-0013 8000"
+                                                   << "确定"
+                                                   << "tel:13800138000";
+        QTest::newRow("extension keys kept") << "+86 10 8888*1#"
+                                             << "确定"
+                                             << "tel:+86108888*1%23";
+        QTest::newRow("no address parts smuggled") << "10086?call=1/../x"
+                                                   << "确定"
+                                                   << "tel:100861";
+        QTest::newRow("nothing to dial") << "未知"
+                                         << "确定"
+                                         << "";
+    }
+
+    void makePhoneCall() {
+        QFETCH(QString, number);
+        QFETCH(QString, button);
+        QFETCH(QString, opened);
+        SPWTools::makePhoneCall(number);
+        const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(popups.first().title, QString("打电话"));
+        QCOMPARE(popups.first().message, "是否拨打电话：" + number);
+        QCOMPARE(popups.first().buttonTitles, (QStringList{"取消", "确定"}));
+        QVERIFY(UiTestHooks::tapPopupButton(button));
+        const QList<QUrl> urls = Application::shared()->openedURLs();
+        QCOMPARE(urls.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QCOMPARE(urls.first().toString(QUrl::FullyEncoded), opened);
+    }
+
+    // Screens and images
+
+    void viewControllerWithStoryboard() {
+        Storyboard::registerViewController("Leader", "SPWRecipeViewController",
+                                           [] { return new Screen; });
+        std::unique_ptr<ViewController> screen(
+            SPWTools::viewControllerWithStoryboard("Leader", "SPWRecipeViewController"));
+        QVERIFY(qobject_cast<Screen*>(screen.get()));
+        QCOMPARE(screen->storyboardName(), QString("Leader"));
+        QVERIFY(!SPWTools::viewControllerWithStoryboard("Parent", "SPWRecipeViewController"));
+    }
+
+    void gaussianImageBlursAndKeepsTheSize() {
+        QImage bitmap(40, 20, QImage::Format_ARGB32);
+        bitmap.fill(Qt::black);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 20; x < 40; ++x)
+                bitmap.setPixel(x, y, qRgb(255, 255, 255));
+        const Image blurred = SPWTools::gaussianImage(Image(bitmap, 2.0), 3);
+        QCOMPARE(blurred.pixelSize(), QSize(40, 20));
+        QCOMPARE(blurred.scale(), 2.0);
+        const QImage out = blurred.bitmap();
+        // The edge softens; the far sides keep their colour and the border does not darken.
+        const int atEdge = qRed(out.pixel(19, 10));
+        QVERIFY(atEdge > 40 && atEdge < 215);
+        QCOMPARE(qRed(out.pixel(0, 10)), 0);
+        QCOMPARE(qRed(out.pixel(39, 0)), 255);
+        QCOMPARE(SPWTools::gaussianImage(Image(bitmap), 0).bitmap().pixel(19, 10), qRgb(0, 0, 0));
+    }
+
+    // Credential store
+
+    void passwordGoesToTheKeychainAndTheRestToTheSuite() {
+        SPWTools::setUserInfoWithDictionary(
+            {{"SPWLogin_CellNumber", "13800138000"}, {"SPWLogin_Password", "secret1"}});
+        QCOMPARE(UserDefaults::suite("User").string("SPWLogin_CellNumber"),
+                 std::optional<QString>("13800138000"));
+        QCOMPARE(UserDefaults::suite("User").string("SPWLogin_Password"), std::optional<QString>());
+        QCOMPARE(Keychain::string("SPWLogin_Password"), std::optional<QString>("secret1"));
+        QCOMPARE(SPWTools::getUserString("SPWLogin_Password"), std::optional<QString>("secret1"));
+
+        SPWTools::setUserInfoWithDictionary({{"SPWLogin_CellNumber", QVariant()}});
+        QCOMPARE(SPWTools::getUserString("SPWLogin_CellNumber"), std::optional<QString>());
+    }
+};
+
+QTEST_MAIN(ToolsTest)
+#include "tst_tools.moc"
