@@ -76,9 +76,11 @@ void SPWParentHood::getParentHood(Callback block) {
     handler->setupGetHoodList();
     QPointer<SPWParentHood> weakSelf(this);
     handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf || error || !result.isValid())
+        // Anything but a list is not a relation list; the one we have stays.
+        const QJsonValue list = result.value<QJsonValue>();
+        if (!weakSelf || error || !list.isArray())
             return;
-        weakSelf->m_parentHood = result.value<QJsonValue>().toArray();
+        weakSelf->m_parentHood = list.toArray();
         if (weakSelf->m_callback) {
             // The listener may replace itself while it runs.
             const Callback listener = weakSelf->m_callback;

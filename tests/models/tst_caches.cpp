@@ -95,12 +95,20 @@ private Q_SLOTS:
         QCOMPARE(server->hits("GET", HoodRoute), 2);
     }
 
+    void failedFetchKeepsTheListAndCallsNobody_data() {
+        QTest::addColumn<FixtureReply>("reply");
+        QTest::newRow("server error") << FixtureServer::envelope(1001);
+        QTest::newRow("data not a list")
+            << FixtureServer::envelope(0, QJsonObject{{"id", 1}, {"title", "爸爸"}});
+        QTest::newRow("no data") << FixtureServer::envelope(0);
+    }
     void failedFetchKeepsTheListAndCallsNobody() {
+        QFETCH(FixtureReply, reply);
         server->setReply("GET", HoodRoute, FixtureServer::envelope(0, familyList));
         SPWParentHood* hood = SPWParentHood::sharedInstance();
         QTRY_VERIFY(hood->parentHood());
 
-        server->setReply("GET", HoodRoute, FixtureServer::envelope(1001));
+        server->setReply("GET", HoodRoute, reply);
         int calls = 0;
         hood->getParentHood([&] { ++calls; });
         QCOMPARE(calls, 1);
