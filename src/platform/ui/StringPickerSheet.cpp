@@ -1,0 +1,354 @@
+#include "platform/ui/StringPickerSheet.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+QList<StringPickerSheet*>& showing() {
+    static QList<StringPickerSheet*> sheets;
+    return sheets;
+}
+
+constexpr int barHeight = 50;
+constexpr int wheelPadding = 10;
+constexpr int cornerRadius = 14;
+constexpr int sideMargin = 12;
+// A press that moves less than this is a tap, not a drag.
+constexpr qreal tapSlop = 6;
+
+const QColor dimColor(0, 0, 0, 102);
+const QColor panelColor(255, 255, 255);
+const QColor barColor(247, 247, 249);
+const QColor hairlineColor(0, 0, 0, 36);
+const QColor bandColor(118, 118, 128, 31);
+const QColor textColor(28, 28, 30);
+const QColor secondaryColor(142, 142, 147);
+const QColor tintColor(0, 122, 255);
+
+QFont pixelFont(int size, bool bold = false) {
+    QFont font;
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+StringPickerSheet::StringPickerSheet(QString title, QStringList rows, int initialRow,
+                                     QWidget* origin)
+    : QWidget(nullptr)
+    , m_title(std::move(title))
+    , m_rows(std::move(rows))
+    , m_origin(origin) {
+    m_initialRow = m_rows.isEmpty() ? -1 : qBound(0, initialRow, int(m_rows.size()) - 1);
+    m_selectedRow = m_initialRow;
+    m_offset = qMax(0, m_selectedRow) * rowHeight;
+    setFocusPolicy(Qt::StrongFocus);
+    setObjectName(QStringLiteral("stringPickerSheet"));
+    hide();
+}
+
+StringPickerSheet::~StringPickerSheet() {
+    showing().removeOne(this);
+}
+
+bool StringPickerSheet::selectRow(int row) {
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    settle(row);
+    return true;
+}
+
+void StringPickerSheet::settle(int row) {
+    m_selectedRow = row;
+    m_offset = qreal(qMax(0, row)) * rowHeight;
+    update();
+}
+
+void StringPickerSheet::show() {
+    if (m_showing)
+        return;
+    QWidget* host = m_origin ? m_origin->window() : nullptr;
+    if (!host)
+        host = Application::shared()->window();
+    m_host = host;
+    setParent(host);
+    host->installEventFilter(this);
+    buildBar();
+    layoutSheet();
+    m_showing = true;
+    showing().append(this);
+    QWidget::show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+}
+
+bool StringPickerSheet::done() {
+    if (!m_showing)
+        return false;
+    close(true);
+    return true;
+}
+
+void StringPickerSheet::cancel() {
+    close(false);
+}
+
+void StringPickerSheet::close(bool reportRow) {
+    if (!m_showing)
+        return;
+    m_showing = false;
+    showing().removeOne(this);
+    if (m_host)
+        m_host->removeEventFilter(this);
+    hide();
+    deleteLater();
+    // Closed first: a handler that opens another sheet must find this one gone.
+    const DoneHandler handler = m_doneHandler;
+    const int row = m_selectedRow;
+    if (reportRow && handler && row >= 0)
+        handler(row);
+}
+
+QList<StringPickerSheet*> StringPickerSheet::visibleSheets() {
+    return showing();
+}
+
+bool StringPickerSheet::pickRow(int row) {
+    if (showing().isEmpty())
+        return false;
+    StringPickerSheet* sheet = showing().last();
+    return sheet->selectRow(row) && sheet->done();
+}
+
+bool StringPickerSheet::cancelNewest() {
+    if (showing().isEmpty())
+        return false;
+    showing().last()->cancel();
+    return true;
+}
+
+void StringPickerSheet::dismissAll() {
+    for (StringPickerSheet* sheet : showing()) {
+        sheet->m_doneHandler = nullptr;
+        sheet->cancel();
+    }
+}
+
+void StringPickerSheet::buildBar() {
+    if (m_bar)
+        return;
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("pickerBar"));
+
+    m_cancelButton = new Button(m_bar);
+    m_cancelButton->setObjectName(QStringLiteral("pickerCancel"));
+    m_cancelButton->setTitle(QStringLiteral("取消"));
+    m_cancelButton->setTitleFont(pixelFont(16));
+    m_cancelButton->setTitleColor(secondaryColor);
+    m_doneButton = new Button(m_bar);
+    m_doneButton->setObjectName(QStringLiteral("pickerDone"));
+    m_doneButton->setTitle(QStringLiteral("确定"));
+    m_doneButton->setTitleFont(pixelFont(16, true));
+    m_doneButton->setTitleColor(tintColor);
+    QPointer<StringPickerSheet> self(this);
+    m_cancelButton->addTouchUpInside([self] {
+        if (self)
+            self->cancel();
+    });
+    m_doneButton->addTouchUpInside([self] {
+        if (self)
+            self->done();
+    });
+
+    m_titleLabel = new Label(m_title, m_bar);
+    m_titleLabel->setObjectName(QStringLiteral("pickerTitle"));
+    m_titleLabel->setFont(pixelFont(17, true));
+    m_titleLabel->setTextColor(textColor);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+}
+
+void StringPickerSheet::layoutSheet() {
+    if (m_host)
+        setGeometry(m_host->rect());
+    if (!m_bar)
+        return;
+    const QRect panel = panelRect();
+    m_bar->setGeometry(panel.x(), panel.y(), panel.width(), barHeight);
+    constexpr int buttonWidth = 72;
+    m_cancelButton->setGeometry(0, 0, buttonWidth, barHeight);
+    m_doneButton->setGeometry(panel.width() - buttonWidth, 0, buttonWidth, barHeight);
+    m_titleLabel->setGeometry(buttonWidth, 0, panel.width() - 2 * buttonWidth, barHeight);
+}
+
+QRect StringPickerSheet::panelRect() const {
+    const int height = barHeight + 2 * wheelPadding + visibleRows * rowHeight;
+    return QRect(0, this->height() - height, width(), height);
+}
+
+QRect StringPickerSheet::wheelRect() const {
+    const QRect panel = panelRect();
+    return QRect(0, panel.y() + barHeight + wheelPadding, width(), visibleRows * rowHeight);
+}
+
+int StringPickerSheet::rowForOffset(qreal offset) const {
+    if (m_rows.isEmpty())
+        return -1;
+    return qBound(0, int(std::lround(offset / rowHeight)), int(m_rows.size()) - 1);
+}
+
+bool StringPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_host && event->type() == QEvent::Resize)
+        layoutSheet();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StringPickerSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(rect(), dimColor);
+
+    // The panel, rounded at the top only; its bar a shade darker than the wheel.
+    const QRect panel = panelRect();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(panel).adjusted(0, 0, 0, cornerRadius), cornerRadius, cornerRadius);
+    painter.save();
+    painter.setClipRect(panel);
+    painter.fillPath(shape, panelColor);
+    painter.setClipRect(QRect(panel.x(), panel.y(), panel.width(), barHeight));
+    painter.fillPath(shape, barColor);
+    painter.restore();
+    painter.fillRect(QRectF(panel.x(), panel.y() + barHeight - 0.5, panel.width(), 0.5),
+                     hairlineColor);
+
+    // The selection band behind the middle row.
+    const QRect wheel = wheelRect();
+    const qreal middle = wheel.center().y() + 0.5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bandColor);
+    painter.drawRoundedRect(
+        QRectF(sideMargin, middle - rowHeight / 2.0, wheel.width() - 2 * sideMargin, rowHeight), 8,
+        8);
+
+    // Rows lean away from the middle as on a drum: placed on a circle, squeezed, smaller and
+    // lighter the further they turn.
+    painter.save();
+    painter.setClipRect(
+        QRect(panel.x(), panel.y() + barHeight, panel.width(), panel.height() - barHeight));
+    constexpr qreal step = 0.36; // radians between neighbouring rows
+    const qreal radius = rowHeight / std::sin(step);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const qreal distance = (i * rowHeight - m_offset) / rowHeight;
+        const qreal angle = distance * step;
+        if (std::abs(angle) > 1.35)
+            continue;
+        const qreal y = middle + std::sin(angle) * radius;
+        const qreal nearness = qMax(0.0, 1.0 - std::abs(distance));
+        painter.setFont(pixelFont(17 + int(std::round(3 * nearness))));
+        QColor color = std::abs(distance) < 0.5 ? textColor : secondaryColor;
+        color.setAlphaF(float(qBound(0.2, std::cos(angle) * 1.15 - 0.15, 1.0)));
+        painter.setPen(color);
+        painter.save();
+        painter.translate(0, y);
+        painter.scale(1.0, std::cos(angle));
+        const QRectF line(sideMargin + 8, -rowHeight / 2.0, wheel.width() - 2 * (sideMargin + 8),
+                          rowHeight);
+        painter.drawText(
+            line, Qt::AlignCenter,
+            painter.fontMetrics().elidedText(m_rows.at(i), Qt::ElideRight, int(line.width())));
+        painter.restore();
+    }
+    painter.restore();
+
+    // Soft fades at the wheel's top and bottom edges.
+    const int fade = rowHeight + wheelPadding;
+    QLinearGradient top(0, wheel.top() - wheelPadding, 0, wheel.top() - wheelPadding + fade);
+    top.setColorAt(0, QColor(255, 255, 255, 230));
+    top.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(QRect(0, wheel.top() - wheelPadding, wheel.width(), fade), top);
+    QLinearGradient bottom(0, wheel.bottom() + wheelPadding, 0,
+                           wheel.bottom() + wheelPadding - fade);
+    bottom.setColorAt(0, QColor(255, 255, 255, 230));
+    bottom.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(QRect(0, wheel.bottom() + wheelPadding - fade + 1, wheel.width(), fade),
+                     bottom);
+}
+
+void StringPickerSheet::mousePressEvent(QMouseEvent* event) {
+    m_pressAt = event->position();
+    m_pressOffset = m_offset;
+    m_pressInWheel = wheelRect().contains(event->position().toPoint());
+    m_dragging = false;
+}
+
+void StringPickerSheet::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressInWheel || m_rows.isEmpty())
+        return;
+    const qreal dy = event->position().y() - m_pressAt.y();
+    if (!m_dragging && std::abs(dy) < tapSlop)
+        return;
+    m_dragging = true;
+    const qreal lowest = -rowHeight / 2.0;
+    const qreal highest = (m_rows.size() - 1) * rowHeight + rowHeight / 2.0;
+    m_offset = qBound(lowest, m_pressOffset - dy, highest);
+    update();
+}
+
+void StringPickerSheet::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (m_dragging) {
+        m_dragging = false;
+        settle(rowForOffset(m_offset));
+        return;
+    }
+    if (m_pressInWheel && wheelRect().contains(at)) {
+        if (!m_rows.isEmpty()) {
+            const qreal fromMiddle = (at.y() - (wheelRect().center().y() + 0.5)) / rowHeight;
+            settle(rowForOffset(m_offset + std::round(fromMiddle) * rowHeight));
+        }
+        return;
+    }
+    if (!panelRect().contains(at) && !panelRect().contains(m_pressAt.toPoint()))
+        cancel();
+}
+
+void StringPickerSheet::wheelEvent(QWheelEvent* event) {
+    if (m_rows.isEmpty())
+        return;
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        settle(rowForOffset(m_offset - steps * rowHeight));
+    event->accept();
+}
+
+void StringPickerSheet::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (m_selectedRow > 0)
+            settle(m_selectedRow - 1);
+        break;
+    case Qt::Key_Down:
+        if (m_selectedRow >= 0 && m_selectedRow + 1 < m_rows.size())
+            settle(m_selectedRow + 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        done();
+        break;
+    case Qt::Key_Escape:
+        cancel();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,168 @@
+#include "models/SPWSession.h"
+#include "models/handlers/SPWCookBookHandler.h"
+#include "models/handlers/SPWGetQiniuTokenHandler.h"
+#include "models/handlers/SPWParentHoodListHandler.h"
+#include "models/handlers/SPWUpdateRegistration.h"
+#include "platform/foundation/Json.h"
+#include "platform/services/PushService.h"
+#include "support/CompletionRecorder.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using Build = std::function<std::shared_ptr<SPWBaseHandler>()>;
+Q_DECLARE_METATYPE(Build)
+
+namespace {
+template <class H, class F>
+Build make(F setup) {
+    return [setup] {
+        auto h = std::make_shared<H>();
+        setup(*h);
+        return std::static_pointer_cast<SPWBaseHandler>(h);
+    };
+}
+const OptionalString none;
+// 2026-12-14 00:30 in Shanghai; the whole seconds are what travels.
+QDateTime shanghai(int hour, int minute, int msec = 0) {
+    return QDateTime(QDate(2026, 12, 14), QTime(hour, minute, 0, msec), QTimeZone("Asia/Shanghai"));
+}
+} // namespace
+
+class CacheHandlersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { PushService::instance().reset(); }
+
+    void setups_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("refusal");
+        const QString seconds = QString::number(shanghai(0, 30).toSecsSinceEpoch());
+
+        QTest::newRow("relation list")
+            << make<SPWParentHoodListHandler>([](auto& h) { h.setupGetHoodList(); }) << "GET"
+            << "comment/getParenthoodList" << QVariantMap() << "";
+        QTest::newRow("cookbook") << make<SPWCookBookHandler>([](auto& h) {
+            h.setupGetCookbook("9", shanghai(0, 30, 999));
+        }) << "GET"
+                                  << "school/GetCookbook"
+                                  << QVariantMap{{"schoolId", "9"}, {"date", seconds}} << "";
+        QTest::newRow("cookbook without school")
+            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook(none, shanghai(0, 30)); })
+            << ""
+            << "" << QVariantMap() << "schoolID wrong:(null),date:2026-12-13 16:30:00 +0000";
+        QTest::newRow("cookbook empty school")
+            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook("", shanghai(0, 30)); })
+            << ""
+            << "" << QVariantMap() << "schoolID wrong:,date:2026-12-13 16:30:00 +0000";
+        QTest::newRow("cookbook without date")
+            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook("9", std::nullopt); })
+            << ""
+            << "" << QVariantMap() << "schoolID wrong:9,date:(null)";
+        QTest::newRow("upload token")
+            << make<SPWGetQiniuTokenHandler>([](auto& h) { h.setupGetQiniuToken(); }) << "GET"
+            << "Qiniu/getUploadToken" << QVariantMap() << "";
+    }
+    void setups() {
+        QFETCH(Build, build);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, refusal);
+        const auto handler = build();
+        if (!refusal.isEmpty()) {
+            QVERIFY(handler->error());
+            QCOMPARE(handler->error()->code(), -1);
+            QCOMPARE(handler->error()->localizedDescription(), refusal);
+            QVERIFY(handler->path().isEmpty());
+            return;
+        }
+        QVERIFY(!handler->error());
+        QCOMPARE(handler->sendsForm() ? QString("POST") : QString("GET"), method);
+        QCOMPARE(handler->path(), path);
+        QCOMPARE(handler->params().value_or(QVariantMap()), params);
+    }
+
+    // Whatever the push client holds, a missing identifier travels as the empty text.
+    void registrationIdentifier_data() {
+        QTest::addColumn<OptionalString>("identifier");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("assigned") << OptionalString("1a0018970a8c") << "1a0018970a8c";
+        QTest::newRow("missing") << none << "";
+        QTest::newRow("empty") << OptionalString("") << "";
+        QTest::newRow("printed nil") << OptionalString("(null)") << "";
+        QTest::newRow("nil inside a longer text") << OptionalString("(null)x") << "(null)x";
+    }
+    void registrationIdentifier() {
+        QFETCH(OptionalString, identifier);
+        QFETCH(QString, sent);
+        PushService::instance().setRegistrationID(identifier);
+        SPWUpdateRegistration handler;
+        handler.setupRegistration();
+        QVERIFY(!handler.error());
+        QVERIFY(handler.sendsForm());
+        QCOMPARE(handler.path(), QString("User/updateRegistrationId"));
+        QCOMPARE(handler.params().value_or(QVariantMap()),
+                 (QVariantMap{{"registration_id", sent}}));
+    }
+
+    // Data steps over the real transport.
+    void dataSteps_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QString>("result"); // compact JSON of the result, or "nothing"
+        const QJsonArray relations{QJsonObject{{"id", 1}, {"title", "爸爸"}}};
+        QTest::newRow("relation list")
+            << make<SPWParentHoodListHandler>([](auto& h) { h.setupGetHoodList(); })
+            << QByteArray("GET") << "/api/comment/getParenthoodList" << QJsonValue(relations)
+            << QString::fromUtf8(Json::compact(relations));
+        const auto cookbook = make<SPWCookBookHandler>(
+            [](auto& h) { h.setupGetCookbook("9", TestEnvironment::pinnedNow()); });
+        QTest::newRow("cookbook entry")
+            << cookbook << QByteArray("GET") << "/api/school/GetCookbook"
+            << QJsonValue(QJsonObject{{"lunch", "米饭"}}) << "{\"lunch\":\"米饭\"}";
+        QTest::newRow("cookbook empty day")
+            << cookbook << QByteArray("GET") << "/api/school/GetCookbook"
+            << QJsonValue(QJsonArray()) << "nothing";
+        const auto token = make<SPWGetQiniuTokenHandler>([](auto& h) { h.setupGetQiniuToken(); });
+        QTest::newRow("token") << token << QByteArray("GET") << "/api/Qiniu/getUploadToken"
+                               << QJsonValue(QJsonObject{{"uploadToken", "tok:1"}}) << "\"tok:1\"";
+        QTest::newRow("token missing") << token << QByteArray("GET") << "/api/Qiniu/getUploadToken"
+                                       << QJsonValue(QJsonObject{{"other", 1}}) << "nothing";
+        QTest::newRow("registration")
+            << make<SPWUpdateRegistration>([](auto& h) { h.setupRegistration(); })
+            << QByteArray("POST") << "/api/User/updateRegistrationId" << QJsonValue("ok")
+            << "\"ok\"";
+    }
+    void dataSteps() {
+        QFETCH(Build, build);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, result);
+        FixtureServer server;
+        TestEnvironment env(server.baseUrl());
+        server.setReply(method, route, FixtureServer::envelope(0, data));
+        auto handler = build();
+        CompletionRecorder recorder;
+        recorder.attach(*handler);
+        SPWSession::sharedInstance()->addHandler(handler);
+        QVERIFY(recorder.wait());
+        QVERIFY(!recorder.error());
+        if (result == "nothing")
+            QVERIFY(!recorder.result().isValid());
+        else
+            QCOMPARE(QString::fromUtf8(Json::compact(recorder.jsonResult())), result);
+    }
+};
+
+QTEST_GUILESS_MAIN(CacheHandlersTest)
+#include "tst_cachehandlers.moc"
