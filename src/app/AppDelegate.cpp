@@ -3,14 +3,19 @@
 #include "account/SPWLoginViewController.h"
 #include "app/SPWNavigationController.h"
 #include "app/SPWStoryboards.h"
+#include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
+#include "family/SPWRelationListViewController.h"
+#include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWUpdateRegistration.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "platform/services/PushService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -20,6 +25,8 @@
 #include "platform/ui/Reachability.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "records/SPWLeaveListViewController.h"
+#include "records/SPWLeaveRecordViewController.h"
 #include "school/SPWDirectorViewController.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -34,6 +41,11 @@ const QString RepeatLoginNotification = QStringLiteral("RepeatLoginNotification"
 const QString ReachabilityChangedNotification =
     QStringLiteral("kNetworkReachabilityChangedNotification");
 const QString OnlineParamKey = QStringLiteral("OnlineParam");
+const QString ReceivedBroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
+
+const RemoteNotifications::Types NotificationTypes = RemoteNotifications::Type::Badge |
+                                                     RemoteNotifications::Type::Sound |
+                                                     RemoteNotifications::Type::Alert;
 
 AppDelegate::Services& currentServices() {
     static AppDelegate::Services services;
@@ -112,22 +124,20 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     setupSession();
     registerWeChat();
 
-    // The relation cache goes here once it is built: creating it sends the relation-list
-    // request, so the first request of every launch, and with it the gateway lookup, happens
-    // before any login.
+    // Creating the cache sends the relation-list request, so the first request of every
+    // launch, and with it the gateway lookup, happens here, before any login.
     m_launchSteps << QStringLiteral("createRelationCache");
+    SPWParentHood::sharedInstance();
 
     JudgeAPPVersion();
-
-    // The push client's set-up with the launch options goes here once it is built.
-    m_launchSteps << QStringLiteral("configJPush");
+    configJPush(launchOptions);
 
     const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);
     if (remote.isValid()) {
         m_launchSteps << QStringLiteral("handleLaunchNotification");
         // A notification that cannot be handled must not stop the start-up.
         try {
-            didReceiveRemoteNotification(remote.toMap(), [] {});
+            didReceiveRemoteNotification(remote.toMap(), [](RemoteNotifications::FetchResult) {});
         } catch (const std::exception& error) {
             SPWLogError(QStringLiteral("launch notification failed: %1").arg(error.what()));
         }
@@ -189,8 +199,22 @@ void AppDelegate::registerUMeng() {
 
 void AppDelegate::registerRemoteNotification() {
     m_launchSteps << QStringLiteral("registerRemoteNotification");
-    // Registration for remote notifications (badge, sound, alert) goes here once the push
-    // client is built.
+    RemoteNotifications& system = RemoteNotifications::instance();
+    QPointer<AppDelegate> self(this);
+    system.setDeviceTokenHandler([self](const QByteArray& token) {
+        if (self)
+            self->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    });
+    system.setFailureHandler([self](const Error& error) {
+        if (self)
+            self->didFailToRegisterForRemoteNotificationsWithError(error);
+    });
+    if (SPWUtilities::isVersionSupport(QStringLiteral("8.0"))) {
+        system.registerForRemoteNotifications();
+        system.registerUserNotificationSettings(NotificationTypes);
+    } else {
+        system.registerForRemoteNotificationTypes(NotificationTypes);
+    }
 }
 
 void AppDelegate::setupLog() {
@@ -208,12 +232,119 @@ void AppDelegate::registerWeChat() {
     m_outsideServices.messagingRegistered = !m_outsideServices.messagingAppId.isEmpty();
 }
 
+void AppDelegate::configJPush(const QVariantMap& launchOptions) {
+    m_launchSteps << QStringLiteral("configJPush");
+    PushService& push = PushService::instance();
+    push.registerForRemoteNotificationTypes(NotificationTypes);
+    push.setup(launchOptions, PushService::applicationKeySetting(), QStringLiteral("App Store"),
+               true);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    // One upload per connection, even if the set-up runs again.
+    center.removeObserver(this, PushService::DidConnectNotification);
+    center.addObserver(this, PushService::DidConnectNotification, nullptr,
+                       [this](const Notification&) { handlJPushLoginSuccess(); });
+}
+
+void AppDelegate::handlJPushLoginSuccess() {
+    auto handler = std::make_shared<SPWUpdateRegistration>();
+    handler->setupRegistration();
+    handler->setCompletionHandler([](const QVariant&, const OptionalError& error) {
+        // Nobody is told either way; the console at least must not call a failure a success.
+        if (error)
+            SPWLogError(QStringLiteral("registration upload failed: %1").arg(error->description()));
+        else
+            SPWLogConsole(QStringLiteral("上传成功"));
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
+    PushService::instance().registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const Error& error) {
+    // The app works on without pushes.
+    SPWLogConsole(QStringLiteral("ERROR:%1").arg(error.description()));
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
+    PushService::instance().handleRemoteNotification(userInfo);
+}
+
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo,
-                                               const std::function<void()>& completionHandler) {
-    // Push routing goes here once the push client is built.
-    Q_UNUSED(userInfo);
+                                               const FetchCompletionHandler& completionHandler) {
+    // A number or a numeric text; a payload without it is type 0, which opens nothing.
+    const qint64 pushType =
+        Values::integerValue(QJsonValue::fromVariant(userInfo.value(QStringLiteral("pushType"))));
+    PushService::instance().handleRemoteNotification(userInfo);
     if (completionHandler)
-        completionHandler();
+        completionHandler(RemoteNotifications::FetchResult::NewData);
+    if (!SPWSession::sharedInstance()->isLoggedIn() || !Application::shared()->rootViewController())
+        return;
+    routeRemoteNotification(pushType);
+}
+
+void AppDelegate::routeRemoteNotification(qint64 pushType) {
+    SPWSession* session = SPWSession::sharedInstance();
+    if (pushType == 10) {
+        // The home is rebuilt from the approval at once; the refresh keeps the server the
+        // source of truth should the push be stale.
+        session->UpdateUserAudiStatus(QStringLiteral("1"));
+        session->updateUserInfoFromServer();
+    } else if (pushType == 13) {
+        session->UpdateUserAudiStatus(QStringLiteral("0"));
+    }
+    switch (pushType) {
+    case 2:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+        enterMainViewController();
+        return;
+    default:
+        break;
+    }
+
+    auto* root = qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+    ViewController* top = root ? root->topViewController() : nullptr;
+    std::unique_ptr<ViewController> page(SPWTools::IntoSpecifiedPage(pushType));
+    if (!page)
+        return;
+    const std::shared_ptr<SPWUserInfo> user = session->loggedInUser();
+    if (auto* leaveList = qobject_cast<SPWLeaveListViewController*>(page.get())) {
+        leaveList->setClassId(user ? user->classID() : std::nullopt);
+    } else if (auto* leaveHistory = qobject_cast<SPWLeaveRecordViewController*>(page.get())) {
+        leaveHistory->setChildId(user ? user->nowChildID() : std::nullopt);
+    } else if (auto* relations = qobject_cast<SPWRelationListViewController*>(page.get())) {
+        const OptionalString identity = user ? user->identity() : std::nullopt;
+        if (!identity || Values::integerValue(QStringView(*identity)) != 2)
+            return;
+        const QVariant childInfo = top ? top->property("childInfo") : QVariant();
+        if (childInfo.canConvert<QJsonObject>())
+            relations->setChildInfo(childInfo.value<QJsonObject>());
+    }
+    if (!top || top == page.get() || !top->navigationController())
+        return;
+    top->navigationController()->pushViewController(page.release(), false);
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    if (RemoteNotifications::instance().applicationIconBadgeNumber() >= 1)
+        NotificationCenter::defaultCenter().post(ReceivedBroadcastNotification);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    PushService::instance().clearAllLocalNotifications();
+    // Setting 1 first makes the change to 0 reach the system even when the badge was already
+    // 0, and 0 also clears the delivered notifications.
+    RemoteNotifications& system = RemoteNotifications::instance();
+    system.setApplicationIconBadgeNumber(1);
+    system.setApplicationIconBadgeNumber(0);
 }
 
 void AppDelegate::enterLoginViewController() {

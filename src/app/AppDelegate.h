@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+#include "platform/services/RemoteNotifications.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -104,13 +108,31 @@ public:
     // The sharing services' callbacks; always taken.
     bool handleOpenURL(const QUrl& url);
 
-    // A notification the app was launched from or that arrived while it runs.
+    // Push notifications. The client is set up with the launch options and this deployment's
+    // key; each time it reports that it has connected, the registration identifier goes to the
+    // server.
+    void configJPush(const QVariantMap& launchOptions);
+    void handlJPushLoginSuccess();
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const Error& error);
+    // A payload the push client alone needs to see.
+    void didReceiveRemoteNotification(const QVariantMap& userInfo);
+    using FetchCompletionHandler = std::function<void(RemoteNotifications::FetchResult)>;
+    // A notification the app was launched from or that arrived while it runs: handed to the
+    // push client, then, with a user logged in and a root on screen, its "pushType" rebuilds
+    // the home or opens the screen the type names on top of the current navigation.
     void didReceiveRemoteNotification(const QVariantMap& userInfo,
-                                      const std::function<void()>& completionHandler);
+                                      const FetchCompletionHandler& completionHandler);
+
+    // A badge means broadcasts arrived while the app was away: the homes reload theirs.
+    void applicationDidBecomeActive();
+    // Clears the push client's local notifications, the badge and the delivered notifications.
+    void applicationDidEnterBackground();
 
 private:
     void loadMainStoryboard();
     void chooseFirstScreen();
+    void routeRemoteNotification(qint64 pushType);
     QString shortVersion() const;
 
     QPointer<AlertView> m_pAlertView;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -171,6 +172,34 @@ Image SPWTools::gaussianImage(const Image& image, qreal radius) {
 ViewController* SPWTools::viewControllerWithStoryboard(const QString& storyboard,
                                                        const QString& identifier) {
     return Storyboard::instantiate(storyboard, identifier);
+}
+
+ViewController* SPWTools::IntoSpecifiedPage(qint64 pushType) {
+    switch (pushType) {
+    case 1:
+    case 4:
+    case 9:
+        SPWLogConsole(QStringLiteral("广播列表"));
+        return viewControllerWithStoryboard(QStringLiteral("Leader"),
+                                            QStringLiteral("SPWMessageViewController"));
+    case 3:
+        SPWLogConsole(QStringLiteral("班级请假列表"));
+        return viewControllerWithStoryboard(QStringLiteral("Teacher"),
+                                            QStringLiteral("SPWLeaveListViewController"));
+    case 5:
+        SPWLogConsole(QStringLiteral("请假历史"));
+        return viewControllerWithStoryboard(QStringLiteral("Parent"),
+                                            QStringLiteral("SPWLeaveRecordViewController"));
+    case 8:
+        SPWLogConsole(QStringLiteral("评价历史:(园长回复评价)"));
+        return viewControllerWithStoryboard(QStringLiteral("Parent"),
+                                            QStringLiteral("SPWReviewListViewController"));
+    case 15:
+        return viewControllerWithStoryboard(QStringLiteral("Parent"),
+                                            QStringLiteral("SPWRelationListViewController"));
+    default:
+        return nullptr;
+    }
 }
 
 QString SPWTools::dialableNumber(const QString& phoneNumber) {

@@ -54,6 +54,12 @@ public:
     static ViewController* viewControllerWithStoryboard(const QString& storyboard,
                                                         const QString& identifier);
 
+    // The screen a push of this type opens, new and not yet shown: the broadcast list for 1, 4
+    // and 9, the class's leave list for 3, the leave history for 5, the parent's reviews for 8
+    // and the family relations for 15. Nothing for every other type; the caller sets what the
+    // screen needs and owns it.
+    static ViewController* IntoSpecifiedPage(qint64 pushType);
+
     // Asks "是否拨打电话：<number>" and, on "确定", opens "tel:" with the number's dialable
     // characters only (digits, "+", "*", "#"), so that a number from the server can never
     // smuggle another address part into the URL. Answers the alert shown.

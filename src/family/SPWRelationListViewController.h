@@ -7,6 +7,8 @@
 // Stands in until the screen itself is built; keeps what its openers hand it.
 class SPWRelationListViewController : public SPWPlaceholderViewController {
     Q_OBJECT
+    // Read by name where the kind of screen is not known (push routing).
+    Q_PROPERTY(QJsonObject childInfo READ childInfo WRITE setChildInfo)
 public:
     explicit SPWRelationListViewController(QObject* parent = nullptr);
 

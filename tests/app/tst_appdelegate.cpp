@@ -5,6 +5,7 @@
 #include "app/SPWNavigationController.h"
 #include "app/SPWStoryboards.h"
 #include "family/SPWParentHomeViewController.h"
+#include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 #include "widgets/SPWBroadcastButton.h"
 
@@ -63,6 +65,8 @@ ViewController* firstScreenOfRoot() {
 class AppDelegateTest : public QObject {
     Q_OBJECT
 private:
+    // Start-up sends the relation-list request; it goes here, never to the real gateway.
+    std::unique_ptr<FixtureServer> m_server;
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<AppDelegate> m_delegate;
     std::shared_ptr<FakeStore> m_store;
@@ -77,7 +81,8 @@ private Q_SLOTS:
     void initTestCase() { Animation::setDurationFactor(0); }
 
     void init() {
-        m_env = std::make_unique<TestEnvironment>();
+        m_server = std::make_unique<FixtureServer>();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
         m_store = std::make_shared<FakeStore>();
         AppDelegate::Services services;
         std::weak_ptr<FakeStore> store = m_store;
@@ -103,8 +108,10 @@ private Q_SLOTS:
         NavigationBarAppearance::resetGlobal();
         Button::setExclusiveTouchEverywhere(false);
         Reachability::clearOverride();
+        SPWParentHood::resetSharedInstance();
         QCoreApplication::processEvents();
         m_env.reset();
+        m_server.reset();
     }
 
     // Start-up

@@ -1,3 +1,4 @@
+#include "app/SPWStoryboards.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
@@ -259,6 +260,60 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<Screen*>(screen.get()));
         QCOMPARE(screen->storyboardName(), QString("Leader"));
         QVERIFY(!SPWTools::viewControllerWithStoryboard("Parent", "SPWRecipeViewController"));
+    }
+
+    // Only the types that name a screen answer one; the rest are the delegate's (home rebuilds)
+    // or nobody's.
+    void intoSpecifiedPage_data() {
+        QTest::addColumn<int>("pushType");
+        QTest::addColumn<QString>("screen"); // empty: nothing
+        QTest::addColumn<QString>("storyboard");
+        QTest::addColumn<QString>("console");
+        const QString broadcasts = "SPWMessageViewController";
+        QTest::newRow("1") << 1 << broadcasts << "Leader"
+                           << "广播列表";
+        QTest::newRow("3") << 3 << "SPWLeaveListViewController"
+                           << "Teacher"
+                           << "班级请假列表";
+        QTest::newRow("4") << 4 << broadcasts << "Leader"
+                           << "广播列表";
+        QTest::newRow("5") << 5 << "SPWLeaveRecordViewController"
+                           << "Parent"
+                           << "请假历史";
+        QTest::newRow("8") << 8 << "SPWReviewListViewController"
+                           << "Parent"
+                           << "评价历史:(园长回复评价)";
+        QTest::newRow("9") << 9 << broadcasts << "Leader"
+                           << "广播列表";
+        QTest::newRow("15") << 15 << "SPWRelationListViewController"
+                            << "Parent"
+                            << "";
+        for (int type : {-1, 0, 2, 6, 7, 10, 11, 12, 13, 14, 16, 17})
+            QTest::addRow("%d", type) << type << ""
+                                      << ""
+                                      << "";
+    }
+
+    void intoSpecifiedPage() {
+        QFETCH(int, pushType);
+        QFETCH(QString, screen);
+        QFETCH(QString, storyboard);
+        QFETCH(QString, console);
+        SPWStoryboards::registerAll();
+        LogCapture log;
+        std::unique_ptr<ViewController> page(SPWTools::IntoSpecifiedPage(pushType));
+        if (screen.isEmpty()) {
+            QVERIFY(!page);
+            QVERIFY(log.lines().isEmpty());
+            return;
+        }
+        QVERIFY(page);
+        QCOMPARE(QString(page->metaObject()->className()), screen);
+        QCOMPARE(page->storyboardName(), storyboard);
+        if (console.isEmpty())
+            QVERIFY(log.lines().isEmpty());
+        else
+            QVERIFY(log.text().contains(console));
     }
 
     void gaussianImageBlursAndKeepsTheSize() {

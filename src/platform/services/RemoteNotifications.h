@@ -17,6 +17,8 @@ class RemoteNotifications {
 public:
     enum class Type { Badge = 0x1, Sound = 0x2, Alert = 0x4 };
     Q_DECLARE_FLAGS(Types, Type)
+    // What the app answers the system after handling a notification in the background.
+    enum class FetchResult { NewData, NoData, Failed };
 
     static RemoteNotifications& instance();
 
