@@ -1,0 +1,118 @@
+#include "widgets/SPWPersonCell.h"
+
+#include "common/SPWTools.h"
+#include "models/SPWParentHood.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWActionControl.h"
+#include "widgets/SPWFrame.h"
+
+#include <QJsonValue>
+#include <QLabel>
+
+namespace {
+constexpr qreal AvatarSide = 50;
+const QColor DarkGrey(51, 51, 51);
+const QColor MainColor(77, 201, 227);
+
+// Spaces inside a run are part of the text, so whitespace is kept as given.
+QString run(const QString& text, const QColor& color, int pixelSize) {
+    return QStringLiteral("<span style=\"white-space:pre; color:%1; font-size:%2px\">%3</span>")
+        .arg(color.name())
+        .arg(pixelSize)
+        .arg(text.toHtmlEscaped());
+}
+} // namespace
+
+SPWPersonCell::SPWPersonCell(QWidget* parent)
+    : TableViewCell(Style::Default, QStringLiteral("SPWPersonCell"), parent) {
+    m_headIcon = new ImageView(this);
+    m_headIcon->setContentMode(ImageView::ContentMode::AspectFill);
+    m_headIcon->setImage(SPWActionControl::placeholderImage());
+    m_nameLabel = new QLabel(this);
+    m_nameLabel->setTextFormat(Qt::RichText);
+    m_phoneLabel = new Label(this);
+    m_addressLabel = new Label(this);
+    for (Label* label : {m_phoneLabel, m_addressLabel}) {
+        QFont font = label->font();
+        font.setPixelSize(13);
+        label->setFont(font);
+        label->setTextColor(QColor(153, 153, 153));
+    }
+    layoutSubviews();
+}
+
+SPWPersonCell::~SPWPersonCell() {
+    // Detaching walks the cell's subviews, which must still be whole.
+    delete m_tap;
+}
+
+void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QString& childName) {
+    loadAvatar(person);
+    const QString relation = SPWParentHood::sharedInstance()->nameForRelationId(
+        QJsonValue::fromVariant(person.value(QStringLiteral("relation"))));
+    m_nameLabel->setText(run(person.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
+                         run(QStringLiteral("    %1的%2").arg(childName, relation), MainColor, 12));
+    setMobile(person);
+    m_addressLabel->setText(person.value(QStringLiteral("address")).toString());
+    installTap();
+}
+
+void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
+    loadAvatar(data);
+    if (data.contains(QStringLiteral("name"))) {
+        m_nameLabel->setText(
+            run(data.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
+            run(QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()), DarkGrey,
+                14));
+    }
+    setMobile(data);
+    installTap();
+}
+
+void SPWPersonCell::OpenMobile() {
+    if (!m_strMobile.isEmpty())
+        SPWTools::makePhoneCall(m_strMobile);
+}
+
+void SPWPersonCell::loadAvatar(const QVariantMap& values) {
+    const QUrl url(values.value(QStringLiteral("headIcon")).toString());
+    if (url.isEmpty()) {
+        m_headIcon->cancelImageLoad();
+        m_headIcon->setImage(SPWActionControl::placeholderImage());
+        return;
+    }
+    m_headIcon->setImageUrl(url, SPWActionControl::placeholderImage());
+}
+
+void SPWPersonCell::setMobile(const QVariantMap& values) {
+    m_strMobile = values.value(QStringLiteral("mobile")).toString();
+    m_phoneLabel->setText(m_strMobile);
+}
+
+void SPWPersonCell::installTap() {
+    // A reused cell is filled again and again; a second recogniser would offer two calls.
+    if (m_tap)
+        return;
+    m_tap = new TapGestureRecognizer([this](TapGestureRecognizer*) { OpenMobile(); });
+    m_tap->attach(this);
+}
+
+void SPWPersonCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    layoutSubviews();
+}
+
+void SPWPersonCell::layoutSubviews() {
+    const qreal w = ViewGeometry::width(this);
+    const qreal h = ViewGeometry::height(this);
+    ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
+    SPWFrame::spw_setRadius(m_headIcon, AvatarSide / 2);
+    const qreal x = 15 + AvatarSide + 12;
+    const qreal textWidth = qMax<qreal>(0, w - x - 15);
+    ViewGeometry::setFrame(m_nameLabel, QRectF(x, h / 2 - 30, textWidth, 22));
+    ViewGeometry::setFrame(m_phoneLabel, QRectF(x, h / 2 - 7, textWidth, 16));
+    ViewGeometry::setFrame(m_addressLabel, QRectF(x, h / 2 + 11, textWidth, 16));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+
+#include <QVariantMap>
+
+class ImageView;
+class Label;
+class QLabel;
+class TapGestureRecognizer;
+
+// A contact row: round avatar, name with relation or job, phone number and address. A tap
+// anywhere on the row offers to call the number.
+class SPWPersonCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit SPWPersonCell(QWidget* parent = nullptr);
+    ~SPWPersonCell() override;
+
+    ImageView* headIcon() const { return m_headIcon; }
+    // Two styled runs, so rich text built from escaped parts.
+    QLabel* nameLabel() const { return m_nameLabel; }
+    Label* phoneLabel() const { return m_phoneLabel; }
+    Label* addressLabel() const { return m_addressLabel; }
+    QString mobile() const { return m_strMobile; }
+
+    // A family member of the child: "name", "relation", "mobile", "address", "headIcon".
+    void updateCellWithPerson(const QVariantMap& person, const QString& childName);
+    // A staff member: "name", "job", "mobile", "headIcon".
+    void updateCellWithData(const QVariantMap& data);
+    // Action of the row's tap.
+    void OpenMobile();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void loadAvatar(const QVariantMap& values);
+    void setMobile(const QVariantMap& values);
+    void installTap();
+    void layoutSubviews();
+
+    ImageView* m_headIcon = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    Label* m_phoneLabel = nullptr;
+    Label* m_addressLabel = nullptr;
+    TapGestureRecognizer* m_tap = nullptr;
+    QString m_strMobile;
+};
