@@ -34,6 +34,53 @@ QMap<QString, QString> decodeFields(const QByteArray& encoded) {
     return fields;
 }
 
+// The named fields of a multipart/form-data body; files keep their bytes as sent.
+void decodeParts(const QByteArray& contentType, const QByteArray& body, RecordedRequest& request) {
+    const qsizetype at = contentType.indexOf("boundary=");
+    if (at < 0)
+        return;
+    QByteArray boundary = contentType.mid(at + 9);
+    if (const qsizetype semicolon = boundary.indexOf(';'); semicolon >= 0)
+        boundary = boundary.left(semicolon);
+    boundary = "--" + boundary.trimmed().replace("\"", "");
+    qsizetype pos = body.indexOf(boundary);
+    while (pos >= 0) {
+        const qsizetype start = pos + boundary.size();
+        if (body.mid(start, 2) == "--")
+            break;
+        const qsizetype next = body.indexOf(boundary, start);
+        if (next < 0)
+            break;
+        QByteArray part = body.mid(start, next - start);
+        if (part.startsWith("\r\n"))
+            part.remove(0, 2);
+        if (part.endsWith("\r\n"))
+            part.chop(2);
+        const qsizetype headerEnd = part.indexOf("\r\n\r\n");
+        if (headerEnd >= 0) {
+            QByteArray name;
+            QByteArray type;
+            for (const QByteArray& line : part.left(headerEnd).split('\n')) {
+                const QByteArray lower = line.trimmed().toLower();
+                if (lower.startsWith("content-disposition:")) {
+                    const qsizetype n = lower.indexOf("name=\"");
+                    if (n >= 0) {
+                        const QByteArray rest = line.trimmed().mid(n + 6);
+                        name = rest.left(rest.indexOf('"'));
+                    }
+                } else if (lower.startsWith("content-type:")) {
+                    type = line.trimmed().mid(13).trimmed();
+                }
+            }
+            if (!name.isEmpty()) {
+                request.parts.insert(QString::fromUtf8(name), part.mid(headerEnd + 4));
+                request.partTypes.insert(QString::fromUtf8(name), type);
+            }
+        }
+        pos = next;
+    }
+}
+
 QByteArray reasonPhrase(int status) {
     switch (status) {
     case 200:
@@ -78,6 +125,9 @@ public:
     QList<RecordedRequest> log;
     QList<Held> held;
     QString apiUrl;
+    QString uploadPath;
+    QString uploadToken;
+    QMap<QString, QByteArray> uploaded;
 
     quint16 listen() {
         m_server = new QTcpServer(this);
@@ -114,6 +164,20 @@ public:
     }
 
 private:
+    // Under the mutex.
+    FixtureReply store(const RecordedRequest& request) {
+        if (QString::fromUtf8(request.parts.value(QStringLiteral("token"))) != uploadToken)
+            return FixtureServer::json(R"({"error":"bad token"})", 401);
+        const QString objectKey = QString::fromUtf8(request.parts.value(QStringLiteral("key")));
+        const QByteArray data = request.parts.value(QStringLiteral("file"));
+        uploaded.insert(objectKey, data);
+        return FixtureServer::json(
+            QJsonDocument(QJsonObject{{QStringLiteral("key"), objectKey},
+                                      {QStringLiteral("hash"),
+                                       QString::fromLatin1(QByteArray::number(qHash(data), 16))}})
+                .toJson(QJsonDocument::Compact));
+    }
+
     void accept() {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             m_buffers.insert(socket, QByteArray());
@@ -165,6 +229,8 @@ private:
             request.query = decodeFields(target.mid(question + 1));
         if (request.headers.value("content-type").startsWith("application/x-www-form-urlencoded"))
             request.form = decodeFields(request.body);
+        if (request.headers.value("content-type").startsWith("multipart/form-data"))
+            decodeParts(request.headers.value("content-type"), request.body, request);
         answer(socket, request);
     }
 
@@ -179,6 +245,8 @@ private:
                 reply = queue->takeFirst();
             else if (routes.contains(key))
                 reply = routes.value(key);
+            else if (!uploadPath.isEmpty() && key == RouteKey("POST", uploadPath))
+                reply = store(request);
             else if (key == RouteKey("GET", QStringLiteral("/gate.php")))
                 reply = request.query.value(QStringLiteral("version")) == QStringLiteral("3")
                             ? FixtureServer::json(
@@ -334,4 +402,15 @@ void FixtureServer::reset() {
     m_core->routes.clear();
     m_core->queued.clear();
     m_core->log.clear();
+}
+
+void FixtureServer::enableUploadRoute(const QString& path, const QString& token) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->uploadPath = path;
+    m_core->uploadToken = token;
+}
+
+QMap<QString, QByteArray> FixtureServer::uploadedObjects() const {
+    QMutexLocker lock(&m_core->mutex);
+    return m_core->uploaded;
 }

@@ -30,6 +30,9 @@ struct RecordedRequest {
     QMap<QString, QString> form;  // the same, for an application/x-www-form-urlencoded body
     QByteArray body;
     QMap<QByteArray, QByteArray> headers; // names in lower case
+    // The fields of a multipart/form-data body, by name, and the content type each part gave.
+    QMap<QString, QByteArray> parts;
+    QMap<QString, QByteArray> partTypes;
 };
 
 // A loopback HTTP/1.1 server for tests: a QTcpServer on 127.0.0.1 (random port) running on a
@@ -74,6 +77,13 @@ public:
     void releaseAll();
     // Forgets routes, queued replies and the log (held replies stay held).
     void reset();
+
+    // A recording object store on "POST <path>", used when the route has no reply of its own:
+    // a multipart form whose "token" is not the given one answers 401; otherwise the "file"
+    // part's bytes are kept under the "key" part and the answer is {"key":...,"hash":...}.
+    void enableUploadRoute(const QString& path, const QString& token);
+    // Stored objects by key; reset() keeps them.
+    QMap<QString, QByteArray> uploadedObjects() const;
 
 private:
     QThread* m_thread = nullptr;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/services/PhotoSource.h"
+
+// The desktop's stand-in for the phone's photo picker: the album is a file chooser over picture
+// files, read without turning them, their recorded orientation kept. There is no camera unless
+// the deployment says so ([photos] camera=true), and then it is the same chooser.
+class FileChooserPhotoSource : public PhotoSource {
+public:
+    static inline const QString PathKey = QStringLiteral("path");
+
+    bool isCameraAvailable() const override;
+    void pickPhoto(SourceType type, QWidget* host, QObject* context,
+                   Completion completion) override;
+};

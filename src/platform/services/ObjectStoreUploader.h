@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The cloud object store's upload client: one client per upload. The data goes as a multipart
+// form (token, key, file) to the upload host of the deployment ([storage] uploadHost); the
+// stored object is then readable at publicAddress(key). Main thread only.
+class ObjectStoreUploader : public QObject {
+    Q_OBJECT
+public:
+    // statusCode: the HTTP status, or -1 when the transfer itself failed (no connection, time-out).
+    // Only 200 means the object was stored. response: the store's JSON answer, or Undefined.
+    using Completion =
+        std::function<void(int statusCode, const QString& key, const QJsonValue& response)>;
+
+    // Starts the upload; the completion runs exactly once, on a later turn of the main event loop.
+    // The client keeps itself alive until then.
+    static void putData(const QByteArray& data, const QString& key, const QString& token,
+                        Completion completion);
+
+    static QString uploadHost();
+    // The bucket's address followed by "/" and the key; https unless the deployment's bucket
+    // address names a scheme.
+    static QString publicAddress(const QString& key);
+
+private:
+    ObjectStoreUploader();
+    void start(const QByteArray& data, const QString& key, const QString& token);
+    void finish(int statusCode, const QJsonValue& response);
+
+    QNetworkAccessManager* m_network = nullptr;
+    QString m_key;
+    Completion m_completion;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/foundation/JsonModel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+class SPWSelectPhoto;
+
+// The round avatar button. A tap offers the album, a square crop and the upload, then shows the
+// new picture; screens that only display an avatar load a picture into it and set no screen.
+class SPWHeadButton : public Button {
+    Q_OBJECT
+public:
+    explicit SPWHeadButton(QWidget* parent = nullptr);
+
+    ViewController* parentViewController() const { return m_parentViewController; }
+    void setParentViewController(ViewController* controller) {
+        m_parentViewController = controller;
+    }
+    SPWSelectPhoto* selectPhoto() const { return m_selectPhoto; }
+    // The button owns it.
+    void setSelectPhoto(SPWSelectPhoto* selectPhoto);
+
+    // Nothing until an upload through this button succeeded.
+    OptionalString headImageURL() const;
+    void buttonAction();
+    // Filled to the button's size and shown round.
+    void setImage(const QPixmap& image, State state = State::Normal);
+    // A null picture changes nothing.
+    void updateImage(const Image& image);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void initViews();
+
+    QPointer<ViewController> m_parentViewController;
+    SPWSelectPhoto* m_selectPhoto = nullptr;
+};
