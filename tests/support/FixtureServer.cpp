@@ -77,6 +77,7 @@ public:
     QHash<RouteKey, QList<FixtureReply>> queued;
     QList<RecordedRequest> log;
     QList<Held> held;
+    FixtureServer::Responder responder;
     QString apiUrl;
 
     quint16 listen() {
@@ -179,6 +180,9 @@ private:
                 reply = queue->takeFirst();
             else if (routes.contains(key))
                 reply = routes.value(key);
+            else if (std::optional<FixtureReply> answered =
+                         responder ? responder(request) : std::nullopt)
+                reply = std::move(*answered);
             else if (key == RouteKey("GET", QStringLiteral("/gate.php")))
                 reply = request.query.value(QStringLiteral("version")) == QStringLiteral("3")
                             ? FixtureServer::json(
@@ -274,6 +278,11 @@ void FixtureServer::setReply(const QByteArray& method, const QString& path, Fixt
     m_core->routes.insert(RouteKey(method, path), std::move(reply));
 }
 
+void FixtureServer::setResponder(Responder responder) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->responder = std::move(responder);
+}
+
 void FixtureServer::queueReplies(const QByteArray& method, const QString& path,
                                  QList<FixtureReply> replies) {
     QMutexLocker lock(&m_core->mutex);
@@ -333,5 +342,6 @@ void FixtureServer::reset() {
     QMutexLocker lock(&m_core->mutex);
     m_core->routes.clear();
     m_core->queued.clear();
+    m_core->responder = nullptr;
     m_core->log.clear();
 }
