@@ -124,6 +124,7 @@ public:
     QHash<RouteKey, QList<FixtureReply>> queued;
     QList<RecordedRequest> log;
     QList<Held> held;
+    FixtureServer::Responder responder;
     QString apiUrl;
     QString uploadPath;
     QString uploadToken;
@@ -247,6 +248,9 @@ private:
                 reply = routes.value(key);
             else if (!uploadPath.isEmpty() && key == RouteKey("POST", uploadPath))
                 reply = store(request);
+            else if (std::optional<FixtureReply> answered =
+                         responder ? responder(request) : std::nullopt)
+                reply = std::move(*answered);
             else if (key == RouteKey("GET", QStringLiteral("/gate.php")))
                 reply = request.query.value(QStringLiteral("version")) == QStringLiteral("3")
                             ? FixtureServer::json(
@@ -342,6 +346,11 @@ void FixtureServer::setReply(const QByteArray& method, const QString& path, Fixt
     m_core->routes.insert(RouteKey(method, path), std::move(reply));
 }
 
+void FixtureServer::setResponder(Responder responder) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->responder = std::move(responder);
+}
+
 void FixtureServer::queueReplies(const QByteArray& method, const QString& path,
                                  QList<FixtureReply> replies) {
     QMutexLocker lock(&m_core->mutex);
@@ -401,6 +410,7 @@ void FixtureServer::reset() {
     QMutexLocker lock(&m_core->mutex);
     m_core->routes.clear();
     m_core->queued.clear();
+    m_core->responder = nullptr;
     m_core->log.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QThread;
@@ -40,11 +41,16 @@ struct RecordedRequest {
 // "Connection: close". Every member is thread-safe and meant for the test's main thread.
 //
 // Routes are "METHOD path" (path without query). A hit takes the oldest queued reply of its
-// route, else the reply set with setReply(), else a default: "GET /gate.php" with version=3
-// answers {"stateCode":0,"url":apiUrl()} (400 for another version); anything else a 404 with
-// a JSON body.
+// route, else the reply set with setReply(), else the responder's answer, else a default: "GET
+// /gate.php" with version=3 answers {"stateCode":0,"url":apiUrl()} (400 for another version);
+// anything else a 404 with a JSON body.
 class FixtureServer {
 public:
+    // Answers a request from its content, or gives nothing to fall through to the defaults. It
+    // runs on the server thread with the server's state locked, so it must not call back into
+    // the server.
+    using Responder = std::function<std::optional<FixtureReply>(const RecordedRequest&)>;
+
     FixtureServer();
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
@@ -56,6 +62,7 @@ public:
 
     void setReply(const QByteArray& method, const QString& path, FixtureReply reply);
     void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
+    void setResponder(Responder responder);
 
     static FixtureReply json(const QByteArray& body, int status = 200);
     // {"stateCode":N,"errorMsg":...,"data":...}; errorMsg and data are left out when absent.
@@ -75,7 +82,7 @@ public:
     // Sends the oldest held replies.
     void releaseHeld(int count = 1);
     void releaseAll();
-    // Forgets routes, queued replies and the log (held replies stay held).
+    // Forgets routes, the responder, queued replies and the log (held replies stay held).
     void reset();
 
     // A recording object store on "POST <path>", used when the route has no reply of its own:

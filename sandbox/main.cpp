@@ -1,0 +1,48 @@
+#include "SandboxServer.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // The sandbox shows no window; rendering its pictures must not need a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sproutway_sandbox"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Answers the app's gateway and demo requests on a free loopback port."));
+    parser.addHelpOption();
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Folder of accounts, replies and pictures."),
+                                        QStringLiteral("dir"), SandboxServer::defaultDataDir());
+    const QCommandLineOption portFileOption(
+        QStringLiteral("port-file"),
+        QStringLiteral("File to write the port to once the server answers."),
+        QStringLiteral("path"));
+    parser.addOption(dataOption);
+    parser.addOption(portFileOption);
+    parser.process(app);
+
+    SandboxServer server;
+    QString error;
+    if (!server.start(parser.value(dataOption), &error)) {
+        std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (parser.isSet(portFileOption)) {
+        // Written whole or not at all, so a reader never sees half a number.
+        QSaveFile file(parser.value(portFileOption));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray::number(server.port()) + '\n') < 0 || !file.commit()) {
+            std::fprintf(stderr, "sandbox: cannot write the port file %s: %s\n",
+                         qPrintable(parser.value(portFileOption)), qPrintable(file.errorString()));
+            return 1;
+        }
+    }
+    std::printf("sandbox: serving %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}
