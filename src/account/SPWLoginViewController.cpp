@@ -129,7 +129,7 @@ QWidget* SPWLoginViewController::createView() {
     question->setFont(pixelFont(14));
     question->setTextColor(HintColor);
     question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    question->setGeometry(24, 461, width / 2 - 4 - 24 + 24, 30);
+    question->setGeometry(0, 461, width / 2 + 16, 30);
 
     m_registerButton = new Button(view);
     m_registerButton->setObjectName(QStringLiteral("registerButton"));
@@ -137,7 +137,7 @@ QWidget* SPWLoginViewController::createView() {
     m_registerButton->setTitleColor(MainColor);
     m_registerButton->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
     m_registerButton->setTitleFont(pixelFont(14, true));
-    m_registerButton->setGeometry(width / 2 + 4, 461, 72, 30);
+    m_registerButton->setGeometry(width / 2 + 18, 461, 60, 30);
     return view;
 }
 

@@ -43,12 +43,6 @@ QFont pixelFont(int pixels, bool bold = false) {
     return font;
 }
 
-QPixmap solid(const QColor& color) {
-    QPixmap pixmap(4, 4);
-    pixmap.fill(color);
-    return pixmap;
-}
-
 QLabel* passThrough(QLabel* label) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -106,8 +100,8 @@ QWidget* SPWSelectIdentityViewController::createView() {
     for (int index = 0; index < 3; ++index) {
         auto* row = new Button(view);
         row->setObjectName(QStringLiteral("identityRow%1").arg(index));
-        row->setBackgroundImage(solid(Qt::white));
-        row->setBackgroundImage(solid(QColor(236, 246, 249)), Button::State::Highlighted);
+        // Painted by the view's decoration so that the rounded corners stay clean.
+        ViewGeometry::setBackgroundColor(row, Qt::white);
         row->setGeometry(16, top, width - 32, 84);
         ViewGeometry::setCornerRadius(row, 12);
         ViewGeometry::setBorder(row, 1, QColor(232, 237, 240));
