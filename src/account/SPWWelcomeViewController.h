@@ -1,17 +1,24 @@
 #pragma once
 
-#include "widgets/SPWPlaceholderViewController.h"
+#include "platform/ui/ViewController.h"
 
-// The welcome screen the app starts on. Until the automatic login is built it hands a restored
-// user straight to the home of the user's identity; a first start stays here.
-class SPWWelcomeViewController : public SPWPlaceholderViewController {
+// The screen the app starts on. It signs a restored user in again with the saved phone number
+// and password, or, on a first start, marks the welcome as seen and hands over to the login.
+class SPWWelcomeViewController : public ViewController {
     Q_OBJECT
 public:
     explicit SPWWelcomeViewController(QObject* parent = nullptr);
 
+    // Marks the welcome as passed and shows the login navigation.
+    void enterAction();
+    // The automatic login with the saved credentials.
+    void login();
+
 protected:
-    void viewDidAppear(bool animated) override;
+    QWidget* createView() override;
+    void viewDidLoad() override;
 
 private:
-    bool m_handedOver = false;
+    void start();
+    static void enterLoginViewController();
 };

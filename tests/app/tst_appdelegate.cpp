@@ -7,6 +7,7 @@
 #include "family/SPWParentHomeViewController.h"
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,6 +30,7 @@
 #include "support/TestEnvironment.h"
 #include "widgets/SPWBroadcastButton.h"
 
+#include <QJsonObject>
 #include <QtTest>
 #include <memory>
 
@@ -223,13 +225,20 @@ private Q_SLOTS:
     }
 
     void restoredUserIsHandedToTheHomeByTheWelcomeScreen() {
+        FixtureServer server;
+        m_env->pointGatewayAt(server.baseUrl());
+        server.setReply(
+            "POST", "/api/user/login",
+            FixtureServer::envelope(
+                0, QJsonObject{{"uid", "1001"}, {"identity", "2"}, {"token", "token"}}));
         logIn(QStringLiteral("2"));
+        SPWLoginHandler().saveCellNum(QStringLiteral("13800000000"));
+        SPWLoginHandler().savePassword(QStringLiteral("secret1"));
         TestEnvironment::relaunch();
         launch();
         QVERIFY(
             qobject_cast<SPWWelcomeViewController*>(Application::shared()->rootViewController()));
-        QCoreApplication::processEvents();
-        QVERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
+        QTRY_VERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
     }
 
     // Root switches

@@ -1,0 +1,231 @@
+#include "account/SPWLoginViewController.h"
+#include "account/SPWSelectIdentityViewController.h"
+#include "app/AppDelegate.h"
+#include "app/SPWStoryboards.h"
+#include "common/SPWUtilities.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWLoginHandler.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTestHooks.h"
+#include "school/SPWTeacherHomeViewController.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QJsonObject userJson(const QString& identity) {
+    return QJsonObject{
+        {"uid", "12"},     {"identity", identity}, {"name", "王老师"}, {"mobile", "13800000000"},
+        {"schoolId", "9"}, {"classId", "4"},       {"token", "tok-12"}};
+}
+
+NavigationController* rootNavigation() {
+    return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+}
+} // namespace
+
+class LoginTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    SPWLoginViewController* showLogin(const OptionalString& errorMsg = std::nullopt) {
+        ViewController* root =
+            Storyboard::instantiate(SPWStoryboards::Login, "SPWNavigationViewController");
+        auto* navigation = qobject_cast<NavigationController*>(root);
+        auto* login = qobject_cast<SPWLoginViewController*>(navigation->viewControllers().first());
+        login->setErrorMsg(errorMsg);
+        Application::shared()->setRootViewController(root);
+        return login;
+    }
+
+    void fill(SPWLoginViewController* login, const QString& phone, const QString& password) {
+        login->phoneTextField()->setText(phone);
+        login->passwordTextField()->setText(password);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Animation::setDurationFactor(0); }
+
+    void init() {
+        m_server = std::make_unique<FixtureServer>();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+        SPWStoryboards::registerAll();
+        m_delegate = std::make_unique<AppDelegate>();
+        ProgressOverlay::clearRecentToasts();
+    }
+
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        Application::shared()->reset();
+        m_delegate.reset();
+        Storyboard::clear();
+        QCoreApplication::processEvents();
+        m_env.reset();
+        m_server.reset();
+    }
+
+    void formIsCheckedInOrder_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("toast"); // empty: the form passes and the request is sent
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "请输入手机号";
+        QTest::newRow("phone empty, password set") << ""
+                                                   << "secret1"
+                                                   << "请输入手机号";
+        QTest::newRow("ten digits") << "1380000000"
+                                    << ""
+                                    << "手机号格式不正确";
+        QTest::newRow("blank around the number") << " 13800000000"
+                                                 << "secret1"
+                                                 << "手机号格式不正确";
+        QTest::newRow("password empty") << "13800000000"
+                                        << ""
+                                        << "请输入密码";
+        QTest::newRow("5 characters") << "13800000000"
+                                      << "abcde"
+                                      << "密码格式不正确";
+        QTest::newRow("20 characters") << "13800000000" << QString(20, 'a') << "密码格式不正确";
+        QTest::newRow("6 characters") << "13800000000"
+                                      << "abcdef"
+                                      << "";
+        QTest::newRow("19 characters") << "13800000000" << QString(19, 'a') << "";
+        QTest::newRow("blanks kept in the password") << "13800000000"
+                                                     << " abc12 "
+                                                     << "";
+    }
+
+    void formIsCheckedInOrder() {
+        QFETCH(QString, phone);
+        QFETCH(QString, password);
+        QFETCH(QString, toast);
+        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(1001));
+        SPWLoginViewController* login = showLogin();
+        fill(login, phone, password);
+        login->loginButton()->sendTouchUpInside();
+        if (toast.isEmpty()) {
+            QVERIFY(m_server->waitForHits("POST", "/api/user/login", 1));
+            const RecordedRequest sent = m_server->requests().last();
+            QCOMPARE(sent.form.value("mobile"), phone);
+            QCOMPARE(sent.form.value("password"), *SPWUtilities::md5HashOfStr(password));
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QCOMPARE(m_server->hits("POST", "/api/user/login"), 0);
+    }
+
+    void failedLoginKeepsTheForm_data() {
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<QString>("errorMsg");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("wrong password") << 1001 << "密码错误"
+                                        << "账号或密码错误，请重新输入";
+        QTest::newRow("other server error") << 3000 << "服务器维护中"
+                                            << "服务器维护中";
+    }
+
+    void failedLoginKeepsTheForm() {
+        QFETCH(int, stateCode);
+        QFETCH(QString, errorMsg);
+        QFETCH(QString, toast);
+        m_server->setReply("POST", "/api/user/login",
+                           FixtureServer::envelope(stateCode, QJsonValue(), errorMsg));
+        SPWLoginViewController* login = showLogin();
+        fill(login, "13800000000", "Pa55word-typed");
+        LogCapture log;
+        login->loginButton()->sendTouchUpInside();
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains(toast));
+        QCOMPARE(ProgressOverlay::recentToasts().size(), 1);
+        QVERIFY(!ProgressOverlay::isProgressVisible(login->view()));
+        QCOMPARE(login->phoneTextField()->text(), QString("13800000000"));
+        QCOMPARE(login->passwordTextField()->text(), QString("Pa55word-typed"));
+        QCOMPARE(rootNavigation()->topViewController(), login);
+        QVERIFY(!SPWSession::sharedInstance()->loggedInUser());
+        QVERIFY(!log.text().contains("Pa55word-typed"));
+        QVERIFY(!ProgressOverlay::recentToasts().join(' ').contains("Pa55word-typed"));
+    }
+
+    void successOpensTheHomeWithoutFetchingTheUploadToken() {
+        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, userJson("1")));
+        SPWLoginViewController* login = showLogin();
+        fill(login, "13800000000", "secret1");
+        login->loginButton()->sendTouchUpInside();
+        QTRY_VERIFY(rootNavigation() && qobject_cast<SPWTeacherHomeViewController*>(
+                                            rootNavigation()->viewControllers().value(0)));
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QCOMPARE(SPWLoginHandler::savedCellNumber(), OptionalString("13800000000"));
+        QCOMPARE(m_server->hits("GET", "/api/Qiniu/getUploadToken"), 0);
+        QCOMPARE(m_server->hits("POST", "/api/Qiniu/getUploadToken"), 0);
+    }
+
+    void pendingMessageIsShownOnLoad() {
+        showLogin(QStringLiteral("账号在另一处登录，请重新登录"));
+        QCoreApplication::processEvents();
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"账号在另一处登录，请重新登录"});
+    }
+
+    void noMessageWithoutOne() {
+        showLogin();
+        QCoreApplication::processEvents();
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    void barIsHiddenOnlyWhileTheLoginScreenShows() {
+        SPWLoginViewController* login = showLogin();
+        NavigationController* navigation = rootNavigation();
+        QVERIFY(navigation->isNavigationBarHidden());
+        login->registerButton()->sendTouchUpInside();
+        auto* identity =
+            qobject_cast<SPWSelectIdentityViewController*>(navigation->topViewController());
+        QVERIFY(identity);
+        QVERIFY(!identity->propChangeIdentify());
+        QVERIFY(!navigation->isNavigationBarHidden());
+        navigation->popViewController(false);
+        QVERIFY(navigation->isNavigationBarHidden());
+    }
+
+    void returnKeyNeverSignsIn() {
+        SPWLoginViewController* login = showLogin();
+        fill(login, "13800000000", "secret1");
+        QVERIFY(login->phoneTextField()->becomeFirstResponder());
+        QTest::keyClick(login->phoneTextField(), Qt::Key_Return);
+        QVERIFY(login->passwordTextField()->isFirstResponder());
+        QTest::keyClick(login->passwordTextField(), Qt::Key_Return);
+        QVERIFY(!TextField::firstResponder());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server->hits("POST", "/api/user/login"), 0);
+    }
+
+    void backgroundFollowsTheResolutionClass_data() {
+        QTest::addColumn<unsigned>("resolution");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("0") << 0u << "";
+        QTest::newRow("1") << 1u << "";
+        QTest::newRow("2") << 2u << "Login_480h";
+        QTest::newRow("3") << 3u << "Login_568h";
+        QTest::newRow("4") << 4u << "Login_667h";
+        QTest::newRow("5") << 5u << "Login_736h";
+        QTest::newRow("6") << 6u << "";
+        QTest::newRow("7") << 7u << "";
+    }
+
+    void backgroundFollowsTheResolutionClass() {
+        QFETCH(unsigned, resolution);
+        QFETCH(QString, image);
+        QCOMPARE(SPWLoginViewController::backgroundImageName(resolution), image);
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"

@@ -1,0 +1,450 @@
+#include "account/SPWCreateGardenViewController.h"
+#include "account/SPWInputParentInfoViewController.h"
+#include "account/SPWInputTeacherInfoViewController.h"
+#include "account/SPWLoginViewController.h"
+#include "account/SPWRegisterViewController.h"
+#include "account/SPWSelectIdentityViewController.h"
+#include "app/AppDelegate.h"
+#include "app/SPWStoryboards.h"
+#include "common/SPWUtilities.h"
+#include "models/SPWSession.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ManualTimer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/Window.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+#include "widgets/SPWCountdown.h"
+
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString Phone = QStringLiteral("13800000000");
+
+FixtureReply notRegistered() {
+    return FixtureServer::envelope(0, QJsonObject{{"isset", 0}});
+}
+
+FixtureReply codeReply(const QJsonValue& code) {
+    return FixtureServer::envelope(0, QJsonObject{{"code", code}});
+}
+
+FixtureReply userReply(const QString& identity) {
+    return FixtureServer::envelope(
+        0, QJsonObject{{"uid", "12"}, {"identity", identity}, {"token", "tok-12"}});
+}
+} // namespace
+
+class RegisterTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<AppDelegate> m_delegate;
+    QPointer<NavigationController> m_navigation;
+
+    // The login navigation with the identity choice and the registration pushed, as a user gets
+    // there.
+    SPWRegisterViewController* showRegister(int identity) {
+        ViewController* root =
+            Storyboard::instantiate(SPWStoryboards::Login, "SPWNavigationViewController");
+        m_navigation = qobject_cast<NavigationController*>(root);
+        Application::shared()->setRootViewController(root);
+        auto* login = qobject_cast<SPWLoginViewController*>(m_navigation->topViewController());
+        login->registerButton()->sendTouchUpInside();
+        auto* choice =
+            qobject_cast<SPWSelectIdentityViewController*>(m_navigation->topViewController());
+        choice->view();
+        choice->rows().at(identity)->sendTouchUpInside();
+        auto* registration =
+            qobject_cast<SPWRegisterViewController*>(m_navigation->topViewController());
+        registration->view();
+        return registration;
+    }
+
+    // Asks for a code the way the user does and waits for it.
+    void askForCode(SPWRegisterViewController* screen, const QJsonValue& code) {
+        m_server->queueReplies("GET", "/api/School/DetectionMobile", {notRegistered()});
+        m_server->queueReplies("GET", "/api/user/randomCode", {codeReply(code)});
+        const int before = m_server->hits("GET", "/api/user/randomCode");
+        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(m_server->waitForHits("GET", "/api/user/randomCode", before + 1));
+        QTRY_VERIFY(screen->countdown()->isRunning());
+    }
+
+    void fill(SPWRegisterViewController* screen, const QString& phone, const QString& code,
+              const QString& password) {
+        screen->phoneTextField()->setText(phone);
+        screen->authCodeTextField()->setText(code);
+        screen->passwordTextField()->setText(password);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Animation::setDurationFactor(0); }
+
+    void init() {
+        Timer::setFactory(ManualTimer::factory());
+        m_server = std::make_unique<FixtureServer>();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+        SPWStoryboards::registerAll();
+        m_delegate = std::make_unique<AppDelegate>();
+        ProgressOverlay::clearRecentToasts();
+    }
+
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        Application::shared()->reset();
+        m_delegate.reset();
+        Storyboard::clear();
+        QCoreApplication::processEvents();
+        m_env.reset();
+        m_server.reset();
+        Timer::setFactory({});
+    }
+
+    void identityRowOpensTheRegistrationWithoutARequest_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("director") << 0;
+        QTest::newRow("teacher") << 1;
+        QTest::newRow("parent") << 2;
+    }
+
+    void identityRowOpensTheRegistrationWithoutARequest() {
+        QFETCH(int, row);
+        SPWRegisterViewController* screen = showRegister(row);
+        QCOMPARE(screen->userIdentify(), row);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server->requests().size(), 0);
+        QVERIFY(!m_navigation->isNavigationBarHidden());
+    }
+
+    void codeRequestChecksTheNumberFirst_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QJsonValue>("isset");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("texted");
+        QTest::newRow("empty") << "" << QJsonValue() << "请输入手机号" << false;
+        QTest::newRow("ten digits") << "1380000000" << QJsonValue() << "手机号格式不正确" << false;
+        QTest::newRow("registered") << Phone << QJsonValue(1) << "手机号已注册" << false;
+        QTest::newRow("registered, as text") << Phone << QJsonValue("1") << "手机号已注册" << false;
+        QTest::newRow("new number") << Phone << QJsonValue(0) << "" << true;
+    }
+
+    void codeRequestChecksTheNumberFirst() {
+        QFETCH(QString, phone);
+        QFETCH(QJsonValue, isset);
+        QFETCH(QString, toast);
+        QFETCH(bool, texted);
+        m_server->setReply("GET", "/api/School/DetectionMobile",
+                           FixtureServer::envelope(0, QJsonObject{{"isset", isset}}));
+        m_server->setReply("GET", "/api/user/randomCode", codeReply("12345"));
+        SPWRegisterViewController* screen = showRegister(1);
+        screen->phoneTextField()->setText(phone);
+        screen->authCodeButton()->sendTouchUpInside();
+        if (texted) {
+            QVERIFY(m_server->waitForHits("GET", "/api/user/randomCode", 1));
+            QTRY_VERIFY(screen->countdown()->isRunning());
+            QCOMPARE(m_server->requests().last().query.value("mobile"), phone);
+            QVERIFY(!screen->authCodeButton()->isEnabled());
+            QVERIFY(screen->hasAuthCode());
+            QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+            return;
+        }
+        if (!isset.isUndefined() && !isset.isNull())
+            QVERIFY(m_server->waitForHits("GET", "/api/School/DetectionMobile", 1));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QCOMPARE(m_server->hits("GET", "/api/user/randomCode"), 0);
+        QVERIFY(screen->authCodeButton()->isEnabled());
+        QVERIFY(!screen->hasAuthCode());
+    }
+
+    void failedCodeRequestLeavesTheButtonFree_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("number check fails") << "/api/School/DetectionMobile";
+        QTest::newRow("code request fails") << "/api/user/randomCode";
+    }
+
+    void failedCodeRequestLeavesTheButtonFree() {
+        QFETCH(QString, step);
+        m_server->setReply("GET", "/api/School/DetectionMobile", notRegistered());
+        m_server->setReply("GET", "/api/user/randomCode", codeReply("12345"));
+        m_server->setReply("GET", step,
+                           FixtureServer::envelope(3000, QJsonValue(), QString("短信服务繁忙")));
+        SPWRegisterViewController* screen = showRegister(2);
+        screen->phoneTextField()->setText(Phone);
+        screen->authCodeButton()->sendTouchUpInside();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"短信服务繁忙"});
+        QVERIFY(screen->authCodeButton()->isEnabled());
+        QVERIFY(!screen->countdown()->isRunning());
+        QVERIFY(!screen->hasAuthCode());
+    }
+
+    void replyWithoutCodeIsAnError() {
+        m_server->setReply("GET", "/api/School/DetectionMobile", notRegistered());
+        m_server->setReply("GET", "/api/user/randomCode",
+                           FixtureServer::envelope(0, QJsonObject{}));
+        SPWRegisterViewController* screen = showRegister(2);
+        screen->phoneTextField()->setText(Phone);
+        screen->authCodeButton()->sendTouchUpInside();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"返回数据错误"});
+        QVERIFY(!screen->hasAuthCode());
+        QVERIFY(screen->authCodeButton()->isEnabled());
+    }
+
+    void countdownRunsSixtySeconds() {
+        SPWRegisterViewController* screen = showRegister(1);
+        const QString before = screen->authCodeButton()->title();
+        screen->phoneTextField()->setText(Phone);
+        askForCode(screen, "12345");
+        QCOMPARE(screen->authCodeButton()->title(), before);
+        QCOMPARE(ManualTimer::active().size(), 1);
+        ManualTimer* timer = ManualTimer::active().first();
+        timer->fire();
+        QCOMPARE(screen->authCodeButton()->title(), QString("59"));
+        for (int i = 0; i < 58; ++i)
+            timer->fire();
+        QCOMPARE(screen->authCodeButton()->title(), QString("1"));
+        QVERIFY(!screen->authCodeButton()->isEnabled());
+        timer->fire();
+        QCOMPARE(screen->authCodeButton()->title(), QString("获取验证码"));
+        QVERIFY(screen->authCodeButton()->isEnabled());
+        // The code itself stays good after the countdown.
+        QVERIFY(screen->hasAuthCode());
+    }
+
+    void formIsCheckedInOrder_data() {
+        QTest::addColumn<bool>("askFirst");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("countdownStopped");
+        QTest::newRow("all empty") << true << ""
+                                   << ""
+                                   << ""
+                                   << "请输入手机号" << false;
+        QTest::newRow("bad number") << true << "1380000000"
+                                    << "12345"
+                                    << "secret1"
+                                    << "手机号格式不正确" << false;
+        QTest::newRow("code empty") << true << Phone << ""
+                                    << "secret1"
+                                    << "请输入验证码" << false;
+        QTest::newRow("password empty") << true << Phone << "12345"
+                                        << ""
+                                        << "请输入密码" << false;
+        QTest::newRow("password 5") << true << Phone << "12345"
+                                    << "abcde"
+                                    << "密码格式不正确" << false;
+        QTest::newRow("password 20")
+            << true << Phone << "12345" << QString(20, 'a') << "密码格式不正确" << false;
+        QTest::newRow("code of 4") << true << Phone << "1234"
+                                   << "secret1"
+                                   << "验证码格式不正确" << true;
+        QTest::newRow("code of 6") << true << Phone << "123456"
+                                   << "secret1"
+                                   << "验证码格式不正确" << true;
+        QTest::newRow("wrong code") << true << Phone << "54321"
+                                    << "secret1"
+                                    << "请输入正确验证码" << true;
+        QTest::newRow("no code issued") << false << Phone << "00000"
+                                        << "secret1"
+                                        << "请先获取验证码" << true;
+        QTest::newRow("no code issued, any digits") << false << Phone << "12345"
+                                                    << "secret1"
+                                                    << "请先获取验证码" << true;
+    }
+
+    void formIsCheckedInOrder() {
+        QFETCH(bool, askFirst);
+        QFETCH(QString, phone);
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(QString, toast);
+        QFETCH(bool, countdownStopped);
+        SPWRegisterViewController* screen = showRegister(1);
+        if (askFirst) {
+            screen->phoneTextField()->setText(Phone);
+            askForCode(screen, "12345");
+        }
+        fill(screen, phone, code, password);
+        ProgressOverlay::clearRecentToasts();
+        screen->registerButton()->sendTouchUpInside();
+        QCoreApplication::processEvents();
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+        if (askFirst)
+            QCOMPARE(screen->countdown()->isRunning(), !countdownStopped);
+        QCOMPARE(screen->authCodeButton()->isEnabled(), !askFirst || countdownStopped);
+    }
+
+    void editedNumberVoidsTheCode() {
+        SPWRegisterViewController* screen = showRegister(1);
+        screen->phoneTextField()->setText(Phone);
+        askForCode(screen, "12345");
+        // The user changes one digit, then puts it back: the texted code is gone either way.
+        screen->phoneTextField()->setFocus();
+        screen->phoneTextField()->becomeFirstResponder();
+        QTest::keyClick(screen->phoneTextField(), Qt::Key_Backspace);
+        QVERIFY(!screen->hasAuthCode());
+        QVERIFY(screen->authCodeButton()->isEnabled());
+        QTest::keyClick(screen->phoneTextField(), Qt::Key_0);
+        QCOMPARE(screen->phoneTextField()->text(), Phone);
+        fill(screen, Phone, "12345", "secret1");
+        screen->registerButton()->sendTouchUpInside();
+        QCoreApplication::processEvents();
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
+        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+    }
+
+    void codeIsForTheNumberItWasTextedTo() {
+        SPWRegisterViewController* screen = showRegister(1);
+        screen->phoneTextField()->setText(Phone);
+        askForCode(screen, "12345");
+        fill(screen, "13900000000", "12345", "secret1");
+        screen->registerButton()->sendTouchUpInside();
+        QCoreApplication::processEvents();
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
+        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+    }
+
+    void registrationSignsInAndStartsTheOnboarding_data() {
+        QTest::addColumn<int>("identity");
+        QTest::addColumn<QJsonValue>("issued");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("director") << 0 << QJsonValue("12345") << "12345"
+                                  << "SPWCreateGardenViewController";
+        QTest::newRow("teacher") << 1 << QJsonValue(12345) << "12345"
+                                 << "SPWInputTeacherInfoViewController";
+        QTest::newRow("parent, leading zero") << 2 << QJsonValue(1234) << "01234"
+                                              << "SPWInputParentInfoViewController";
+    }
+
+    void registrationSignsInAndStartsTheOnboarding() {
+        QFETCH(int, identity);
+        QFETCH(QJsonValue, issued);
+        QFETCH(QString, typed);
+        QFETCH(QString, destination);
+        m_server->setReply("POST", "/api/user/reg",
+                           FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
+        m_server->setReply("POST", "/api/user/login", userReply(QString::number(identity)));
+        m_server->setReply("GET", "/api/Qiniu/getUploadToken",
+                           FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up"}}));
+        SPWRegisterViewController* screen = showRegister(identity);
+        screen->phoneTextField()->setText(Phone);
+        askForCode(screen, issued);
+        fill(screen, Phone, typed, "secret1");
+        LogCapture log;
+        screen->registerButton()->sendTouchUpInside();
+        QVERIFY(!screen->countdown()->isRunning());
+        QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
+                     destination);
+        QVERIFY(m_server->waitForHits("GET", "/api/Qiniu/getUploadToken", 1));
+
+        QList<RecordedRequest> sent = m_server->requests();
+        int reg = -1, login = -1, token = -1;
+        for (int i = 0; i < sent.size(); ++i) {
+            if (sent[i].path == "/api/user/reg")
+                reg = i;
+            else if (sent[i].path == "/api/user/login")
+                login = i;
+            else if (sent[i].path == "/api/Qiniu/getUploadToken")
+                token = i;
+        }
+        QVERIFY(reg >= 0 && reg < login && login < token);
+        QCOMPARE(sent[reg].form.value("mobile"), Phone);
+        QCOMPARE(sent[reg].form.value("code"), typed);
+        QCOMPARE(sent[reg].form.value("identity"), QString::number(identity));
+        QCOMPARE(sent[reg].form.value("password"), *SPWUtilities::md5HashOfStr("secret1"));
+        QVERIFY(SPWSession::sharedInstance()->loggedInUser());
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+        QVERIFY(!log.text().contains("secret1"));
+        // The destination is not told anything: the login root tells it it is onboarding.
+        if (auto* garden =
+                qobject_cast<SPWCreateGardenViewController*>(m_navigation->topViewController()))
+            QVERIFY(!garden->propChangeIdentify());
+    }
+
+    void failuresAfterTheFormStayOnTheScreen_data() {
+        QTest::addColumn<bool>("registrationFails");
+        QTest::newRow("registration refused") << true;
+        QTest::newRow("registered, login fails") << false;
+    }
+
+    void failuresAfterTheFormStayOnTheScreen() {
+        QFETCH(bool, registrationFails);
+        m_server->setReply("POST", "/api/user/reg",
+                           registrationFails
+                               ? FixtureServer::envelope(1004, QJsonValue(), QString("验证码错误"))
+                               : FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
+        m_server->setReply("POST", "/api/user/login",
+                           FixtureServer::envelope(3000, QJsonValue(), QString("登录失败")));
+        SPWRegisterViewController* screen = showRegister(1);
+        screen->phoneTextField()->setText(Phone);
+        askForCode(screen, "12345");
+        fill(screen, Phone, "12345", "secret1");
+        screen->registerButton()->sendTouchUpInside();
+        QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
+        QCOMPARE(m_server->hits("POST", "/api/user/login"), registrationFails ? 0 : 1);
+        QCOMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+        QCOMPARE(screen->passwordTextField()->text(), QString("secret1"));
+        QVERIFY(!ProgressOverlay::recentToasts().first().contains("secret1"));
+        QCOMPARE(m_server->hits("GET", "/api/Qiniu/getUploadToken"), 0);
+    }
+
+    void linkBackPopsToTheLogin() {
+        SPWRegisterViewController* screen = showRegister(0);
+        screen->loginButton()->sendTouchUpInside();
+        QVERIFY(qobject_cast<SPWLoginViewController*>(m_navigation->topViewController()));
+        QVERIFY(m_navigation->isNavigationBarHidden());
+    }
+
+    void passwordCanBeShown() {
+        SPWRegisterViewController* screen = showRegister(0);
+        QVERIFY(screen->passwordTextField()->isSecureTextEntry());
+        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(!screen->passwordTextField()->isSecureTextEntry());
+        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(screen->passwordTextField()->isSecureTextEntry());
+    }
+
+    // Pictures of the door screens for a look by eye; written only when asked for.
+    void snapshots() {
+        const QString folder = qEnvironmentVariable("SPW_SNAPSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("SPW_SNAPSHOT_DIR not set");
+        SPWRegisterViewController* screen = showRegister(1);
+        fill(screen, Phone, "", "");
+        QVERIFY(Application::shared()->window()->grab().save(folder + "/register.png"));
+        m_navigation->popViewController(false);
+        QVERIFY(Application::shared()->window()->grab().save(folder + "/identity.png"));
+        m_navigation->popViewController(false);
+        QVERIFY(Application::shared()->window()->grab().save(folder + "/login.png"));
+    }
+
+    void returnKeyWalksTheFormAndNeverRegisters() {
+        SPWRegisterViewController* screen = showRegister(0);
+        fill(screen, Phone, "12345", "secret1");
+        QVERIFY(screen->phoneTextField()->becomeFirstResponder());
+        QTest::keyClick(screen->phoneTextField(), Qt::Key_Return);
+        QVERIFY(screen->authCodeTextField()->isFirstResponder());
+        QTest::keyClick(screen->authCodeTextField(), Qt::Key_Return);
+        QVERIFY(screen->passwordTextField()->isFirstResponder());
+        QTest::keyClick(screen->passwordTextField(), Qt::Key_Return);
+        QVERIFY(!TextField::firstResponder());
+        QCoreApplication::processEvents();
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(RegisterTest)
+#include "tst_register.moc"

@@ -1,0 +1,161 @@
+#include "account/SPWCreateGardenViewController.h"
+#include "account/SPWInputParentInfoViewController.h"
+#include "account/SPWInputTeacherInfoViewController.h"
+#include "account/SPWRegisterViewController.h"
+#include "account/SPWSelectIdentityViewController.h"
+#include "app/AppDelegate.h"
+#include "app/SPWStoryboards.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTestHooks.h"
+#include "support/FixtureServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+namespace {
+void logIn(const QString& identity) {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("12"));
+    user->setIdentity(identity);
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+bool changeIdentifyOf(ViewController* screen) {
+    if (auto* garden = qobject_cast<SPWCreateGardenViewController*>(screen))
+        return garden->propChangeIdentify();
+    if (auto* teacher = qobject_cast<SPWInputTeacherInfoViewController*>(screen))
+        return teacher->propChangeIdentify();
+    if (auto* parent = qobject_cast<SPWInputParentInfoViewController*>(screen))
+        return parent->propChangeIdentify();
+    return false;
+}
+} // namespace
+
+class SelectIdentityTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<AppDelegate> m_delegate;
+    QPointer<NavigationController> m_navigation;
+
+    // Switch mode, opened from a home as the homes do.
+    SPWSelectIdentityViewController* showSwitch() {
+        auto* screen = qobject_cast<SPWSelectIdentityViewController*>(
+            Storyboard::instantiate(SPWStoryboards::Login, "SPWSelectIdentityViewController"));
+        screen->setPropChangeIdentify(true);
+        m_navigation = new NavigationController(new ViewController);
+        Application::shared()->setRootViewController(m_navigation);
+        m_navigation->pushViewController(screen, true);
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Animation::setDurationFactor(0); }
+
+    void init() {
+        m_server = std::make_unique<FixtureServer>();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+        SPWStoryboards::registerAll();
+        m_delegate = std::make_unique<AppDelegate>();
+        ProgressOverlay::clearRecentToasts();
+    }
+
+    void cleanup() {
+        UiTestHooks::dismissAllPopups();
+        Application::shared()->reset();
+        m_delegate.reset();
+        Storyboard::clear();
+        QCoreApplication::processEvents();
+        m_env.reset();
+        m_server.reset();
+    }
+
+    void choosingTheSameIdentityOnlySaysSo_data() {
+        QTest::addColumn<int>("identity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("director") << 0 << "您已经是幼儿园园长身份";
+        QTest::newRow("teacher") << 1 << "您已经是老师身份";
+        QTest::newRow("parent") << 2 << "您已经是家长身份";
+    }
+
+    void choosingTheSameIdentityOnlySaysSo() {
+        QFETCH(int, identity);
+        QFETCH(QString, message);
+        logIn(QString::number(identity));
+        SPWSelectIdentityViewController* screen = showSwitch();
+        screen->rows().at(identity)->sendTouchUpInside();
+        const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(popups.first().title, QString("提示"));
+        QCOMPARE(popups.first().message, message);
+        QCOMPARE(popups.first().buttonTitles, QStringList{"知道了"});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_navigation->topViewController(), screen);
+    }
+
+    void switchOpensTheFirstSetupScreen_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("parent to director") << "2" << 0 << "SPWCreateGardenViewController";
+        QTest::newRow("director to teacher") << "0" << 1 << "SPWInputTeacherInfoViewController";
+        QTest::newRow("teacher to parent") << "1" << 2 << "SPWInputParentInfoViewController";
+    }
+
+    void switchOpensTheFirstSetupScreen() {
+        QFETCH(QString, current);
+        QFETCH(int, row);
+        QFETCH(QString, destination);
+        m_server->setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
+        logIn(current);
+        SPWSelectIdentityViewController* screen = showSwitch();
+        screen->rows().at(row)->sendTouchUpInside();
+        QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
+                     destination);
+        QCOMPARE(m_server->hits("GET", "/api/user/switchIdentity"), 1);
+        QCOMPARE(m_server->requests().last().query.value("identity"), QString::number(row));
+        QVERIFY(changeIdentifyOf(m_navigation->topViewController()));
+        // The choice stays below the setup screen.
+        QCOMPARE(m_navigation->viewControllers().value(1), screen);
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(),
+                 OptionalString(QString::number(row)));
+        TestEnvironment::relaunch();
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(),
+                 OptionalString(QString::number(row)));
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    void failedSwitchKeepsTheIdentity() {
+        m_server->setReply("GET", "/api/user/switchIdentity",
+                           FixtureServer::envelope(3000, QJsonValue(), QString("切换失败")));
+        logIn("2");
+        SPWSelectIdentityViewController* screen = showSwitch();
+        screen->rows().at(0)->sendTouchUpInside();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"切换失败"});
+        QCOMPARE(m_navigation->topViewController(), screen);
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(), OptionalString("2"));
+        QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+    }
+
+    void switchModeNeverRegisters() {
+        m_server->setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
+        logIn("2");
+        SPWSelectIdentityViewController* screen = showSwitch();
+        screen->rows().at(1)->sendTouchUpInside();
+        QTRY_VERIFY(m_navigation->topViewController() != screen);
+        QVERIFY(!qobject_cast<SPWRegisterViewController*>(m_navigation->topViewController()));
+    }
+};
+
+QTEST_MAIN(SelectIdentityTest)
+#include "tst_selectidentity.moc"
