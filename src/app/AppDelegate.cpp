@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/PushService.h"
+#include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -195,6 +196,10 @@ void AppDelegate::registerUMeng() {
     s.microblogRedirect = setting(QStringLiteral("share/microblogRedirect"));
     if (s.analyticsKey.isEmpty() || s.messagingAppId.isEmpty() || s.microblogAppKey.isEmpty())
         SPWLogError(QStringLiteral("outside service keys missing in the deployment settings"));
+    ShareKit& kit = ShareKit::instance();
+    kit.setAppKey(s.shareKey);
+    kit.setMessagingApp(s.messagingAppId, s.messagingAppSecret, s.productAddress);
+    kit.setMicroBlogApp(s.microblogAppKey, s.microblogAppSecret, s.microblogRedirect);
 }
 
 void AppDelegate::registerRemoteNotification() {
@@ -229,7 +234,8 @@ void AppDelegate::setupSession() {
 
 void AppDelegate::registerWeChat() {
     m_launchSteps << QStringLiteral("registerWeChat");
-    m_outsideServices.messagingRegistered = !m_outsideServices.messagingAppId.isEmpty();
+    m_outsideServices.messagingRegistered =
+        MessagingBridge::instance().registerApp(m_outsideServices.messagingAppId);
 }
 
 void AppDelegate::configJPush(const QVariantMap& launchOptions) {
@@ -506,7 +512,11 @@ void AppDelegate::alertView(AlertView* alertView, int buttonIndex) {
 }
 
 bool AppDelegate::handleOpenURL(const QUrl& url) {
-    // The share kit, then the messaging bridge, are offered the URL here once they are built.
-    Q_UNUSED(url);
+    if (!ShareKit::instance().handleOpenURL(url))
+        MessagingBridge::instance().handleOpenURL(url, this);
     return true;
+}
+
+void AppDelegate::messagingBridgeDidReceive(const QUrl& url) {
+    SPWLogConsole(url.toString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/services/MessagingBridge.h"
 #include "platform/services/RemoteNotifications.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ class Window;
 // screen and afterwards owns the window's root, switching between the login navigation and
 // the home of the user's identity, and performs the forced re-login when the server reports
 // that the account was logged in elsewhere. Main thread only.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject, public MessagingBridge::Delegate {
     Q_OBJECT
     Q_PROPERTY(bool enterByClickNotification READ isEnterByClickNotification)
 public:
@@ -105,8 +106,11 @@ public:
     // The update alert's buttons: anything but cancel opens the store page.
     void alertView(AlertView* alertView, int buttonIndex);
 
-    // The sharing services' callbacks; always taken.
+    // The sharing services' callbacks: offered to the share kit, then to the messaging bridge;
+    // answered true whoever takes them.
     bool handleOpenURL(const QUrl& url);
+    // The messaging bridge's callbacks are only written to the console.
+    void messagingBridgeDidReceive(const QUrl& url) override;
 
     // Push notifications. The client is set up with the launch options and this deployment's
     // key; each time it reports that it has connected, the registration identifier goes to the

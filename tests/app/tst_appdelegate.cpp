@@ -11,6 +11,8 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/MessagingBridge.h"
+#include "platform/services/ShareKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -111,6 +113,8 @@ private Q_SLOTS:
         Button::setExclusiveTouchEverywhere(false);
         Reachability::clearOverride();
         SPWParentHood::resetSharedInstance();
+        ShareKit::instance().reset();
+        MessagingBridge::instance().reset();
         QCoreApplication::processEvents();
         m_env.reset();
         m_server.reset();
@@ -163,6 +167,27 @@ private Q_SLOTS:
         QCOMPARE(services.microblogAppSecret, QString("3e7c0a9f5d2b8146c9e0f3a7d5b2c861"));
         QVERIFY(services.messagingRegistered);
         DeploymentSettings::instance().load(DeploymentSettings::defaultPath());
+    }
+
+    void openAddressesGoToTheShareKitThenTheMessagingBridge() {
+        AppDelegate* delegate = launch();
+        QCOMPARE(ShareKit::instance().messagingAppId(), QString("wx7b04e9c2a6f318d5"));
+        QCOMPARE(ShareKit::instance().microBlogAppKey(), QString("4870359126"));
+        QCOMPARE(MessagingBridge::instance().registeredAppId(), QString("wx7b04e9c2a6f318d5"));
+
+        const QUrl microBlog("wb4870359126://response?id=1");
+        QVERIFY(delegate->handleOpenURL(microBlog));
+        QCOMPARE(ShareKit::instance().handledURLs(), QList<QUrl>{microBlog});
+
+        // The bridge sees only what the share kit leaves.
+        ShareKit::instance().setMessagingApp(QString(), QString(), QString());
+        const QUrl messaging("wx7b04e9c2a6f318d5://pay/?ret=0");
+        QVERIFY(delegate->handleOpenURL(messaging));
+        QCOMPARE(MessagingBridge::instance().handledURLs(), QList<QUrl>{messaging});
+
+        QVERIFY(delegate->handleOpenURL(QUrl("https://elsewhere.example/")));
+        QCOMPARE(ShareKit::instance().handledURLs().size(), 1);
+        QCOMPARE(MessagingBridge::instance().handledURLs().size(), 1);
     }
 
     void launchFromANotificationSetsTheFlagTheBroadcastButtonReads() {
