@@ -28,7 +28,7 @@ public:
     OptionalString headImageURL() const;
     void buttonAction();
     // Filled to the button's size and shown round.
-    void setImage(const QPixmap& image, State state = State::Normal);
+    void setImage(const QPixmap& image, State state = State::Normal) override;
     // A null picture changes nothing.
     void updateImage(const Image& image);
 

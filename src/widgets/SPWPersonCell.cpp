@@ -2,12 +2,11 @@
 
 #include "common/SPWTools.h"
 #include "models/SPWParentHood.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
-#include "widgets/SPWActionControl.h"
-#include "widgets/SPWFrame.h"
+#include "widgets/SPWHeadButton.h"
 
 #include <QJsonValue>
 #include <QLabel>
@@ -28,9 +27,9 @@ QString run(const QString& text, const QColor& color, int pixelSize) {
 
 SPWPersonCell::SPWPersonCell(QWidget* parent)
     : TableViewCell(Style::Default, QStringLiteral("SPWPersonCell"), parent) {
-    m_headIcon = new ImageView(this);
-    m_headIcon->setContentMode(ImageView::ContentMode::AspectFill);
-    m_headIcon->setImage(SPWActionControl::placeholderImage());
+    m_headIcon = new SPWHeadButton(this);
+    m_headIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_headIcon->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_phoneLabel = new Label(this);
@@ -78,13 +77,9 @@ void SPWPersonCell::OpenMobile() {
 }
 
 void SPWPersonCell::loadAvatar(const QVariantMap& values) {
-    const QUrl url(values.value(QStringLiteral("headIcon")).toString());
-    if (url.isEmpty()) {
-        m_headIcon->cancelImageLoad();
-        m_headIcon->setImage(SPWActionControl::placeholderImage());
-        return;
-    }
-    m_headIcon->setImageUrl(url, SPWActionControl::placeholderImage());
+    m_headIcon->setImageUrl(QUrl(values.value(QStringLiteral("headIcon")).toString()),
+                            Button::State::Normal,
+                            ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
 }
 
 void SPWPersonCell::setMobile(const QVariantMap& values) {
@@ -109,7 +104,6 @@ void SPWPersonCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
     ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
-    SPWFrame::spw_setRadius(m_headIcon, AvatarSide / 2);
     const qreal x = 15 + AvatarSide + 12;
     const qreal textWidth = qMax<qreal>(0, w - x - 15);
     ViewGeometry::setFrame(m_nameLabel, QRectF(x, h / 2 - 30, textWidth, 22));

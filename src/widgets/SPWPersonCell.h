@@ -4,8 +4,8 @@
 
 #include <QVariantMap>
 
-class ImageView;
 class Label;
+class SPWHeadButton;
 class QLabel;
 class TapGestureRecognizer;
 
@@ -17,7 +17,8 @@ public:
     explicit SPWPersonCell(QWidget* parent = nullptr);
     ~SPWPersonCell() override;
 
-    ImageView* headIcon() const { return m_headIcon; }
+    // Shows the member's picture only: the row's tap offers the call, never a photo choice.
+    SPWHeadButton* headIcon() const { return m_headIcon; }
     // Two styled runs, so rich text built from escaped parts.
     QLabel* nameLabel() const { return m_nameLabel; }
     Label* phoneLabel() const { return m_phoneLabel; }
@@ -40,7 +41,7 @@ private:
     void installTap();
     void layoutSubviews();
 
-    ImageView* m_headIcon = nullptr;
+    SPWHeadButton* m_headIcon = nullptr;
     QLabel* m_nameLabel = nullptr;
     Label* m_phoneLabel = nullptr;
     Label* m_addressLabel = nullptr;

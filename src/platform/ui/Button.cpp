@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/ImageLoader.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +19,10 @@ Button::Button(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { sendTouchUpInside(); });
+}
+
+Button::~Button() {
+    cancelImageLoad();
 }
 
 template <typename T>
@@ -54,6 +60,33 @@ void Button::setImage(const QPixmap& image, State state) {
 
 QPixmap Button::image(State state) const {
     return lookup(m_images, state);
+}
+
+void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholder) {
+    cancelImageLoad();
+    setImage(placeholder, state);
+    const quint64 tag = m_loadTag;
+    QPointer<Button> self(this);
+    const quint64 id = ImageLoader::shared()->load(
+        url, [self, tag, state](const Image& image, const OptionalError&) {
+            if (!self || self->m_loadTag != tag)
+                return;
+            self->m_requestId = 0;
+            if (image.isNull())
+                return;
+            QPixmap picture = QPixmap::fromImage(image.uprightBitmap());
+            picture.setDevicePixelRatio(image.scale());
+            self->setImage(picture, state);
+        });
+    if (self && m_loadTag == tag)
+        m_requestId = id;
+}
+
+void Button::cancelImageLoad() {
+    ++m_loadTag;
+    if (m_requestId)
+        ImageLoader::shared()->cancel(m_requestId);
+    m_requestId = 0;
 }
 
 void Button::setBackgroundImage(const QPixmap& image, State state) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
+#include <QUrl>
 #include <functional>
 
 // A button with a title, a title colour, an image and a background image per control state.
@@ -21,13 +22,20 @@ public:
     using Action = std::function<void()>;
 
     explicit Button(QWidget* parent = nullptr);
+    ~Button() override;
 
     void setTitle(const QString& title, State state = State::Normal);
     QString title(State state = State::Normal) const;
     void setTitleColor(const QColor& color, State state = State::Normal);
     QColor titleColor(State state = State::Normal) const;
-    void setImage(const QPixmap& image, State state = State::Normal);
+    // Virtual so that a picture loaded by address goes through a subclass's own treatment.
+    virtual void setImage(const QPixmap& image, State state = State::Normal);
     QPixmap image(State state = State::Normal) const;
+    // Shows the placeholder, then the picture at the address once the shared image loader has
+    // it. A later call or cancelImageLoad() drops a load still under way, so a reused cell
+    // never shows the picture of the row it showed before.
+    void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
+    void cancelImageLoad();
     void setBackgroundImage(const QPixmap& image, State state = State::Normal);
     QPixmap backgroundImage(State state = State::Normal) const;
     void setTitleFont(const QFont& font);
@@ -69,6 +77,8 @@ private:
     bool m_selected = false;
     bool m_tracking = false;
     std::vector<Action> m_actions;
+    quint64 m_loadTag = 0;
+    quint64 m_requestId = 0;
 };
 
 inline size_t qHash(Button::State state, size_t seed = 0) {

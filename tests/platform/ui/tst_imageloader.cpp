@@ -1,3 +1,4 @@
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
@@ -201,6 +202,30 @@ private Q_SLOTS:
         QCOMPARE(other.image().bitmap().size(), QSize(3, 3));
         QCOMPARE(stale.calls, 0);
         QCOMPARE(cell.imageView()->image().bitmap().size(), QSize(5, 5));
+    }
+
+    void buttonShowsOnlyThePictureItAskedForLast() {
+        PictureServer server;
+        server.pictures.insert("/old.png", pngOf(QSize(3, 3), Qt::red));
+        server.pictures.insert("/new.png", pngOf(QSize(5, 5), Qt::blue));
+        server.held.insert("/old.png");
+        ImageLoader::shared()->setDiskCacheDirectory(m_cacheDir.path());
+        const QPixmap grey = QPixmap::fromImage(placeholder().bitmap());
+        Button button;
+        // Another button keeps the old transfer alive until it ends.
+        Button other;
+        button.setImageUrl(server.url("/old.png"), Button::State::Normal, grey);
+        other.setImageUrl(server.url("/old.png"), Button::State::Selected, grey);
+        QCOMPARE(button.image().size(), QSize(2, 2));
+        QTRY_VERIFY(server.requested.contains("/old.png"));
+
+        button.setImageUrl(server.url("/new.png"), Button::State::Normal, grey);
+        QTRY_COMPARE(button.image().size(), QSize(5, 5));
+        server.release("/old.png");
+        QTRY_COMPARE(other.image(Button::State::Selected).size(), QSize(3, 3));
+        QVERIFY(other.image(Button::State::Normal).isNull());
+        QCOMPARE(button.image().size(), QSize(5, 5));
+        ImageLoader::shared()->clearMemoryCache();
     }
 
     void removesOnlyEntriesOlderThanAWeek() {
