@@ -9,49 +9,17 @@
 #include "models/handlers/SPWSMSVerifyCodeHandler.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWCountdown.h"
+#include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/TapGesture.h"
 
 #include <QJsonObject>
-#include <QLabel>
 
 namespace {
-const QColor MainColor(77, 201, 227);
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-SPWTextField* addFieldRow(QWidget* card, int top, int fieldWidth, const QString& icon,
-                          const QString& placeholder) {
-    auto* iconView = new QLabel(card);
-    iconView->setPixmap(ImageLibrary::pixmap(icon, QSizeF(20, 20)));
-    iconView->setGeometry(16, top + 16, 20, 20);
-    auto* field = new SPWTextField(card);
-    field->setPlaceholder(placeholder);
-    field->setFont(pixelFont(16));
-    field->setFrame(false);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: rgb(51,51,51); }"));
-    field->setGeometry(48, top + 6, fieldWidth, 40);
-    return field;
-}
-
-void addDivider(QWidget* card, int top) {
-    auto* divider = new QWidget(card);
-    divider->setGeometry(48, top, card->width() - 64, 1);
-    ViewGeometry::setBackgroundColor(divider, QColor(236, 240, 242));
-}
-
 QString identityName(int identity) {
     switch (identity) {
     case 0:
@@ -70,6 +38,28 @@ bool truthOf(const QJsonValue& value) {
         return Values::boolValue(value.toString());
     return Values::integerValue(value) != 0;
 }
+
+// What is wrong with a typed phone number, or nothing.
+QString phoneProblem(const QString& phone) {
+    if (phone.isEmpty())
+        return QStringLiteral("请输入手机号");
+    if (!SPWTools::validPhoneNumber(phone))
+        return QStringLiteral("手机号格式不正确");
+    return QString();
+}
+
+// The first thing wrong with the form, in the order the user fills it, or nothing.
+QString formProblem(const QString& phone, const QString& code, const QString& password) {
+    if (const QString problem = phoneProblem(phone); !problem.isEmpty())
+        return problem;
+    if (code.isEmpty())
+        return QStringLiteral("请输入验证码");
+    if (password.isEmpty())
+        return QStringLiteral("请输入密码");
+    if (!SPWTools::validPassword(password))
+        return QStringLiteral("密码格式不正确");
+    return QString();
+}
 } // namespace
 
 SPWRegisterViewController::SPWRegisterViewController(QObject* parent)
@@ -78,87 +68,49 @@ SPWRegisterViewController::SPWRegisterViewController(QObject* parent)
 }
 
 QWidget* SPWRegisterViewController::createView() {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("SPWRegisterViewController"));
-    const QSize screen = ScreenMetrics::size().toSize();
-    view->resize(screen);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor(245, 247, 249));
-    view->setPalette(palette);
-    const int width = screen.width();
-
-    auto* heading = new Label(QStringLiteral("创建新账号"), view);
-    heading->setFont(pixelFont(20, true));
-    heading->setTextColor(QColor(51, 51, 51));
-    heading->setGeometry(24, 28, width - 48, 30);
+    SPWFormPage page(QStringLiteral("SPWRegisterViewController"), QColor(245, 247, 249));
+    const int width = page.width();
     const QString name = identityName(m_userIdentify);
-    auto* note = new Label(name.isEmpty() ? QStringLiteral("用手机号注册")
-                                          : QStringLiteral("以%1身份注册").arg(name),
-                           view);
+    Label* note = page.addHeading(QStringLiteral("创建新账号"),
+                                  name.isEmpty() ? QStringLiteral("用手机号注册")
+                                                 : QStringLiteral("以%1身份注册").arg(name));
     note->setObjectName(QStringLiteral("identityNote"));
-    note->setFont(pixelFont(14));
-    note->setTextColor(QColor(153, 153, 153));
-    note->setGeometry(24, 60, width - 48, 22);
 
-    auto* card = new QWidget(view);
-    card->setGeometry(16, 100, width - 32, 158);
-    ViewGeometry::setBackgroundColor(card, Qt::white);
-    ViewGeometry::setCornerRadius(card, 12);
-    ViewGeometry::setBorder(card, 1, QColor(232, 237, 240));
-    const int cardWidth = card->width();
-
-    m_phoneTextField = addFieldRow(card, 0, cardWidth - 48 - 12, QStringLiteral("login-phone"),
-                                   QStringLiteral("请输入手机号"));
+    page.addCard(16, 100, 3);
+    m_phoneTextField =
+        page.addField<SPWTextField>(QStringLiteral("login-phone"), QStringLiteral("请输入手机号"));
     m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
     m_phoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
-    addDivider(card, 52);
 
-    m_authCodeTextField = addFieldRow(card, 53, cardWidth - 48 - 120, QStringLiteral("login-code"),
-                                      QStringLiteral("请输入验证码"));
+    m_authCodeTextField = page.addField<SPWTextField>(QStringLiteral("login-code"),
+                                                      QStringLiteral("请输入验证码"), 108);
     m_authCodeTextField->setObjectName(QStringLiteral("authCodeTextField"));
     m_authCodeTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_authCodeButton = new Button(card);
+    m_authCodeButton = page.addAccessory<Button>(96);
     m_authCodeButton->setObjectName(QStringLiteral("authCodeButton"));
     m_authCodeButton->setTitle(QStringLiteral("获取验证码"));
-    m_authCodeButton->setTitleColor(MainColor);
+    m_authCodeButton->setTitleColor(SPWBlueButton::mainColor());
     m_authCodeButton->setTitleColor(QColor(180, 186, 190), Button::State::Disabled);
-    m_authCodeButton->setTitleFont(pixelFont(14, true));
-    m_authCodeButton->setGeometry(cardWidth - 108, 53 + 10, 96, 32);
-    ViewGeometry::setBorder(m_authCodeButton, 1, MainColor);
+    m_authCodeButton->setTitleFont(SPWFormPage::font(14, true));
+    ViewGeometry::setBorder(m_authCodeButton, 1, SPWBlueButton::mainColor());
     ViewGeometry::setCornerRadius(m_authCodeButton, 16);
-    addDivider(card, 105);
 
-    m_passwordTextField = addFieldRow(card, 106, cardWidth - 48 - 56, QStringLiteral("login-lock"),
-                                      QStringLiteral("设置密码（6-19位）"));
+    m_passwordTextField = page.addField<SPWTextField>(QStringLiteral("login-lock"),
+                                                      QStringLiteral("设置密码（6-19位）"), 44);
     m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
     m_passwordTextField->setSecureTextEntry(true);
-    m_showPasswordButton = new Button(card);
+    m_showPasswordButton = page.addAccessory<Button>(44);
     m_showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
     m_showPasswordButton->setTitle(QStringLiteral("显示"));
-    m_showPasswordButton->setTitleColor(QColor(153, 153, 153));
-    m_showPasswordButton->setTitleFont(pixelFont(14));
-    m_showPasswordButton->setGeometry(cardWidth - 56, 106 + 10, 44, 32);
+    m_showPasswordButton->setTitleColor(SPWFormPage::hintColor());
+    m_showPasswordButton->setTitleFont(SPWFormPage::font(14));
 
-    m_registerButton = new SPWBlueButton(view);
+    m_registerButton = page.addMainButton(QStringLiteral("注 册"), 16, 286);
     m_registerButton->setObjectName(QStringLiteral("registerButton"));
-    m_registerButton->setTitle(QStringLiteral("注 册"));
-    m_registerButton->setTitleFont(pixelFont(17, true));
-    m_registerButton->setGeometry(16, 286, width - 32, 46);
-    ViewGeometry::setCornerRadius(m_registerButton, 3.0);
-
-    auto* question = new Label(QStringLiteral("已有账号？"), view);
-    question->setFont(pixelFont(14));
-    question->setTextColor(QColor(153, 153, 153));
-    question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    question->setGeometry(16, 346, width / 2 - 16 + 10, 30);
-    m_loginButton = new Button(view);
+    m_loginButton = page.addPrompt(QStringLiteral("已有账号？"), QStringLiteral("去登录"),
+                                   QRect(width / 2 + 12, 346, 56, 30), 16);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
-    m_loginButton->setTitle(QStringLiteral("去登录"));
-    m_loginButton->setTitleColor(MainColor);
-    m_loginButton->setTitleFont(pixelFont(14, true));
-    m_loginButton->setGeometry(width / 2 + 12, 346, 56, 30);
-    return view;
+    return page.view();
 }
 
 void SPWRegisterViewController::viewDidLoad() {
@@ -215,42 +167,46 @@ void SPWRegisterViewController::voidAuthCode() {
 }
 
 void SPWRegisterViewController::authCodeAction() {
-    const QString phone = m_phoneTextField->text();
-    if (phone.isEmpty()) {
-        spw_showToastMessage(QStringLiteral("请输入手机号"), this);
-        return;
-    }
-    if (!SPWTools::validPhoneNumber(phone)) {
-        spw_showToastMessage(QStringLiteral("手机号格式不正确"), this);
+    if (const QString problem = phoneProblem(m_phoneTextField->text()); !problem.isEmpty()) {
+        spw_showToastMessage(problem, this);
         return;
     }
     checkCellNumber();
 }
 
-void SPWRegisterViewController::checkCellNumber() {
-    spw_showProgress(this);
-    const QString phone = m_phoneTextField->text();
-    auto handler = std::make_shared<SPWCheckTelHandler>();
-    handler->setupCheckTelWithTel(phone);
+void SPWRegisterViewController::send(const std::shared_ptr<SPWBaseHandler>& handler,
+                                     OnSuccess progress,
+                                     std::function<void(const QVariant&)> success) {
     QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
+    handler->setCompletionHandler([weakSelf, progress, success = std::move(success)](
+                                      const QVariant& result, const OptionalError& error) {
         if (!weakSelf)
             return;
-        spw_hideProgress(weakSelf);
+        if (error || progress == OnSuccess::HideProgress)
+            spw_hideProgress(weakSelf);
         if (error) {
             spw_showToastMessage(error->localizedDescription(), weakSelf);
             return;
         }
+        success(result);
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWRegisterViewController::checkCellNumber() {
+    spw_showProgress(this);
+    auto handler = std::make_shared<SPWCheckTelHandler>();
+    handler->setupCheckTelWithTel(m_phoneTextField->text());
+    send(handler, OnSuccess::HideProgress, [this](const QVariant& result) {
         const QJsonValue isset =
             result.value<QJsonValue>().toObject().value(QStringLiteral("isset"));
         SPWLogConsole(QStringLiteral("isset:%1").arg(Values::describe(isset)));
         if (truthOf(isset)) {
-            spw_showToastMessage(QStringLiteral("手机号已注册"), weakSelf);
+            spw_showToastMessage(QStringLiteral("手机号已注册"), this);
             return;
         }
-        weakSelf->getAuthCode();
+        getAuthCode();
     });
-    SPWSession::sharedInstance()->addHandler(handler);
 }
 
 void SPWRegisterViewController::getAuthCode() {
@@ -258,36 +214,16 @@ void SPWRegisterViewController::getAuthCode() {
     const QString phone = m_phoneTextField->text();
     auto handler = std::make_shared<SPWSMSVerifyCodeHandler>();
     handler->setupGetVerifyCode(phone);
-    QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, phone](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            weakSelf->m_authCode = Values::integerValue(result.value<QJsonValue>());
-            weakSelf->m_authCodePhone = phone;
-            weakSelf->m_countdown->start();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    send(handler, OnSuccess::HideProgress, [this, phone](const QVariant& result) {
+        m_authCode = Values::integerValue(result.value<QJsonValue>());
+        m_authCodePhone = phone;
+        m_countdown->start();
+    });
 }
 
 void SPWRegisterViewController::registerAction() {
-    const QString phone = m_phoneTextField->text();
-    QString problem;
-    if (phone.isEmpty())
-        problem = QStringLiteral("请输入手机号");
-    else if (!SPWTools::validPhoneNumber(phone))
-        problem = QStringLiteral("手机号格式不正确");
-    else if (m_authCodeTextField->text().isEmpty())
-        problem = QStringLiteral("请输入验证码");
-    else if (m_passwordTextField->text().isEmpty())
-        problem = QStringLiteral("请输入密码");
-    else if (!SPWTools::validPassword(m_passwordTextField->text()))
-        problem = QStringLiteral("密码格式不正确");
+    const QString problem = formProblem(m_phoneTextField->text(), m_authCodeTextField->text(),
+                                        m_passwordTextField->text());
     if (!problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
@@ -317,47 +253,28 @@ void SPWRegisterViewController::registerUser() {
     auto handler = std::make_shared<SPWRegisterHandler>();
     handler->setupRegisterWithCellNumber(phone, code, m_passwordTextField->text(), m_userIdentify);
     spw_showProgress(this);
-    QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        if (error) {
-            spw_hideProgress(weakSelf);
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        weakSelf->login();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    // The progress stays up through the sign-in that follows.
+    send(handler, OnSuccess::KeepProgress, [this](const QVariant&) { login(); });
 }
 
 void SPWRegisterViewController::login() {
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(m_phoneTextField->text(), m_passwordTextField->text());
-    QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            // The account exists; the user may sign in later on the login screen.
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
+    // A failure leaves the account in place; the user may sign in later on the login screen.
+    send(handler, OnSuccess::HideProgress, [this](const QVariant&) {
         SPWUploadMgr::GetInstance()->getQiNiuToken();
-        switch (weakSelf->m_userIdentify) {
+        switch (m_userIdentify) {
         case 0:
-            weakSelf->performSegue(QStringLiteral("CreateGardenSegue"));
+            performSegue(QStringLiteral("CreateGardenSegue"));
             break;
         case 1:
-            weakSelf->performSegue(QStringLiteral("InputTeacherInfoSegue"));
+            performSegue(QStringLiteral("InputTeacherInfoSegue"));
             break;
         case 2:
-            weakSelf->performSegue(QStringLiteral("InputParentInfoSegue"));
+            performSegue(QStringLiteral("InputParentInfoSegue"));
             break;
         default:
             break;
         }
     });
-    SPWSession::sharedInstance()->addHandler(handler);
 }

@@ -7,8 +7,11 @@
 #include "widgets/SPWTextField.h"
 
 #include <QPointer>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class SPWBaseHandler;
 class SPWCountdown;
 
 // Registration with an SMS code under the identity chosen one screen earlier; a success signs
@@ -51,6 +54,11 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Whether the progress stays up after a success, for a request that follows at once.
+    enum class OnSuccess { HideProgress, KeepProgress };
+    // Sends a request; a failure ends the progress and shows the server's message.
+    void send(const std::shared_ptr<SPWBaseHandler>& handler, OnSuccess progress,
+              std::function<void(const QVariant&)> success);
     void checkCellNumber();
     void getAuthCode();
     void registerUser();

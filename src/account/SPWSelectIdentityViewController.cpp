@@ -12,9 +12,8 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
 #include <QLabel>
@@ -35,13 +34,6 @@ const IdentityRow Rows[] = {
     {QStringLiteral("identity-parent"), QStringLiteral("我是家长"),
      QStringLiteral("关注孩子在园的每一天")},
 };
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* passThrough(QLabel* label) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -75,49 +67,33 @@ QList<Button*> SPWSelectIdentityViewController::rows() const {
 }
 
 QWidget* SPWSelectIdentityViewController::createView() {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("SPWSelectIdentityViewController"));
-    const QSize screen = ScreenMetrics::size().toSize();
-    view->resize(screen);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor(245, 247, 249));
-    view->setPalette(palette);
-
-    const int width = screen.width();
-    auto* heading = new Label(QStringLiteral("请选择您的身份"), view);
-    heading->setFont(pixelFont(20, true));
-    heading->setTextColor(QColor(51, 51, 51));
-    heading->setGeometry(24, 28, width - 48, 30);
-    auto* note = new Label(view);
-    note->setText(m_propChangeIdentify ? QStringLiteral("切换后将进入新身份的资料填写")
-                                       : QStringLiteral("不同身份将看到不同的功能"));
-    note->setFont(pixelFont(14));
-    note->setTextColor(QColor(153, 153, 153));
-    note->setGeometry(24, 60, width - 48, 22);
+    SPWFormPage page(QStringLiteral("SPWSelectIdentityViewController"), QColor(245, 247, 249));
+    QWidget* view = page.view();
+    const int width = page.width();
+    page.addHeading(QStringLiteral("请选择您的身份"),
+                    m_propChangeIdentify ? QStringLiteral("切换后将进入新身份的资料填写")
+                                         : QStringLiteral("不同身份将看到不同的功能"));
 
     int top = 104;
     for (int index = 0; index < 3; ++index) {
         auto* row = new Button(view);
         row->setObjectName(QStringLiteral("identityRow%1").arg(index));
-        // Painted by the view's decoration so that the rounded corners stay clean.
-        ViewGeometry::setBackgroundColor(row, Qt::white);
         row->setGeometry(16, top, width - 32, 84);
-        ViewGeometry::setCornerRadius(row, 12);
-        ViewGeometry::setBorder(row, 1, QColor(232, 237, 240));
+        // Painted by the view's decoration so that the rounded corners stay clean.
+        SPWFormPage::styleCard(row);
 
         auto* icon = passThrough(new QLabel(row));
         icon->setPixmap(ImageLibrary::pixmap(Rows[index].icon, QSizeF(48, 48)));
         icon->setGeometry(16, 18, 48, 48);
         auto* title = new Label(Rows[index].title, row);
         passThrough(title);
-        title->setFont(pixelFont(17, true));
-        title->setTextColor(QColor(51, 51, 51));
+        title->setFont(SPWFormPage::font(17, true));
+        title->setTextColor(SPWFormPage::textColor());
         title->setGeometry(78, 18, row->width() - 78 - 36, 26);
         auto* detail = new Label(Rows[index].detail, row);
         passThrough(detail);
-        detail->setFont(pixelFont(13));
-        detail->setTextColor(QColor(153, 153, 153));
+        detail->setFont(SPWFormPage::font(13));
+        detail->setTextColor(SPWFormPage::hintColor());
         detail->setGeometry(78, 45, row->width() - 78 - 36, 20);
         auto* arrow = passThrough(new QLabel(row));
         arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(10, 16)));

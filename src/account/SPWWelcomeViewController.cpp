@@ -5,23 +5,11 @@
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ImageLibrary.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Storyboard.h"
+#include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
-#include <QLabel>
 #include <QPointer>
-
-namespace {
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-} // namespace
 
 SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
     : ViewController(parent) {
@@ -29,31 +17,14 @@ SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
 }
 
 QWidget* SPWWelcomeViewController::createView() {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("SPWWelcomeViewController"));
-    const QSize screen = ScreenMetrics::size().toSize();
-    view->resize(screen);
-
-    auto* background = new QLabel(view);
-    background->setGeometry(0, 0, screen.width(), screen.height());
-    background->setPixmap(ImageLibrary::pixmap(QStringLiteral("Login_667h"), QSizeF(screen)));
-
-    auto* badge = new QLabel(view);
-    badge->setPixmap(ImageLibrary::pixmap(QStringLiteral("login-logo"), QSizeF(104, 104)));
-    badge->setGeometry((screen.width() - 104) / 2, 120, 104, 104);
-
-    auto* heading = new Label(QStringLiteral("家园共育"), view);
-    heading->setFont(pixelFont(26, true));
-    heading->setTextColor(Qt::white);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setGeometry(0, 240, screen.width(), 36);
-
-    auto* subtitle = new Label(QStringLiteral("陪伴孩子成长的每一天"), view);
-    subtitle->setFont(pixelFont(15));
-    subtitle->setTextColor(QColor(255, 255, 255, 225));
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setGeometry(0, 280, screen.width(), 24);
-    return view;
+    SPWFormPage page(QStringLiteral("SPWWelcomeViewController"));
+    page.addBackground(QStringLiteral("Login_667h"));
+    page.addLogo(120, 104);
+    page.addCentredLine(QStringLiteral("家园共育"), SPWFormPage::font(26, true), Qt::white, 240,
+                        36);
+    page.addCentredLine(QStringLiteral("陪伴孩子成长的每一天"), SPWFormPage::font(15),
+                        QColor(255, 255, 255, 225), 280, 24);
+    return page.view();
 }
 
 void SPWWelcomeViewController::viewDidLoad() {

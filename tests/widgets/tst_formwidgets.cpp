@@ -5,12 +5,15 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWButton.h"
+#include "widgets/SPWFormPage.h"
 #include "widgets/SPWGenderTextField.h"
 #include "widgets/SPWInsetsLabel.h"
 #include "widgets/SPWTextField.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 
 namespace {
 using OptionalString = std::optional<QString>;
@@ -230,6 +233,59 @@ private Q_SLOTS:
         field->showGenderSelection();
         delete field;
         QVERIFY(UiTestHooks::tapPopupButton("女"));
+    }
+
+    // Each entry of `accessories` is one row: the width of its accessory, 0 for none.
+    void formCardStacksRowsWithTheirAccessories_data() {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<QList<int>>("accessories");
+        QTest::addColumn<QList<int>>("reserves");
+        QTest::newRow("one plain row") << 24 << QList<int>{0} << QList<int>{0};
+        QTest::newRow("two plain rows") << 24 << QList<int>{0, 0} << QList<int>{0, 0};
+        QTest::newRow("accessories in the middle and last")
+            << 16 << QList<int>{0, 96, 44} << QList<int>{0, 108, 44};
+        QTest::newRow("accessory on the first row") << 16 << QList<int>{60, 0} << QList<int>{72, 0};
+    }
+    void formCardStacksRowsWithTheirAccessories() {
+        QFETCH(int, margin);
+        QFETCH(QList<int>, accessories);
+        QFETCH(QList<int>, reserves);
+        SPWFormPage page("page", Qt::white);
+        std::unique_ptr<QWidget> view(page.view());
+        QWidget* card = page.addCard(margin, 100, int(accessories.size()));
+        QCOMPARE(card->parentWidget(), view.get());
+        QCOMPARE(card->x(), margin);
+        QCOMPARE(card->x() + card->width(), page.width() - margin);
+
+        QList<QRect> fields;
+        for (int row = 0; row < accessories.size(); ++row) {
+            auto* field = page.addField<SPWTextField>("login-phone", "x", reserves[row]);
+            QCOMPARE(field->parentWidget(), card);
+            QVERIFY(card->rect().contains(field->geometry()));
+            if (!fields.isEmpty())
+                QVERIFY(field->geometry().top() > fields.last().bottom());
+            fields.append(field->geometry());
+            if (accessories[row] == 0)
+                continue;
+            auto* accessory = page.addAccessory<Button>(accessories[row]);
+            QCOMPARE(accessory->width(), accessories[row]);
+            QVERIFY(card->rect().contains(accessory->geometry()));
+            QVERIFY(field->geometry().right() < accessory->geometry().left());
+            QCOMPARE(accessory->geometry().center().y(), field->geometry().center().y());
+        }
+        // The card ends as far below its last field as it starts above its first.
+        QCOMPARE(card->height() - 1 - fields.last().bottom(), fields.first().top());
+
+        QList<int> dividers;
+        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->height() == 1)
+                dividers.append(child->y());
+        std::sort(dividers.begin(), dividers.end());
+        QCOMPARE(dividers.size(), fields.size() - 1);
+        for (int index = 0; index < dividers.size(); ++index) {
+            QVERIFY(dividers[index] > fields[index].bottom());
+            QVERIFY(dividers[index] < fields[index + 1].top());
+        }
     }
 
     void insetsLabelTextRect_data() {

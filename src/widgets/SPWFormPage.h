@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class Button;
+class Label;
+class QLabel;
+class QWidget;
+class SPWBlueButton;
+class TextField;
+
+// Builds the pages of the way in (welcome, login, identity choice, registration) so that they
+// share one look: a page of the screen's size, a heading with a grey note or a logo with centred
+// lines over a picture, white cards of icon-led fields, the main button and a "question, then
+// link" line. Screens keep their own texts and measures and own the page once it is built.
+class SPWFormPage {
+public:
+    // A field row's height in a card; the next row starts one divider lower.
+    static constexpr int RowHeight = 52;
+
+    static QColor textColor() { return QColor(51, 51, 51); }
+    static QColor hintColor() { return QColor(153, 153, 153); }
+    static QColor cardBorderColor() { return QColor(232, 237, 240); }
+    static QFont font(int pixels, bool bold = false);
+
+    // A new page named after its screen; an invalid background leaves it unfilled.
+    explicit SPWFormPage(const QString& name, const QColor& background = QColor());
+
+    QWidget* view() const { return m_view; }
+    int width() const;
+
+    // A picture across the whole page.
+    QLabel* addBackground(const QString& image);
+    // The logo, centred, of the given side.
+    QLabel* addLogo(int top, int side);
+    // A line across the page, centred.
+    Label* addCentredLine(const QString& text, const QFont& font, const QColor& color, int top,
+                          int height);
+    // The heading at the top left and a grey note under it; answers the note.
+    Label* addHeading(const QString& heading, const QString& note);
+
+    // The white rounded look of cards and card-like rows.
+    static void styleCard(QWidget* card, const QColor& border = cardBorderColor());
+    // A card for `rows` field rows, `margin` in from both sides; the fields added next fill it
+    // from the top.
+    QWidget* addCard(int margin, int top, int rows, const QColor& border = cardBorderColor());
+    // The next row of the card: its icon, then a new field of type F that stops `reserve` short
+    // of the card's right padding, leaving room for an accessory.
+    template <class F>
+    F* addField(const QString& icon, const QString& placeholder, int reserve = 0) {
+        auto* field = new F(m_card);
+        placeField(field, icon, placeholder, reserve);
+        return field;
+    }
+    // A new widget of type W at the right end of the last field's row.
+    template <class W>
+    W* addAccessory(int width) {
+        auto* accessory = new W(m_card);
+        placeAccessory(accessory, width);
+        return accessory;
+    }
+
+    // The main action, `margin` in from both sides.
+    SPWBlueButton* addMainButton(const QString& title, int margin, int top);
+    // A grey question that ends just before its link; the question starts at `questionLeft`.
+    Button* addPrompt(const QString& question, const QString& link, const QRect& linkFrame,
+                      int questionLeft);
+
+private:
+    void placeField(TextField* field, const QString& icon, const QString& placeholder, int reserve);
+    void placeAccessory(QWidget* accessory, int width);
+
+    QWidget* m_view = nullptr;
+    QPointer<QWidget> m_card;
+    int m_nextRowTop = 0;
+    int m_lastRowTop = 0;
+};
