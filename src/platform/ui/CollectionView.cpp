@@ -34,50 +34,30 @@ void CollectionView::setLayout(const CollectionViewFlowLayout& layout) {
 
 void CollectionView::registerCell(const QString& identifier,
                                   std::function<CollectionViewCell*()> factory) {
-    m_cellFactories.insert(identifier, std::move(factory));
+    m_cells.registerFactory(identifier, std::move(factory));
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier) {
-    QList<CollectionViewCell*>& pool = m_cellPool[identifier];
-    if (!pool.isEmpty()) {
-        CollectionViewCell* cell = pool.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_cellFactories.constFind(identifier);
-    return factory != m_cellFactories.constEnd() && *factory ? (*factory)() : nullptr;
+    return m_cells.dequeue(identifier);
 }
 
 void CollectionView::registerHeader(const QString& identifier, std::function<QWidget*()> factory) {
-    m_headerFactories.insert(identifier, std::move(factory));
+    // A new header is labelled with its identifier so that it finds its queue when recycled.
+    m_headerPool.registerFactory(identifier, [identifier, factory = std::move(factory)] {
+        QWidget* header = factory ? factory() : nullptr;
+        if (header)
+            header->setProperty(HeaderIdentifierProperty, identifier);
+        return header;
+    });
 }
 
 QWidget* CollectionView::dequeueReusableHeader(const QString& identifier) {
-    QList<QWidget*>& pool = m_headerPool[identifier];
-    if (!pool.isEmpty())
-        return pool.takeLast();
-    const auto factory = m_headerFactories.constFind(identifier);
-    if (factory == m_headerFactories.constEnd() || !*factory)
-        return nullptr;
-    QWidget* header = (*factory)();
-    if (header)
-        header->setProperty(HeaderIdentifierProperty, identifier);
-    return header;
-}
-
-void CollectionView::recycle(CollectionViewCell* cell) {
-    cell->hide();
-    if (!cell->reuseIdentifier().isEmpty())
-        m_cellPool[cell->reuseIdentifier()].append(cell);
+    return m_headerPool.dequeue(identifier);
 }
 
 void CollectionView::recycleHeader(QWidget* header) {
-    if (!header)
-        return;
-    header->hide();
-    const QString identifier = header->property(HeaderIdentifierProperty).toString();
-    if (!identifier.isEmpty())
-        m_headerPool[identifier].append(header);
+    if (header)
+        m_headerPool.recycle(header, header->property(HeaderIdentifierProperty).toString());
 }
 
 int CollectionView::numberOfItems(int section) const {
@@ -135,11 +115,7 @@ void CollectionView::reloadData() {
         m_reloadPending = true;
         return;
     }
-    for (const auto& [path, cell] : m_visibleCells) {
-        m_alreadyDisplayed.insert(path);
-        recycle(cell);
-    }
-    m_visibleCells.clear();
+    m_cells.recycleVisible();
     for (auto& [section, header] : m_visibleHeaders)
         recycleHeader(header);
     m_visibleHeaders.clear();
@@ -175,15 +151,11 @@ std::optional<IndexPath> CollectionView::indexPathForItemAt(const QPointF& conte
 }
 
 CollectionViewCell* CollectionView::cellForItem(const IndexPath& indexPath) const {
-    const auto it = m_visibleCells.find(indexPath);
-    return it == m_visibleCells.end() ? nullptr : it->second;
+    return m_cells.visibleCell(indexPath);
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    QList<IndexPath> paths;
-    for (const auto& entry : m_visibleCells)
-        paths.append(entry.first);
-    return paths;
+    return m_cells.visiblePaths();
 }
 
 QWidget* CollectionView::headerView(int section) const {
@@ -296,22 +268,13 @@ void CollectionView::layoutPass() {
                     wanted.insert(IndexPath{s, i});
             }
         }
-        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-            if (wanted.count(it->first)) {
-                ++it;
-                continue;
-            }
-            recycle(it->second);
-            it = m_visibleCells.erase(it);
-        }
-        for (auto it = m_visibleHeaders.begin(); it != m_visibleHeaders.end();) {
-            if (wantedHeaders.count(it->first)) {
-                ++it;
-                continue;
-            }
-            recycleHeader(it->second);
-            it = m_visibleHeaders.erase(it);
-        }
+        m_cells.keepOnly(wanted);
+        std::erase_if(m_visibleHeaders, [&](const auto& entry) {
+            if (wantedHeaders.count(entry.first))
+                return false;
+            recycleHeader(entry.second);
+            return true;
+        });
         CollectionViewDataSource* source = m_dataSource.get();
         for (int s : wantedHeaders) {
             QPointer<QWidget>& header = m_visibleHeaders[s];
@@ -326,10 +289,8 @@ void CollectionView::layoutPass() {
         }
         for (const IndexPath& path : wanted) {
             const QRect frame = rectForItem(path).toAlignedRect();
-            if (CollectionViewCell* existing = cellForItem(path)) {
-                existing->setGeometry(frame);
+            if (m_cells.moveVisible(path, frame))
                 continue;
-            }
             if (!source)
                 break;
             CollectionViewCell* cell = source->cellForItem(this, path);
@@ -339,19 +300,14 @@ void CollectionView::layoutPass() {
                                 .arg(path.section));
                 continue;
             }
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            cell->setGeometry(frame);
-            cell->setSelected(m_selected.count(path) > 0);
-            cell->show();
-            m_visibleCells.emplace(path, cell);
-            if (!m_alreadyDisplayed.count(path))
+            const bool selected = m_selected.count(path) > 0;
+            if (m_cells.show(path, cell, contentView(), frame, selected))
                 if (CollectionViewDelegate* delegate = m_delegate.get())
                     delegate->willDisplayCell(this, cell, path);
             if (m_reloadPending)
                 break;
         }
-        m_alreadyDisplayed.clear();
+        m_cells.finishPass();
     } while (m_layoutAgain && !m_reloadPending && ++passes < 8);
     m_inLayout = false;
     if (m_reloadPending) {

@@ -4,10 +4,10 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WeakDelegate.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -74,7 +74,6 @@ private:
 
     void rebuildGeometry();
     void layoutPass();
-    void recycle(CollectionViewCell* cell);
     void recycleHeader(QWidget* header);
     bool isValid(const IndexPath& indexPath) const;
     void setCellSelected(const IndexPath& indexPath, bool selected);
@@ -88,13 +87,10 @@ private:
     bool m_layoutAgain = false;
     bool m_reloadPending = false;
 
-    std::map<IndexPath, CollectionViewCell*> m_visibleCells;
+    ReusableCellPool<CollectionViewCell> m_cells;
+    // Headers are plain widgets: their reuse identifier is kept in a property.
+    ReusableCellPool<QWidget> m_headerPool;
     std::map<int, QPointer<QWidget>> m_visibleHeaders;
-    std::set<IndexPath> m_alreadyDisplayed;
-    QHash<QString, QList<CollectionViewCell*>> m_cellPool;
-    QHash<QString, std::function<CollectionViewCell*()>> m_cellFactories;
-    QHash<QString, QList<QWidget*>> m_headerPool;
-    QHash<QString, std::function<QWidget*()>> m_headerFactories;
 
     std::set<IndexPath> m_selected;
     bool m_allowsSelection = true;

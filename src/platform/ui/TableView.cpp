@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 const QString TitleViewIdentifier = QStringLiteral("TableView.title");
@@ -65,45 +66,24 @@ void TableView::setTableFooterView(QWidget* view) {
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
-    QList<TableViewCell*>& pool = m_cellPool[identifier];
-    if (!pool.isEmpty()) {
-        TableViewCell* cell = pool.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_cellFactories.constFind(identifier);
-    if (factory != m_cellFactories.constEnd() && *factory)
-        return (*factory)();
-    return nullptr;
+    return m_cells.dequeue(identifier);
 }
 
 void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory) {
-    m_cellFactories.insert(identifier, std::move(factory));
+    m_cells.registerFactory(identifier, std::move(factory));
 }
 
 TableViewHeaderFooterView* TableView::dequeueReusableHeaderFooterView(const QString& identifier) {
-    QList<TableViewHeaderFooterView*>& pool = m_headerFooterPool[identifier];
-    if (!pool.isEmpty()) {
-        TableViewHeaderFooterView* view = pool.takeLast();
-        view->prepareForReuse();
+    if (TableViewHeaderFooterView* view = m_headerFooterPool.dequeue(identifier))
         return view;
-    }
     return new TableViewHeaderFooterView(identifier, contentView());
 }
 
-void TableView::recycleCell(TableViewCell* cell) {
-    cell->hide();
-    if (!cell->reuseIdentifier().isEmpty())
-        m_cellPool[cell->reuseIdentifier()].append(cell);
-}
-
 void TableView::recycleSupplementary(QWidget* view) {
-    if (!view)
-        return;
-    view->hide();
-    auto* reusable = qobject_cast<TableViewHeaderFooterView*>(view);
-    if (reusable && !reusable->reuseIdentifier().isEmpty())
-        m_headerFooterPool[reusable->reuseIdentifier()].append(reusable);
+    if (auto* reusable = qobject_cast<TableViewHeaderFooterView*>(view))
+        m_headerFooterPool.recycle(reusable);
+    else if (view)
+        view->hide();
 }
 
 int TableView::numberOfRows(int section) const {
@@ -168,11 +148,7 @@ void TableView::reloadData() {
         m_reloadPending = true;
         return;
     }
-    for (const auto& [path, cell] : m_visibleCells) {
-        m_alreadyDisplayed.insert(path);
-        recycleCell(cell);
-    }
-    m_visibleCells.clear();
+    m_cells.recycleVisible();
     for (auto& [section, view] : m_visibleHeaders)
         recycleSupplementary(view);
     for (auto& [section, view] : m_visibleFooters)
@@ -207,26 +183,18 @@ void TableView::deleteRows(const QList<IndexPath>& indexPaths, bool animated) {
         reloadData();
         return;
     }
-    auto shifted = [&](const IndexPath& path) {
+    // Where a remaining row moves to; nothing for a removed one.
+    auto shifted = [&](const IndexPath& path) -> std::optional<IndexPath> {
+        if (removed.count(path))
+            return std::nullopt;
         const auto below = std::count_if(removed.begin(), removed.end(), [&](const IndexPath& p) {
             return p.section == path.section && p.row < path.row;
         });
         return IndexPath{path.section, path.row - int(below)};
     };
-    std::map<IndexPath, TableViewCell*> kept;
-    for (const auto& [path, cell] : m_visibleCells) {
-        if (removed.count(path)) {
-            recycleCell(cell);
-            continue;
-        }
-        const IndexPath moved = shifted(path);
-        kept.emplace(moved, cell);
-        m_alreadyDisplayed.insert(moved);
-    }
-    m_visibleCells = std::move(kept);
+    m_cells.remapVisible(shifted);
     if (m_selected)
-        m_selected = removed.count(*m_selected) ? std::nullopt
-                                                : std::optional<IndexPath>(shifted(*m_selected));
+        m_selected = shifted(*m_selected);
     rebuildGeometry();
     const QPointF high = maximumContentOffset();
     if (!isDragging() && contentOffset().y() > high.y())
@@ -269,29 +237,19 @@ std::optional<IndexPath> TableView::indexPathForRowAt(const QPointF& contentPoin
 }
 
 TableViewCell* TableView::cellForRow(const IndexPath& indexPath) const {
-    const auto it = m_visibleCells.find(indexPath);
-    return it == m_visibleCells.end() ? nullptr : it->second;
+    return m_cells.visibleCell(indexPath);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
-    for (const auto& [path, visible] : m_visibleCells)
-        if (visible == cell)
-            return path;
-    return std::nullopt;
+    return m_cells.visiblePath(cell);
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const {
-    QList<IndexPath> paths;
-    for (const auto& entry : m_visibleCells)
-        paths.append(entry.first);
-    return paths;
+    return m_cells.visiblePaths();
 }
 
 QList<TableViewCell*> TableView::visibleCells() const {
-    QList<TableViewCell*> cells;
-    for (const auto& entry : m_visibleCells)
-        cells.append(entry.second);
-    return cells;
+    return m_cells.visibleCells();
 }
 
 QWidget* TableView::headerView(int section) const {
@@ -440,24 +398,15 @@ void TableView::layoutPass() {
                     wanted.insert(IndexPath{s, r});
         }
 
-        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-            if (wanted.count(it->first)) {
-                ++it;
-                continue;
-            }
-            recycleCell(it->second);
-            it = m_visibleCells.erase(it);
-        }
+        m_cells.keepOnly(wanted);
         auto dropSupplementary = [&](std::map<int, QPointer<QWidget>>& visible,
                                      const std::set<int>& keep) {
-            for (auto it = visible.begin(); it != visible.end();) {
-                if (keep.count(it->first)) {
-                    ++it;
-                    continue;
-                }
-                recycleSupplementary(it->second);
-                it = visible.erase(it);
-            }
+            std::erase_if(visible, [&](const auto& entry) {
+                if (keep.count(entry.first))
+                    return false;
+                recycleSupplementary(entry.second);
+                return true;
+            });
         };
         dropSupplementary(m_visibleHeaders, wantedHeaders);
         dropSupplementary(m_visibleFooters, wantedFooters);
@@ -487,11 +436,8 @@ void TableView::layoutPass() {
         TableViewDataSource* source = m_dataSource.get();
         for (const IndexPath& path : wanted) {
             const QRect frame = rectForRow(path).toAlignedRect();
-            const auto existing = m_visibleCells.find(path);
-            if (existing != m_visibleCells.end()) {
-                existing->second->setGeometry(frame);
+            if (m_cells.moveVisible(path, frame))
                 continue;
-            }
             if (!source)
                 break;
             TableViewCell* cell = source->cellForRow(this, path);
@@ -501,19 +447,13 @@ void TableView::layoutPass() {
                                 .arg(path.section));
                 continue;
             }
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            cell->setGeometry(frame);
-            cell->setSelected(m_selected == path);
-            cell->show();
-            m_visibleCells.emplace(path, cell);
-            if (!m_alreadyDisplayed.count(path))
+            if (m_cells.show(path, cell, contentView(), frame, m_selected == path))
                 if (TableViewDelegate* delegate = m_delegate.get())
                     delegate->willDisplayCell(this, cell, path);
             if (m_reloadPending)
                 break;
         }
-        m_alreadyDisplayed.clear();
+        m_cells.finishPass();
     } while (m_layoutAgain && !m_reloadPending && ++passes < 8);
     m_inLayout = false;
     if (m_reloadPending) {

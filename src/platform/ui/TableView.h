@@ -1,18 +1,17 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/WeakDelegate.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 class TableViewCell;
@@ -100,7 +99,6 @@ private:
     };
 
     void rebuildGeometry();
-    void recycleCell(TableViewCell* cell);
     void recycleSupplementary(QWidget* view);
     QWidget* makeSupplementary(int section, bool header);
     void layoutPass();
@@ -116,14 +114,11 @@ private:
     std::vector<Section> m_sections;
     bool m_loaded = false;
 
-    std::map<IndexPath, TableViewCell*> m_visibleCells;
+    ReusableCellPool<TableViewCell> m_cells;
+    // Only its queues are used: headers and footers in view may be any widget a delegate made.
+    ReusableCellPool<TableViewHeaderFooterView> m_headerFooterPool;
     std::map<int, QPointer<QWidget>> m_visibleHeaders;
     std::map<int, QPointer<QWidget>> m_visibleFooters;
-    // Rows that were in view before a reload or delete; they do not count as coming into view.
-    std::set<IndexPath> m_alreadyDisplayed;
-    QHash<QString, QList<TableViewCell*>> m_cellPool;
-    QHash<QString, QList<TableViewHeaderFooterView*>> m_headerFooterPool;
-    QHash<QString, std::function<TableViewCell*()>> m_cellFactories;
 
     std::optional<IndexPath> m_selected;
     bool m_allowsSelection = true;
