@@ -8,6 +8,9 @@ Label::Label(const QString& text, QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // Otherwise a label takes its parent's text role, a button's for one laid on a button, and
+    // would ignore the colour it is given.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
 }
 

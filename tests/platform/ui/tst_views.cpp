@@ -19,6 +19,23 @@ private Q_SLOTS:
         QVERIFY(label.sizeHint().width() > 5 * label.fontMetrics().horizontalAdvance("x"));
     }
 
+    // A widget takes its parent's text role unless it has its own; inside a button that role is
+    // the button's, which would ignore the label's colour.
+    void labelColourHoldsInsideAButton() {
+        QWidget page;
+        page.resize(120, 60);
+        auto* button = new Button(&page);
+        button->setGeometry(0, 0, 120, 60);
+        auto* label = new Label(QStringLiteral("██████"), button);
+        label->setGeometry(0, 0, 120, 60);
+        label->setTextColor(QColor(153, 153, 153));
+        const QImage picture = page.grab().toImage();
+        bool grey = false;
+        for (int x = 0; x < picture.width() && !grey; ++x)
+            grey = picture.pixelColor(x, picture.height() / 2) == QColor(153, 153, 153);
+        QVERIFY(grey);
+    }
+
     void fractionalFrameIsKept() {
         QWidget parent;
         parent.resize(375, 600);
