@@ -1,19 +1,16 @@
 #include "account/SPWLoginViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
-#include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "school/SPWTeacherHomeViewController.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -33,9 +30,7 @@ NavigationController* rootNavigation() {
 
 class LoginTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<ScreenTestFixture> m_fixture;
 
     SPWLoginViewController* showLogin(const OptionalString& errorMsg = std::nullopt) {
         ViewController* root =
@@ -53,25 +48,9 @@ class LoginTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Animation::setDurationFactor(0); }
+    void init() { m_fixture = ScreenTestFixture::withDelegate(); }
 
-    void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
-        SPWStoryboards::registerAll();
-        m_delegate = std::make_unique<AppDelegate>();
-        ProgressOverlay::clearRecentToasts();
-    }
-
-    void cleanup() {
-        UiTestHooks::dismissAllPopups();
-        Application::shared()->reset();
-        m_delegate.reset();
-        Storyboard::clear();
-        QCoreApplication::processEvents();
-        m_env.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void formIsCheckedInOrder_data() {
         QTest::addColumn<QString>("phone");
@@ -109,20 +88,20 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         QFETCH(QString, password);
         QFETCH(QString, toast);
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(1001));
+        m_fixture->server().setReply("POST", "/api/user/login", FixtureServer::envelope(1001));
         SPWLoginViewController* login = showLogin();
         fill(login, phone, password);
         login->loginButton()->sendTouchUpInside();
         if (toast.isEmpty()) {
-            QVERIFY(m_server->waitForHits("POST", "/api/user/login", 1));
-            const RecordedRequest sent = m_server->requests().last();
+            QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/login", 1));
+            const RecordedRequest sent = m_fixture->server().requests().last();
             QCOMPARE(sent.form.value("mobile"), phone);
             QCOMPARE(sent.form.value("password"), *SPWUtilities::md5HashOfStr(password));
             return;
         }
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_server->hits("POST", "/api/user/login"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), 0);
     }
 
     void failedLoginKeepsTheForm_data() {
@@ -139,8 +118,8 @@ private Q_SLOTS:
         QFETCH(int, stateCode);
         QFETCH(QString, errorMsg);
         QFETCH(QString, toast);
-        m_server->setReply("POST", "/api/user/login",
-                           FixtureServer::envelope(stateCode, QJsonValue(), errorMsg));
+        m_fixture->server().setReply("POST", "/api/user/login",
+                                     FixtureServer::envelope(stateCode, QJsonValue(), errorMsg));
         SPWLoginViewController* login = showLogin();
         fill(login, "13800000000", "Pa55word-typed");
         LogCapture log;
@@ -157,7 +136,8 @@ private Q_SLOTS:
     }
 
     void successOpensTheHomeWithoutFetchingTheUploadToken() {
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, userJson("1")));
+        m_fixture->server().setReply("POST", "/api/user/login",
+                                     FixtureServer::envelope(0, userJson("1")));
         SPWLoginViewController* login = showLogin();
         fill(login, "13800000000", "secret1");
         login->loginButton()->sendTouchUpInside();
@@ -165,8 +145,8 @@ private Q_SLOTS:
                                             rootNavigation()->viewControllers().value(0)));
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
         QCOMPARE(SPWLoginHandler::savedCellNumber(), OptionalString("13800000000"));
-        QCOMPARE(m_server->hits("GET", "/api/Qiniu/getUploadToken"), 0);
-        QCOMPARE(m_server->hits("POST", "/api/Qiniu/getUploadToken"), 0);
+        QCOMPARE(m_fixture->server().hits("GET", "/api/Qiniu/getUploadToken"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/Qiniu/getUploadToken"), 0);
     }
 
     void pendingMessageIsShownOnLoad() {
@@ -204,7 +184,7 @@ private Q_SLOTS:
         QTest::keyClick(login->passwordTextField(), Qt::Key_Return);
         QVERIFY(!TextField::firstResponder());
         QCoreApplication::processEvents();
-        QCOMPARE(m_server->hits("POST", "/api/user/login"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), 0);
     }
 
     void backgroundFollowsTheResolutionClass_data() {

@@ -4,11 +4,9 @@
 #include "account/SPWLoginViewController.h"
 #include "account/SPWRegisterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
-#include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/NavigationController.h"
@@ -16,8 +14,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/ScreenTestFixture.h"
 #include "widgets/SPWCountdown.h"
 
 #include <QJsonObject>
@@ -43,9 +40,7 @@ FixtureReply userReply(const QString& identity) {
 
 class RegisterTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<ScreenTestFixture> m_fixture;
     QPointer<NavigationController> m_navigation;
 
     // The login navigation with the identity choice and the registration pushed, as a user gets
@@ -69,11 +64,11 @@ class RegisterTest : public QObject {
 
     // Asks for a code the way the user does and waits for it.
     void askForCode(SPWRegisterViewController* screen, const QJsonValue& code) {
-        m_server->queueReplies("GET", "/api/School/DetectionMobile", {notRegistered()});
-        m_server->queueReplies("GET", "/api/user/randomCode", {codeReply(code)});
-        const int before = m_server->hits("GET", "/api/user/randomCode");
+        m_fixture->server().queueReplies("GET", "/api/School/DetectionMobile", {notRegistered()});
+        m_fixture->server().queueReplies("GET", "/api/user/randomCode", {codeReply(code)});
+        const int before = m_fixture->server().hits("GET", "/api/user/randomCode");
         screen->authCodeButton()->sendTouchUpInside();
-        QVERIFY(m_server->waitForHits("GET", "/api/user/randomCode", before + 1));
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/user/randomCode", before + 1));
         QTRY_VERIFY(screen->countdown()->isRunning());
     }
 
@@ -85,25 +80,13 @@ class RegisterTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Animation::setDurationFactor(0); }
-
     void init() {
         Timer::setFactory(ManualTimer::factory());
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
-        SPWStoryboards::registerAll();
-        m_delegate = std::make_unique<AppDelegate>();
-        ProgressOverlay::clearRecentToasts();
+        m_fixture = ScreenTestFixture::withDelegate();
     }
 
     void cleanup() {
-        UiTestHooks::dismissAllPopups();
-        Application::shared()->reset();
-        m_delegate.reset();
-        Storyboard::clear();
-        QCoreApplication::processEvents();
-        m_env.reset();
-        m_server.reset();
+        m_fixture.reset();
         Timer::setFactory({});
     }
 
@@ -119,7 +102,7 @@ private Q_SLOTS:
         SPWRegisterViewController* screen = showRegister(row);
         QCOMPARE(screen->userIdentify(), row);
         QCoreApplication::processEvents();
-        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_fixture->server().requests().size(), 0);
         QVERIFY(!m_navigation->isNavigationBarHidden());
     }
 
@@ -140,25 +123,25 @@ private Q_SLOTS:
         QFETCH(QJsonValue, isset);
         QFETCH(QString, toast);
         QFETCH(bool, texted);
-        m_server->setReply("GET", "/api/School/DetectionMobile",
-                           FixtureServer::envelope(0, QJsonObject{{"isset", isset}}));
-        m_server->setReply("GET", "/api/user/randomCode", codeReply("12345"));
+        m_fixture->server().setReply("GET", "/api/School/DetectionMobile",
+                                     FixtureServer::envelope(0, QJsonObject{{"isset", isset}}));
+        m_fixture->server().setReply("GET", "/api/user/randomCode", codeReply("12345"));
         SPWRegisterViewController* screen = showRegister(1);
         screen->phoneTextField()->setText(phone);
         screen->authCodeButton()->sendTouchUpInside();
         if (texted) {
-            QVERIFY(m_server->waitForHits("GET", "/api/user/randomCode", 1));
+            QVERIFY(m_fixture->server().waitForHits("GET", "/api/user/randomCode", 1));
             QTRY_VERIFY(screen->countdown()->isRunning());
-            QCOMPARE(m_server->requests().last().query.value("mobile"), phone);
+            QCOMPARE(m_fixture->server().requests().last().query.value("mobile"), phone);
             QVERIFY(!screen->authCodeButton()->isEnabled());
             QVERIFY(screen->hasAuthCode());
             QVERIFY(ProgressOverlay::recentToasts().isEmpty());
             return;
         }
         if (!isset.isUndefined() && !isset.isNull())
-            QVERIFY(m_server->waitForHits("GET", "/api/School/DetectionMobile", 1));
+            QVERIFY(m_fixture->server().waitForHits("GET", "/api/School/DetectionMobile", 1));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_server->hits("GET", "/api/user/randomCode"), 0);
+        QCOMPARE(m_fixture->server().hits("GET", "/api/user/randomCode"), 0);
         QVERIFY(screen->authCodeButton()->isEnabled());
         QVERIFY(!screen->hasAuthCode());
     }
@@ -171,10 +154,10 @@ private Q_SLOTS:
 
     void failedCodeRequestLeavesTheButtonFree() {
         QFETCH(QString, step);
-        m_server->setReply("GET", "/api/School/DetectionMobile", notRegistered());
-        m_server->setReply("GET", "/api/user/randomCode", codeReply("12345"));
-        m_server->setReply("GET", step,
-                           FixtureServer::envelope(3000, QJsonValue(), QString("短信服务繁忙")));
+        m_fixture->server().setReply("GET", "/api/School/DetectionMobile", notRegistered());
+        m_fixture->server().setReply("GET", "/api/user/randomCode", codeReply("12345"));
+        m_fixture->server().setReply(
+            "GET", step, FixtureServer::envelope(3000, QJsonValue(), QString("短信服务繁忙")));
         SPWRegisterViewController* screen = showRegister(2);
         screen->phoneTextField()->setText(Phone);
         screen->authCodeButton()->sendTouchUpInside();
@@ -185,9 +168,9 @@ private Q_SLOTS:
     }
 
     void replyWithoutCodeIsAnError() {
-        m_server->setReply("GET", "/api/School/DetectionMobile", notRegistered());
-        m_server->setReply("GET", "/api/user/randomCode",
-                           FixtureServer::envelope(0, QJsonObject{}));
+        m_fixture->server().setReply("GET", "/api/School/DetectionMobile", notRegistered());
+        m_fixture->server().setReply("GET", "/api/user/randomCode",
+                                     FixtureServer::envelope(0, QJsonObject{}));
         SPWRegisterViewController* screen = showRegister(2);
         screen->phoneTextField()->setText(Phone);
         screen->authCodeButton()->sendTouchUpInside();
@@ -277,7 +260,7 @@ private Q_SLOTS:
         screen->registerButton()->sendTouchUpInside();
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
         if (askFirst)
             QCOMPARE(screen->countdown()->isRunning(), !countdownStopped);
         QCOMPARE(screen->authCodeButton()->isEnabled(), !askFirst || countdownStopped);
@@ -299,7 +282,7 @@ private Q_SLOTS:
         screen->registerButton()->sendTouchUpInside();
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
     }
 
     void codeIsForTheNumberItWasTextedTo() {
@@ -310,7 +293,7 @@ private Q_SLOTS:
         screen->registerButton()->sendTouchUpInside();
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_server->hits("POST", "/api/user/reg"), 0);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
     }
 
     void registrationSignsInAndStartsTheOnboarding_data() {
@@ -331,11 +314,13 @@ private Q_SLOTS:
         QFETCH(QJsonValue, issued);
         QFETCH(QString, typed);
         QFETCH(QString, destination);
-        m_server->setReply("POST", "/api/user/reg",
-                           FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
-        m_server->setReply("POST", "/api/user/login", userReply(QString::number(identity)));
-        m_server->setReply("GET", "/api/Qiniu/getUploadToken",
-                           FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up"}}));
+        m_fixture->server().setReply("POST", "/api/user/reg",
+                                     FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
+        m_fixture->server().setReply("POST", "/api/user/login",
+                                     userReply(QString::number(identity)));
+        m_fixture->server().setReply(
+            "GET", "/api/Qiniu/getUploadToken",
+            FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up"}}));
         SPWRegisterViewController* screen = showRegister(identity);
         screen->phoneTextField()->setText(Phone);
         askForCode(screen, issued);
@@ -345,9 +330,9 @@ private Q_SLOTS:
         QVERIFY(!screen->countdown()->isRunning());
         QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
                      destination);
-        QVERIFY(m_server->waitForHits("GET", "/api/Qiniu/getUploadToken", 1));
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/Qiniu/getUploadToken", 1));
 
-        QList<RecordedRequest> sent = m_server->requests();
+        QList<RecordedRequest> sent = m_fixture->server().requests();
         int reg = -1, login = -1, token = -1;
         for (int i = 0; i < sent.size(); ++i) {
             if (sent[i].path == "/api/user/reg")
@@ -380,24 +365,25 @@ private Q_SLOTS:
 
     void failuresAfterTheFormStayOnTheScreen() {
         QFETCH(bool, registrationFails);
-        m_server->setReply("POST", "/api/user/reg",
-                           registrationFails
-                               ? FixtureServer::envelope(1004, QJsonValue(), QString("验证码错误"))
-                               : FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
-        m_server->setReply("POST", "/api/user/login",
-                           FixtureServer::envelope(3000, QJsonValue(), QString("登录失败")));
+        m_fixture->server().setReply(
+            "POST", "/api/user/reg",
+            registrationFails ? FixtureServer::envelope(1004, QJsonValue(), QString("验证码错误"))
+                              : FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
+        m_fixture->server().setReply(
+            "POST", "/api/user/login",
+            FixtureServer::envelope(3000, QJsonValue(), QString("登录失败")));
         SPWRegisterViewController* screen = showRegister(1);
         screen->phoneTextField()->setText(Phone);
         askForCode(screen, "12345");
         fill(screen, Phone, "12345", "secret1");
         screen->registerButton()->sendTouchUpInside();
         QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
-        QCOMPARE(m_server->hits("POST", "/api/user/login"), registrationFails ? 0 : 1);
+        QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), registrationFails ? 0 : 1);
         QCOMPARE(m_navigation->topViewController(), screen);
         QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
         QCOMPARE(screen->passwordTextField()->text(), QString("secret1"));
         QVERIFY(!ProgressOverlay::recentToasts().first().contains("secret1"));
-        QCOMPARE(m_server->hits("GET", "/api/Qiniu/getUploadToken"), 0);
+        QCOMPARE(m_fixture->server().hits("GET", "/api/Qiniu/getUploadToken"), 0);
     }
 
     void linkBackPopsToTheLogin() {
@@ -442,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(!TextField::firstResponder());
         QCoreApplication::processEvents();
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
-        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_fixture->server().requests().size(), 0);
     }
 };
 

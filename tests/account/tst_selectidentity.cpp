@@ -3,18 +3,15 @@
 #include "account/SPWInputTeacherInfoViewController.h"
 #include "account/SPWRegisterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
-#include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -42,9 +39,7 @@ bool changeIdentifyOf(ViewController* screen) {
 
 class SelectIdentityTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<ScreenTestFixture> m_fixture;
     QPointer<NavigationController> m_navigation;
 
     // Switch mode, opened from a home as the homes do.
@@ -59,25 +54,9 @@ class SelectIdentityTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Animation::setDurationFactor(0); }
+    void init() { m_fixture = ScreenTestFixture::withDelegate(); }
 
-    void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
-        SPWStoryboards::registerAll();
-        m_delegate = std::make_unique<AppDelegate>();
-        ProgressOverlay::clearRecentToasts();
-    }
-
-    void cleanup() {
-        UiTestHooks::dismissAllPopups();
-        Application::shared()->reset();
-        m_delegate.reset();
-        Storyboard::clear();
-        QCoreApplication::processEvents();
-        m_env.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void choosingTheSameIdentityOnlySaysSo_data() {
         QTest::addColumn<int>("identity");
@@ -99,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(popups.first().message, message);
         QCOMPARE(popups.first().buttonTitles, QStringList{"知道了"});
         QCoreApplication::processEvents();
-        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_fixture->server().requests().size(), 0);
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
@@ -116,14 +95,15 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QFETCH(int, row);
         QFETCH(QString, destination);
-        m_server->setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
+        m_fixture->server().setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
         logIn(current);
         SPWSelectIdentityViewController* screen = showSwitch();
         screen->rows().at(row)->sendTouchUpInside();
         QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
                      destination);
-        QCOMPARE(m_server->hits("GET", "/api/user/switchIdentity"), 1);
-        QCOMPARE(m_server->requests().last().query.value("identity"), QString::number(row));
+        QCOMPARE(m_fixture->server().hits("GET", "/api/user/switchIdentity"), 1);
+        QCOMPARE(m_fixture->server().requests().last().query.value("identity"),
+                 QString::number(row));
         QVERIFY(changeIdentifyOf(m_navigation->topViewController()));
         // The choice stays below the setup screen.
         QCOMPARE(m_navigation->viewControllers().value(1), screen);
@@ -136,8 +116,9 @@ private Q_SLOTS:
     }
 
     void failedSwitchKeepsTheIdentity() {
-        m_server->setReply("GET", "/api/user/switchIdentity",
-                           FixtureServer::envelope(3000, QJsonValue(), QString("切换失败")));
+        m_fixture->server().setReply(
+            "GET", "/api/user/switchIdentity",
+            FixtureServer::envelope(3000, QJsonValue(), QString("切换失败")));
         logIn("2");
         SPWSelectIdentityViewController* screen = showSwitch();
         screen->rows().at(0)->sendTouchUpInside();
@@ -148,7 +129,7 @@ private Q_SLOTS:
     }
 
     void switchModeNeverRegisters() {
-        m_server->setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
+        m_fixture->server().setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
         logIn("2");
         SPWSelectIdentityViewController* screen = showSwitch();
         screen->rows().at(1)->sendTouchUpInside();

@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/BackBarButton.h"
 #include "app/SPWNavigationController.h"
-#include "app/SPWStoryboards.h"
 #include "family/SPWParentHomeViewController.h"
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
@@ -13,7 +12,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/MessagingBridge.h"
 #include "platform/services/ShareKit.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -23,13 +21,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Reachability.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/ScreenTestFixture.h"
 #include "widgets/SPWBroadcastButton.h"
 
 #include <QJsonObject>
@@ -70,23 +66,14 @@ class AppDelegateTest : public QObject {
     Q_OBJECT
 private:
     // Start-up sends the relation-list request; it goes here, never to the real gateway.
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<ScreenTestFixture> m_fixture;
     std::shared_ptr<FakeStore> m_store;
 
-    AppDelegate* launch(const QVariantMap& options = {}) {
-        m_delegate = std::make_unique<AppDelegate>();
-        m_delegate->didFinishLaunching(options);
-        return m_delegate.get();
-    }
+    AppDelegate* launch(const QVariantMap& options = {}) { return m_fixture->launch(options); }
 
 private Q_SLOTS:
-    void initTestCase() { Animation::setDurationFactor(0); }
-
     void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+        m_fixture = std::make_unique<ScreenTestFixture>();
         m_store = std::make_shared<FakeStore>();
         AppDelegate::Services services;
         std::weak_ptr<FakeStore> store = m_store;
@@ -101,23 +88,17 @@ private Q_SLOTS:
         services.shortVersion = QStringLiteral("1.2.1");
         AppDelegate::setServices(services);
         Reachability::setOverride(true, false);
-        ProgressOverlay::clearRecentToasts();
     }
 
     void cleanup() {
-        UiTestHooks::dismissAllPopups();
-        m_delegate.reset();
-        Application::shared()->reset();
-        Storyboard::clear();
+        m_fixture->closeScreens();
         NavigationBarAppearance::resetGlobal();
         Button::setExclusiveTouchEverywhere(false);
         Reachability::clearOverride();
         SPWParentHood::resetSharedInstance();
         ShareKit::instance().reset();
         MessagingBridge::instance().reset();
-        QCoreApplication::processEvents();
-        m_env.reset();
-        m_server.reset();
+        m_fixture.reset();
     }
 
     // Start-up
@@ -251,7 +232,7 @@ private Q_SLOTS:
 
     void restoredUserIsHandedToTheHomeByTheWelcomeScreen() {
         FixtureServer server;
-        m_env->pointGatewayAt(server.baseUrl());
+        m_fixture->environment().pointGatewayAt(server.baseUrl());
         server.setReply(
             "POST", "/api/user/login",
             FixtureServer::envelope(

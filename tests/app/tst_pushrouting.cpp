@@ -1,7 +1,6 @@
 #include "account/SPWParentCenterViewController.h"
 #include "account/SPWWelcomeViewController.h"
 #include "app/AppDelegate.h"
-#include "app/SPWStoryboards.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWMessageViewController.h"
 #include "family/SPWParentHomeViewController.h"
@@ -11,17 +10,14 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/PushService.h"
 #include "platform/services/RemoteNotifications.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Reachability.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "records/SPWLeaveListViewController.h"
 #include "records/SPWLeaveRecordViewController.h"
 #include "records/SPWReviewListViewController.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -70,29 +66,16 @@ QString homeOf(const QString& identity) {
 class PushRoutingTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<ScreenTestFixture> m_fixture;
 
-    AppDelegate* launch(const QVariantMap& options = {}) {
-        m_delegate = std::make_unique<AppDelegate>();
-        m_delegate->didFinishLaunching(options);
-        return m_delegate.get();
-    }
+    AppDelegate* launch(const QVariantMap& options = {}) { return m_fixture->launch(options); }
 
     // A delegate whose start-up has not run: no root yet, nothing sent.
-    AppDelegate* delegateWithoutLaunch() {
-        m_delegate = std::make_unique<AppDelegate>();
-        SPWStoryboards::registerAll();
-        return m_delegate.get();
-    }
+    AppDelegate* delegateWithoutLaunch() { return m_fixture->installDelegate(); }
 
 private Q_SLOTS:
-    void initTestCase() { Animation::setDurationFactor(0); }
-
     void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+        m_fixture = std::make_unique<ScreenTestFixture>();
         AppDelegate::Services services;
         // The store's lookup never answers here.
         services.storeLookup = [](const QUrl&, std::function<void(const QByteArray&)>) {};
@@ -107,16 +90,11 @@ private Q_SLOTS:
 
     void cleanup() {
         QTRY_VERIFY(queueDrained());
-        UiTestHooks::dismissAllPopups();
-        m_delegate.reset();
-        Application::shared()->reset();
-        Storyboard::clear();
+        m_fixture->closeScreens();
         Reachability::clearOverride();
         SPWUtilities::setSystemVersion(std::nullopt);
         SPWParentHood::resetSharedInstance();
-        QCoreApplication::processEvents();
-        m_env.reset();
-        m_server.reset();
+        m_fixture.reset();
     }
 
     // Routing
@@ -262,7 +240,7 @@ private Q_SLOTS:
         ViewController* rootBefore = Application::shared()->rootViewController();
         const QList<ViewController*> stackBefore =
             navigation ? navigation->viewControllers() : QList<ViewController*>();
-        const int userRequestsBefore = m_server->hits("GET", UserRoute);
+        const int userRequestsBefore = m_fixture->server().hits("GET", UserRoute);
 
         QVariantMap payload{{"aps", QVariantMap{{"badge", 1}}}};
         if (pushType.isValid())
@@ -277,7 +255,7 @@ private Q_SLOTS:
         if (auto user = SPWSession::sharedInstance()->loggedInUser())
             QCOMPARE(user->auditStatus(), OptionalString(auditAfter));
         if (refreshesUser)
-            QVERIFY(m_server->waitForHits("GET", UserRoute, userRequestsBefore + 1));
+            QVERIFY(m_fixture->server().waitForHits("GET", UserRoute, userRequestsBefore + 1));
 
         ViewController* root = Application::shared()->rootViewController();
         if (expected == "home") {
@@ -316,11 +294,11 @@ private Q_SLOTS:
     // The home rebuilt at once shows the approval; the refresh that follows lets the server
     // have the last word.
     void approvalIsCorrectedByTheServer() {
-        m_server->setReply("GET", UserRoute,
-                           FixtureServer::envelope(0, QJsonObject{{"uid", "1001"},
-                                                                  {"identity", "1"},
-                                                                  {"classId", "21"},
-                                                                  {"auditStatus", "0"}}));
+        m_fixture->server().setReply("GET", UserRoute,
+                                     FixtureServer::envelope(0, QJsonObject{{"uid", "1001"},
+                                                                            {"identity", "1"},
+                                                                            {"classId", "21"},
+                                                                            {"auditStatus", "0"}}));
         AppDelegate* delegate = delegateWithoutLaunch();
         logIn("1", QString("31"), QString("0"));
         delegate->enterMainViewController();
@@ -485,14 +463,15 @@ private Q_SLOTS:
     void registrationUpload() {
         QFETCH(OptionalString, identifier);
         QFETCH(QString, sent);
-        m_server->setReply("POST", RegistrationRoute, FixtureServer::envelope(0, QJsonValue("ok")));
+        m_fixture->server().setReply("POST", RegistrationRoute,
+                                     FixtureServer::envelope(0, QJsonValue("ok")));
         launch();
         LogCapture log;
         PushService::instance().connect(identifier);
-        QVERIFY(m_server->waitForHits("POST", RegistrationRoute, 1));
+        QVERIFY(m_fixture->server().waitForHits("POST", RegistrationRoute, 1));
         QTRY_VERIFY(queueDrained());
         QList<RecordedRequest> uploads;
-        for (const RecordedRequest& request : m_server->requests())
+        for (const RecordedRequest& request : m_fixture->server().requests())
             if (request.path == RegistrationRoute)
                 uploads.append(request);
         QCOMPARE(uploads.size(), 1);
@@ -502,17 +481,17 @@ private Q_SLOTS:
 
         // Every later connection sends it again.
         PushService::instance().connect(QString("2b1129a81b9d"));
-        QVERIFY(m_server->waitForHits("POST", RegistrationRoute, 2));
-        QCOMPARE(m_server->requests().last().form.value("registration_id"),
+        QVERIFY(m_fixture->server().waitForHits("POST", RegistrationRoute, 2));
+        QCOMPARE(m_fixture->server().requests().last().form.value("registration_id"),
                  QString("2b1129a81b9d"));
     }
 
     void failedUploadIsNotLoggedAsSuccess() {
-        m_server->setReply("POST", RegistrationRoute, FixtureServer::envelope(1003));
+        m_fixture->server().setReply("POST", RegistrationRoute, FixtureServer::envelope(1003));
         launch();
         LogCapture log;
         PushService::instance().connect(QString("1a0018970a8c"));
-        QVERIFY(m_server->waitForHits("POST", RegistrationRoute, 1));
+        QVERIFY(m_fixture->server().waitForHits("POST", RegistrationRoute, 1));
         QTRY_VERIFY(log.text().contains("registration upload failed"));
         QVERIFY(!log.text().contains("上传成功"));
     }
@@ -521,7 +500,7 @@ private Q_SLOTS:
         delegateWithoutLaunch();
         PushService::instance().connect(QString("1a0018970a8c"));
         QTRY_VERIFY(queueDrained());
-        QCOMPARE(m_server->hits("POST", RegistrationRoute), 0);
+        QCOMPARE(m_fixture->server().hits("POST", RegistrationRoute), 0);
     }
 
     // Start-up
@@ -529,8 +508,8 @@ private Q_SLOTS:
     void relationListIsTheFirstRequestOfALaunch() {
         QVERIFY(!SPWSession::sharedInstance()->isLoggedIn());
         launch();
-        QVERIFY(m_server->waitForHits("GET", HoodRoute, 1));
-        const QList<RecordedRequest> requests = m_server->requests();
+        QVERIFY(m_fixture->server().waitForHits("GET", HoodRoute, 1));
+        const QList<RecordedRequest> requests = m_fixture->server().requests();
         QVERIFY(requests.size() >= 2);
         QCOMPARE(requests.at(0).path, GatewayRoute);
         QCOMPARE(requests.at(1).path, HoodRoute);

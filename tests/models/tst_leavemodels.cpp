@@ -1,6 +1,7 @@
 #include "common/SPWUtilities.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWReview.h"
+#include "support/JsonSamples.h"
 
 #include <QtTest>
 
@@ -58,14 +59,6 @@ QJsonObject reviewJson() {
     };
 }
 
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
-}
-
 std::optional<QDateTime> utcSeconds(qint64 seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
@@ -78,7 +71,7 @@ private Q_SLOTS:
     void leaveMapsEveryKey() {
         OptionalError error;
         const auto leave = JsonModel::model<SPWLeaveInfo>(leaveJson(), &error);
-        QVERIFY2(leave, qPrintable(error ? error->description() : QString()));
+        QVERIFY2(leave, qPrintable(mappingFailure(error)));
         QCOMPARE(leave->leaveID(), OptionalString("501"));
         QCOMPARE(leave->parentID(), OptionalString("88"));
         QCOMPARE(leave->classID(), OptionalString("31"));
@@ -110,7 +103,7 @@ private Q_SLOTS:
     void reviewMapsEveryKey() {
         OptionalError error;
         const auto review = JsonModel::model<SPWReview>(reviewJson(), &error);
-        QVERIFY2(review, qPrintable(error ? error->description() : QString()));
+        QVERIFY2(review, qPrintable(mappingFailure(error)));
         QCOMPARE(review->reviewID(), OptionalString("61"));
         QCOMPARE(review->childID(), OptionalString("77"));
         QCOMPARE(review->childName(), OptionalString("王小明"));

@@ -1,5 +1,6 @@
 #include "models/SPWGrowRecord.h"
 #include "models/SPWLiveRecord.h"
+#include "support/JsonSamples.h"
 
 #include <QtTest>
 
@@ -19,14 +20,6 @@ QJsonObject growJson() {
         {"weather", "晴"},
         {"temperature", "20℃"},
     };
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
 }
 
 std::shared_ptr<SPWLiveRecord> liveRecord(const OptionalString& type,
@@ -60,7 +53,7 @@ private Q_SLOTS:
     void growRecordMapsEveryKey() {
         OptionalError error;
         const auto post = JsonModel::model<SPWGrowRecord>(growJson(), &error);
-        QVERIFY2(post, qPrintable(error ? error->description() : QString()));
+        QVERIFY2(post, qPrintable(mappingFailure(error)));
         QCOMPARE(post->childName(), OptionalString("王小明"));
         QCOMPARE(post->parentName(), OptionalString("王妈妈"));
         QCOMPARE(post->parentHood(), OptionalString("2"));

@@ -2,6 +2,7 @@
 #include "models/SPWClassInfo.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWTeacherInfo.h"
+#include "support/JsonSamples.h"
 
 #include <QtTest>
 
@@ -50,14 +51,6 @@ QJsonObject schoolJson() {
     };
 }
 
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
-}
-
 QDateTime utc(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
 }
@@ -70,7 +63,7 @@ private Q_SLOTS:
     void schoolMapsEveryKey() {
         OptionalError error;
         const auto school = JsonModel::model<SPWSchoolInfo>(schoolJson(), &error);
-        QVERIFY2(school, qPrintable(error ? error->description() : QString()));
+        QVERIFY2(school, qPrintable(mappingFailure(error)));
         QCOMPARE(school->name(), OptionalString("阳光幼儿园"));
         QCOMPARE(school->headIcon(), OptionalString("https://img.example/s.png"));
         QCOMPARE(school->phoneAreaCode(), OptionalString("010"));

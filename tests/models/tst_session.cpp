@@ -9,8 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PushService.h"
 #include "support/CompletionRecorder.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/FixtureEnvironment.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -30,32 +29,22 @@ SPWSession* session() {
 
 class SessionTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FixtureEnvironment> m_world;
 
     CompletionRecorder login(const std::optional<QString>& cell,
                              const std::optional<QString>& password) {
-        CompletionRecorder recorder;
         auto handler = std::make_shared<SPWLoginHandler>();
         handler->setupLogin(cell, password);
-        recorder.attach(*handler);
-        session()->addHandler(handler);
-        recorder.wait();
-        return recorder;
+        return CompletionRecorder::send(handler);
     }
 
 private Q_SLOTS:
-    void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
-    }
-    void cleanup() {
-        m_env.reset();
-        m_server.reset();
-    }
+    void init() { m_world = std::make_unique<FixtureEnvironment>(); }
+    void cleanup() { m_world.reset(); }
 
     void loginStoresEverythingAndSurvivesRelaunch() {
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, userJson("12")));
+        m_world->server().setReply("POST", "/api/user/login",
+                                   FixtureServer::envelope(0, userJson("12")));
         PushService::instance().setRegistrationID(QStringLiteral("(null)"));
         QObject observer;
         int didLogin = 0;
@@ -69,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(user);
         QCOMPARE(user->uid(), OptionalString("12"));
 
-        const RecordedRequest sent = m_server->requests().last();
+        const RecordedRequest sent = m_world->server().requests().last();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.form.value("mobile"), QStringLiteral("13800000000"));
         QCOMPARE(sent.form.value("password"),
@@ -148,7 +137,8 @@ private Q_SLOTS:
     }
 
     void logoutClearsSessionButKeepsSavedCredentials() {
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, userJson("12")));
+        m_world->server().setReply("POST", "/api/user/login",
+                                   FixtureServer::envelope(0, userJson("12")));
         QVERIFY(!login("13800000000", "secret1").error());
         session()->logout();
         QVERIFY(!session()->isLoggedIn());
@@ -181,13 +171,13 @@ private Q_SLOTS:
         QCOMPARE(done.error()->localizedDescription(), message);
         QVERIFY(log.text().contains(message));
         QVERIFY(!log.text().contains("pw123456"));
-        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(m_world->server().requests().isEmpty());
     }
 
     void loginReplyWithoutTokenChangesNothing() {
         QJsonObject user = userJson("12");
         user.remove("token");
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, user));
+        m_world->server().setReply("POST", "/api/user/login", FixtureServer::envelope(0, user));
         const CompletionRecorder done = login("13800000000", "secret1");
         QCOMPARE(done.error()->localizedDescription(), QStringLiteral("返回数据错误"));
         QVERIFY(done.jsonResult().isObject()); // the raw reply
@@ -196,7 +186,8 @@ private Q_SLOTS:
     }
 
     void responseLogLineHidesSecrets() {
-        m_server->setReply("POST", "/api/user/login", FixtureServer::envelope(0, userJson("12")));
+        m_world->server().setReply("POST", "/api/user/login",
+                                   FixtureServer::envelope(0, userJson("12")));
         LogCapture log;
         QVERIFY(!login("13800000000", "secret1").error());
         const QString text = log.text();
@@ -225,7 +216,8 @@ private Q_SLOTS:
         if (!nowChildId.isUndefined())
             fresh.insert("nowChildId", nowChildId);
         fresh.insert("name", "新名字");
-        m_server->setReply("GET", "/api/user/getUserInfo", FixtureServer::envelope(0, fresh));
+        m_world->server().setReply("GET", "/api/user/getUserInfo",
+                                   FixtureServer::envelope(0, fresh));
 
         QObject observer;
         int updated = 0;
@@ -237,7 +229,7 @@ private Q_SLOTS:
         QTRY_COMPARE(session()->loggedInUser()->name(), OptionalString("新名字"));
         QCOMPARE(session()->loggedInUser()->nowChildID(), OptionalString(expected));
         QCOMPARE(updated, 1);
-        QCOMPARE(m_server->requests().last().query.value("uid"), QStringLiteral("12"));
+        QCOMPARE(m_world->server().requests().last().query.value("uid"), QStringLiteral("12"));
         TestEnvironment::relaunch();
         QCOMPARE(session()->loggedInUser()->name(), OptionalString("新名字"));
     }
@@ -247,11 +239,11 @@ private Q_SLOTS:
         session()->updateUserInfo(JsonModel::model<SPWUserInfo>(userJson("12")));
         FixtureReply held = FixtureServer::envelope(0, userJson("12"));
         held.hold = true;
-        m_server->setReply("GET", "/api/user/getUserInfo", held);
+        m_world->server().setReply("GET", "/api/user/getUserInfo", held);
         session()->updateUserInfoFromServer();
-        QTRY_COMPARE(m_server->heldCount(), 1);
+        QTRY_COMPARE(m_world->server().heldCount(), 1);
         session()->logout();
-        m_server->releaseAll();
+        m_world->server().releaseAll();
         QTRY_COMPARE(session()->handlerQueue().executingCount(), 0);
         QVERIFY(!session()->loggedInUser());
         QVERIFY(!session()->getCachedUserInfo());

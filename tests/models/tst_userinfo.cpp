@@ -1,5 +1,6 @@
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Json.h"
+#include "support/JsonSamples.h"
 
 #include <QtTest>
 
@@ -25,7 +26,7 @@ private Q_SLOTS:
                  "\"auditStatus\":\"1\",\"isOpen\":\"1\",\"schoolBusManagerName\":\"B\","
                  "\"schoolBusManagerPhone\":\"139\",\"extra\":123}"),
             &error);
-        QVERIFY2(user, qPrintable(error ? error->description() : QString()));
+        QVERIFY2(user, qPrintable(mappingFailure(error)));
         QCOMPARE(user->uid(), OptionalString("12"));
         QCOMPARE(user->headIcon(), std::optional<QUrl>(QUrl("https://img.example/a.png")));
         QCOMPARE(user->cellNumber(), OptionalString("010-1"));

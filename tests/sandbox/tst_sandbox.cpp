@@ -51,18 +51,10 @@ bool writeFile(const QString& path, const QByteArray& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-CompletionRecorder send(const std::shared_ptr<SPWBaseHandler>& handler) {
-    CompletionRecorder recorder;
-    recorder.attach(*handler);
-    SPWSession::sharedInstance()->addHandler(handler);
-    recorder.wait();
-    return recorder;
-}
-
 CompletionRecorder login(const QString& mobile, const QString& password) {
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(mobile, password);
-    return send(handler);
+    return CompletionRecorder::send(handler);
 }
 } // namespace
 
@@ -116,7 +108,7 @@ private Q_SLOTS:
         // The refresh a home screen makes answers the same person.
         auto refresh = std::make_shared<SPWUpdateUserInfoHandler>();
         refresh->setupUpdateUserInfo();
-        const CompletionRecorder refreshed = send(refresh);
+        const CompletionRecorder refreshed = CompletionRecorder::send(refresh);
         QVERIFY(!refreshed.error());
         const auto again = refreshed.result().value<std::shared_ptr<SPWUserInfo>>();
         QVERIFY(again);

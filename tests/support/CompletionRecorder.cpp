@@ -1,5 +1,7 @@
 #include "support/CompletionRecorder.h"
 
+#include "models/SPWSession.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -20,4 +22,13 @@ void CompletionRecorder::attach(SPWBaseHandler& handler) {
 
 bool CompletionRecorder::wait(int timeoutMs) {
     return QTest::qWaitFor([this] { return m_state->calls > 0; }, timeoutMs);
+}
+
+CompletionRecorder CompletionRecorder::send(const std::shared_ptr<SPWBaseHandler>& handler,
+                                            int timeoutMs) {
+    CompletionRecorder recorder;
+    recorder.attach(*handler);
+    SPWSession::sharedInstance()->addHandler(handler);
+    recorder.wait(timeoutMs);
+    return recorder;
 }

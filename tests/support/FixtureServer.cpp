@@ -357,6 +357,14 @@ void FixtureServer::queueReplies(const QByteArray& method, const QString& path,
     m_core->queued[RouteKey(method, path)].append(std::move(replies));
 }
 
+quint16 FixtureServer::unusedPort() {
+    // Closed again at once: a connection attempt is refused rather than left waiting.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
 FixtureReply FixtureServer::json(const QByteArray& body, int status) {
     FixtureReply reply;
     reply.status = status;

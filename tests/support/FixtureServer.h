@@ -64,6 +64,9 @@ public:
     void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
     void setResponder(Responder responder);
 
+    // A loopback port nobody listens on, for "cannot connect" cases; 0 when none could be had.
+    static quint16 unusedPort();
+
     static FixtureReply json(const QByteArray& body, int status = 200);
     // {"stateCode":N,"errorMsg":...,"data":...}; errorMsg and data are left out when absent.
     static FixtureReply envelope(int stateCode,

@@ -19,7 +19,6 @@
 
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -272,10 +271,8 @@ private Q_SLOTS:
         if (failure == "401") {
             Keychain::setString(SPWUploadMgr::TokenKey, QStringLiteral("expired"));
         } else {
-            QTcpServer closed;
-            QVERIFY(closed.listen(QHostAddress::LocalHost));
-            const quint16 port = closed.serverPort();
-            closed.close();
+            const quint16 port = FixtureServer::unusedPort();
+            QVERIFY(port != 0);
             DeploymentSettings::instance().setValue(
                 "storage/uploadHost", QStringLiteral("http://127.0.0.1:%1/").arg(port));
         }

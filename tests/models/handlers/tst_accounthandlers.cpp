@@ -12,24 +12,15 @@
 #include "models/handlers/SPWSMSVerifyCodeHandler.h"
 #include "platform/foundation/Json.h"
 #include "support/CompletionRecorder.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/FixtureEnvironment.h"
+#include "support/HandlerTables.h"
 
 #include <QJsonObject>
 #include <QtTest>
 
-using Build = std::function<std::shared_ptr<SPWBaseHandler>()>;
-Q_DECLARE_METATYPE(Build)
+using namespace HandlerTables;
 
 namespace {
-template <class H, class F>
-Build make(F setup) {
-    return [setup] {
-        auto h = std::make_shared<H>();
-        setup(*h);
-        return std::static_pointer_cast<SPWBaseHandler>(h);
-    };
-}
 QString md5(const char* text) {
     return *SPWUtilities::md5HashOfStr(QString::fromUtf8(text));
 }
@@ -41,11 +32,7 @@ class AccountHandlersTest : public QObject {
 private Q_SLOTS:
     // Each setup call maps to its method, path and parameters, or to its refusal text.
     void setups_data() {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QVariantMap>("params");
-        QTest::addColumn<QString>("refusal");
+        addSetupColumns();
         const QString cell = "13800000000";
 
         QTest::newRow("login") << make<SPWLoginHandler>([=](auto& h) {
@@ -168,33 +155,11 @@ private Q_SLOTS:
             << make<SPWFeedbackHandler>([=](auto& h) { h.setupFeedback(""); }) << ""
             << "" << QVariantMap() << "content wrong:";
     }
-    void setups() {
-        QFETCH(Build, build);
-        QFETCH(QString, method);
-        QFETCH(QString, path);
-        QFETCH(QVariantMap, params);
-        QFETCH(QString, refusal);
-        const auto handler = build();
-        if (!refusal.isEmpty()) {
-            QVERIFY(handler->error());
-            QCOMPARE(handler->error()->code(), -1);
-            QCOMPARE(handler->error()->localizedDescription(), refusal);
-            QVERIFY(handler->path().isEmpty());
-            return;
-        }
-        QVERIFY(!handler->error());
-        QCOMPARE(handler->sendsForm() ? QString("POST") : QString("GET"), method);
-        QCOMPARE(handler->path(), path);
-        QCOMPARE(handler->params().value_or(QVariantMap()), params);
-    }
+    void setups() { verifySetupRow(); }
 
     // Data steps over the real transport.
     void dataSteps_data() {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QJsonValue>("data");
-        QTest::addColumn<QString>("result"); // compact JSON of the result, or "invalid"
+        addDataStepColumns(); // result: compact JSON of the result, or "invalid"
         QTest::newRow("register uid") << make<SPWRegisterHandler>([](auto& h) {
             h.setupRegisterWithCellNumber("138", "1", "pw1234", 1);
         }) << QByteArray("POST") << "/api/user/reg"
@@ -217,18 +182,9 @@ private Q_SLOTS:
                                                        << QJsonValue("ignored") << "0";
     }
     void dataSteps() {
-        QFETCH(Build, build);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(QJsonValue, data);
         QFETCH(QString, result);
-        FixtureServer server;
-        TestEnvironment env(server.baseUrl());
-        server.setReply(method, route, FixtureServer::envelope(0, data));
-        auto handler = build();
-        CompletionRecorder recorder;
-        recorder.attach(*handler);
-        SPWSession::sharedInstance()->addHandler(handler);
+        FixtureEnvironment world;
+        CompletionRecorder recorder = sendDataStepRow(world.server());
         QVERIFY(recorder.wait());
         if (result == "invalid") {
             QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("返回数据错误"));
@@ -240,8 +196,7 @@ private Q_SLOTS:
     }
 
     void editWritesIntoSessionUserOnlyAfterSuccess() {
-        FixtureServer server;
-        TestEnvironment env(server.baseUrl());
+        FixtureEnvironment world;
         SPWSession* session = SPWSession::sharedInstance();
         session->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
         auto user = std::make_shared<SPWUserInfo>();
@@ -250,17 +205,14 @@ private Q_SLOTS:
         session->updateUserInfo(user);
 
         auto edit = [&](int stateCode) {
-            server.setReply("POST", "/api/user/createUserInfo", FixtureServer::envelope(stateCode));
+            world.server().setReply("POST", "/api/user/createUserInfo",
+                                    FixtureServer::envelope(stateCode));
             auto h = std::make_shared<SPWEditUserInfoHandler>();
             h->setUserName(QStringLiteral("新"));
             h->setTelephone(QStringLiteral("010"));
             h->setHeadIcon(QStringLiteral("https://img.example/h.png"));
             h->setupEditInfoWithUID(QStringLiteral("12"));
-            CompletionRecorder r;
-            r.attach(*h);
-            session->addHandler(h);
-            r.wait();
-            return r;
+            return CompletionRecorder::send(h);
         };
         QVERIFY(edit(1003).error());
         QCOMPARE(session->loggedInUser()->name(), std::nullopt);

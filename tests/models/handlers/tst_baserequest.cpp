@@ -3,8 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/CompletionRecorder.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/FixtureEnvironment.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -32,18 +31,11 @@ std::shared_ptr<ProbeHandler> probe(const QString& path, CompletionRecorder& rec
 
 class BaseRequestTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FixtureEnvironment> m_world;
 
 private Q_SLOTS:
-    void init() {
-        m_server = std::make_unique<FixtureServer>();
-        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
-    }
-    void cleanup() {
-        m_env.reset();
-        m_server.reset();
-    }
+    void init() { m_world = std::make_unique<FixtureEnvironment>(); }
+    void cleanup() { m_world.reset(); }
 
     void envelope_data() {
         QTest::addColumn<int>("status");
@@ -114,7 +106,7 @@ private Q_SLOTS:
         reply.status = status;
         reply.contentType = contentType;
         reply.body = body;
-        m_server->setReply("GET", "/api/probe", reply);
+        m_world->server().setReply("GET", "/api/probe", reply);
         CompletionRecorder recorder;
         SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
         QVERIFY(recorder.wait());
@@ -138,10 +130,11 @@ private Q_SLOTS:
 
     void fourRequestsShareOneGatewayLookup() {
         FixtureReply slowGateway = FixtureServer::json(
-            QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_server->apiUrl()}}).toJson());
+            QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_world->server().apiUrl()}})
+                .toJson());
         slowGateway.delayMs = 200; // the others must wait on the lock meanwhile
-        m_server->setReply("GET", "/gate.php", slowGateway);
-        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        m_world->server().setReply("GET", "/gate.php", slowGateway);
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
         QList<std::shared_ptr<CompletionRecorder>> recorders;
         for (int i = 0; i < 4; ++i) {
             recorders.append(std::make_shared<CompletionRecorder>());
@@ -151,35 +144,35 @@ private Q_SLOTS:
             QVERIFY(r->wait());
             QVERIFY(!r->error());
         }
-        QCOMPARE(m_server->hits("GET", "/gate.php"), 1);
-        QCOMPARE(m_server->hits("GET", "/api/probe"), 4);
-        const auto gateway = m_server->requests().first();
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 1);
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 4);
+        const auto gateway = m_world->server().requests().first();
         QCOMPARE(gateway.path, QStringLiteral("/gate.php"));
         QCOMPARE(gateway.query.value("version"), QStringLiteral("3"));
-        QCOMPARE(SPWBaseHandler::baseAPIURL(), m_server->apiUrl());
+        QCOMPARE(SPWBaseHandler::baseAPIURL(), m_world->server().apiUrl());
     }
 
     void badGatewayAnswerFailsOnlyItsRequest() {
-        m_server->queueReplies("GET", "/gate.php",
-                               {FixtureServer::json(R"({"stateCode":0,"url":""})")});
-        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        m_world->server().queueReplies("GET", "/gate.php",
+                                       {FixtureServer::json(R"({"stateCode":0,"url":""})")});
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
         CompletionRecorder first;
         SPWSession::sharedInstance()->addHandler(probe("probe", first));
         QVERIFY(first.wait());
         QVERIFY(first.calledOnMainThread());
         QCOMPARE(first.error()->code(), 1015);
         QVERIFY(first.error()->localizedDescription().startsWith("Base API URL wrong:"));
-        QCOMPARE(m_server->hits("GET", "/api/probe"), 0);
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 0);
 
         CompletionRecorder second;
         SPWSession::sharedInstance()->addHandler(probe("probe", second));
         QVERIFY(second.wait());
         QVERIFY(!second.error());
-        QCOMPARE(m_server->hits("GET", "/gate.php"), 2);
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 2);
     }
 
     void gatewayAnswerMustBeSecureOrLoopback() {
-        m_server->setReply(
+        m_world->server().setReply(
             "GET", "/gate.php",
             FixtureServer::json("{\"stateCode\":0,\"url\":\"http://api.example.com/\"}"));
         CompletionRecorder recorder;
@@ -188,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(recorder.error()->code(), 1015);
         QVERIFY(SPWBaseHandler::baseAPIURL().isEmpty());
 
-        m_env->pointGatewayAt("http://gate.example.com/");
+        m_world->environment().pointGatewayAt("http://gate.example.com/");
         CompletionRecorder insecure;
         SPWSession::sharedInstance()->addHandler(probe("probe", insecure));
         QVERIFY(insecure.wait());
@@ -196,12 +189,8 @@ private Q_SLOTS:
     }
 
     void unreachableGatewayReportsTheConnectionError() {
-        quint16 deadPort = 0;
-        {
-            FixtureServer closed;
-            deadPort = closed.port();
-        }
-        m_env->pointGatewayAt(QStringLiteral("http://127.0.0.1:%1/").arg(deadPort));
+        const quint16 deadPort = FixtureServer::unusedPort();
+        m_world->environment().pointGatewayAt(QStringLiteral("http://127.0.0.1:%1/").arg(deadPort));
         CompletionRecorder recorder;
         SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
         QVERIFY(recorder.wait());
@@ -213,24 +202,24 @@ private Q_SLOTS:
     void atMostFourRequestsInFlight() {
         FixtureReply held = FixtureServer::envelope(0, QJsonValue(1));
         held.hold = true;
-        m_server->setReply("GET", "/api/probe", held);
+        m_world->server().setReply("GET", "/api/probe", held);
         QList<std::shared_ptr<CompletionRecorder>> recorders;
         for (int i = 0; i < 5; ++i) {
             recorders.append(std::make_shared<CompletionRecorder>());
             SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
         }
-        QTRY_COMPARE(m_server->heldCount(), 4);
+        QTRY_COMPARE(m_world->server().heldCount(), 4);
         QTest::qWait(100);
-        QCOMPARE(m_server->hits("GET", "/api/probe"), 4);
-        m_server->releaseHeld(1);
-        QTRY_COMPARE(m_server->hits("GET", "/api/probe"), 5);
-        m_server->releaseAll();
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 4);
+        m_world->server().releaseHeld(1);
+        QTRY_COMPARE(m_world->server().hits("GET", "/api/probe"), 5);
+        m_world->server().releaseAll();
         for (auto& r : recorders)
             QVERIFY(r->wait());
     }
 
     void repeatLoginPostsOnceAndNeverCallsBack() {
-        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(1002));
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(1002));
         QObject observer;
         int posted = 0;
         NotificationCenter::defaultCenter().addObserver(
@@ -248,13 +237,13 @@ private Q_SLOTS:
     }
 
     void commonParametersReplaceOwnOnes() {
-        m_server->setReply("GET", "/api/probe", FixtureServer::envelope(0));
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(0));
         const QVariantMap own{{"uid", "own"}, {"appkey", "own"}, {"k", "+86 a&b=c 中"}};
 
         CompletionRecorder loggedOut;
         SPWSession::sharedInstance()->addHandler(probe("probe", loggedOut, own));
         QVERIFY(loggedOut.wait());
-        auto sent = m_server->requests().last().query;
+        auto sent = m_world->server().requests().last().query;
         QCOMPARE(sent.value("uid"), QStringLiteral("own"));
         QCOMPARE(sent.value("k"), QStringLiteral("+86 a&b=c 中"));
 
@@ -262,7 +251,7 @@ private Q_SLOTS:
         CompletionRecorder loggedIn;
         SPWSession::sharedInstance()->addHandler(probe("probe", loggedIn, own));
         QVERIFY(loggedIn.wait());
-        sent = m_server->requests().last().query;
+        sent = m_world->server().requests().last().query;
         QCOMPARE(sent.value("uid"), QStringLiteral("12"));
         QCOMPARE(sent.value("appkey"), *SPWSession::sharedInstance()->appkey());
 
@@ -271,7 +260,7 @@ private Q_SLOTS:
         CompletionRecorder bare;
         SPWSession::sharedInstance()->addHandler(probe("probe", bare));
         QVERIFY(bare.wait());
-        QVERIFY(m_server->requests().last().query.isEmpty());
+        QVERIFY(m_world->server().requests().last().query.isEmpty());
     }
 
     void refusedSetupNeverReachesTheNetwork() {
@@ -284,20 +273,21 @@ private Q_SLOTS:
         QVERIFY(recorder.wait());
         QVERIFY(recorder.calledOnMainThread());
         QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("classID wrong:(null)"));
-        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(m_world->server().requests().isEmpty());
     }
 
     void addressIsApiAddressFollowedByPath() {
-        m_server->setReply("GET", "/gate.php",
-                           FixtureServer::json(QStringLiteral(R"({"stateCode":0,"url":"%1v3_"})")
-                                                   .arg(m_server->baseUrl())
-                                                   .toUtf8()));
-        m_server->setReply("GET", "/v3_user/x", FixtureServer::envelope(0));
+        m_world->server().setReply(
+            "GET", "/gate.php",
+            FixtureServer::json(QStringLiteral(R"({"stateCode":0,"url":"%1v3_"})")
+                                    .arg(m_world->server().baseUrl())
+                                    .toUtf8()));
+        m_world->server().setReply("GET", "/v3_user/x", FixtureServer::envelope(0));
         CompletionRecorder recorder;
         SPWSession::sharedInstance()->addHandler(probe("user/x", recorder));
         QVERIFY(recorder.wait());
         QVERIFY(!recorder.error());
-        QCOMPARE(m_server->hits("GET", "/v3_user/x"), 1);
+        QCOMPARE(m_world->server().hits("GET", "/v3_user/x"), 1);
     }
 };
 

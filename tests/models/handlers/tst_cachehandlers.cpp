@@ -1,4 +1,3 @@
-#include "models/SPWSession.h"
 #include "models/handlers/SPWCookBookHandler.h"
 #include "models/handlers/SPWGetQiniuTokenHandler.h"
 #include "models/handlers/SPWParentHoodListHandler.h"
@@ -6,25 +5,16 @@
 #include "platform/foundation/Json.h"
 #include "platform/services/PushService.h"
 #include "support/CompletionRecorder.h"
-#include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
+#include "support/FixtureEnvironment.h"
+#include "support/HandlerTables.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 
-using Build = std::function<std::shared_ptr<SPWBaseHandler>()>;
-Q_DECLARE_METATYPE(Build)
+using namespace HandlerTables;
 
 namespace {
-template <class H, class F>
-Build make(F setup) {
-    return [setup] {
-        auto h = std::make_shared<H>();
-        setup(*h);
-        return std::static_pointer_cast<SPWBaseHandler>(h);
-    };
-}
 const OptionalString none;
 // 2026-12-14 00:30 in Shanghai; the whole seconds are what travels.
 QDateTime shanghai(int hour, int minute, int msec = 0) {
@@ -38,11 +28,7 @@ private Q_SLOTS:
     void cleanup() { PushService::instance().reset(); }
 
     void setups_data() {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QVariantMap>("params");
-        QTest::addColumn<QString>("refusal");
+        addSetupColumns();
         const QString seconds = QString::number(shanghai(0, 30).toSecsSinceEpoch());
 
         QTest::newRow("relation list")
@@ -69,25 +55,7 @@ private Q_SLOTS:
             << make<SPWGetQiniuTokenHandler>([](auto& h) { h.setupGetQiniuToken(); }) << "GET"
             << "Qiniu/getUploadToken" << QVariantMap() << "";
     }
-    void setups() {
-        QFETCH(Build, build);
-        QFETCH(QString, method);
-        QFETCH(QString, path);
-        QFETCH(QVariantMap, params);
-        QFETCH(QString, refusal);
-        const auto handler = build();
-        if (!refusal.isEmpty()) {
-            QVERIFY(handler->error());
-            QCOMPARE(handler->error()->code(), -1);
-            QCOMPARE(handler->error()->localizedDescription(), refusal);
-            QVERIFY(handler->path().isEmpty());
-            return;
-        }
-        QVERIFY(!handler->error());
-        QCOMPARE(handler->sendsForm() ? QString("POST") : QString("GET"), method);
-        QCOMPARE(handler->path(), path);
-        QCOMPARE(handler->params().value_or(QVariantMap()), params);
-    }
+    void setups() { verifySetupRow(); }
 
     // Whatever the push client holds, a missing identifier travels as the empty text.
     void registrationIdentifier_data() {
@@ -114,11 +82,7 @@ private Q_SLOTS:
 
     // Data steps over the real transport.
     void dataSteps_data() {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QJsonValue>("data");
-        QTest::addColumn<QString>("result"); // compact JSON of the result, or "nothing"
+        addDataStepColumns(); // result: compact JSON of the result, or "nothing"
         const QJsonArray relations{QJsonObject{{"id", 1}, {"title", "爸爸"}}};
         QTest::newRow("relation list")
             << make<SPWParentHoodListHandler>([](auto& h) { h.setupGetHoodList(); })
@@ -143,18 +107,9 @@ private Q_SLOTS:
             << "\"ok\"";
     }
     void dataSteps() {
-        QFETCH(Build, build);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(QJsonValue, data);
         QFETCH(QString, result);
-        FixtureServer server;
-        TestEnvironment env(server.baseUrl());
-        server.setReply(method, route, FixtureServer::envelope(0, data));
-        auto handler = build();
-        CompletionRecorder recorder;
-        recorder.attach(*handler);
-        SPWSession::sharedInstance()->addHandler(handler);
+        FixtureEnvironment world;
+        CompletionRecorder recorder = sendDataStepRow(world.server());
         QVERIFY(recorder.wait());
         QVERIFY(!recorder.error());
         if (result == "nothing")

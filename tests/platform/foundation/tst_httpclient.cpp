@@ -3,7 +3,6 @@
 #include "support/FixtureServer.h"
 
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QtTest>
 #include <thread>
 
@@ -38,13 +37,6 @@ HttpClient::Failure onFailure(const OutcomePtr& outcome) {
 
 bool arrived(const OutcomePtr& outcome) {
     return QTest::qWaitFor([&] { return outcome->calls > 0; }, 5000);
-}
-
-// A loopback port nobody listens on.
-quint16 unusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -307,8 +299,8 @@ private Q_SLOTS:
 
     void connectionRefused() {
         auto outcome = std::make_shared<Outcome>();
-        client->GET(QString("http://127.0.0.1:%1/api/x").arg(unusedPort()), {}, onSuccess(outcome),
-                    onFailure(outcome));
+        client->GET(QString("http://127.0.0.1:%1/api/x").arg(FixtureServer::unusedPort()), {},
+                    onSuccess(outcome), onFailure(outcome));
         QVERIFY(arrived(outcome));
         QCOMPARE(outcome->error.domain(), UrlLoading::Domain);
         QCOMPARE(outcome->error.code(), int(UrlLoading::CannotConnectToHost));
@@ -342,7 +334,7 @@ private Q_SLOTS:
             ok = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
             missing = client->getSynchronously(QUrl(server->baseUrl() + "missing"));
             refused = client->getSynchronously(
-                QUrl(QString("http://127.0.0.1:%1/gate.php").arg(unusedPort())));
+                QUrl(QString("http://127.0.0.1:%1/gate.php").arg(FixtureServer::unusedPort())));
         });
         worker.join();
         QCOMPARE(ok.status, 200);

@@ -3,7 +3,6 @@
 #include "support/FixtureServer.h"
 
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -77,10 +76,8 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(int, status);
         if (host == "closed") {
-            QTcpServer closed;
-            QVERIFY(closed.listen(QHostAddress::LocalHost));
-            const quint16 port = closed.serverPort();
-            closed.close();
+            const quint16 port = FixtureServer::unusedPort();
+            QVERIFY(port != 0);
             DeploymentSettings::instance().setValue(
                 "storage/uploadHost", QStringLiteral("http://127.0.0.1:%1/").arg(port));
         } else if (host == "none") {

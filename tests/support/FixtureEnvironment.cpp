@@ -1,0 +1,5 @@
+#include "support/FixtureEnvironment.h"
+
+FixtureEnvironment::FixtureEnvironment()
+    : m_environment(m_server.baseUrl()) {
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "models/handlers/SPWBaseHandler.h"
+#include "support/CompletionRecorder.h"
+
+#include <QMetaType>
+#include <functional>
+#include <memory>
+
+class FixtureServer;
+
+// Table-driven tests of request classes: each row builds its own request, since a request is
+// set up once and sent once.
+namespace HandlerTables {
+
+using Build = std::function<std::shared_ptr<SPWBaseHandler>()>;
+
+// A row's request: a new H, handed to `setup` (a setup call and any setters before it).
+template <class H, class F>
+Build make(F setup) {
+    return [setup] {
+        auto handler = std::make_shared<H>();
+        setup(*handler);
+        return std::static_pointer_cast<SPWBaseHandler>(handler);
+    };
+}
+
+// Setup tables, without the network. Columns: build, method ("GET" or "POST"), path, params,
+// refusal (the invalid-argument text, empty when the setup is accepted).
+void addSetupColumns();
+// Checks the current row: a refused setup carries code -1 with the refusal text and no path;
+// an accepted one is sent with the row's method, path and parameters.
+void verifySetupRow();
+
+// Data-step tables over the fixture. Columns: build, method, route, data, result (how the
+// result column reads is the test's own).
+void addDataStepColumns();
+// Answers the row's route with a success envelope around the row's data, then sends the row's
+// request and waits for its completion.
+CompletionRecorder sendDataStepRow(FixtureServer& server);
+
+} // namespace HandlerTables
+
+Q_DECLARE_METATYPE(HandlerTables::Build)

@@ -1,0 +1,51 @@
+#include "support/ScreenTestFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/SPWStoryboards.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTestHooks.h"
+
+#include <QCoreApplication>
+
+ScreenTestFixture::ScreenTestFixture()
+    : m_animationFactor(Animation::durationFactor())
+    , m_world(std::make_unique<FixtureEnvironment>()) {
+    Animation::setDurationFactor(0);
+    ProgressOverlay::clearRecentToasts();
+}
+
+ScreenTestFixture::~ScreenTestFixture() {
+    closeScreens();
+    // Deferred deletions of the closed screens run while the environment still exists.
+    QCoreApplication::processEvents();
+    m_world.reset();
+    Animation::setDurationFactor(m_animationFactor);
+}
+
+std::unique_ptr<ScreenTestFixture> ScreenTestFixture::withDelegate() {
+    auto fixture = std::make_unique<ScreenTestFixture>();
+    fixture->installDelegate();
+    return fixture;
+}
+
+AppDelegate* ScreenTestFixture::installDelegate() {
+    SPWStoryboards::registerAll();
+    m_delegate = std::make_unique<AppDelegate>();
+    return m_delegate.get();
+}
+
+AppDelegate* ScreenTestFixture::launch(const QVariantMap& options) {
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->didFinishLaunching(options);
+    return m_delegate.get();
+}
+
+void ScreenTestFixture::closeScreens() {
+    UiTestHooks::dismissAllPopups();
+    m_delegate.reset();
+    Application::shared()->reset();
+    Storyboard::clear();
+}
