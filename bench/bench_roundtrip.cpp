@@ -52,14 +52,25 @@ int main(int argc, char* argv[]) {
         bareOnce();
     const qint64 bare = timer.nsecsElapsed();
 
+    // Waiting on an event loop that the completion ends, as the bare path does: a polling wait
+    // would measure its own sleep.
+    auto oursOnce = [] {
+        QEventLoop loop;
+        bool failed = true;
+        auto h = std::make_shared<PingHandler>();
+        h->setCompletionHandler([&](const QVariant&, const OptionalError& error) {
+            failed = error.has_value();
+            loop.quit();
+        });
+        SPWSession::sharedInstance()->addHandler(h);
+        loop.exec();
+        return !failed;
+    };
+
     timer.restart();
     int failures = 0;
     for (int i = 0; i < rounds; ++i) {
-        CompletionRecorder done;
-        auto h = std::make_shared<PingHandler>();
-        done.attach(*h);
-        SPWSession::sharedInstance()->addHandler(h);
-        if (!done.wait() || done.error())
+        if (!oursOnce())
             ++failures;
     }
     const qint64 ours = timer.nsecsElapsed();
