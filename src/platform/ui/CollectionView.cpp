@@ -104,17 +104,13 @@ void CollectionView::rebuildGeometry() {
         section.bottom = y;
     }
     m_loaded = true;
-    const bool wasInLayout = m_inLayout;
-    m_inLayout = true;
-    setContentSize(QSizeF(width(), y));
-    m_inLayout = wasInLayout;
+    // The size change must not lay out half-updated maps.
+    m_layoutGuard.hold([&] { setContentSize(QSizeF(width(), y)); });
 }
 
 void CollectionView::reloadData() {
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (m_layoutGuard.deferReload())
         return;
-    }
     m_cells.recycleVisible();
     for (auto& [section, header] : m_visibleHeaders)
         recycleHeader(header);
@@ -122,9 +118,7 @@ void CollectionView::reloadData() {
     rebuildGeometry();
     for (auto it = m_selected.begin(); it != m_selected.end();)
         it = isValid(*it) ? std::next(it) : m_selected.erase(it);
-    const QPointF high = maximumContentOffset();
-    if (!isDragging() && contentOffset().y() > high.y())
-        setContentOffset(QPointF(contentOffset().x(), high.y()));
+    LayoutGuard::pullOffsetIntoRange(*this);
     layoutPass();
 }
 
@@ -228,10 +222,8 @@ void CollectionView::handleTap(const QPointF& contentPoint) {
 }
 
 void CollectionView::layoutContent() {
-    if (m_inLayout) {
-        m_layoutAgain = true;
+    if (m_layoutGuard.deferLayout())
         return;
-    }
     if (!m_loaded) {
         if (m_dataSource)
             reloadData();
@@ -246,10 +238,7 @@ void CollectionView::layoutContent() {
 }
 
 void CollectionView::layoutPass() {
-    m_inLayout = true;
-    int passes = 0;
-    do {
-        m_layoutAgain = false;
+    while (m_layoutGuard.nextPass()) {
         const QRectF visible(contentOffset(), QSizeF(size()));
         std::set<IndexPath> wanted;
         std::set<int> wantedHeaders;
@@ -304,16 +293,13 @@ void CollectionView::layoutPass() {
             if (m_cells.show(path, cell, contentView(), frame, selected))
                 if (CollectionViewDelegate* delegate = m_delegate.get())
                     delegate->willDisplayCell(this, cell, path);
-            if (m_reloadPending)
+            if (m_layoutGuard.isReloadPending())
                 break;
         }
         m_cells.finishPass();
-    } while (m_layoutAgain && !m_reloadPending && ++passes < 8);
-    m_inLayout = false;
-    if (m_reloadPending) {
-        m_reloadPending = false;
-        reloadData();
     }
+    if (m_layoutGuard.takeDeferredReload())
+        reloadData();
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.

@@ -4,6 +4,7 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/LayoutGuard.h"
 #include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WeakDelegate.h"
@@ -83,9 +84,7 @@ private:
     CollectionViewFlowLayout m_layout;
     std::vector<Section> m_sections;
     bool m_loaded = false;
-    bool m_inLayout = false;
-    bool m_layoutAgain = false;
-    bool m_reloadPending = false;
+    LayoutGuard m_layoutGuard;
 
     ReusableCellPool<CollectionViewCell> m_cells;
     // Headers are plain widgets: their reuse identifier is kept in a property.

@@ -137,17 +137,13 @@ void TableView::rebuildGeometry() {
     if (m_tableFooterView)
         y += m_tableFooterView->height();
     m_loaded = true;
-    const bool wasInLayout = m_inLayout;
-    m_inLayout = true; // the size change must not lay out half-updated maps
-    setContentSize(QSizeF(width(), y));
-    m_inLayout = wasInLayout;
+    // The size change must not lay out half-updated maps.
+    m_layoutGuard.hold([&] { setContentSize(QSizeF(width(), y)); });
 }
 
 void TableView::reloadData() {
-    if (m_inLayout) {
-        m_reloadPending = true;
+    if (m_layoutGuard.deferReload())
         return;
-    }
     m_cells.recycleVisible();
     for (auto& [section, view] : m_visibleHeaders)
         recycleSupplementary(view);
@@ -157,16 +153,14 @@ void TableView::reloadData() {
     m_visibleFooters.clear();
     m_selected.reset();
     rebuildGeometry();
-    const QPointF high = maximumContentOffset();
-    if (!isDragging() && contentOffset().y() > high.y())
-        setContentOffset(QPointF(contentOffset().x(), high.y()));
+    LayoutGuard::pullOffsetIntoRange(*this);
     layoutPass();
 }
 
 void TableView::deleteRows(const QList<IndexPath>& indexPaths, bool animated) {
     Q_UNUSED(animated);
     TableViewDataSource* source = m_dataSource.get();
-    if (m_inLayout || !source || !m_loaded) {
+    if (m_layoutGuard.isLayingOut() || !source || !m_loaded) {
         reloadData();
         return;
     }
@@ -196,9 +190,7 @@ void TableView::deleteRows(const QList<IndexPath>& indexPaths, bool animated) {
     if (m_selected)
         m_selected = shifted(*m_selected);
     rebuildGeometry();
-    const QPointF high = maximumContentOffset();
-    if (!isDragging() && contentOffset().y() > high.y())
-        setContentOffset(QPointF(contentOffset().x(), high.y()));
+    LayoutGuard::pullOffsetIntoRange(*this);
     layoutPass();
 }
 
@@ -349,10 +341,8 @@ QWidget* TableView::makeSupplementary(int section, bool header) {
 }
 
 void TableView::layoutContent() {
-    if (m_inLayout) {
-        m_layoutAgain = true;
+    if (m_layoutGuard.deferLayout())
         return;
-    }
     if (!m_loaded) {
         if (m_dataSource)
             reloadData();
@@ -362,10 +352,7 @@ void TableView::layoutContent() {
 }
 
 void TableView::layoutPass() {
-    m_inLayout = true;
-    int passes = 0;
-    do {
-        m_layoutAgain = false;
+    while (m_layoutGuard.nextPass()) {
         const int w = width();
         const qreal top = contentOffset().y();
         const qreal bottom = top + height();
@@ -450,16 +437,13 @@ void TableView::layoutPass() {
             if (m_cells.show(path, cell, contentView(), frame, m_selected == path))
                 if (TableViewDelegate* delegate = m_delegate.get())
                     delegate->willDisplayCell(this, cell, path);
-            if (m_reloadPending)
+            if (m_layoutGuard.isReloadPending())
                 break;
         }
         m_cells.finishPass();
-    } while (m_layoutAgain && !m_reloadPending && ++passes < 8);
-    m_inLayout = false;
-    if (m_reloadPending) {
-        m_reloadPending = false;
-        reloadData();
     }
+    if (m_layoutGuard.takeDeferredReload())
+        reloadData();
 }
 
 // Compiled here rather than in the shared moc unit, so linking a class pulls in only its own.

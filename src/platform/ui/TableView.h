@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/LayoutGuard.h"
 #include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -122,7 +123,5 @@ private:
 
     std::optional<IndexPath> m_selected;
     bool m_allowsSelection = true;
-    bool m_inLayout = false;
-    bool m_layoutAgain = false;
-    bool m_reloadPending = false;
+    LayoutGuard m_layoutGuard;
 };
