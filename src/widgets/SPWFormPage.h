@@ -29,6 +29,9 @@ public:
 
     // A new page named after its screen; an invalid background leaves it unfilled.
     explicit SPWFormPage(const QString& name, const QColor& background = QColor());
+    // One builder per page: a copy would add rows to the same card with its own row count.
+    SPWFormPage(const SPWFormPage&) = delete;
+    SPWFormPage& operator=(const SPWFormPage&) = delete;
 
     QWidget* view() const { return m_view; }
     int width() const;
