@@ -8,9 +8,9 @@
 #include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 #include "widgets/SPWActionControl.h"
-#include "widgets/SPWHeadButton.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWGroupHeadCell.h"
+#include "widgets/SPWHeadButton.h"
 #include "widgets/SPWPersonCell.h"
 
 #include <QBuffer>
