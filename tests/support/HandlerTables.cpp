@@ -1,7 +1,9 @@
 #include "support/HandlerTables.h"
 
+#include "platform/foundation/Json.h"
 #include "support/FixtureServer.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QTest>
 
@@ -50,6 +52,18 @@ CompletionRecorder sendDataStepRow(FixtureServer& server) {
     QFETCH(QJsonValue, data);
     server.setReply(method, route, FixtureServer::envelope(0, data));
     return CompletionRecorder::send(build());
+}
+
+void verifyJsonResult(const CompletionRecorder& recorder, const QString& result) {
+    QCOMPARE(recorder.calls(), 1);
+    if (result == QLatin1String("invalid")) {
+        QVERIFY(recorder.error());
+        QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("返回数据错误"));
+        QVERIFY(recorder.jsonResult().toObject().contains(QStringLiteral("stateCode")));
+        return;
+    }
+    QVERIFY(!recorder.error());
+    QCOMPARE(QString::fromUtf8(Json::compact(recorder.jsonResult())), result);
 }
 
 } // namespace HandlerTables

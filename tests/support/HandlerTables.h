@@ -38,6 +38,9 @@ void addDataStepColumns();
 // Answers the row's route with a success envelope around the row's data, then sends the row's
 // request and waits for its completion.
 CompletionRecorder sendDataStepRow(FixtureServer& server);
+// Checks a completion against a result column that reads "invalid" (the invalid-data error
+// with the raw reply) or the compact JSON of the result handed on without an error.
+void verifyJsonResult(const CompletionRecorder& recorder, const QString& result);
 
 } // namespace HandlerTables
 

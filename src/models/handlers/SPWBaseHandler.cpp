@@ -322,6 +322,16 @@ QVariant SPWBaseHandler::valueFromData(const QJsonValue& response, const QString
     return jsonResult(value);
 }
 
+std::optional<QString> SPWBaseHandler::idFromData(const QJsonValue& response, const QString& key) {
+    const QJsonValue value = dataOf(response).toObject().value(key);
+    if (!value.isString() && !value.isDouble())
+        return std::nullopt;
+    const QString id = Values::describe(value);
+    if (id.isEmpty() || id == QLatin1String("(null)"))
+        return std::nullopt;
+    return id;
+}
+
 QVariant SPWBaseHandler::invalidData(const QJsonValue& response, const OptionalError& cause) {
     if (cause)
         SPWLogError(cause->description());

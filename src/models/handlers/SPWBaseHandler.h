@@ -107,6 +107,10 @@ protected:
     }
     // The value under `key` of "data", or the invalid-data error when it is absent.
     QVariant valueFromData(const QJsonValue& response, const QString& key);
+    // The id under `key` of "data" as text (a number as its decimal text), for data steps that
+    // write it into the session user. Absent, empty, "(null)" or another kind of value is no id:
+    // such a step answers invalidData() and leaves the user as it was.
+    static std::optional<QString> idFromData(const QJsonValue& response, const QString& key);
     QVariant invalidData(const QJsonValue& response, const OptionalError& cause = std::nullopt);
 
 private:

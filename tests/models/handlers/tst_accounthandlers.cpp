@@ -10,7 +10,6 @@
 #include "models/handlers/SPWRegisterHandler.h"
 #include "models/handlers/SPWResetPWDHandler.h"
 #include "models/handlers/SPWSMSVerifyCodeHandler.h"
-#include "platform/foundation/Json.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
 #include "support/HandlerTables.h"
@@ -186,13 +185,7 @@ private Q_SLOTS:
         FixtureEnvironment world;
         CompletionRecorder recorder = sendDataStepRow(world.server());
         QVERIFY(recorder.wait());
-        if (result == "invalid") {
-            QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("返回数据错误"));
-            QVERIFY(recorder.jsonResult().toObject().contains("stateCode"));
-        } else {
-            QVERIFY(!recorder.error());
-            QCOMPARE(QString::fromUtf8(Json::compact(recorder.jsonResult())), result);
-        }
+        verifyJsonResult(recorder, result);
     }
 
     void editWritesIntoSessionUserOnlyAfterSuccess() {

@@ -1,0 +1,10 @@
+#include "models/handlers/SPWGetChildParentRelationHandler.h"
+
+#include "models/handlers/SPWRequestSetup.h"
+#include "platform/foundation/Values.h"
+
+void SPWGetChildParentRelationHandler::setupChildId(const std::optional<QString>& childId) {
+    SPWRequestSetup(*this, QStringLiteral("Parent/getRelation"))
+        .valid(QStringLiteral("childId"), childId)
+        .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
+}

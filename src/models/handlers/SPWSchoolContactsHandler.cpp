@@ -1,0 +1,11 @@
+#include "models/handlers/SPWSchoolContactsHandler.h"
+
+#include "models/handlers/SPWRequestSetup.h"
+#include "platform/foundation/Values.h"
+
+void SPWSchoolContactsHandler::setupGetSchoolContactsWithChildId(
+    const std::optional<QString>& childId) {
+    SPWRequestSetup(*this, QStringLiteral("parent/getSchoolAddressList"))
+        .valid(QStringLiteral("childId"), childId)
+        .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
+}

@@ -1,0 +1,539 @@
+#include "models/SPWClassInfo.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWConfirmInvitationHandler.h"
+#include "models/handlers/SPWConnectChildHandler.h"
+#include "models/handlers/SPWCreateSchoolHandler.h"
+#include "models/handlers/SPWEditSchoolHandler.h"
+#include "models/handlers/SPWGetChildParentRelationHandler.h"
+#include "models/handlers/SPWGetCityHandler.h"
+#include "models/handlers/SPWGetClassListHandler.h"
+#include "models/handlers/SPWGetInviteCodeHandler.h"
+#include "models/handlers/SPWGetTeacherInfoHandler.h"
+#include "models/handlers/SPWJobListHandler.h"
+#include "models/handlers/SPWSchoolContactsHandler.h"
+#include "models/handlers/SPWSchoolIntroHandler.h"
+#include "models/handlers/SPWUpdateTeacherStateHandler.h"
+#include "models/handlers/SPWVerifyParentCodeHandler.h"
+#include "models/handlers/SPWVerifyTeacherCodeHandler.h"
+#include "support/CompletionRecorder.h"
+#include "support/FixtureEnvironment.h"
+#include "support/HandlerTables.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace HandlerTables;
+
+namespace {
+const OptionalString none;
+
+// The class list as "id name grade school" per class, to compare whole lists in one line.
+QString describeClasses(const QVariant& result) {
+    QStringList rows;
+    for (const auto& c : result.value<QList<std::shared_ptr<SPWClassInfo>>>())
+        rows << QStringList{c->classID().value_or("-"), c->name().value_or("-"),
+                            c->grade().value_or("-"), c->schoolID().value_or("-")}
+                    .join(' ');
+    return rows.join(';');
+}
+
+// A director in the middle of the onboarding chain: no school yet, her own contact number.
+QVariantMap director() {
+    return QVariantMap{{"uid", "12"},
+                       {"identity", "0"},
+                       {"name", "李园长"},
+                       {"cellNumber", "13900000000"},
+                       {"schoolID", "0"}};
+}
+
+QVariantMap parentWithChild(const QString& child) {
+    return QVariantMap{{"uid", "12"}, {"identity", "2"}, {"nowChildID", child}};
+}
+
+QVariantMap with(QVariantMap user, const QVariantMap& changes) {
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        user.insert(it.key(), it.value());
+    return user;
+}
+} // namespace
+
+class SetupHandlersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each setup call maps to its method, path and parameters, or to its refusal text.
+    void setups_data() {
+        addSetupColumns();
+
+        QTest::newRow("create school sends only what is set")
+            << make<SPWCreateSchoolHandler>([](auto& h) {
+                   h.setSchoolName("");
+                   h.setupCreateSchool();
+               })
+            << "POST"
+            << "school/CreateSchoolInfo" << QVariantMap{{"isOpen", "0"}, {"schoolName", ""}} << "";
+        QTest::newRow("create school with every field")
+            << make<SPWCreateSchoolHandler>([](auto& h) {
+                   h.setSchoolName("阳光幼儿园");
+                   h.setPhoneAreaCode("010");
+                   h.setPhoneNum("88886666");
+                   h.setDirectorName("李园长");
+                   h.setDirectorPhone("13900000000");
+                   h.setFinancialName("王会计");
+                   h.setFinancialPhone("13900000001");
+                   h.setDoctorName("赵医生");
+                   h.setDoctorPhone("13900000002");
+                   h.setAddress("花园路 1 号");
+                   h.setProvinceId("11");
+                   h.setCityID("1101");
+                   h.setAreaId("110105");
+                   h.setBusName("张师傅");
+                   h.setBusPhone("13900000003");
+                   h.setIsOpen(true);
+                   h.setupCreateSchool();
+               })
+            << "POST"
+            << "school/CreateSchoolInfo"
+            << QVariantMap{{"isOpen", "1"},
+                           {"schoolName", "阳光幼儿园"},
+                           {"phoneAreaCode", "010"},
+                           {"PhoneNum", "88886666"},
+                           {"directorName", "李园长"},
+                           {"directorPhone", "13900000000"},
+                           {"financialName", "王会计"},
+                           {"financialPhone", "13900000001"},
+                           {"doctorName", "赵医生"},
+                           {"doctorPhone", "13900000002"},
+                           {"address", "花园路 1 号"},
+                           {"provinceId", "11"},
+                           {"cityId", "1101"},
+                           {"areaId", "110105"},
+                           {"schoolBusManagerName", "张师傅"},
+                           {"schoolBusManagerPhone", "13900000003"}}
+            << "";
+        QTest::newRow("edit school keys") << make<SPWEditSchoolHandler>([](auto& h) {
+            h.setSchoolName("阳光幼儿园");
+            h.setAddress("");
+            h.setProvinceID("11");
+            h.setCityID("1101");
+            h.setPhoneAreaCode("010");
+            h.setPhoneNumber("88886666");
+            h.setFinancialName("王会计");
+            h.setFinancialPhone("1");
+            h.setDoctorName("赵医生");
+            h.setDoctorPhone("2");
+            h.setupEditSchoolWithuid("12", "9");
+        }) << "POST"
+                                          << "school/EditSchoolInfo"
+                                          << QVariantMap{{"uid", "12"},
+                                                         {"schoolId", "9"},
+                                                         {"Name", "阳光幼儿园"},
+                                                         {"address", ""},
+                                                         {"provinceId", "11"},
+                                                         {"city", "1101"},
+                                                         {"phoneAreaCode", "010"},
+                                                         {"PhoneNum", "88886666"},
+                                                         {"financialName", "王会计"},
+                                                         {"financialPhone", "1"},
+                                                         {"doctorName", "赵医生"},
+                                                         {"doctorPhone", "2"}}
+                                          << "";
+        QTest::newRow("edit school without school")
+            << make<SPWEditSchoolHandler>([](auto& h) { h.setupEditSchoolWithuid("12", none); })
+            << ""
+            << "" << QVariantMap() << "param wrong:uid:12,schoolID:(null)";
+
+        QTest::newRow("school intro")
+            << make<SPWSchoolIntroHandler>([](auto& h) { h.setupGetSchoolIntro(); }) << "GET"
+            << "school/GetSchoolIntro" << QVariantMap() << "";
+        QTest::newRow("region list")
+            << make<SPWGetCityHandler>([](auto& h) { h.setupGetCityList(); }) << "GET"
+            << "school/getCity" << QVariantMap() << "";
+
+        QTest::newRow("own invite code")
+            << make<SPWGetInviteCodeHandler>([](auto& h) { h.setupGetInviteCode(); }) << "GET"
+            << "School/GetInviteCode" << QVariantMap() << "";
+        QTest::newRow("invite code empty child is none")
+            << make<SPWGetInviteCodeHandler>([](auto& h) {
+                   h.setChildID("");
+                   h.setupGetInviteCode();
+               })
+            << "GET"
+            << "School/GetInviteCode" << QVariantMap() << "";
+        QTest::newRow("invite code for a child's relatives")
+            << make<SPWGetInviteCodeHandler>([](auto& h) {
+                   h.setChildID("5");
+                   h.setupGetInviteCode();
+               })
+            << "GET"
+            << "School/GetInviteCode" << QVariantMap{{"childId", "5"}} << "";
+
+        QTest::newRow("parent types class code")
+            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyTeacherCode("K123"); })
+            << "GET"
+            << "school/GetClassTeacher" << QVariantMap{{"inviteCode", "K123"}} << "";
+        QTest::newRow("parent types family code")
+            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyParentCode("F456"); })
+            << "GET"
+            << "parent/receiveParentInvite" << QVariantMap{{"inviteCode", "F456"}} << "";
+        QTest::newRow("parent family code empty")
+            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyParentCode(""); }) << ""
+            << "" << QVariantMap() << "code wrong:";
+        QTest::newRow("teacher types director code")
+            << make<SPWVerifyTeacherCodeHandler>([](auto& h) { h.setupVerifyTeacherCode("S789"); })
+            << "GET"
+            << "school/GetSchoolName" << QVariantMap{{"inviteCode", "S789"}} << "";
+        QTest::newRow("teacher code nil")
+            << make<SPWVerifyTeacherCodeHandler>([](auto& h) { h.setupVerifyTeacherCode(none); })
+            << ""
+            << "" << QVariantMap() << "code wrong:(null)";
+
+        QTest::newRow("join class without child")
+            << make<SPWConnectChildHandler>(
+                   [](auto& h) { h.setupConnectChildToSchool("9", "31", none); })
+            << "POST"
+            << "parent/ReceiveInvite" << QVariantMap{{"schoolId", "9"}, {"classId", "31"}} << "";
+        QTest::newRow("join class empty child")
+            << make<SPWConnectChildHandler>(
+                   [](auto& h) { h.setupConnectChildToSchool("9", "31", ""); })
+            << "POST"
+            << "parent/ReceiveInvite" << QVariantMap{{"schoolId", "9"}, {"classId", "31"}} << "";
+        QTest::newRow("move child to class")
+            << make<SPWConnectChildHandler>(
+                   [](auto& h) { h.setupConnectChildToSchool("9", "31", "5"); })
+            << "POST"
+            << "School/RebindClass"
+            << QVariantMap{{"schoolId", "9"}, {"classId", "31"}, {"childId", "5"}} << "";
+        QTest::newRow("join class without school") << make<SPWConnectChildHandler>([](auto& h) {
+            h.setupConnectChildToSchool(none, "31", "5");
+        }) << ""
+                                                   << "" << QVariantMap()
+                                                   << "param wrong:schoolID:(null),classID:31";
+        QTest::newRow("join family")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
+            << "POST"
+            << "parent/ComfirmChildRelation"
+            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", "5"}} << "";
+        QTest::newRow("join family child unchecked")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", ""); })
+            << "POST"
+            << "parent/ComfirmChildRelation"
+            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", ""}} << "";
+        QTest::newRow("join family nil child left out")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", none); })
+            << "POST"
+            << "parent/ComfirmChildRelation"
+            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}} << "";
+        QTest::newRow("join family without relation")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("", none, "5"); })
+            << ""
+            << "" << QVariantMap() << "param inviteCode:,relationId:(null)";
+
+        QTest::newRow("bound relations")
+            << make<SPWGetChildParentRelationHandler>([](auto& h) { h.setupChildId("5"); }) << "GET"
+            << "Parent/getRelation" << QVariantMap{{"childId", "5"}} << "";
+        QTest::newRow("bound relations nil")
+            << make<SPWGetChildParentRelationHandler>([](auto& h) { h.setupChildId(none); }) << ""
+            << "" << QVariantMap() << "childId wrong:(null)";
+
+        QTest::newRow("class list")
+            << make<SPWGetClassListHandler>([](auto& h) { h.setupGetClassList("9"); }) << "GET"
+            << "school/GetClasses" << QVariantMap{{"schoolId", "9"}} << "";
+        QTest::newRow("class list empty school")
+            << make<SPWGetClassListHandler>([](auto& h) { h.setupGetClassList(""); }) << ""
+            << "" << QVariantMap() << "schoolID wrong:";
+        QTest::newRow("job list sends no school")
+            << make<SPWJobListHandler>([](auto& h) { h.setupGetJobList("9"); }) << "GET"
+            << "school/GetJobs" << QVariantMap() << "";
+        QTest::newRow("job list nil school")
+            << make<SPWJobListHandler>([](auto& h) { h.setupGetJobList(none); }) << ""
+            << "" << QVariantMap() << "schoolID wrong:(null)";
+
+        QTest::newRow("teacher joins")
+            << make<SPWConfirmInvitationHandler>(
+                   [](auto& h) { h.setupWithUID("12", "9", "31", "2"); })
+            << "GET"
+            << "school/ReceiveInvitation"
+            << QVariantMap{{"uid", "12"}, {"schoolId", "9"}, {"classId", "31"}, {"subjectId", "2"}}
+            << "";
+        QTest::newRow("teacher joins without job")
+            << make<SPWConfirmInvitationHandler>(
+                   [](auto& h) { h.setupWithUID("12", none, "31", ""); })
+            << ""
+            << "" << QVariantMap() << "uid wrong:12,sid:(null),cid:31,subject:";
+
+        QTest::newRow("teacher detail") << make<SPWGetTeacherInfoHandler>([](auto& h) {
+            h.setupGetTeacherInfoWithTeacherID("77");
+        }) << "GET"
+                                        << "school/GetClassTeacherInfo"
+                                        << QVariantMap{{"teacherId", "77"}} << "";
+        QTest::newRow("teacher detail nil") << make<SPWGetTeacherInfoHandler>([](auto& h) {
+            h.setupGetTeacherInfoWithTeacherID(none);
+        }) << ""
+                                            << "" << QVariantMap() << "teacherID:(null)";
+
+        QTest::newRow("approve teacher")
+            << make<SPWUpdateTeacherStateHandler>(
+                   [](auto& h) { h.setupAgreeTeacher("12", "77", 1); })
+            << "POST"
+            << "master/updateTeacherReviewState"
+            << QVariantMap{{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "1"}} << "";
+        QTest::newRow("refuse teacher")
+            << make<SPWUpdateTeacherStateHandler>(
+                   [](auto& h) { h.setupAgreeTeacher("12", "77", 2); })
+            << "POST"
+            << "master/updateTeacherReviewState"
+            << QVariantMap{{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "2"}} << "";
+        QTest::newRow("remove teacher") << make<SPWUpdateTeacherStateHandler>([](auto& h) {
+            h.setupAgreeTeacher("12", "77", 3);
+        }) << "POST"
+                                        << "master/updateTeacherReviewState"
+                                        << QVariantMap{{"uid", "12"},
+                                                       {"teacherId", "77"},
+                                                       {"delete", "1"},
+                                                       {"reviewState", "2"}}
+                                        << "";
+        QTest::newRow("teacher state without teacher")
+            << make<SPWUpdateTeacherStateHandler>([](auto& h) { h.setupAgreeTeacher(none, "", 1); })
+            << ""
+            << "" << QVariantMap() << "param wrong:uid:(null),teacherID:";
+
+        QTest::newRow("school contacts") << make<SPWSchoolContactsHandler>([](auto& h) {
+            h.setupGetSchoolContactsWithChildId("5");
+        }) << "GET"
+                                         << "parent/getSchoolAddressList"
+                                         << QVariantMap{{"childId", "5"}} << "";
+        QTest::newRow("school contacts empty child") << make<SPWSchoolContactsHandler>([](auto& h) {
+            h.setupGetSchoolContactsWithChildId("");
+        }) << ""
+                                                     << "" << QVariantMap() << "childId wrong:";
+    }
+    void setups() { verifySetupRow(); }
+
+    // Data steps that write into the session user: what the user holds afterwards, in memory
+    // and in the user file, and what the completion receives. An empty `before` is a session
+    // without a user, an empty `after` one that still has none.
+    void userSteps_data() {
+        addDataStepColumns(); // result: compact JSON of the result, or "invalid"
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<QVariantMap>("before");
+        QTest::addColumn<QVariantMap>("after");
+
+        const auto createSchool = [](std::function<void(SPWCreateSchoolHandler&)> form) {
+            return make<SPWCreateSchoolHandler>([form](auto& h) {
+                h.setSchoolName("阳光幼儿园");
+                h.setPhoneNum("010-88886666"); // the school's telephone, never the user's
+                form(h);
+                h.setupCreateSchool();
+            });
+        };
+        const QByteArray post("POST");
+        const QString createRoute = "/api/school/CreateSchoolInfo";
+
+        QTest::newRow("new school writes the director")
+            << createSchool([](auto& h) {
+                   h.setDirectorName("王园长");
+                   h.setDirectorPhone("13800000000");
+                   h.setBusName("张师傅");
+                   h.setBusPhone("13700000000");
+               })
+            << post << createRoute << QJsonValue(QJsonObject{{"schoolId", 31}}) << "\"31\"" << 0
+            << director()
+            << with(director(), {{"schoolID", "31"},
+                                 {"name", "王园长"},
+                                 {"cellNumber", "13800000000"},
+                                 {"schoolBusManagerName", "张师傅"},
+                                 {"schoolBusManagerPhone", "13700000000"}});
+        QTest::newRow("empty contacts leave the user's own")
+            << createSchool([](auto& h) {
+                   h.setDirectorName("");
+                   h.setDirectorPhone("");
+                   h.setBusPhone("");
+               })
+            << post << createRoute << QJsonValue(QJsonObject{{"schoolId", "31"}}) << "\"31\"" << 0
+            << director()
+            << with(director(), {{"schoolID", "31"}, {"schoolBusManagerPhone", QVariant()}});
+        QTest::newRow("school reply without id")
+            << createSchool([](auto& h) { h.setDirectorName("王园长"); }) << post << createRoute
+            << QJsonValue(QJsonObject{}) << "invalid" << 0 << director() << director();
+        QTest::newRow("school id (null)")
+            << createSchool([](auto& h) { h.setDirectorName("王园长"); }) << post << createRoute
+            << QJsonValue(QJsonObject{{"schoolId", "(null)"}}) << "invalid" << 0 << director()
+            << director();
+        QTest::newRow("school id of another kind")
+            << createSchool([](auto&) {}) << post << createRoute
+            << QJsonValue(QJsonObject{{"schoolId", QJsonObject{{"id", 31}}}}) << "invalid" << 0
+            << director() << director();
+        QTest::newRow("school refused by the server")
+            << createSchool([](auto& h) { h.setDirectorName("王园长"); }) << post << createRoute
+            << QJsonValue(QJsonObject{{"schoolId", "31"}}) << "error" << 1009 << director()
+            << director();
+        QTest::newRow("school without a user") << createSchool([](auto&) {}) << post << createRoute
+                                               << QJsonValue(QJsonObject{{"schoolId", "31"}})
+                                               << "\"31\"" << 0 << QVariantMap() << QVariantMap();
+
+        const QJsonValue ok(QJsonObject{{"ok", 1}});
+        const QVariantMap parent = parentWithChild("0");
+        QTest::newRow("parent joins class") << make<SPWConnectChildHandler>([](auto& h) {
+            h.setupConnectChildToSchool("9", "31", none);
+        }) << post << "/api/parent/ReceiveInvite"
+                                            << ok << "{\"ok\":1}" << 0 << parent
+                                            << with(parent, {{"schoolID", "9"}, {"classID", "31"}});
+        QTest::newRow("child moves class")
+            << make<SPWConnectChildHandler>(
+                   [](auto& h) { h.setupConnectChildToSchool("9", "31", "5"); })
+            << post << "/api/School/RebindClass" << ok << "{\"ok\":1}" << 0 << parentWithChild("5")
+            << with(parentWithChild("5"), {{"schoolID", "9"}, {"classID", "31"}});
+        QTest::newRow("family code gives a current child")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
+            << post << "/api/parent/ComfirmChildRelation" << ok << "{\"ok\":1}" << 0 << parent
+            << parentWithChild("5");
+        QTest::newRow("family code after (null) child")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
+            << post << "/api/parent/ComfirmChildRelation" << ok << "{\"ok\":1}" << 0
+            << parentWithChild("(null)") << parentWithChild("5");
+        QTest::newRow("family code keeps the current child")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
+            << post << "/api/parent/ComfirmChildRelation" << ok << "{\"ok\":1}" << 0
+            << parentWithChild("4") << parentWithChild("4");
+        QTest::newRow("family code without a child id")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", none); })
+            << post << "/api/parent/ComfirmChildRelation" << ok << "{\"ok\":1}" << 0 << parent
+            << parent;
+        QTest::newRow("family code without a user")
+            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
+            << post << "/api/parent/ComfirmChildRelation" << ok << "{\"ok\":1}" << 0
+            << QVariantMap() << QVariantMap();
+
+        const QVariantMap teacher{{"uid", "12"}, {"identity", "1"}, {"schoolID", "0"}};
+        const auto join = make<SPWConfirmInvitationHandler>(
+            [](auto& h) { h.setupWithUID("12", "9", "31", "2"); });
+        QTest::newRow("teacher joins class")
+            << join << QByteArray("GET") << "/api/school/ReceiveInvitation" << ok << "{\"ok\":1}"
+            << 0 << teacher
+            << with(teacher, {{"schoolID", "9"}, {"classID", "31"}, {"jobID", "2"}});
+        QTest::newRow("teacher refused")
+            << join << QByteArray("GET") << "/api/school/ReceiveInvitation" << ok << "error" << 1013
+            << teacher << teacher;
+        QTest::newRow("teacher joins without a user")
+            << join << QByteArray("GET") << "/api/school/ReceiveInvitation" << ok << "{\"ok\":1}"
+            << 0 << QVariantMap() << QVariantMap();
+    }
+    void userSteps() {
+        QFETCH(Build, build);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, result);
+        QFETCH(int, stateCode);
+        QFETCH(QVariantMap, before);
+        QFETCH(QVariantMap, after);
+        FixtureEnvironment world;
+        SPWSession* session = SPWSession::sharedInstance();
+        session->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
+        if (!before.isEmpty())
+            session->updateUserInfo(JsonModel::unarchive<SPWUserInfo>(before));
+
+        world.server().setReply(method, route, FixtureServer::envelope(stateCode, data));
+        CompletionRecorder recorder = CompletionRecorder::send(build());
+        QVERIFY(recorder.wait());
+        if (result == "error")
+            QCOMPARE(recorder.error().value_or(Error()).code(), stateCode);
+        else
+            verifyJsonResult(recorder, result);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (after.isEmpty()) {
+            QVERIFY(!session->loggedInUser());
+            QVERIFY(!session->getCachedUserInfo());
+            return;
+        }
+        const auto inMemory = JsonModel::archive(*session->loggedInUser());
+        const auto stored = session->getCachedUserInfo();
+        QVERIFY(stored);
+        const auto inFile = JsonModel::archive(*stored);
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            QCOMPARE(inMemory.value(it.key()), it.value());
+            QCOMPARE(inFile.value(it.key()), it.value());
+        }
+    }
+
+    // The class list maps each class; anything but a list of well-formed classes is invalid.
+    void classList_data() {
+        addDataStepColumns(); // result: describeClasses() of the list, or "invalid"
+        const auto build = make<SPWGetClassListHandler>([](auto& h) { h.setupGetClassList("9"); });
+        const QByteArray get("GET");
+        const QString route = "/api/school/GetClasses";
+        const QJsonObject big{{"classId", "31"},
+                              {"className", "大一班"},
+                              {"classGrade", "2019级"},
+                              {"schoolId", "9"}};
+        const QJsonObject small{{"classId", "32"}, {"className", "小二班"}, {"classGrade", "2021"}};
+        QTest::newRow("classes in order")
+            << build << get << route << QJsonValue(QJsonArray{big, small})
+            << "31 大一班 2019级 9;32 小二班 2021 -";
+        QTest::newRow("no classes") << build << get << route << QJsonValue(QJsonArray{}) << "";
+        QTest::newRow("class id as number")
+            << build << get << route << QJsonValue(QJsonArray{big, QJsonObject{{"classId", 32}}})
+            << "invalid";
+        QTest::newRow("one class instead of a list")
+            << build << get << route << QJsonValue(big) << "invalid";
+        QTest::newRow("text instead of a list")
+            << build << get << route << QJsonValue("31") << "invalid";
+    }
+    void classList() {
+        QFETCH(QString, result);
+        FixtureEnvironment world;
+        CompletionRecorder recorder = sendDataStepRow(world.server());
+        QVERIFY(recorder.wait());
+        if (result == "invalid") {
+            verifyJsonResult(recorder, result);
+        } else {
+            QVERIFY(!recorder.error());
+            QCOMPARE(describeClasses(recorder.result()), result);
+        }
+    }
+
+    // Free text typed into the forms and code fields reaches the server as typed.
+    void freeText_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QString text = "阳光 幼儿园+1&a=b%20 ";
+        QTest::newRow("school name, posted") << make<SPWCreateSchoolHandler>([=](auto& h) {
+            h.setSchoolName(text);
+            h.setupCreateSchool();
+        }) << QByteArray("POST") << "/api/school/CreateSchoolInfo"
+                                             << "schoolName" << text;
+        QTest::newRow("school address, posted") << make<SPWEditSchoolHandler>([=](auto& h) {
+            h.setAddress(text);
+            h.setupEditSchoolWithuid("12", "9");
+        }) << QByteArray("POST") << "/api/school/EditSchoolInfo"
+                                                << "address" << text;
+        QTest::newRow("typed code, in the query")
+            << make<SPWVerifyTeacherCodeHandler>([=](auto& h) { h.setupVerifyTeacherCode(text); })
+            << QByteArray("GET") << "/api/school/GetSchoolName"
+            << "inviteCode" << text;
+    }
+    void freeText() {
+        QFETCH(Build, build);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        FixtureEnvironment world;
+        world.server().setReply(method, route, FixtureServer::envelope(0));
+        QVERIFY(CompletionRecorder::send(build()).wait());
+        const auto requests = world.server().requests();
+        const auto sent = std::find_if(requests.begin(), requests.end(),
+                                       [&](const RecordedRequest& r) { return r.path == route; });
+        QVERIFY(sent != requests.end());
+        QCOMPARE(method == "POST" ? sent->form.value(key) : sent->query.value(key), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(SetupHandlersTest)
+#include "tst_setuphandlers.moc"
