@@ -223,6 +223,7 @@ private:
         request.body = buffer.mid(headerEnd + 4, length);
         m_buffers.erase(it);
 
+        request.target = target;
         const qsizetype question = target.indexOf('?');
         request.path = QString::fromUtf8(
             QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));

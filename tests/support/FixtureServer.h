@@ -26,6 +26,7 @@ struct FixtureReply {
 // One request as the server received it.
 struct RecordedRequest {
     QByteArray method;
+    QByteArray target;            // the request target as sent, query included
     QString path;                 // percent-decoded, without the query
     QMap<QString, QString> query; // fields percent-decoded (%XX only; '+' stays '+')
     QMap<QString, QString> form;  // the same, for an application/x-www-form-urlencoded body

@@ -41,6 +41,17 @@ CompletionRecorder sendDataStepRow(FixtureServer& server);
 // Checks a completion against a result column that reads "invalid" (the invalid-data error
 // with the raw reply) or the compact JSON of the result handed on without an error.
 void verifyJsonResult(const CompletionRecorder& recorder, const QString& result);
+// The same where a result column describes mapped models: any text but "invalid" must equal
+// describe(result).
+void verifyDataStepOutcome(const CompletionRecorder& recorder, const QString& expected,
+                           const std::function<QString(const QVariant&)>& describe);
+
+// Encoding tables over the fixture. Columns: build, method, route, fields (what the server
+// must read, key by key).
+void addEncodingColumns();
+// Sends the row's request and reads its query (GET) or form body (POST) the way servers decode
+// forms ('+' is a blank, %XX a byte): every field of the row must arrive unchanged.
+void verifyEncodingRow(FixtureServer& server);
 
 } // namespace HandlerTables
 

@@ -5,16 +5,11 @@
 
 void SPWCookBookHandler::setupGetCookbook(const std::optional<QString>& schoolID,
                                           const std::optional<QDateTime>& date) {
-    // A date reads as the phone describes one: in UTC with its offset.
-    const QString dateText =
-        date && date->isValid()
-            ? date->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"))
-            : Values::describe(std::nullopt);
     SPWRequestSetup(*this, QStringLiteral("school/GetCookbook"))
         .valid(QStringLiteral("schoolId"), schoolID)
         .seconds(QStringLiteral("date"), date)
-        .done(
-            QStringLiteral("schoolID wrong:%1,date:%2").arg(Values::describe(schoolID), dateText));
+        .done(QStringLiteral("schoolID wrong:%1,date:%2")
+                  .arg(Values::describe(schoolID), SPWRequestSetup::describe(date)));
 }
 
 QVariant SPWCookBookHandler::processData(const QJsonValue& response) {

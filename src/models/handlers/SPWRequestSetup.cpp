@@ -1,6 +1,7 @@
 #include "models/handlers/SPWRequestSetup.h"
 
 #include "common/SPWUtilities.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Values.h"
 
 SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path)
@@ -42,12 +43,35 @@ SPWRequestSetup& SPWRequestSetup::flag(const QString& key, bool value) {
     return *this;
 }
 
+SPWRequestSetup& SPWRequestSetup::atLeast(const QString& key, qint64 value, qint64 lowest) {
+    m_ok = m_ok && value >= lowest;
+    m_params.insert(key, QString::number(value));
+    return *this;
+}
+
 SPWRequestSetup& SPWRequestSetup::seconds(const QString& key,
                                           const std::optional<QDateTime>& instant) {
     if (!instant || !instant->isValid())
         m_ok = false;
     else
         m_params.insert(key, QString::number(instant->toSecsSinceEpoch()));
+    return *this;
+}
+
+SPWRequestSetup& SPWRequestSetup::secondsRoundedDown(const QString& key,
+                                                     const std::optional<QDateTime>& instant) {
+    if (!instant || !instant->isValid()) {
+        m_ok = false;
+        return *this;
+    }
+    const qint64 msecs = instant->toMSecsSinceEpoch();
+    const qint64 whole = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    m_params.insert(key, QString::number(whole));
+    return *this;
+}
+
+SPWRequestSetup& SPWRequestSetup::json(const QString& key, const QJsonValue& value) {
+    m_params.insert(key, Json::indented(value));
     return *this;
 }
 
@@ -67,8 +91,29 @@ bool SPWRequestSetup::done(const QString& failureText) {
     return true;
 }
 
+bool SPWRequestSetup::sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId,
+                                       int sortBy, int date, int page, int pageCount) {
+    // No school id is refused: 0 is sent as "0".
+    return SPWRequestSetup(handler, std::move(path))
+        .value(QStringLiteral("schoolId"), schoolId)
+        .value(QStringLiteral("sortBy"), sortBy)
+        .value(QStringLiteral("date"), date)
+        .atLeast(QStringLiteral("page"), page, 0)
+        .atLeast(QStringLiteral("pageCount"), pageCount, 0)
+        .done(QStringLiteral("schoolId wrong:%1,page:%2,pageCount:%3")
+                  .arg(schoolId)
+                  .arg(page)
+                  .arg(pageCount));
+}
+
 QString SPWRequestSetup::masked(const std::optional<QString>& secret) {
     if (!secret)
         return QStringLiteral("(null)");
     return secret->isEmpty() ? QString() : QStringLiteral("******");
+}
+
+QString SPWRequestSetup::describe(const std::optional<QDateTime>& instant) {
+    if (!instant || !instant->isValid())
+        return Values::describe(std::nullopt);
+    return instant->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"));
 }

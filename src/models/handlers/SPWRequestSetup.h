@@ -23,16 +23,34 @@ public:
     // Sent as it is; numbers go out as decimal text, flags as "1" or "0".
     SPWRequestSetup& value(const QString& key, const QVariant& value);
     SPWRequestSetup& flag(const QString& key, bool value);
-    // Whole seconds since 1970 of the instant, the fraction cut off; the setup fails without one.
+    // A number sent as decimal text; the setup fails when it is below `lowest` (a page number
+    // below 0, a page of no rows).
+    SPWRequestSetup& atLeast(const QString& key, qint64 value, qint64 lowest);
+    // Whole seconds since 1970 of the instant, the fraction cut off (toward zero); the setup
+    // fails without one.
     SPWRequestSetup& seconds(const QString& key, const std::optional<QDateTime>& instant);
+    // The same rounded down (toward the past), which differs before 1970; the setup fails
+    // without an instant. Each endpoint keeps the rounding its server counterpart expects.
+    SPWRequestSetup& secondsRoundedDown(const QString& key,
+                                        const std::optional<QDateTime>& instant);
+    // Sent as indented JSON text written by the JSON writer, never assembled by hand, so any
+    // text inside arrives intact.
+    SPWRequestSetup& json(const QString& key, const QJsonValue& value);
     // Any further condition of the setup.
     SPWRequestSetup& require(bool condition);
 
     // Fills the request, or records the failure. Answers whether the request was filled.
     bool done(const QString& failureText);
 
+    // The school-wide sorted lists (leave, reviews): school, sort code, day, page and page
+    // count, each sent as "%d" text; only a negative page or page count is refused.
+    static bool sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId, int sortBy,
+                                 int date, int page, int pageCount);
+
     // How a typed secret appears inside a failure text: its absence shows, its content never.
     static QString masked(const std::optional<QString>& secret);
+    // How an instant appears inside a failure text: in UTC with its offset, "(null)" for none.
+    static QString describe(const std::optional<QDateTime>& instant);
 
 private:
     SPWBaseHandler& m_handler;

@@ -1,0 +1,13 @@
+#include "models/handlers/SPWClassChildrenHandler.h"
+
+#include "models/handlers/SPWRequestSetup.h"
+#include "platform/foundation/Values.h"
+
+void SPWClassChildrenHandler::setupGetChildren(const std::optional<QString>& uid,
+                                               const std::optional<QString>& classID) {
+    SPWRequestSetup(*this, QStringLiteral("class/getChildrenList"))
+        .valid(QStringLiteral("classId"), classID)
+        .valid(QStringLiteral("uid"), uid)
+        .done(QStringLiteral("classID wrong:%1,uid:%2")
+                  .arg(Values::describe(classID), Values::describe(uid)));
+}
