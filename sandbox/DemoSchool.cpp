@@ -188,6 +188,16 @@ bool DemoSchool::isOnLeave(const QString& childId, qint64 day) const {
     return false;
 }
 
+int DemoSchool::familyRefusal(const QString& childId, const QString& uid) const {
+    const Child* c = child(childId);
+    if (!c)
+        return 1011;
+    const Member* m = membership(childId, uid);
+    if (!m || !m->approved)
+        return 1007;
+    return room(c->classId) ? 0 : 1008;
+}
+
 QString DemoSchool::recordKey(const QString& childId, qint64 day, int type) {
     return childId + QLatin1Char('|') + QString::number(day) + QLatin1Char('|') +
            QString::number(type);

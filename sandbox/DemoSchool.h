@@ -227,6 +227,9 @@ public:
     // The school of a child's class, of a teacher's or director's place.
     QString schoolOfClass(const QString& classId) const;
     bool isOnLeave(const QString& childId, qint64 day) const;
+    // Why a user may not act for a child as its family (leave, reviews): 1011 no such child,
+    // 1007 not an approved family member, 1008 the child has no class; 0 when the user may.
+    int familyRefusal(const QString& childId, const QString& uid) const;
     const LiveRecord* liveRecord(const QString& childId, qint64 day, int type) const;
     void setLiveRecord(const QString& childId, qint64 day, int type, const QString& value);
     const QHash<QString, LiveRecord>& liveRecords() const { return m_liveRecords; }

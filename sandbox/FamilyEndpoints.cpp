@@ -128,29 +128,22 @@ FixtureReply updateChild(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-// The teacher's answer to a child asking into the class: 1 approves, 2 refuses.
-FixtureReply reviewChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+// The teacher's answer to a child asking into the class (1 approves, 2 refuses), or the
+// child's removal from the class.
+FixtureReply decideChild(const SandboxRequest& request, DemoSchool& school,
+                         DemoSchool::User& caller, bool removal) {
     DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child || child->classId != request.text(QStringLiteral("classId")))
         return SandboxRoutes::refuse(1011);
     if (!isStaffOf(school, caller, child->classId))
         return SandboxRoutes::refuse(1019);
     const qint64 state = request.integer(QStringLiteral("reviewState"));
-    if (state != 1 && state != 2)
+    if (removal)
+        child->status = QStringLiteral("3");
+    else if (state == 1 || state == 2)
+        child->status = state == 1 ? QStringLiteral("1") : QStringLiteral("4");
+    else
         return SandboxRoutes::refuse(1001);
-    child->status = state == 1 ? QStringLiteral("1") : QStringLiteral("4");
-    return SandboxRoutes::ok();
-}
-
-FixtureReply deleteChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
-    DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
-    if (!child || child->classId != request.text(QStringLiteral("classId")))
-        return SandboxRoutes::refuse(1011);
-    if (!isStaffOf(school, caller, child->classId))
-        return SandboxRoutes::refuse(1019);
-    child->status = QStringLiteral("3");
     return SandboxRoutes::ok();
 }
 
@@ -171,32 +164,32 @@ FixtureReply familyMembers(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(first);
 }
 
-// Approval (1) or refusal (0) of a relative by the child's first parent; a refusal takes the
-// relative out of the family.
-FixtureReply agreeMember(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+// A relative of a child the caller is the first parent of (never the caller), or the refusal.
+DemoSchool::Member* managedRelative(const SandboxRequest& request, DemoSchool& school,
+                                    const DemoSchool::User& caller, int* refusal) {
     DemoSchool::Member* member = school.member(request.text(QStringLiteral("id")));
+    const DemoSchool::Child* child = member ? school.child(member->childId) : nullptr;
     if (!member)
-        return SandboxRoutes::refuse(1001);
-    const DemoSchool::Child* child = school.child(member->childId);
-    if (!child || !isFirstParent(*child, caller) || member->uid == caller.uid)
-        return SandboxRoutes::refuse(1007);
-    if (request.integer(QStringLiteral("auditStatus")) == 1)
+        *refusal = 1001;
+    else if (!child || !isFirstParent(*child, caller) || member->uid == caller.uid)
+        *refusal = 1007;
+    else
+        return member;
+    return nullptr;
+}
+
+// Approval (1) or refusal (0) of a relative by the child's first parent; a refusal takes the
+// relative out of the family, as a removal does.
+FixtureReply manageRelative(const SandboxRequest& request, DemoSchool& school,
+                            DemoSchool::User& caller, bool removal) {
+    int refusal = 0;
+    DemoSchool::Member* member = managedRelative(request, school, caller, &refusal);
+    if (!member)
+        return SandboxRoutes::refuse(refusal);
+    if (!removal && request.integer(QStringLiteral("auditStatus")) == 1)
         member->approved = true;
     else
         leaveFamily(school, member->id);
-    return SandboxRoutes::ok();
-}
-
-FixtureReply deleteMember(const SandboxRequest& request, DemoSchool& school,
-                          DemoSchool::User& caller) {
-    const DemoSchool::Member* member = school.member(request.text(QStringLiteral("id")));
-    if (!member)
-        return SandboxRoutes::refuse(1001);
-    const DemoSchool::Child* child = school.child(member->childId);
-    if (!child || !isFirstParent(*child, caller) || member->uid == caller.uid)
-        return SandboxRoutes::refuse(1007);
-    leaveFamily(school, member->id);
     return SandboxRoutes::ok();
 }
 
@@ -334,11 +327,27 @@ void FamilyEndpoints::install(SandboxRoutes& routes) {
                });
     routes.addForCaller("POST", QStringLiteral("child/createChildInfo"), createChild);
     routes.addForCaller("POST", QStringLiteral("user/updateChildInfo"), updateChild);
-    routes.addForCaller("GET", QStringLiteral("child/updateChildReviewState"), reviewChild);
-    routes.addForCaller("GET", QStringLiteral("School/deleteChild"), deleteChild);
+    routes.addForCaller(
+        "GET", QStringLiteral("child/updateChildReviewState"),
+        [](const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
+            return decideChild(request, school, caller, false);
+        });
+    routes.addForCaller(
+        "GET", QStringLiteral("School/deleteChild"),
+        [](const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
+            return decideChild(request, school, caller, true);
+        });
     routes.add("GET", QStringLiteral("parent/getFamilyMembers"), familyMembers);
-    routes.addForCaller("POST", QStringLiteral("parent/agreeFamilyMember"), agreeMember);
-    routes.addForCaller("POST", QStringLiteral("parent/deleteFamilyMember"), deleteMember);
+    routes.addForCaller(
+        "POST", QStringLiteral("parent/agreeFamilyMember"),
+        [](const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
+            return manageRelative(request, school, caller, false);
+        });
+    routes.addForCaller(
+        "POST", QStringLiteral("parent/deleteFamilyMember"),
+        [](const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
+            return manageRelative(request, school, caller, true);
+        });
     routes.add("GET", QStringLiteral("school/getParentsInfoList"), parentsOfChild);
     routes.add("GET", QStringLiteral("school/GetClassTeacher"), classTeacher);
     routes.add("GET", QStringLiteral("parent/receiveParentInvite"),

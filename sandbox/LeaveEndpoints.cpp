@@ -23,14 +23,10 @@ QJsonArray leaveList(const DemoSchool& school, const QString& base, const LeaveF
 
 FixtureReply askForLeave(const SandboxRequest& request, DemoSchool& school,
                          DemoSchool::User& caller) {
-    const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
-    if (!child)
-        return SandboxRoutes::refuse(1011);
-    const DemoSchool::Member* member = school.membership(child->id, caller.uid);
-    if (!member || !member->approved)
-        return SandboxRoutes::refuse(1007);
-    if (!school.room(child->classId))
-        return SandboxRoutes::refuse(1008);
+    const QString childId = request.text(QStringLiteral("childId"));
+    if (const int refusal = school.familyRefusal(childId, caller.uid))
+        return SandboxRoutes::refuse(refusal);
+    const DemoSchool::Child* child = school.child(childId);
     const qint64 start = request.integer(QStringLiteral("startTime"), -1);
     const qint64 end = request.integer(QStringLiteral("endTime"), -1);
     const QString reason = request.text(QStringLiteral("reason"));
@@ -77,23 +73,17 @@ FixtureReply readLeave(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply classLeaves(const SandboxRequest& request, DemoSchool& school) {
-    const QString classId = request.text(QStringLiteral("classId"));
-    if (!school.room(classId))
-        return SandboxRoutes::refuse(1012);
+// The leave of a class or of a child, by page from 0.
+FixtureReply pagedLeaves(const SandboxRequest& request, DemoSchool& school, bool ofClass) {
+    const QString id =
+        request.text(ofClass ? QStringLiteral("classId") : QStringLiteral("childId"));
+    if (ofClass ? !school.room(id) : !school.child(id))
+        return SandboxRoutes::refuse(ofClass ? 1012 : 1011);
     return SandboxRoutes::ok(SandboxRoutes::page(
         leaveList(school, request.base(),
-                  [&](const DemoSchool::Leave& leave) { return leave.classId == classId; }),
-        request.integer(QStringLiteral("page")), request.integer(QStringLiteral("pageCount")), 0));
-}
-
-FixtureReply childLeaves(const SandboxRequest& request, DemoSchool& school) {
-    const QString childId = request.text(QStringLiteral("childId"));
-    if (!school.child(childId))
-        return SandboxRoutes::refuse(1011);
-    return SandboxRoutes::ok(SandboxRoutes::page(
-        leaveList(school, request.base(),
-                  [&](const DemoSchool::Leave& leave) { return leave.childId == childId; }),
+                  [&](const DemoSchool::Leave& leave) {
+                      return (ofClass ? leave.classId : leave.childId) == id;
+                  }),
         request.integer(QStringLiteral("page")), request.integer(QStringLiteral("pageCount")), 0));
 }
 
@@ -149,8 +139,14 @@ void LeaveEndpoints::install(SandboxRoutes& routes) {
                    return SandboxRoutes::ok(DemoJson(school, request.base()).leave(*leave));
                });
     routes.addForCaller("POST", QStringLiteral("school/ReadLeaveRecord"), readLeave);
-    routes.add("GET", QStringLiteral("School/GetLeaveRecords"), classLeaves);
-    routes.add("GET", QStringLiteral("child/getLeaveList"), childLeaves);
+    routes.add("GET", QStringLiteral("School/GetLeaveRecords"),
+               [](const SandboxRequest& request, DemoSchool& school) {
+                   return pagedLeaves(request, school, true);
+               });
+    routes.add("GET", QStringLiteral("child/getLeaveList"),
+               [](const SandboxRequest& request, DemoSchool& school) {
+                   return pagedLeaves(request, school, false);
+               });
     routes.add("GET", QStringLiteral("school/getTodaySubmitLeaveRecords"), todaysLeaves);
     routes.add("GET", QStringLiteral("class/getTodaySubmitLeaveRecords"), todaysLeaves);
     routes.add("GET", QStringLiteral("School/GetLeaveRecordsBySchoolId"), schoolLeaves);

@@ -36,14 +36,11 @@ QString rating(const SandboxRequest& request, const QString& key) {
 // 5th), so the form can be tried whenever the demo runs; one review a child and month still holds.
 FixtureReply sendEvaluation(const SandboxRequest& request, DemoSchool& school,
                             DemoSchool::User& caller) {
-    const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
-    if (!child)
-        return SandboxRoutes::refuse(1011);
-    const DemoSchool::Member* member = school.membership(child->id, caller.uid);
-    if (!member || !member->approved)
-        return SandboxRoutes::refuse(1007);
-    if (!school.room(child->classId))
-        return SandboxRoutes::refuse(1008);
+    const QString childId = request.text(QStringLiteral("childId"));
+    if (const int refusal = school.familyRefusal(childId, caller.uid))
+        return SandboxRoutes::refuse(refusal);
+    const DemoSchool::Child* child = school.child(childId);
+    const DemoSchool::Member* member = school.membership(childId, caller.uid);
     const qint64 month = school.monthStart(school.nowSeconds());
     for (const DemoSchool::Review& review : std::as_const(school.reviews)) {
         if (review.childId == child->id && review.createdAt >= month)
