@@ -1,33 +1,63 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
+class DemoSchool;
 class FixtureServer;
 
-// A loopback stand-in for the app's server, for running the app by hand: the fixture server's
-// gateway, demo accounts that log in with one shared password, canned replies and avatar
-// pictures, all read once from a data folder (accounts.json, replies/, pictures/). It keeps no
-// state between requests.
+// A loopback stand-in for the app's server, for running the app by hand and for the screen
+// tour: the fixture server's gateway, and below "api/" every endpoint of the app answered from a
+// living demo school (DemoSchool, built by DemoSchoolBuilder) that remembers what the app writes
+// until the sandbox stops. Pictures are served under "pictures/".
 //
-// A reply file is named <METHOD>_<endpoint path with '/' as '_'>.json; "{{base}}" in it (and in
-// accounts.json) becomes the server's own address, so picture links point back at it.
+// Requests are answered on the server's own thread, one at a time; the demo school is only
+// touched there and through inspect().
 class SandboxServer {
 public:
+    struct Options {
+        // The folder whose "pictures/*.svg" give the demo accounts' artwork.
+        QString dataDir = defaultDataDir();
+        // The sandbox's "now"; empty: the current time. Dates of the demo school count back
+        // from the clock's time when the sandbox starts.
+        std::function<QDateTime()> clock;
+    };
+    // One answered endpoint request.
+    struct Answer {
+        QByteArray method;
+        QString endpoint;
+        int stateCode = 0;
+    };
+
     SandboxServer();
     ~SandboxServer();
     SandboxServer(const SandboxServer&) = delete;
     SandboxServer& operator=(const SandboxServer&) = delete;
 
-    // Reads the data folder and starts answering; false with a reason when the data is unusable.
-    bool start(const QString& dataDir, QString* error);
+    // Builds the demo school and starts answering; false with a reason when the data is
+    // unusable.
+    bool start(const Options& options, QString* error);
 
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>/"
+
+    // Every endpoint request answered so far, in arrival order.
+    QList<Answer> answers() const;
+    // "METHOD path" of every endpoint the sandbox answers.
+    QStringList endpoints() const;
+    // Runs `look` on the demo school under the lock the answers take.
+    void inspect(const std::function<void(DemoSchool&)>& look);
 
     // The data folder that ships with the sources.
     static QString defaultDataDir();
 
 private:
+    struct State;
+    std::shared_ptr<State> m_state;
     std::unique_ptr<FixtureServer> m_server;
 };

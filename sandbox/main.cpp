@@ -13,11 +13,11 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Answers the app's gateway and demo requests on a free loopback port."));
+        QStringLiteral("Serves a demo kindergarten to the app on a free loopback port."));
     parser.addHelpOption();
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-                                        QStringLiteral("Folder of accounts, replies and pictures."),
-                                        QStringLiteral("dir"), SandboxServer::defaultDataDir());
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder whose pictures/ holds the demo artwork."),
+        QStringLiteral("dir"), SandboxServer::defaultDataDir());
     const QCommandLineOption portFileOption(
         QStringLiteral("port-file"),
         QStringLiteral("File to write the port to once the server answers."),
@@ -28,7 +28,9 @@ int main(int argc, char* argv[]) {
 
     SandboxServer server;
     QString error;
-    if (!server.start(parser.value(dataOption), &error)) {
+    SandboxServer::Options options;
+    options.dataDir = parser.value(dataOption);
+    if (!server.start(options, &error)) {
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;
     }

@@ -10,6 +10,8 @@ SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
 }
 
 void SPWTeacherHomeViewController::viewDidLoad() {
+    // Until the home is built, it at least says who is logged in.
+    showLoggedInUser();
     m_broadcastButton = new SPWBroadcastButton;
     m_broadcastButton->configure();
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));

@@ -1,5 +1,7 @@
 #include "widgets/SPWPlaceholderViewController.h"
 
+#include "models/SPWSession.h"
+
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -55,6 +57,43 @@ QWidget* SPWPlaceholderViewController::createView() {
     note->setAlignment(Qt::AlignCenter);
     layout->addWidget(note);
 
+    m_detailLabel = new Label(m_detail, view);
+    m_detailLabel->setObjectName(QStringLiteral("placeholderDetail"));
+    QFont detailFont = m_detailLabel->font();
+    detailFont.setPixelSize(14);
+    m_detailLabel->setFont(detailFont);
+    m_detailLabel->setTextColor(QColor(77, 201, 227));
+    m_detailLabel->setAlignment(Qt::AlignCenter);
+    m_detailLabel->setWordWrap(true);
+    m_detailLabel->setVisible(!m_detail.isEmpty());
+    layout->addSpacing(10);
+    layout->addWidget(m_detailLabel);
+
     layout->addStretch(7);
     return view;
+}
+
+void SPWPlaceholderViewController::setDetail(const QString& detail) {
+    m_detail = detail;
+    if (m_detailLabel) {
+        m_detailLabel->setText(detail);
+        m_detailLabel->setVisible(!detail.isEmpty());
+    }
+}
+
+void SPWPlaceholderViewController::showLoggedInUser() {
+    const auto user = SPWSession::sharedInstance()->loggedInUser();
+    if (!user)
+        return;
+    static const QStringList roles = {QStringLiteral("园长"), QStringLiteral("老师"),
+                                      QStringLiteral("家长")};
+    const int identity = user->identity().value_or(QString()).toInt();
+    QStringList place;
+    for (const OptionalString& part : {user->schoolName(), user->className()}) {
+        if (part && !part->isEmpty())
+            place.append(*part);
+    }
+    setDetail(QStringLiteral("%1 · %2\n%3")
+                  .arg(user->name().value_or(QString()), roles.value(identity),
+                       place.join(QStringLiteral(" · "))));
 }

@@ -1,12 +1,22 @@
+#include "DemoPictures.h"
+#include "DemoSchool.h"
+#include "DemoSchoolBuilder.h"
+#include "SandboxRoutes.h"
 #include "SandboxServer.h"
+#include "models/SPWClassInfo.h"
+#include "models/SPWGrowRecord.h"
+#include "models/SPWLeaveInfo.h"
+#include "models/SPWLiveRecord.h"
+#include "models/SPWReview.h"
+#include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWUpdateUserInfoHandler.h"
 #include "support/CompletionRecorder.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QImage>
 #include <QJsonArray>
@@ -14,11 +24,21 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 const QString DemoPassword = QStringLiteral("sprout2026");
+const QString Director = QStringLiteral("1001");
+const QString Teacher = QStringLiteral("1002");
+const QString Parent = QStringLiteral("1003");
+const QString DemoChild = QStringLiteral("301");
+const QString DemoClass = QStringLiteral("11");
+
+// A Monday morning, so this week has one school day so far and last week five.
+QDateTime demoNow() {
+    return TestEnvironment::pinnedNow();
+}
 
 struct Fetched {
     int status = 0;
@@ -26,9 +46,24 @@ struct Fetched {
     QByteArray body;
 };
 
-Fetched fetch(const QString& address) {
+QByteArray encode(const QVariantMap& fields) {
+    QByteArrayList pairs;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        pairs.append(QUrl::toPercentEncoding(it.key()) + '=' +
+                     QUrl::toPercentEncoding(it.value().toString()));
+    return pairs.join('&');
+}
+
+Fetched fetch(const QByteArray& method, const QString& address, const QByteArray& form = {}) {
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(address)));
+    QNetworkRequest request{QUrl(address)};
+    QNetworkReply* reply = nullptr;
+    if (method == "POST") {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        reply = network.post(request, form);
+    } else {
+        reply = network.get(request);
+    }
     Fetched fetched;
     if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
         reply->abort(); // leaves status 0, which fails the caller's comparison
@@ -39,16 +74,74 @@ Fetched fetch(const QString& address) {
     return fetched;
 }
 
-QJsonObject readObject(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
+// Talks to the sandbox the way the app does: fields in the query or the form, "uid" of the
+// caller added.
+class Api {
+public:
+    explicit Api(const SandboxServer& server)
+        : m_api(server.baseUrl() + QStringLiteral("api/")) {}
+
+    QJsonObject call(const QByteArray& method, const QString& path, const QString& uid,
+                     QVariantMap fields = {}) const {
+        if (!uid.isEmpty())
+            fields.insert(QStringLiteral("uid"), uid);
+        const QByteArray encoded = encode(fields);
+        const Fetched fetched =
+            method == "POST"
+                ? fetch(method, m_api + path, encoded)
+                : fetch(method, m_api + path + (encoded.isEmpty() ? QByteArray() : '?' + encoded));
+        return QJsonDocument::fromJson(fetched.body).object();
+    }
+    // The "data" of a successful reply; an invalid value (and a failed check) otherwise.
+    QJsonValue data(const QByteArray& method, const QString& path, const QString& uid,
+                    const QVariantMap& fields = {}) const {
+        const QJsonObject reply = call(method, path, uid, fields);
+        const int code = reply.value(QStringLiteral("stateCode")).toInt(-1);
+        if (code != 0) {
+            qWarning("%s %s answered %d %s", method.constData(), qPrintable(path), code,
+                     qPrintable(reply.value(QStringLiteral("errorMsg")).toString()));
+            return QJsonValue(QJsonValue::Undefined);
+        }
+        return reply.value(QStringLiteral("data"));
+    }
+    int code(const QByteArray& method, const QString& path, const QString& uid,
+             const QVariantMap& fields = {}) const {
+        return call(method, path, uid, fields).value(QStringLiteral("stateCode")).toInt(-1);
+    }
+
+private:
+    QString m_api;
+};
+
+QString md5(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-bool writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+QStringList idsOf(const QJsonValue& list, const QString& key) {
+    QStringList ids;
+    for (const QJsonValue& item : list.toArray())
+        ids.append(item.toObject().value(key).toString());
+    return ids;
+}
+
+QJsonObject withId(const QJsonValue& list, const QString& key, const QString& id) {
+    for (const QJsonValue& item : list.toArray()) {
+        if (item.toObject().value(key).toString() == id)
+            return item.toObject();
+    }
+    return QJsonObject();
+}
+
+// The mapping error of a reply's data read as the app's model, or nothing when it maps.
+template <class M>
+QString mappingError(const QJsonValue& data, bool isList) {
+    OptionalError error;
+    const bool mapped = isList ? JsonModel::list<M>(data, &error).has_value()
+                               : JsonModel::model<M>(data, &error) != nullptr;
+    if (mapped)
+        return isList && data.toArray().isEmpty() ? QStringLiteral("empty list") : QString();
+    return error ? error->localizedDescription() : QStringLiteral("does not map");
 }
 
 CompletionRecorder login(const QString& mobile, const QString& password) {
@@ -56,28 +149,61 @@ CompletionRecorder login(const QString& mobile, const QString& password) {
     handler->setupLogin(mobile, password);
     return CompletionRecorder::send(handler);
 }
+
+// A new user through registration: the number is free, the SMS code is 123456.
+QString registerUser(const Api& api, const QString& mobile, const QString& identity) {
+    if (api.data("GET", "School/DetectionMobile", {}, {{"mobile", mobile}})
+            .toObject()
+            .value("isset")
+            .toInt(-1) != 0)
+        return QString();
+    if (api.data("GET", "user/randomCode", {}, {{"mobile", mobile}}).toObject().value("code") !=
+        QStringLiteral("123456"))
+        return QString();
+    return api
+        .data("POST", "user/reg", {},
+              {{"mobile", mobile},
+               {"code", "123456"},
+               {"password", md5(DemoPassword)},
+               {"identity", identity}})
+        .toObject()
+        .value("uid")
+        .toString();
+}
 } // namespace
 
 class SandboxTest : public QObject {
     Q_OBJECT
-    SandboxServer m_server;
+    std::unique_ptr<SandboxServer> m_server;
     std::unique_ptr<TestEnvironment> m_env;
 
-private Q_SLOTS:
-    void initTestCase() {
+    // A fresh school for each test, so writes of one never show in another.
+    void startSandbox() {
+        m_server = std::make_unique<SandboxServer>();
+        SandboxServer::Options options;
+        options.clock = demoNow;
         QString error;
-        QVERIFY2(m_server.start(SandboxServer::defaultDataDir(), &error), qPrintable(error));
+        QVERIFY2(m_server->start(options, &error), qPrintable(error));
     }
-    void init() { m_env = std::make_unique<TestEnvironment>(m_server.baseUrl()); }
-    void cleanup() { m_env.reset(); }
+
+private Q_SLOTS:
+    void init() {
+        startSandbox();
+        m_env = std::make_unique<TestEnvironment>(m_server->baseUrl());
+    }
+    void cleanup() {
+        m_env.reset();
+        m_server.reset();
+    }
 
     void gatewayAnswersItsOwnLoopbackApi() {
-        const Fetched gate = fetch(m_server.baseUrl() + QStringLiteral("gate.php?version=3"));
+        const Fetched gate =
+            fetch("GET", m_server->baseUrl() + QStringLiteral("gate.php?version=3"));
         QCOMPARE(gate.status, 200);
         const QJsonObject reply = QJsonDocument::fromJson(gate.body).object();
         QCOMPARE(reply.value("stateCode").toInt(-1), 0);
         const QUrl api(reply.value("url").toString());
-        QCOMPARE(api.toString(), m_server.baseUrl() + QStringLiteral("api/"));
+        QCOMPARE(api.toString(), m_server->baseUrl() + QStringLiteral("api/"));
         QVERIFY(QHostAddress(api.host()).isLoopback());
     }
 
@@ -101,8 +227,8 @@ private Q_SLOTS:
         QVERIFY(user);
         QCOMPARE(user->mobile(), OptionalString(mobile));
         QCOMPARE(user->identity(), OptionalString(identity));
+        QCOMPARE(user->schoolName(), OptionalString("阳光幼儿园"));
         QVERIFY(!user->name().value_or(QString()).isEmpty());
-        QVERIFY(!user->schoolName().value_or(QString()).isEmpty());
         QVERIFY(SPWSession::sharedInstance()->isLoggedIn());
 
         // The refresh a home screen makes answers the same person.
@@ -137,73 +263,940 @@ private Q_SLOTS:
         QVERIFY(!SPWSession::sharedInstance()->isLoggedIn());
     }
 
-    void everyReplyFileIsASuccessEnvelope() {
-        const QDir replies(SandboxServer::defaultDataDir() + QStringLiteral("/replies"));
-        const QStringList names = replies.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(!names.isEmpty());
-        for (const QString& name : names) {
-            QVERIFY2(name.startsWith("GET_") || name.startsWith("POST_"), qPrintable(name));
-            QFile file(replies.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-            QVERIFY2(document.isObject(), qPrintable(name + ": " + error.errorString()));
-            QCOMPARE(document.object().value("stateCode").toInt(-1), 0);
+    // The 86 paths of the app (one of them answered to GET and to POST), and nothing else.
+    void everyEndpointOfTheAppIsServed() {
+        const QStringList app = {
+            "GET Parent/getRelation",
+            "GET Qiniu/getUploadToken",
+            "GET School/DetectionMobile",
+            "GET School/GetInviteCode",
+            "GET School/GetLeaveRecords",
+            "GET School/GetLeaveRecordsBySchoolId",
+            "GET School/GetEvaluationListByParentId",
+            "GET School/deleteChild",
+            "GET School/getChildInfo",
+            "GET School/getClassSchedule",
+            "GET School/getUserChildList",
+            "GET child/getChildReviewState",
+            "GET child/getLeaveList",
+            "GET child/updateChildReviewState",
+            "GET class/getChildrenList",
+            "GET class/getClassInfo",
+            "GET class/getCommentStatistics",
+            "GET class/getTodaySubmitLeaveRecords",
+            "GET comment/getLeaveInfo",
+            "GET comment/getParenthoodList",
+            "GET common/GetPushMessageList",
+            "GET message/getGrowRecords",
+            "GET message/getLiveRecords",
+            "GET message/getLiveRecordsOfSchool",
+            "GET message/getLiveRecordsStatisticsOfSchool",
+            "GET parent/getFamilyMembers",
+            "GET parent/getSchoolAddressList",
+            "GET parent/getTodayMealRecords",
+            "GET parent/receiveParentInvite",
+            "GET parent/switchCurrentChild",
+            "GET school/GetClassTeacher",
+            "GET school/GetClassTeacherInfo",
+            "GET school/GetClasses",
+            "GET school/GetCookbook",
+            "GET school/GetEvaluationByClassId",
+            "GET school/GetEvaluationBySchoolId",
+            "GET school/GetJobs",
+            "GET school/GetSchoolBusSchedule",
+            "GET school/GetSchoolInfo",
+            "GET school/GetSchoolIntro",
+            "GET school/GetSchoolName",
+            "GET school/ReceiveInvitation",
+            "GET school/UpdateUserInfoIsOpenState",
+            "GET school/changeSchoolImg",
+            "GET school/getCity",
+            "GET school/getParentsInfoList",
+            "GET school/getTodaySubmitLeaveRecords",
+            "GET user/changeMobile",
+            "GET user/getUserInfo",
+            "GET user/randomCode",
+            "GET user/switchIdentity",
+            "POST School/DetectionMobile",
+            "POST School/RebindClass",
+            "POST School/askForLeave",
+            "POST School/sendEvaluation",
+            "POST User/updateRegistrationId",
+            "POST child/createChildInfo",
+            "POST class/deleteClass",
+            "POST common/ReadPushMessage",
+            "POST common/SendPushMessage",
+            "POST master/ReplyParentEvaluation",
+            "POST master/updateTeacherReviewState",
+            "POST message/addGrowRecord",
+            "POST message/addMealRecord",
+            "POST message/addShitRecord",
+            "POST message/addSleepRecord",
+            "POST message/addWaterRecord",
+            "POST message/feedBack",
+            "POST parent/ComfirmChildRelation",
+            "POST parent/ReceiveInvite",
+            "POST parent/agreeFamilyMember",
+            "POST parent/deleteFamilyMember",
+            "POST school/CreateClass",
+            "POST school/CreateClasses",
+            "POST school/CreateSchoolInfo",
+            "POST school/EditClassInfo",
+            "POST school/EditSchoolInfo",
+            "POST school/ReadLeaveRecord",
+            "POST school/agreeClassTeacher",
+            "POST school/graduation",
+            "POST user/createUserInfo",
+            "POST user/getPushConfig",
+            "POST user/login",
+            "POST user/pushConfig",
+            "POST user/reg",
+            "POST user/resetPassword",
+            "POST user/updateChildInfo",
+        };
+        QStringList paths;
+        for (const QString& endpoint : app)
+            paths.append(endpoint.section(QLatin1Char(' '), 1));
+        paths.removeDuplicates();
+        QCOMPARE(paths.size(), 86);
+        QStringList sorted = app;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(m_server->endpoints(), sorted);
+
+        // Anything else gets an envelope that says so, also an endpoint asked the wrong way.
+        const Api api(*m_server);
+        for (const auto& [method, path] : QList<std::pair<QByteArray, QString>>{
+                 {"GET", "school/NoSuchThing"}, {"GET", "user/login"}}) {
+            const QJsonObject reply = api.call(method, path, Parent);
+            QCOMPARE(reply.value("stateCode").toInt(), SandboxRoutes::UnknownEndpoint);
+            QVERIFY(reply.value("errorMsg").toString().contains(path));
         }
+        QCOMPARE(api.code("GET", "user/getUserInfo", "999999"), 1004);
     }
 
-    void everyAvatarIsServedAsAPicture() {
-        const QJsonObject accounts =
-            readObject(SandboxServer::defaultDataDir() + QStringLiteral("/accounts.json"));
-        const QJsonArray list = accounts.value("accounts").toArray();
-        QCOMPARE(list.size(), 3);
-        for (const QJsonValue& account : list) {
-            const QString icon = account.toObject()
-                                     .value("headIcon")
-                                     .toString()
-                                     .replace(QStringLiteral("{{base}}"), m_server.baseUrl());
-            const Fetched picture = fetch(icon);
-            QCOMPARE(picture.status, 200);
-            QCOMPARE(picture.contentType, QByteArray("image/png"));
-            const QImage image = QImage::fromData(picture.body, "PNG");
-            QVERIFY2(!image.isNull(), qPrintable(icon));
+    // Every id the data refers to exists, and the school has what every screen shows.
+    void demoSchoolIsWholeAndConsistent() {
+        const DemoSchool s = DemoSchoolBuilder::build(demoNow);
+        QCOMPARE(s.gardens.size(), 1);
+        QCOMPARE(s.classes.size(), 6);
+        QSet<QString> uids;
+        QSet<QString> mobiles;
+        for (const DemoSchool::User& u : s.users) {
+            QVERIFY2(!uids.contains(u.uid) && !mobiles.contains(u.mobile), qPrintable(u.uid));
+            uids.insert(u.uid);
+            mobiles.insert(u.mobile);
+            if (u.identity == QLatin1String("1"))
+                QVERIFY2(s.room(u.classId), qPrintable(u.uid));
+            if (u.nowChildId != QLatin1String("0"))
+                QVERIFY2(s.membership(u.nowChildId, u.uid), qPrintable(u.uid));
         }
-        QCOMPARE(fetch(m_server.baseUrl() + QStringLiteral("pictures/nobody.png")).status, 404);
+        for (const DemoSchool::Room& r : s.classes) {
+            QVERIFY(s.garden(r.schoolId));
+            const int teachers = int(s.teachersOf(r.id).size());
+            QVERIFY2(teachers >= 2 && teachers <= 3, qPrintable(r.name));
+            const int children = int(s.childrenOf(r.id).size());
+            QVERIFY2(children >= 18 && children <= 22, qPrintable(r.name));
+            QVERIFY(s.timetables.value(r.id).size() >= 10);
+            QCOMPARE(r.parentCode.at(2), QLatin1Char('1'));
+        }
+        for (const DemoSchool::Child& c : s.children) {
+            QVERIFY(s.room(c.classId));
+            QVERIFY(s.user(c.parentId));
+            QVERIFY(s.membership(c.id, c.parentId));
+            QCOMPARE(c.familyCode.at(2), QLatin1Char('2'));
+            QVERIFY(c.familyCode.size() >= 8 && c.familyCode.size() <= 10);
+        }
+        for (const DemoSchool::Member& m : s.members)
+            QVERIFY(s.child(m.childId) && s.user(m.uid) && !s.relationTitle(m.relation).isEmpty());
+        for (const DemoSchool::Leave& l : s.leaves) {
+            QVERIFY(s.child(l.childId) && s.room(l.classId) && s.user(l.parentUid));
+            QVERIFY(!l.read || s.user(l.readerUid));
+            QVERIFY(l.start < l.end && l.createdAt <= demoNow().toSecsSinceEpoch());
+        }
+        for (const DemoSchool::Review& r : s.reviews)
+            QVERIFY(s.child(r.childId) && s.membership(r.childId, r.parentUid));
+        for (const DemoSchool::GrowPost& p : s.posts) {
+            QVERIFY(s.child(p.childId) && s.user(p.authorUid));
+            QVERIFY(p.img.isEmpty() || DemoPictures::canDraw(p.img));
+        }
+        for (const DemoSchool::LiveRecord& r : s.liveRecords())
+            QVERIFY(s.child(r.childId) && r.type >= 1 && r.type <= 8);
+        for (const DemoSchool::Broadcast& b : s.broadcasts)
+            QVERIFY(b.kind == 0 || s.user(b.senderUid));
+
+        // What the screens need to be full.
+        const qint64 today = s.today();
+        const auto count = [](const auto& list, const auto& keep) {
+            return std::count_if(list.begin(), list.end(), keep);
+        };
+        QVERIFY(count(s.leaves, [&](const auto& l) {
+                    return l.start < today + 86400 && l.end > today;
+                }) >= 12);
+        QVERIFY(count(s.leaves, [&](const auto& l) { return l.end <= today; }) >= 20);
+        QVERIFY(count(s.leaves, [](const auto& l) { return !l.read; }) > 0);
+        QVERIFY(count(s.leaves, [](const auto& l) { return l.type == "1" && l.isFever == "0"; }) >
+                0);
+        QVERIFY(count(s.leaves, [](const auto& l) { return l.type == "0"; }) > 0);
+        QVERIFY(count(s.reviews, [](const auto& r) { return r.reply.isEmpty(); }) > 0);
+        QVERIFY(count(s.reviews, [](const auto& r) { return !r.reply.isEmpty(); }) > 0);
+        QVERIFY(count(s.posts, [](const auto& p) { return p.childId == "301"; }) > 20);
+        for (int type = 1; type <= 8; ++type) {
+            const qint64 lastFriday = today - 3 * 86400;
+            QVERIFY2(s.liveRecord(DemoChild, lastFriday, type), qPrintable(QString::number(type)));
+        }
+        for (int weekday = 1; weekday <= 5; ++weekday)
+            QVERIFY(s.cookbook.contains(weekday));
+        QCOMPARE(s.busRoutes.size(), 2);
+        int birthdays = 0;
+        for (const DemoSchool::Child* c : s.childrenOf(DemoClass)) {
+            const QDate born = s.dateOf(c->birthday);
+            const QDate date = s.dateOf(today);
+            const int ahead = int(date.daysTo(QDate(date.year(), born.month(), born.day())));
+            birthdays += ahead >= 0 && ahead <= 15 ? 1 : 0;
+        }
+        QVERIFY(birthdays >= 2);
     }
 
-    void unusableDataIsRefused_data() {
-        QTest::addColumn<QByteArray>("accounts");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("named");
-        const QByteArray good = R"({"password":"p","accounts":[{"uid":"1","mobile":"13800000001",)"
-                                R"("identity":"0","token":"t"}]})";
-        QTest::newRow("broken reply file")
-            << good << QByteArray(R"({"stateCode":0,)") << QStringLiteral("GET_a_b.json");
-        QTest::newRow("no password")
-            << QByteArray(R"({"accounts":[{"uid":"1","mobile":"1","identity":"0","token":"t"}]})")
-            << QByteArray("{}") << QStringLiteral("accounts.json");
-        QTest::newRow("account without token")
-            << QByteArray(
-                   R"({"password":"p","accounts":[{"uid":"1","mobile":"1","identity":"0"}]})")
-            << QByteArray("{}") << QStringLiteral("accounts.json");
-        QTest::newRow("number twice")
-            << QByteArray(R"({"password":"p","accounts":[{"uid":"1","mobile":"1","identity":"0",)"
-                          R"("token":"t"},{"uid":"2","mobile":"1","identity":"1","token":"u"}]})")
-            << QByteArray("{}") << QStringLiteral("accounts.json");
+    // The JSON kinds are the app's: each list and record maps onto the app's own model.
+    void repliesMapToTheAppsModels_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QString>("model");
+        const qint64 now = demoNow().toSecsSinceEpoch();
+        const QString lastMonth = QString::number(now - 30 * 86400);
+        for (const QString& uid : {Director, Teacher, Parent})
+            QTest::newRow(qPrintable("user " + uid))
+                << QByteArray("GET") << "user/getUserInfo" << uid << QVariantMap() << "SPWUserInfo";
+        QTest::newRow("school") << QByteArray("GET") << "school/GetSchoolInfo" << Director
+                                << QVariantMap{{"sortBy", 0}} << "SPWSchoolInfo";
+        QTest::newRow("classes") << QByteArray("GET") << "school/GetClasses" << Teacher
+                                 << QVariantMap{{"schoolId", "1"}} << "[SPWClassInfo]";
+        QTest::newRow("class leave")
+            << QByteArray("GET") << "School/GetLeaveRecords" << Teacher
+            << QVariantMap{{"classId", DemoClass}, {"page", 0}, {"pageCount", 20}}
+            << "[SPWLeaveInfo]";
+        QTest::newRow("child leave")
+            << QByteArray("GET") << "child/getLeaveList" << Parent
+            << QVariantMap{{"childId", DemoChild}, {"page", 0}, {"pageCount", 20}}
+            << "[SPWLeaveInfo]";
+        QTest::newRow("today's leave")
+            << QByteArray("GET") << "class/getTodaySubmitLeaveRecords" << Teacher
+            << QVariantMap{{"classId", DemoClass}} << "[SPWLeaveInfo]";
+        QTest::newRow("school leave")
+            << QByteArray("GET") << "School/GetLeaveRecordsBySchoolId" << Director
+            << QVariantMap{{"schoolId", 1},
+                           {"sortBy", 2},
+                           {"date", now},
+                           {"page", 1},
+                           {"pageCount", 20}}
+            << "[SPWLeaveInfo]";
+        QTest::newRow("one leave") << QByteArray("GET") << "comment/getLeaveInfo" << Parent
+                                   << QVariantMap{{"id", "7001"}} << "SPWLeaveInfo";
+        QTest::newRow("class reviews")
+            << QByteArray("GET") << "school/GetEvaluationByClassId" << Director
+            << QVariantMap{{"classId", DemoClass}, {"page", 0}, {"pageCount", 20}} << "[SPWReview]";
+        QTest::newRow("parent's reviews")
+            << QByteArray("GET") << "School/GetEvaluationListByParentId" << Parent
+            << QVariantMap{{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}} << "[SPWReview]";
+        QTest::newRow("school reviews")
+            << QByteArray("GET") << "school/GetEvaluationBySchoolId" << Director
+            << QVariantMap{{"schoolId", 1},
+                           {"sortBy", 2},
+                           {"date", lastMonth},
+                           {"page", 1},
+                           {"pageCount", 20}}
+            << "[SPWReview]";
+        QTest::newRow("class records")
+            << QByteArray("GET") << "message/getLiveRecordsOfSchool" << Teacher
+            << QVariantMap{{"classId", DemoClass}, {"time", now}, {"type", "4"}}
+            << "[SPWLiveRecord]";
+        QTest::newRow("child records")
+            << QByteArray("GET") << "message/getLiveRecords" << Parent
+            << QVariantMap{{"childId", DemoChild}, {"time", now - 3 * 86400}} << "[SPWLiveRecord]";
+        QTest::newRow("today's meals")
+            << QByteArray("GET") << "parent/getTodayMealRecords" << Parent
+            << QVariantMap{{"childId", DemoChild}} << "[SPWLiveRecord]";
+        QTest::newRow("growth") << QByteArray("GET") << "message/getGrowRecords" << Parent
+                                << QVariantMap{{"childId", DemoChild},
+                                               {"date", ""},
+                                               {"page", 0},
+                                               {"pageCount", 20}}
+                                << "[SPWGrowRecord]";
     }
-    void unusableDataIsRefused() {
-        QFETCH(QByteArray, accounts);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, named);
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir("replies"));
-        QVERIFY(writeFile(dir.filePath("accounts.json"), accounts));
-        QVERIFY(writeFile(dir.filePath("replies/GET_a_b.json"), reply));
-        SandboxServer server;
+    void repliesMapToTheAppsModels() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, uid);
+        QFETCH(QVariantMap, fields);
+        QFETCH(QString, model);
+        const QJsonValue data = Api(*m_server).data(method, path, uid, fields);
+        QVERIFY(!data.isUndefined());
+        const bool isList = model.startsWith('[');
+        const QString name = isList ? model.mid(1).chopped(1) : model;
         QString error;
-        QVERIFY(!server.start(dir.path(), &error));
-        QVERIFY2(error.contains(named), qPrintable(error));
-        QCOMPARE(server.port(), quint16(0));
+        if (name == "SPWUserInfo")
+            error = mappingError<SPWUserInfo>(data, isList);
+        else if (name == "SPWSchoolInfo")
+            error = mappingError<SPWSchoolInfo>(data, isList);
+        else if (name == "SPWClassInfo")
+            error = mappingError<SPWClassInfo>(data, isList);
+        else if (name == "SPWLeaveInfo")
+            error = mappingError<SPWLeaveInfo>(data, isList);
+        else if (name == "SPWReview")
+            error = mappingError<SPWReview>(data, isList);
+        else if (name == "SPWLiveRecord")
+            error = mappingError<SPWLiveRecord>(data, isList);
+        else if (name == "SPWGrowRecord")
+            error = mappingError<SPWGrowRecord>(data, isList);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (name == "SPWSchoolInfo")
+            QCOMPARE(JsonModel::model<SPWSchoolInfo>(data)->classList()->size(), 6);
+    }
+
+    void everyPictureInTheRepliesIsServed() {
+        const Api api(*m_server);
+        QByteArray replies;
+        for (const auto& [path, uid, fields] : QList<std::tuple<QString, QString, QVariantMap>>{
+                 {"school/GetSchoolInfo", Director, {}},
+                 {"class/getClassInfo", Teacher, {{"classId", DemoClass}}},
+                 {"parent/getFamilyMembers", Parent, {{"childId", DemoChild}}},
+                 {"parent/getSchoolAddressList", Parent, {{"childId", DemoChild}}},
+                 {"message/getGrowRecords",
+                  Parent,
+                  {{"childId", DemoChild}, {"date", ""}, {"page", 0}, {"pageCount", 20}}}})
+            replies += QJsonDocument(QJsonArray{api.data("GET", path, uid, fields)}).toJson();
+        const QRegularExpression address(QRegularExpression::escape(m_server->baseUrl()) +
+                                         QStringLiteral("pictures/[^\"]+"));
+        QSet<QString> pictures;
+        for (auto it = address.globalMatch(QString::fromUtf8(replies)); it.hasNext();)
+            pictures.insert(it.next().captured());
+        QVERIFY(pictures.size() > 30);
+        for (const QString& picture : std::as_const(pictures)) {
+            const Fetched fetched = fetch("GET", picture);
+            QCOMPARE(fetched.status, 200);
+            QCOMPARE(fetched.contentType, QByteArray("image/png"));
+            QVERIFY2(!QImage::fromData(fetched.body, "PNG").isNull(), qPrintable(picture));
+        }
+        QCOMPARE(fetch("GET", m_server->baseUrl() + QStringLiteral("pictures/nobody.png")).status,
+                 404);
+    }
+
+    // School-wide lists count pages from 1, the others from 0; a page is at most pageCount
+    // long and pages never repeat an item.
+    void pagesFollowEachListsFirstPage_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QString>("pageKey");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<QString>("idKey");
+        const qint64 now = demoNow().toSecsSinceEpoch();
+        QTest::newRow("broadcasts")
+            << "common/GetPushMessageList" << Parent << QVariantMap() << "index" << 0 << "id";
+        QTest::newRow("growth") << "message/getGrowRecords" << Parent
+                                << QVariantMap{{"childId", DemoChild}, {"date", ""}} << "page" << 0
+                                << "id";
+        QTest::newRow("class leave") << "School/GetLeaveRecords" << Teacher
+                                     << QVariantMap{{"classId", DemoClass}} << "page" << 0 << "id";
+        QTest::newRow("school leave")
+            << "School/GetLeaveRecordsBySchoolId" << Director
+            << QVariantMap{{"schoolId", 1}, {"sortBy", 3}, {"date", now}} << "page" << 1 << "id";
+        QTest::newRow("school reviews")
+            << "school/GetEvaluationBySchoolId" << Director
+            << QVariantMap{{"schoolId", 1}, {"sortBy", 1}, {"date", now - 30 * 86400}} << "page"
+            << 1 << "eid";
+    }
+    void pagesFollowEachListsFirstPage() {
+        QFETCH(QString, path);
+        QFETCH(QString, uid);
+        QFETCH(QVariantMap, fields);
+        QFETCH(QString, pageKey);
+        QFETCH(int, firstPage);
+        QFETCH(QString, idKey);
+        const Api api(*m_server);
+        const int size = 5;
+        fields.insert("pageCount", size);
+        QStringList seen;
+        for (int page = firstPage;; ++page) {
+            fields.insert(pageKey, page);
+            const QJsonArray items = api.data("GET", path, uid, fields).toArray();
+            QVERIFY(items.size() <= size);
+            for (const QString& id : idsOf(items, idKey)) {
+                QVERIFY2(!seen.contains(id), qPrintable(id));
+                seen.append(id);
+            }
+            if (items.size() < size)
+                break;
+        }
+        QVERIFY2(seen.size() > 2 * size, qPrintable(QString::number(seen.size())));
+        fields.insert(pageKey, firstPage - 1);
+        QVERIFY(api.data("GET", path, uid, fields).toArray().isEmpty());
+    }
+
+    void sortedListsHonourTheirCodes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("sortBy");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("leave by class, descending")
+            << "School/GetLeaveRecordsBySchoolId" << 1 << "classId" << true;
+        QTest::newRow("leave by class, ascending")
+            << "School/GetLeaveRecordsBySchoolId" << 2 << "classId" << false;
+        QTest::newRow("leave by kind, descending")
+            << "School/GetLeaveRecordsBySchoolId" << 3 << "type" << true;
+        QTest::newRow("leave by kind, ascending")
+            << "School/GetLeaveRecordsBySchoolId" << 4 << "type" << false;
+        QTest::newRow("reviews by meals, descending")
+            << "school/GetEvaluationBySchoolId" << 1 << "mealRating" << true;
+        QTest::newRow("reviews by meals, ascending")
+            << "school/GetEvaluationBySchoolId" << 2 << "mealRating" << false;
+        QTest::newRow("reviews by bus, descending")
+            << "school/GetEvaluationBySchoolId" << 3 << "schoolBusRating" << true;
+        QTest::newRow("reviews by bus, ascending")
+            << "school/GetEvaluationBySchoolId" << 4 << "schoolBusRating" << false;
+    }
+    void sortedListsHonourTheirCodes() {
+        QFETCH(QString, path);
+        QFETCH(int, sortBy);
+        QFETCH(QString, key);
+        QFETCH(bool, descending);
+        const qint64 now = demoNow().toSecsSinceEpoch();
+        const bool reviews = path.contains("Evaluation");
+        // The leave of today; the reviews of last month.
+        const qint64 date = reviews ? now - 30 * 86400 : now;
+        const QJsonArray items = Api(*m_server)
+                                     .data("GET", path, Director,
+                                           {{"schoolId", 1},
+                                            {"sortBy", sortBy},
+                                            {"date", date},
+                                            {"page", 1},
+                                            {"pageCount", 200}})
+                                     .toArray();
+        QVERIFY(items.size() > 5);
+        QList<double> values;
+        QDate month;
+        for (const QJsonValue& item : items) {
+            values.append(item.toObject().value(key).toString().toDouble());
+            const qint64 at =
+                item.toObject().value(reviews ? "creat_at" : "startTime").toString().toLongLong();
+            if (reviews) {
+                const QDate date = QDateTime::fromSecsSinceEpoch(at, demoNow().timeZone()).date();
+                QVERIFY(!month.isValid() || month.month() == date.month());
+                month = date;
+            } else {
+                const qint64 today = QDateTime(demoNow().date(), QTime(0, 0), demoNow().timeZone())
+                                         .toSecsSinceEpoch();
+                QVERIFY(at < today + 86400 &&
+                        item.toObject().value("endTime").toString().toLongLong() > today);
+            }
+        }
+        QVERIFY(values.first() != values.last());
+        for (int i = 1; i < values.size(); ++i)
+            QVERIFY(descending ? values.at(i - 1) >= values.at(i)
+                               : values.at(i - 1) <= values.at(i));
+    }
+
+    void filtersKeepTheirDayOrMonth() {
+        const Api api(*m_server);
+        const qint64 now = demoNow().toSecsSinceEpoch();
+        // Growth posts of one month only.
+        const QDate monthAgo = demoNow().date().addMonths(-1);
+        const qint64 monthStart = QDateTime(QDate(monthAgo.year(), monthAgo.month(), 1),
+                                            QTime(0, 0), demoNow().timeZone())
+                                      .toSecsSinceEpoch();
+        const QJsonArray month =
+            api.data("GET", "message/getGrowRecords", Parent,
+                     {{"childId", DemoChild}, {"date", monthStart}, {"page", 0}, {"pageCount", 50}})
+                .toArray();
+        QVERIFY(!month.isEmpty());
+        for (const QJsonValue& post : month) {
+            const QDate date = QDateTime::fromSecsSinceEpoch(
+                                   post.toObject().value("create_at").toString().toLongLong(),
+                                   demoNow().timeZone())
+                                   .date();
+            QCOMPARE(date.month(), monthAgo.month());
+        }
+        // Life records of a day: this morning's are in, last Friday's are whole.
+        const auto kinds = [&](qint64 time) {
+            QStringList types = idsOf(api.data("GET", "message/getLiveRecords", Parent,
+                                               {{"childId", DemoChild}, {"time", time}}),
+                                      "type");
+            types.sort();
+            return types;
+        };
+        const QStringList thisMorning = kinds(now);
+        for (const char* type : {"1", "4", "5"})
+            QVERIFY(thisMorning.contains(type));
+        for (const char* type : {"3", "6", "7", "8"})
+            QVERIFY(!thisMorning.contains(type));
+        QCOMPARE(kinds(now - 3 * 86400).size(), 8);
+        QVERIFY(kinds(now + 86400).isEmpty());
+        // The cookbook of a weekday, none at the weekend.
+        QVERIFY(api.data("GET", "school/GetCookbook", Parent, {{"schoolId", "1"}, {"date", now}})
+                    .toObject()
+                    .contains("lunch"));
+        QVERIFY(api.data("GET", "school/GetCookbook", Parent,
+                         {{"schoolId", "1"}, {"date", now - 86400}})
+                    .isArray());
+    }
+
+    // One write of each kind, then the read that shows it.
+    void writesShowOnTheNextRead_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+             {"broadcast", "leave", "leave read", "life record", "growth post", "review", "reply",
+              "teacher approval", "child approval", "member approval", "member deletion",
+              "child deletion", "class creation", "class deletion", "graduation",
+              "personal information", "push setting", "messages read", "current child"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void writesShowOnTheNextRead() {
+        QFETCH(QString, kind);
+        const Api api(*m_server);
+        const qint64 now = demoNow().toSecsSinceEpoch();
+        const auto ok = [&](const QByteArray& method, const QString& path, const QString& uid,
+                            const QVariantMap& fields) {
+            const QJsonObject reply = api.call(method, path, uid, fields);
+            return reply.value("stateCode").toInt(-1) == 0;
+        };
+        if (kind == "broadcast") {
+            QVERIFY(ok("POST", "common/SendPushMessage", Director,
+                       {{"content", "明天 9:00 开会 & 带上笔记本+水杯"}, {"type", "1"}}));
+            QVERIFY(ok("POST", "common/SendPushMessage", Director,
+                       {{"content", "只给老师看"}, {"type", "2"}}));
+            const QJsonArray parents = api.data("GET", "common/GetPushMessageList", Parent,
+                                                {{"index", 0}, {"pageCount", 20}})
+                                           .toArray();
+            QCOMPARE(parents.first().toObject().value("content").toString(),
+                     QString("明天 9:00 开会 & 带上笔记本+水杯"));
+            QCOMPARE(parents.first().toObject().value("is_read").toString(), QString("0"));
+            const QJsonArray teachers = api.data("GET", "common/GetPushMessageList", Teacher,
+                                                 {{"index", 0}, {"pageCount", 20}})
+                                            .toArray();
+            QCOMPARE(teachers.first().toObject().value("content").toString(),
+                     QString("只给老师看"));
+            QCOMPARE(api.code("POST", "common/SendPushMessage", Parent,
+                              {{"content", "家长不能发"}, {"type", ""}}),
+                     1007);
+        } else if (kind == "leave") {
+            const qint64 tomorrow =
+                QDateTime(demoNow().date().addDays(1), QTime(0, 0), demoNow().timeZone())
+                    .toSecsSinceEpoch();
+            const QVariantMap leave{{"childId", DemoChild},
+                                    {"startTime", tomorrow},
+                                    {"endTime", tomorrow + 86400},
+                                    {"reason", "看牙医"},
+                                    {"type", 0},
+                                    {"isFever", 1}};
+            QVERIFY(ok("POST", "School/askForLeave", Parent, leave));
+            QCOMPARE(api.code("POST", "School/askForLeave", Parent, leave), 1021);
+            const QJsonObject newest =
+                api.data("GET", "child/getLeaveList", Parent,
+                         {{"childId", DemoChild}, {"page", 0}, {"pageCount", 20}})
+                    .toArray()
+                    .first()
+                    .toObject();
+            QCOMPARE(newest.value("reason").toString(), QString("看牙医"));
+            QCOMPARE(newest.value("isRead").toString(), QString("0"));
+            QVERIFY(idsOf(api.data("GET", "class/getTodaySubmitLeaveRecords", Teacher,
+                                   {{"classId", DemoClass}}),
+                          "id")
+                        .contains(newest.value("id").toString()));
+        } else if (kind == "leave read") {
+            const QJsonObject unread = withId(api.data("GET", "class/getTodaySubmitLeaveRecords",
+                                                       Teacher, {{"classId", DemoClass}}),
+                                              "isRead", "0");
+            QVERIFY(!unread.isEmpty());
+            QVERIFY(
+                ok("POST", "school/ReadLeaveRecord", Teacher, {{"recordId", unread.value("id")}}));
+            const QJsonObject read =
+                api.data("GET", "comment/getLeaveInfo", Teacher, {{"id", unread.value("id")}})
+                    .toObject();
+            QCOMPARE(read.value("isRead").toString(), QString("1"));
+            QCOMPARE(read.value("teacherName").toString(), QString("李晓静"));
+        } else if (kind == "life record") {
+            const QString children =
+                QJsonDocument(QJsonArray{QJsonObject{{"childId", DemoChild}, {"condition", "4"}}})
+                    .toJson();
+            QVERIFY(ok("POST", "message/addMealRecord", Teacher,
+                       {{"children", children}, {"mealType", "6"}}));
+            const QJsonObject lunch = withId(api.data("GET", "message/getLiveRecords", Parent,
+                                                      {{"childId", DemoChild}, {"time", now}}),
+                                             "type", "6");
+            QCOMPARE(lunch.value("condition").toString(), QString("4"));
+            for (const QJsonValue& kindFigures :
+                 api.data("GET", "message/getLiveRecordsStatisticsOfSchool", Teacher,
+                          {{"classId", DemoClass}, {"time", now}})
+                     .toArray()) {
+                if (kindFigures.toObject().value("type").toInt() == 6)
+                    QCOMPARE(kindFigures.toObject().value("recordsCount").toInt(), 1);
+            }
+        } else if (kind == "growth post") {
+            QVERIFY(ok("POST", "message/addGrowRecord", Parent,
+                       {{"childIds", DemoChild},
+                        {"content", "学会了系鞋带"},
+                        {"weather", "晴"},
+                        {"temperature", "20℃"}}));
+            const QJsonObject newest =
+                api.data("GET", "message/getGrowRecords", Parent,
+                         {{"childId", DemoChild}, {"date", ""}, {"page", 0}, {"pageCount", 20}})
+                    .toArray()
+                    .first()
+                    .toObject();
+            QCOMPARE(newest.value("content").toString(), QString("学会了系鞋带"));
+            QCOMPARE(newest.value("parentHood").toString(), QString("1"));
+            QVERIFY(!newest.contains("img"));
+        } else if (kind == "review") {
+            const QVariantMap review{{"childId", DemoChild},
+                                     {"teacherRating", 5},
+                                     {"mealRating", 4},
+                                     {"schoolBusRating", 3},
+                                     {"suggestion", "一切都好"}};
+            QVERIFY(ok("POST", "School/sendEvaluation", Parent, review));
+            QCOMPARE(api.code("POST", "School/sendEvaluation", Parent, review), 1015);
+            const QJsonObject newest =
+                api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                         {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
+                    .toArray()
+                    .first()
+                    .toObject();
+            QCOMPARE(newest.value("suggestion").toString(), QString("一切都好"));
+            QCOMPARE(newest.value("mealRating").toString(), QString("4"));
+            QVERIFY(!newest.contains("reply"));
+        } else if (kind == "reply") {
+            const QJsonArray mine =
+                api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                         {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
+                    .toArray();
+            const QString open = mine.first().toObject().value("eid").toString();
+            QVERIFY(!mine.first().toObject().contains("reply"));
+            QCOMPARE(api.code("POST", "master/ReplyParentEvaluation", Teacher,
+                              {{"eid", open}, {"content", "谢谢"}}),
+                     1007);
+            QVERIFY(ok("POST", "master/ReplyParentEvaluation", Director,
+                       {{"eid", open}, {"content", "谢谢您的建议"}}));
+            QCOMPARE(withId(api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                                     {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}}),
+                            "eid", open)
+                         .value("reply")
+                         .toString(),
+                     QString("谢谢您的建议"));
+        } else if (kind == "teacher approval") {
+            const QJsonObject waiting =
+                withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
+                           .toObject()
+                           .value("teachers"),
+                       "auditStatus", "0");
+            QVERIFY(!waiting.isEmpty());
+            QCOMPARE(
+                withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
+                       "classId", "13")
+                    .value("auditStatus")
+                    .toInt(),
+                0);
+            QVERIFY(ok("POST", "master/updateTeacherReviewState", Director,
+                       {{"teacherId", waiting.value("uid")}, {"reviewState", 1}}));
+            QCOMPARE(withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
+                                .toObject()
+                                .value("teachers"),
+                            "uid", waiting.value("uid").toString())
+                         .value("auditStatus")
+                         .toString(),
+                     QString("1"));
+            QCOMPARE(
+                withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
+                       "classId", "13")
+                    .value("auditStatus")
+                    .toInt(),
+                1);
+        } else if (kind == "child approval") {
+            const QJsonObject waiting =
+                withId(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
+                           .toObject()
+                           .value("children"),
+                       "auditStatus", "0");
+            QVERIFY(!waiting.isEmpty());
+            QVERIFY(ok("GET", "child/updateChildReviewState", Teacher,
+                       {{"childId", waiting.value("childId")},
+                        {"classId", DemoClass},
+                        {"reviewState", 1}}));
+            QCOMPARE(api.data("GET", "child/getChildReviewState", Teacher,
+                              {{"childId", waiting.value("childId")}})
+                         .toObject()
+                         .value("reviewState")
+                         .toString(),
+                     QString("1"));
+        } else if (kind == "member approval") {
+            const QJsonObject family =
+                api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                    .toObject();
+            QCOMPARE(family.value("uid").toString(), Parent);
+            const QJsonObject grandma = withId(family.value("relationship"), "status", "0");
+            QCOMPARE(grandma.value("relation").toString(), QString("4"));
+            QVERIFY(ok("POST", "parent/agreeFamilyMember", Parent,
+                       {{"id", grandma.value("id")}, {"auditStatus", 1}}));
+            QCOMPARE(
+                withId(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                           .toObject()
+                           .value("relationship"),
+                       "id", grandma.value("id").toString())
+                    .value("status")
+                    .toString(),
+                QString("1"));
+        } else if (kind == "member deletion") {
+            const QJsonArray others =
+                api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                    .toObject()
+                    .value("relationship")
+                    .toArray();
+            const QString grandpa = withId(others, "relation", "3").value("id").toString();
+            QVERIFY(ok("POST", "parent/deleteFamilyMember", Parent, {{"id", grandpa}}));
+            QVERIFY(
+                !idsOf(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                           .toObject()
+                           .value("relationship"),
+                       "id")
+                     .contains(grandpa));
+        } else if (kind == "child deletion") {
+            const QString pupil =
+                idsOf(api.data("GET", "class/getChildrenList", Teacher, {{"classId", DemoClass}}),
+                      "childId")
+                    .last();
+            QVERIFY(ok("GET", "School/deleteChild", Teacher,
+                       {{"childId", pupil}, {"classId", DemoClass}}));
+            QVERIFY(!idsOf(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
+                               .toObject()
+                               .value("children"),
+                           "childId")
+                         .contains(pupil));
+        } else if (kind == "class creation") {
+            const QString classes =
+                QJsonDocument(
+                    QJsonArray{QJsonObject{{"className", "托班"}, {"classGrade", "2026级"}},
+                               QJsonObject{{"className", "小一班（蓝天）"},
+                                           {"classGrade", "2026级"},
+                                           {"classId", DemoClass}}})
+                    .toJson();
+            QVERIFY(ok("POST", "school/CreateClasses", Director, {{"classes", classes}}));
+            const QJsonArray list =
+                api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}).toArray();
+            QCOMPARE(list.size(), 7);
+            QCOMPARE(withId(list, "className", "托班").value("classGrade").toString(),
+                     QString("2026级"));
+            QCOMPARE(withId(list, "classId", DemoClass).value("className").toString(),
+                     QString("小一班（蓝天）"));
+        } else if (kind == "class deletion") {
+            QVERIFY(ok("POST", "class/deleteClass", Director, {{"classId", "16"}}));
+            QVERIFY(!idsOf(api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}),
+                           "classId")
+                         .contains("16"));
+            QCOMPARE(api.data("GET", "school/GetSchoolInfo", Director)
+                         .toObject()
+                         .value("class")
+                         .toArray()
+                         .size(),
+                     5);
+        } else if (kind == "graduation") {
+            QVERIFY(ok("POST", "school/graduation", Director, {{"classId", "15"}}));
+            QCOMPARE(api.data("GET", "class/getClassInfo", Director, {{"classId", "15"}})
+                         .toObject()
+                         .value("is_graduation")
+                         .toString(),
+                     QString("1"));
+        } else if (kind == "personal information") {
+            QVERIFY(ok("POST", "user/createUserInfo", Parent,
+                       {{"userName", "张大伟"}, {"address", "北京市朝阳区"}}));
+            const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
+            QCOMPARE(user.value("name").toString(), QString("张大伟"));
+            QCOMPARE(user.value("address").toString(), QString("北京市朝阳区"));
+        } else if (kind == "push setting") {
+            QVERIFY(ok("POST", "user/pushConfig", Parent, {{"type", 6}, {"isOpen", 0}}));
+            const QJsonArray config = api.data("POST", "user/getPushConfig", Parent).toArray();
+            QCOMPARE(withId(config, "type", "6").value("isOpen").toInt(), 0);
+            QCOMPARE(withId(config, "type", "5").value("isOpen").toInt(), 1);
+        } else if (kind == "messages read") {
+            const auto unread = [&] {
+                return withId(api.data("GET", "common/GetPushMessageList", Teacher,
+                                       {{"index", 0}, {"pageCount", 20}}),
+                              "is_read", "0");
+            };
+            QVERIFY(!unread().isEmpty());
+            QVERIFY(ok("POST", "common/ReadPushMessage", Teacher, {}));
+            QVERIFY(unread().isEmpty());
+        } else if (kind == "current child") {
+            const QJsonArray children =
+                api.data("GET", "School/getUserChildList", Parent).toArray();
+            QCOMPARE(children.size(), 2);
+            const QString sibling = withId(children, "is_current", "0").value("childId").toString();
+            QVERIFY(ok("GET", "parent/switchCurrentChild", Parent, {{"childId", sibling}}));
+            const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
+            QCOMPARE(user.value("nowChildId").toString(), sibling);
+            QCOMPARE(user.value("className").toString(), QString("大一班"));
+        } else {
+            QFAIL("no such kind of write");
+        }
+    }
+
+    // New numbers walk each identity's way in, and land where the homes find them.
+    void newUsersWalkTheirOnboarding() {
+        const Api api(*m_server);
+        // Director: school, classes, then the code for teachers.
+        const QString director = registerUser(api, "13911110001", "0");
+        QVERIFY(!director.isEmpty());
+        QCOMPARE(api.code("POST", "user/reg", {},
+                          {{"mobile", "13911110001"},
+                           {"code", "123456"},
+                           {"password", md5("x")},
+                           {"identity", "0"}}),
+                 1005);
+        QVERIFY(login("13911110001", DemoPassword).result().isValid());
+        QCOMPARE(api.code("GET", "school/GetSchoolInfo", director), 1010);
+        const QString schoolId = api.data("POST", "school/CreateSchoolInfo", director,
+                                          {{"schoolName", "彩虹幼儿园"},
+                                           {"directorName", "周红"},
+                                           {"isOpen", 1},
+                                           {"provinceId", "2"},
+                                           {"cityId", "52"},
+                                           {"areaId", "503"}})
+                                     .toObject()
+                                     .value("schoolId")
+                                     .toString();
+        QVERIFY(!schoolId.isEmpty());
+        QVERIFY(
+            api.call("POST", "school/CreateClasses", director,
+                     {{"classes", QJsonDocument(QJsonArray{QJsonObject{{"className", "小班"},
+                                                                       {"classGrade", "2026级"}}})
+                                      .toJson()}})
+                .value("stateCode")
+                .toInt(-1) == 0);
+        const QJsonObject school = api.data("GET", "school/GetSchoolInfo", director).toObject();
+        QCOMPARE(school.value("schoolName").toString(), QString("彩虹幼儿园"));
+        QCOMPARE(school.value("class").toArray().size(), 1);
+        const QString teacherCode = api.data("GET", "School/GetInviteCode", director)
+                                        .toObject()
+                                        .value("inviteCode")
+                                        .toString();
+        QCOMPARE(api.data("GET", "user/getUserInfo", director).toObject().value("name").toString(),
+                 QString("周红"));
+
+        // Teacher: information, the director's code, a class and a job, then approval.
+        const QString teacher = registerUser(api, "13911110002", "1");
+        QVERIFY(api.code("POST", "user/createUserInfo", teacher,
+                         {{"userName", "吴老师"}, {"gender", "2"}}) == 0);
+        QCOMPARE(
+            api.data("GET", "school/GetSchoolName", {}, {{"inviteCode", teacherCode.toLower()}})
+                .toObject()
+                .value("schoolId")
+                .toString(),
+            schoolId);
+        const QString classId =
+            api.data("GET", "school/GetClasses", teacher, {{"schoolId", schoolId}})
+                .toArray()
+                .first()
+                .toObject()
+                .value("classId")
+                .toString();
+        const QString job = api.data("GET", "school/GetJobs", teacher, {{"schoolId", schoolId}})
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("id")
+                                .toString();
+        QVERIFY(api.code("GET", "school/ReceiveInvitation", teacher,
+                         {{"schoolId", schoolId}, {"classId", classId}, {"subjectId", job}}) == 0);
+        QCOMPARE(
+            api.data("GET", "user/getUserInfo", teacher).toObject().value("auditStatus").toString(),
+            QString("0"));
+        QVERIFY(api.code("POST", "master/updateTeacherReviewState", director,
+                         {{"teacherId", teacher}, {"reviewState", 1}}) == 0);
+        const QJsonObject placed = api.data("GET", "user/getUserInfo", teacher).toObject();
+        QCOMPARE(placed.value("className").toString(), QString("小班"));
+        QCOMPARE(placed.value("auditStatus").toString(), QString("1"));
+        const QString classCode = api.data("GET", "School/GetInviteCode", teacher)
+                                      .toObject()
+                                      .value("inviteCode")
+                                      .toString();
+        QCOMPARE(classCode.at(2), QLatin1Char('1'));
+
+        // Parent: information, the class code, a new child the teacher approves.
+        const QString parent = registerUser(api, "13911110003", "2");
+        QVERIFY(api.code("POST", "user/createUserInfo", parent, {{"userName", "郑爸爸"}}) == 0);
+        const QJsonObject joined =
+            api.data("GET", "school/GetClassTeacher", parent, {{"inviteCode", classCode}})
+                .toObject();
+        QCOMPARE(joined.value("name").toString(), QString("吴老师"));
+        QVERIFY(api.code("POST", "parent/ReceiveInvite", parent,
+                         {{"schoolId", joined.value("schoolId")},
+                          {"classId", joined.value("classId")}}) == 0);
+        const QString child = api.data("POST", "child/createChildInfo", parent,
+                                       {{"childName", "郑小米"},
+                                        {"gender", "2"},
+                                        {"birthday", 1640966400},
+                                        {"relationId", "1"}})
+                                  .toObject()
+                                  .value("childId")
+                                  .toString();
+        QVERIFY(!child.isEmpty());
+        QCOMPARE(
+            api.data("GET", "user/getUserInfo", parent).toObject().value("nowChildId").toString(),
+            child);
+        QCOMPARE(api.data("GET", "School/getChildInfo", parent, {{"childId", child}})
+                     .toObject()
+                     .value("status")
+                     .toString(),
+                 QString("0"));
+        QVERIFY(api.code("GET", "child/updateChildReviewState", teacher,
+                         {{"childId", child}, {"classId", classId}, {"reviewState", 1}}) == 0);
+        QCOMPARE(api.data("GET", "School/getUserChildList", parent)
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value("status")
+                     .toString(),
+                 QString("1"));
+
+        // A relative: the family code, a relation, then the first parent's approval.
+        const QString familyCode =
+            api.data("GET", "School/GetInviteCode", parent, {{"childId", child}})
+                .toObject()
+                .value("inviteCode")
+                .toString();
+        QCOMPARE(familyCode.at(2), QLatin1Char('2'));
+        const QString grandma = registerUser(api, "13911110004", "2");
+        QCOMPARE(
+            api.data("GET", "parent/receiveParentInvite", grandma, {{"inviteCode", familyCode}})
+                .toObject()
+                .value("childName")
+                .toString(),
+            QString("郑小米"));
+        QCOMPARE(
+            idsOf(api.data("GET", "Parent/getRelation", grandma, {{"childId", child}}), "relation"),
+            QStringList{"1"});
+        QCOMPARE(api.code("POST", "parent/ComfirmChildRelation", grandma,
+                          {{"inviteCode", familyCode}, {"relationId", "1"}, {"childId", child}}),
+                 1020);
+        QVERIFY(api.code("POST", "parent/ComfirmChildRelation", grandma,
+                         {{"inviteCode", familyCode}, {"relationId", "6"}, {"childId", child}}) ==
+                0);
+        const QJsonObject seen =
+            api.data("GET", "School/getChildInfo", grandma, {{"childId", child}}).toObject();
+        QCOMPARE(seen.value("relationStatus").toString(), QString("0"));
+        const QString member =
+            withId(api.data("GET", "parent/getFamilyMembers", parent, {{"childId", child}})
+                       .toObject()
+                       .value("relationship"),
+                   "uid", grandma)
+                .value("id")
+                .toString();
+        QVERIFY(api.code("POST", "parent/agreeFamilyMember", parent,
+                         {{"id", member}, {"auditStatus", 1}}) == 0);
+        QCOMPARE(api.data("GET", "School/getChildInfo", grandma, {{"childId", child}})
+                     .toObject()
+                     .value("relationStatus")
+                     .toString(),
+                 QString("1"));
     }
 };
 

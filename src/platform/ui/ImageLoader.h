@@ -45,6 +45,8 @@ public:
     void cancel(quint64 requestId);
 
     Image cachedImage(const QUrl& url) const;
+    // Addresses being fetched now.
+    int pendingCount() const { return int(m_fetches.size()); }
     void clearMemoryCache();
     // Removes disk entries last written more than a week before the clock's now; returns how many.
     int removeExpiredDiskEntries();

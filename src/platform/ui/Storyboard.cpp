@@ -63,6 +63,10 @@ Storyboard::Factory Storyboard::segueDestination(const ViewController* source,
     return {};
 }
 
+Storyboard::Factory Storyboard::segueDestination(const QString& source, const QString& identifier) {
+    return segues().value({source, identifier});
+}
+
 void Storyboard::clear() {
     screens().clear();
     segues().clear();

@@ -28,6 +28,8 @@ public:
     // The destination factory for a segue from `source`: its class names from the most derived
     // up, then its storyboard. Empty when none is registered.
     static Factory segueDestination(const ViewController* source, const QString& identifier);
+    // The destination factory registered for exactly this source name (no base classes).
+    static Factory segueDestination(const QString& source, const QString& identifier);
 
     // Forgets every registration (tests).
     static void clear();

@@ -1,0 +1,88 @@
+#include "SandboxRoutes.h"
+
+#include "AccountEndpoints.h"
+#include "ClassEndpoints.h"
+#include "FamilyEndpoints.h"
+#include "LeaveEndpoints.h"
+#include "MessageEndpoints.h"
+#include "RecordEndpoints.h"
+#include "ReviewEndpoints.h"
+#include "SandboxRequest.h"
+#include "SchoolEndpoints.h"
+#include "models/handlers/SPWBaseHandler.h"
+#include "support/FixtureServer.h"
+
+#include <algorithm>
+
+SandboxRoutes SandboxRoutes::all() {
+    SandboxRoutes routes;
+    AccountEndpoints::install(routes);
+    SchoolEndpoints::install(routes);
+    ClassEndpoints::install(routes);
+    LeaveEndpoints::install(routes);
+    ReviewEndpoints::install(routes);
+    RecordEndpoints::install(routes);
+    FamilyEndpoints::install(routes);
+    MessageEndpoints::install(routes);
+    return routes;
+}
+
+QString SandboxRoutes::key(const QByteArray& method, const QString& path) {
+    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+}
+
+void SandboxRoutes::add(const QByteArray& method, const QString& path, Handler handler) {
+    m_handlers.insert(key(method, path), std::move(handler));
+}
+
+void SandboxRoutes::addForCaller(const QByteArray& method, const QString& path,
+                                 CallerHandler handler) {
+    add(method, path,
+        [handler = std::move(handler)](const SandboxRequest& request, DemoSchool& school) {
+            DemoSchool::User* caller = school.user(request.uid());
+            if (!caller)
+                return refuse(1004);
+            return handler(request, school, *caller);
+        });
+}
+
+bool SandboxRoutes::contains(const QByteArray& method, const QString& path) const {
+    return m_handlers.contains(key(method, path));
+}
+
+QStringList SandboxRoutes::endpoints() const {
+    QStringList all = m_handlers.keys();
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+FixtureReply SandboxRoutes::answer(const RecordedRequest& request, const QString& endpoint,
+                                   const QString& base, DemoSchool& school) const {
+    const auto handler = m_handlers.constFind(key(request.method, endpoint));
+    if (handler == m_handlers.constEnd())
+        return refuse(UnknownEndpoint, QStringLiteral("沙盒不认识这个接口：%1 %2")
+                                           .arg(QString::fromLatin1(request.method), endpoint));
+    return (*handler)(SandboxRequest(request, endpoint, base), school);
+}
+
+FixtureReply SandboxRoutes::ok(const QJsonValue& data) {
+    return FixtureServer::envelope(0, data);
+}
+
+FixtureReply SandboxRoutes::refuse(int code, const QString& message) {
+    return FixtureServer::envelope(
+        code, QJsonValue(QJsonValue::Undefined),
+        message.isEmpty() ? SPWBaseHandler::errorMessageFromStateCode(code).value_or(QString())
+                          : message);
+}
+
+QJsonArray SandboxRoutes::page(const QJsonArray& all, qint64 page, qint64 pageCount,
+                               int firstPage) {
+    QJsonArray part;
+    if (page < firstPage || pageCount < 1)
+        return part;
+    const qint64 from = (page - firstPage) * pageCount;
+    for (qint64 i = from; i < all.size() && i < from + pageCount; ++i)
+        part.append(all.at(int(i)));
+    return part;
+}

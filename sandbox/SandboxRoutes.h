@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DemoSchool.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QStringList>
+#include <functional>
+
+class SandboxRequest;
+struct FixtureReply;
+struct RecordedRequest;
+
+// The sandbox's endpoints: "METHOD path" → the function that answers it from the demo school.
+// Each area of endpoints installs its own (AccountEndpoints, SchoolEndpoints, …); a path that
+// nobody installed answers an error envelope.
+class SandboxRoutes {
+public:
+    using Handler = std::function<FixtureReply(const SandboxRequest&, DemoSchool&)>;
+    using CallerHandler =
+        std::function<FixtureReply(const SandboxRequest&, DemoSchool&, DemoSchool::User&)>;
+
+    // The code of the envelope that answers an endpoint the sandbox does not know.
+    static constexpr int UnknownEndpoint = 9404;
+
+    // Every endpoint of every area.
+    static SandboxRoutes all();
+
+    void add(const QByteArray& method, const QString& path, Handler handler);
+    // For endpoints that act for the caller: a "uid" of nobody answers 1004 "用户不存在".
+    void addForCaller(const QByteArray& method, const QString& path, CallerHandler handler);
+
+    bool contains(const QByteArray& method, const QString& path) const;
+    // "METHOD path" of every endpoint, sorted.
+    QStringList endpoints() const;
+
+    FixtureReply answer(const RecordedRequest& request, const QString& endpoint,
+                        const QString& base, DemoSchool& school) const;
+
+    // A success envelope, with "data" when given.
+    static FixtureReply ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    // A failure envelope; the message defaults to the server's text of the code.
+    static FixtureReply refuse(int code, const QString& message = QString());
+    // One page of a list: pages count from `firstPage`; a page before the first, a size below
+    // 1 or a page past the end is empty.
+    static QJsonArray page(const QJsonArray& all, qint64 page, qint64 pageCount, int firstPage);
+
+private:
+    static QString key(const QByteArray& method, const QString& path);
+    QHash<QString, Handler> m_handlers;
+};

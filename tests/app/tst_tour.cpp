@@ -1,0 +1,665 @@
+// The screen tour: each demo identity logs in against the sandbox school and opens every screen
+// it can reach, the way the app gets there. Each screen must load, its requests must succeed
+// and no toast may report an error. With SPW_SCREENS_DIR set, every screen is also saved as a
+// PNG of the phone's 375×667 points at scale 2 (scripts/screens).
+//
+// A screen is added to the tour by one row of stops(); a screen that is still a placeholder
+// must be named in NotYetBuilt, and leaves that list once it is built.
+
+#include "DemoJson.h"
+#include "DemoSchool.h"
+#include "SandboxServer.h"
+#include "account/SPWCreateGardenViewController.h"
+#include "account/SPWEditInfoViewController.h"
+#include "account/SPWInputParentInfoViewController.h"
+#include "account/SPWInputTeacherInfoViewController.h"
+#include "account/SPWInviteCodeViewController.h"
+#include "account/SPWLoginViewController.h"
+#include "account/SPWParentCenterViewController.h"
+#include "account/SPWParentInputInviteCodeViewController.h"
+#include "account/SPWSelectIdentityViewController.h"
+#include "account/SPWTeacherCenterViewController.h"
+#include "account/SPWTeacherInfoViewController.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
+#include "app/AppDelegate.h"
+#include "app/SPWStoryboards.h"
+#include "family/SPWChildDetailViewController.h"
+#include "family/SPWChildListViewController.h"
+#include "family/SPWInputChildInfoViewController.h"
+#include "family/SPWMessageDetailViewController.h"
+#include "family/SPWParentListViewController.h"
+#include "family/SPWRelationDetailViewController.h"
+#include "family/SPWRelationListViewController.h"
+#include "models/SPWSession.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "records/SPWAddLiveRecordViewController.h"
+#include "records/SPWGrowRecordListViewController.h"
+#include "records/SPWLeaveDetailViewController.h"
+#include "records/SPWLeaveListViewController.h"
+#include "records/SPWLeaveRecordViewController.h"
+#include "records/SPWLeaveViewController.h"
+#include "records/SPWRatingViewController.h"
+#include "school/SPWBusScheduleViewController.h"
+#include "school/SPWClassScheduleViewController.h"
+#include "school/SPWDirectorViewController.h"
+#include "school/SPWEditClassViewController.h"
+#include "support/ScreenTestFixture.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWPlaceholderViewController.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+// Screens that are still placeholders. Each screen issue removes its screens from here.
+const QStringList NotYetBuilt = {
+    "SPWAddGrowRecordViewController",
+    "SPWAddLiveRecordViewController",
+    "SPWBirthedayViewController",
+    "SPWBusScheduleViewController",
+    "SPWChildDetailViewController",
+    "SPWChildListViewController",
+    "SPWClassScheduleViewController",
+    "SPWContactsViewController",
+    "SPWCreateGardenViewController",
+    "SPWDirectorPushViewController",
+    "SPWDirectorViewController",
+    "SPWEditClassViewController",
+    "SPWEditInfoViewController",
+    "SPWEditSchoolViewController",
+    "SPWGrowRecordListViewController",
+    "SPWInputChildInfoViewController",
+    "SPWInputParentInfoViewController",
+    "SPWInputTeacherInfoViewController",
+    "SPWInviteCodeViewController",
+    "SPWLeaderCenterViewController",
+    "SPWLeaveDetailViewController",
+    "SPWLeaveListViewController",
+    "SPWLeaveRecordViewController",
+    "SPWLeaveViewController",
+    "SPWLiveRecordListViewController",
+    "SPWMessageDetailViewController",
+    "SPWMessageViewController",
+    "SPWParentCenterViewController",
+    "SPWParentHomeViewController",
+    "SPWParentInputInviteCodeViewController",
+    "SPWParentListViewController",
+    "SPWParentPushViewController",
+    "SPWPostMessageViewController",
+    "SPWPostReplyViewController",
+    "SPWRatingViewController",
+    "SPWRecipeViewController",
+    "SPWRelationDetailViewController",
+    "SPWRelationListViewController",
+    "SPWReviewListViewController",
+    "SPWSchoolIntroViewController",
+    "SPWSettingsViewController",
+    "SPWTeacherCenterViewController",
+    "SPWTeacherHomeViewController",
+    "SPWTeacherInfoViewController",
+    "SPWTeacherInputInviteCodeViewController",
+    "SPWTeacherLiveRecordViewController",
+    "SPWTeacherPushViewController",
+};
+
+const QHash<QString, QString> Mobiles = {
+    {"director", "13800000001"}, {"teacher", "13800000002"}, {"parent", "13800000003"}};
+
+// What a route can ask while it walks: the logged-in user, the demo school, failures.
+class Tour {
+public:
+    explicit Tour(SandboxServer& sandbox)
+        : m_sandbox(sandbox) {}
+
+    std::shared_ptr<SPWUserInfo> user() const {
+        return SPWSession::sharedInstance()->loggedInUser();
+    }
+    QString userId() const { return user() ? user()->uid().value_or(QString()) : QString(); }
+    ViewController* top() const {
+        ViewController* root = Application::shared()->rootViewController();
+        auto* navigation = qobject_cast<NavigationController*>(root);
+        ViewController* shown = navigation ? navigation->topViewController() : root;
+        while (shown && shown->presentedViewController())
+            shown = shown->presentedViewController();
+        return shown;
+    }
+    void push(ViewController* screen) const {
+        ViewController* from = top();
+        if (from && from->navigationController())
+            from->navigationController()->pushViewController(screen, false);
+        else if (from)
+            from->presentViewController(screen, false);
+    }
+    // Reads the demo school as the server would answer it.
+    template <class T>
+    T read(const std::function<T(const DemoSchool&, const DemoJson&)>& look) {
+        T value{};
+        m_sandbox.inspect([&](DemoSchool& school) {
+            value = look(school, DemoJson(school, m_sandbox.baseUrl()));
+        });
+        return value;
+    }
+    // The child info dictionary of the user's current child.
+    QJsonObject currentChild() {
+        const QString uid = userId();
+        const QString childId = user() ? user()->nowChildID().value_or(QString()) : QString();
+        return read<QJsonObject>([&](const DemoSchool& school, const DemoJson& json) {
+            const DemoSchool::Child* child = school.child(childId);
+            return child ? json.childInfo(*child, uid) : QJsonObject();
+        });
+    }
+
+    void fail(const QString& why) { m_failures.append(why); }
+    QStringList failures() const { return m_failures; }
+
+private:
+    SandboxServer& m_sandbox;
+    QStringList m_failures;
+};
+
+using Step = std::function<void(Tour&)>;
+template <class T>
+using Setup = std::function<void(T*, Tour&)>;
+
+// The storyboard segue of the screen on top, as the screen performs it, with what its
+// prepareForSegue() would hand over when the source does not do it yet.
+template <class T = ViewController>
+Step segue(const QString& identifier, Setup<T> setup = {}) {
+    return [identifier, setup](Tour& tour) {
+        ViewController* source = tour.top();
+        const Storyboard::Factory destination = Storyboard::segueDestination(source, identifier);
+        if (!destination)
+            return tour.fail(QStringLiteral("no segue %1 from %2")
+                                 .arg(identifier, source->metaObject()->className()));
+        ViewController* screen = destination();
+        source->prepareForSegue(StoryboardSegue(identifier, source, screen), QVariant());
+        if (setup) {
+            T* typed = qobject_cast<T*>(screen);
+            if (!typed)
+                return tour.fail(QStringLiteral("segue %1 made a %2")
+                                     .arg(identifier, screen->metaObject()->className()));
+            setup(typed, tour);
+        }
+        tour.push(screen);
+    };
+}
+
+// A screen made from its storyboard identifier and pushed on the screen on top.
+template <class T = ViewController>
+Step open(const QString& storyboard, const QString& identifier, Setup<T> setup = {}) {
+    return [storyboard, identifier, setup](Tour& tour) {
+        ViewController* screen = Storyboard::instantiate(storyboard, identifier);
+        T* typed = qobject_cast<T*>(screen);
+        if (!typed)
+            return tour.fail(
+                QStringLiteral("%1/%2 is not the screen asked for").arg(storyboard, identifier));
+        if (setup)
+            setup(typed, tour);
+        tour.push(screen);
+    };
+}
+
+// A screen made in code, as its opener does.
+template <class T>
+Step code(Setup<T> setup = {}) {
+    return [setup](Tour& tour) {
+        auto* screen = new T;
+        if (setup)
+            setup(screen, tour);
+        tour.push(screen);
+    };
+}
+
+// A finger on the named control of the screen on top.
+Step tap(const QString& objectName) {
+    return [objectName](Tour& tour) {
+        QWidget* control = tour.top()->view()->findChild<QWidget*>(objectName);
+        if (!control)
+            return tour.fail(QStringLiteral("nothing named %1 on %2")
+                                 .arg(objectName, tour.top()->metaObject()->className()));
+        QTest::mouseClick(control, Qt::LeftButton);
+    };
+}
+
+// The window's root replaced by a storyboard screen (the app's first screen).
+Step root(const QString& storyboard, const QString& identifier) {
+    return [storyboard, identifier](Tour&) {
+        Application::shared()->setRootViewController(
+            Storyboard::instantiate(storyboard, identifier));
+    };
+}
+
+struct Stop {
+    QString identity; // "guest" or a demo identity
+    QString screen;   // class of the screen that must end on top
+    QList<Step> route;
+    QString name = {};      // the picture's name when the class shows twice for one identity
+    bool staysOnTop = true; // false: a screen that moves on by itself (grabbed as it appears)
+};
+
+QString className(const Stop& stop) {
+    return stop.screen;
+}
+
+QString pictureName(const Stop& stop) {
+    QString name = stop.name;
+    if (name.isEmpty()) {
+        name = stop.screen;
+        if (name.startsWith(QLatin1String("SPW")))
+            name = name.mid(3);
+        if (name.endsWith(QLatin1String("ViewController")))
+            name.chop(14);
+    }
+    return stop.identity + QLatin1Char('-') + name;
+}
+
+// Every screen each identity reaches, and how.
+QList<Stop> stops() {
+    const Step leaderCenter = open("Leader", "SPWLeaderCenterViewController");
+    const Step teacherCenter = segue("SPWTeacherCenterSegue");
+    const Step parentCenter =
+        segue<SPWParentCenterViewController>("SPWParentCenterSegue", [](auto* s, Tour& t) {
+            const QJsonObject child = t.currentChild();
+            s->setChildInfo(child);
+            s->setChildAuditState(child.value("status").toString() == "1" &&
+                                  child.value("relationStatus").toString() == "1");
+        });
+    const Step messages = open("Leader", "SPWMessageViewController");
+    const Step settings = open("Leader", "SPWSettingsViewController");
+    const Step bus = code<SPWBusScheduleViewController>(
+        [](auto* s, Tour& t) { s->setSchoolID(t.user()->schoolID()); });
+    const Step timetable = open<SPWClassScheduleViewController>(
+        "Parent", "SPWClassScheduleViewController",
+        [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
+    const Step switchIdentity = open<SPWSelectIdentityViewController>(
+        "Login", "SPWSelectIdentityViewController",
+        [](auto* s, Tour&) { s->setPropChangeIdentify(true); });
+    const Step leaveList = segue<SPWLeaveListViewController>(
+        "SPWLeaveListSegue", [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
+    const Step childDetail = segue<SPWChildDetailViewController>(
+        "SPWChildDetailSegue", [](auto* s, Tour&) { s->setChildId(QStringLiteral("301")); });
+    const Step relationList = segue<SPWRelationListViewController>(
+        "SPWRelationListSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
+    const Step leaveRecord = open<SPWLeaveRecordViewController>(
+        "Parent", "SPWLeaveRecordViewController",
+        [](auto* s, Tour& t) { s->setChildId(t.user()->nowChildID()); });
+    const Step growList = segue<SPWGrowRecordListViewController>(
+        "SPWGrowRecordSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
+    const Step firstLeaveOfClass = open<SPWLeaveDetailViewController>(
+        "Parent", "SPWLeaveDetailViewController", [](auto* s, Tour& t) {
+            const QString classId = t.user()->classID().value_or(QString());
+            s->setLeaveId(t.read<QString>([&](const DemoSchool& school, const DemoJson&) {
+                for (const DemoSchool::Leave& leave : school.leaves) {
+                    if (leave.classId == classId)
+                        return leave.id;
+                }
+                return QString();
+            }));
+        });
+
+    return {
+        // Nobody logged in: the door.
+        {"guest",
+         "SPWWelcomeViewController",
+         {root("Main", "SPWWelcomeViewController")},
+         {},
+         false},
+        {"guest", "SPWLoginViewController", {}},
+        {"guest", "SPWSelectIdentityViewController", {tap("registerButton")}},
+        {"guest",
+         "SPWRegisterViewController",
+         {tap("registerButton"),
+          [](Tour& t) {
+              auto* identity = qobject_cast<SPWSelectIdentityViewController*>(t.top());
+              if (!identity)
+                  return t.fail(QStringLiteral("no identity choice"));
+              QTest::mouseClick(identity->rows().at(2), Qt::LeftButton);
+          }}},
+
+        // The director.
+        {"director", "SPWDirectorViewController", {}},
+        {"director", "SPWMessageViewController", {messages}},
+        {"director",
+         "SPWPostMessageViewController",
+         {messages, open("Leader", "SPWPostMessageViewController")}},
+        {"director", "SPWLeaderCenterViewController", {leaderCenter}},
+        {"director", "SPWEditSchoolViewController", {leaderCenter, segue("SPWMySchoolSegue")}},
+        {"director",
+         "SPWEditInfoViewController",
+         {leaderCenter, open("Leader", "SPWEditInfoViewController")}},
+        {"director",
+         "SPWEditClassViewController",
+         {leaderCenter,
+          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
+                                           [](auto* s, Tour&) { s->setEditMode(1); })}},
+        {"director",
+         "SPWInviteCodeViewController",
+         {leaderCenter,
+          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
+                                           [](auto* s, Tour&) { s->setEditMode(1); }),
+          segue("LeaderInviteCodeSegue")}},
+        {"director",
+         "SPWRecipeViewController",
+         {leaderCenter, open("Leader", "SPWRecipeViewController")}},
+        {"director", "SPWBusScheduleViewController", {leaderCenter, bus}},
+        {"director",
+         "SPWCreateGardenViewController",
+         {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
+        {"director", "SPWSettingsViewController", {leaderCenter, settings}},
+        {"director",
+         "SPWDirectorPushViewController",
+         {leaderCenter, settings, segue("SPWDirectorPushSegue")}},
+        {"director", "SPWSelectIdentityViewController", {leaderCenter, settings, switchIdentity}},
+        {"director",
+         "SPWTeacherInfoViewController",
+         {open<SPWTeacherInfoViewController>("Teacher", "SPWTeacherInfoViewController",
+                                             [](auto* s, Tour&) {
+                                                 s->setTeacherId(QStringLiteral("1002"));
+                                                 s->setPropIsAudio(false);
+                                             })}},
+        {"director", "SPWPostReplyViewController", {open("Leader", "SPWPostReplyViewController")}},
+
+        // The teacher.
+        {"teacher", "SPWTeacherHomeViewController", {}},
+        {"teacher", "SPWTeacherCenterViewController", {teacherCenter}},
+        {"teacher", "SPWLeaveListViewController", {leaveList}},
+        {"teacher", "SPWLeaveDetailViewController", {leaveList, firstLeaveOfClass}},
+        {"teacher", "SPWBirthedayViewController", {segue("SPWBirthdaySegue")}},
+        {"teacher", "SPWTeacherLiveRecordViewController", {segue("SPWTeacherLiveRecordSegue")}},
+        {"teacher",
+         "SPWAddLiveRecordViewController",
+         {segue("SPWTeacherLiveRecordSegue"),
+          segue<SPWAddLiveRecordViewController>("SPWAddLiveRecordSegue",
+                                                [](auto* s, Tour&) { s->setDate(Clock::now()); })}},
+        {"teacher", "SPWChildDetailViewController", {childDetail}},
+        {"teacher",
+         "SPWParentListViewController",
+         {childDetail, segue<SPWParentListViewController>("SPWParentListSegue",
+                                                          [](auto* s, Tour&) {
+                                                              s->setChildId(QStringLiteral("301"));
+                                                              s->setChildName(
+                                                                  QStringLiteral("张子轩"));
+                                                          })}},
+        {"teacher",
+         "SPWAddGrowRecordViewController",
+         {open("Parent", "SPWAddGrowRecordViewController")}},
+        {"teacher", "SPWMessageViewController", {messages}},
+        {"teacher",
+         "SPWPostMessageViewController",
+         {messages, open("Leader", "SPWPostMessageViewController")}},
+        {"teacher", "SPWClassScheduleViewController", {teacherCenter, timetable}},
+        {"teacher", "SPWBusScheduleViewController", {teacherCenter, bus}},
+        {"teacher",
+         "SPWInviteCodeViewController",
+         {teacherCenter, open("Login", "SPWInviteCodeViewController")}},
+        {"teacher",
+         "SPWReviewListViewController",
+         {teacherCenter, open("Parent", "SPWReviewListViewController")}},
+        {"teacher",
+         "SPWEditInfoViewController",
+         {teacherCenter, open("Leader", "SPWEditInfoViewController")}},
+        {"teacher",
+         "SPWTeacherInputInviteCodeViewController",
+         {teacherCenter, open("Login", "SPWTeacherInputInviteCodeViewController")}},
+        {"teacher", "SPWSettingsViewController", {teacherCenter, settings}},
+        {"teacher",
+         "SPWTeacherPushViewController",
+         {teacherCenter, settings, open("Teacher", "SPWTeacherPushViewController")}},
+        {"teacher",
+         "SPWInputTeacherInfoViewController",
+         {teacherCenter, settings, switchIdentity,
+          open<SPWInputTeacherInfoViewController>(
+              "Login", "SPWInputTeacherInfoViewController",
+              [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
+
+        // The parent.
+        {"parent", "SPWParentHomeViewController", {}},
+        {"parent", "SPWParentCenterViewController", {parentCenter}},
+        {"parent",
+         "SPWChildListViewController",
+         {parentCenter, segue<SPWChildListViewController>("SPWChildrenListSegue",
+                                                          [](auto* s, Tour& t) {
+                                                              s->setHaveEditLimit(true);
+                                                              s->setPropParentId(t.userId());
+                                                          })}},
+        {"parent",
+         "SPWInputChildInfoViewController",
+         {parentCenter, segue("SPWChildrenListSegue"),
+          open<SPWInputChildInfoViewController>("Login", "SPWInputChildInfoViewController",
+                                                [](auto* s, Tour& t) {
+                                                    s->setChildId(t.user()->nowChildID());
+                                                    s->setIsCurrent(true);
+                                                    s->setPropParentId(t.userId());
+                                                })}},
+        {"parent", "SPWRelationListViewController", {parentCenter, relationList}},
+        {"parent",
+         "SPWRelationDetailViewController",
+         {parentCenter, relationList,
+          segue<SPWRelationDetailViewController>("SPWRelationDetailSegue",
+                                                 [](auto* s, Tour& t) {
+                                                     s->setRelationInfo(t.currentChild());
+                                                     s->setIsFirstRelation(true);
+                                                 })}},
+        {"parent",
+         "SPWInviteCodeViewController",
+         {parentCenter, relationList,
+          open<SPWInviteCodeViewController>(
+              "Login", "SPWInviteCodeViewController",
+              [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); })}},
+        {"parent", "SPWSchoolIntroViewController", {parentCenter, segue("SPWSchoolIntroSegue")}},
+        {"parent", "SPWContactsViewController", {parentCenter, segue("SPWContactsSegue")}},
+        {"parent", "SPWSettingsViewController", {parentCenter, settings}},
+        {"parent",
+         "SPWParentPushViewController",
+         {parentCenter, settings, open("Parent", "SPWParentPushViewController")}},
+        {"parent",
+         "SPWParentInputInviteCodeViewController",
+         {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
+        {"parent",
+         "SPWInputParentInfoViewController",
+         {parentCenter, settings, switchIdentity,
+          open<SPWInputParentInfoViewController>(
+              "Login", "TestVC", [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
+        {"parent",
+         "SPWClassScheduleViewController",
+         {segue<SPWClassScheduleViewController>(
+             "SPWClassScheduleSegue",
+             [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); })}},
+        {"parent", "SPWBusScheduleViewController", {bus}},
+        {"parent", "SPWLeaveViewController", {segue("SPWLeaveSegue")}},
+        {"parent", "SPWRatingViewController", {segue("SPWRatingSegue")}},
+        {"parent", "SPWGrowRecordListViewController", {growList}},
+        {"parent", "SPWAddGrowRecordViewController", {growList, segue("SPWPostGrowSegue")}},
+        {"parent", "SPWLiveRecordListViewController", {segue("SPWLiveRecordListSegue")}},
+        {"parent", "SPWLeaveRecordViewController", {leaveRecord}},
+        {"parent",
+         "SPWLeaveDetailViewController",
+         {leaveRecord, segue<SPWLeaveDetailViewController>(
+                           "SPWLeaveDetailSegue",
+                           [](auto* s, Tour& t) {
+                               const QString childId = t.user()->nowChildID().value_or(QString());
+                               s->setLeaveId(
+                                   t.read<QString>([&](const DemoSchool& school, const DemoJson&) {
+                                       for (const DemoSchool::Leave& leave : school.leaves) {
+                                           if (leave.childId == childId)
+                                               return leave.id;
+                                       }
+                                       return QString();
+                                   }));
+                           })}},
+        {"parent", "SPWReviewListViewController", {open("Parent", "SPWReviewListViewController")}},
+        {"parent", "SPWMessageViewController", {messages}},
+        {"parent",
+         "SPWMessageDetailViewController",
+         {messages, segue<SPWMessageDetailViewController>(
+                        "SPWMessageDetailSegue",
+                        [](auto* s, Tour& t) {
+                            const QString uid = t.userId();
+                            s->setMessage(t.read<QJsonObject>(
+                                [&](const DemoSchool& school, const DemoJson& json) {
+                                    return json.broadcast(school.broadcasts.first(), uid);
+                                }));
+                        })}},
+    };
+}
+
+// Waits until no request runs and no picture is on its way.
+bool settled() {
+    OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+    return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
+           ImageLoader::shared()->pendingCount() == 0;
+}
+
+// The window at the phone's scale.
+bool savePicture(const QString& folder, const QString& name) {
+    Window* window = Application::shared()->window();
+    constexpr qreal Scale = 2;
+    QImage image(window->size() * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Scale);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        window->render(&painter);
+    }
+    image.setDevicePixelRatio(1);
+    return QDir().mkpath(folder) && image.save(QDir(folder).filePath(name + ".png"));
+}
+} // namespace
+
+class TourTest : public QObject {
+    Q_OBJECT
+    SandboxServer m_sandbox;
+    QTemporaryDir m_pictureCache;
+
+    // Logs in through the login screen, as a user types and taps.
+    void logIn(const QString& mobile) {
+        auto* login = qobject_cast<SPWLoginViewController*>(Tour(m_sandbox).top());
+        QVERIFY(login);
+        login->phoneTextField()->setText(mobile);
+        login->passwordTextField()->setText(QStringLiteral("sprout2026"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!AppDelegate::sharedAppDelegate()->isRootViewControllerIsLogin(),
+                                 10000);
+    }
+
+    void settle() {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        // What the last replies started (a chained request, a picture) settles too.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Avatars of the sandbox stay out of the user's own cache.
+        ImageLoader::shared()->setDiskCacheDirectory(m_pictureCache.path());
+        SandboxServer::Options options;
+        options.clock = [] { return TestEnvironment::pinnedNow(); };
+        QString error;
+        QVERIFY2(m_sandbox.start(options, &error), qPrintable(error));
+    }
+
+    void screen_data() {
+        QTest::addColumn<int>("index");
+        const QList<Stop> all = stops();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(pictureName(all.at(i)))) << i;
+    }
+    void screen() {
+        QFETCH(int, index);
+        const Stop stop = stops().at(index);
+        ScreenTestFixture fixture;
+        fixture.environment().pointGatewayAt(m_sandbox.baseUrl());
+        AppDelegate* delegate = fixture.installDelegate();
+        Application::shared()->makeKeyAndVisible();
+        LogCapture log;
+        const int answered = int(m_sandbox.answers().size());
+
+        delegate->enterLoginViewController();
+        if (stop.identity != QLatin1String("guest")) {
+            logIn(Mobiles.value(stop.identity));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        settle();
+        Tour tour(m_sandbox);
+        for (const Step& step : stop.route) {
+            step(tour);
+            QVERIFY2(tour.failures().isEmpty(), qPrintable(tour.failures().join('\n')));
+            if (stop.staysOnTop)
+                settle();
+        }
+
+        ViewController* screen = tour.top();
+        QVERIFY(screen);
+        QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), className(stop));
+        QVERIFY(screen->isViewLoaded());
+        QVERIFY(screen->isVisibleOnScreen());
+        const QString folder = qEnvironmentVariable("SPW_SCREENS_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(savePicture(folder, pictureName(stop)));
+        if (!stop.staysOnTop)
+            settle();
+
+        const bool placeholder = qobject_cast<SPWPlaceholderViewController*>(screen);
+        if (placeholder)
+            QVERIFY2(NotYetBuilt.contains(className(stop)),
+                     "a placeholder screen must be listed in NotYetBuilt");
+        else
+            QVERIFY2(!NotYetBuilt.contains(className(stop)),
+                     "the screen is built: take it out of NotYetBuilt");
+
+        QStringList failed;
+        for (const SandboxServer::Answer& answer : m_sandbox.answers().mid(answered)) {
+            if (answer.stateCode != 0)
+                failed.append(QStringLiteral("%1 %2 answered %3")
+                                  .arg(QString::fromLatin1(answer.method), answer.endpoint)
+                                  .arg(answer.stateCode));
+        }
+        for (const QString& line : log.lines()) {
+            if (line.contains(QLatin1String("load error")))
+                failed.append(line);
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
+        QVERIFY2(ProgressOverlay::recentToasts().isEmpty(),
+                 qPrintable(ProgressOverlay::recentToasts().join('\n')));
+    }
+
+    // Every screen the storyboards, their segues and the code-made screens can show is on the
+    // tour, and every screen on the not-yet-built list is still on it.
+    void everyScreenIsOnTheTour() {
+        ScreenTestFixture fixture;
+        fixture.installDelegate();
+        QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController"};
+        const auto add = [&](ViewController* screen) {
+            if (auto* navigation = qobject_cast<NavigationController*>(screen))
+                screens.insert(navigation->viewControllers().first()->metaObject()->className());
+            else
+                screens.insert(screen->metaObject()->className());
+            delete screen;
+        };
+        for (const SPWStoryboards::Screen& s : SPWStoryboards::screens())
+            add(Storyboard::instantiate(s.storyboard, s.identifier));
+        for (const SPWStoryboards::Segue& s : SPWStoryboards::segues())
+            add(Storyboard::segueDestination(s.source, s.identifier)());
+        QSet<QString> toured;
+        for (const Stop& stop : stops())
+            toured.insert(className(stop));
+        const QSet<QString> missing = screens - toured;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(", ")));
+        for (const QString& screen : NotYetBuilt)
+            QVERIFY2(toured.contains(screen), qPrintable(screen));
+    }
+};
+
+QTEST_MAIN(TourTest)
+#include "tst_tour.moc"
