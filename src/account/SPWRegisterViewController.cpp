@@ -33,12 +33,6 @@ QString identityName(int identity) {
     }
 }
 
-bool truthOf(const QJsonValue& value) {
-    if (value.isString())
-        return Values::boolValue(value.toString());
-    return Values::integerValue(value) != 0;
-}
-
 // What is wrong with a typed phone number, or nothing.
 QString phoneProblem(const QString& phone) {
     if (phone.isEmpty())
@@ -201,7 +195,7 @@ void SPWRegisterViewController::checkCellNumber() {
         const QJsonValue isset =
             result.value<QJsonValue>().toObject().value(QStringLiteral("isset"));
         SPWLogConsole(QStringLiteral("isset:%1").arg(Values::describe(isset)));
-        if (truthOf(isset)) {
+        if (Values::truthValue(isset)) {
             spw_showToastMessage(QStringLiteral("手机号已注册"), this);
             return;
         }

@@ -332,6 +332,19 @@ std::optional<QString> SPWBaseHandler::idFromData(const QJsonValue& response, co
     return id;
 }
 
+std::shared_ptr<SPWUserInfo> SPWBaseHandler::sessionUserToUpdate() const {
+    SPWSession* session = SPWSession::sharedInstance();
+    const QVariant sentUid = finalParams().value(QStringLiteral("uid"));
+    const std::optional<QString> sentAs =
+        sentUid.isValid() ? std::optional<QString>(sentUid.toString()) : std::nullopt;
+    if (sentAs != session->uid()) {
+        SPWLogError(QStringLiteral("a reply for %1 left the user of %2 alone")
+                        .arg(Values::describe(sentAs), Values::describe(session->uid())));
+        return nullptr;
+    }
+    return session->loggedInUser();
+}
+
 QVariant SPWBaseHandler::invalidData(const QJsonValue& response, const OptionalError& cause) {
     if (cause)
         SPWLogError(cause->description());

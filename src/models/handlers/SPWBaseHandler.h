@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class SPWUserInfo;
+
 // Receives the result alone on success, the error alone on failure, both the raw reply and the
 // invalid-data error when the data did not map. Always called on the main thread, at most once.
 using SPWCompletionHandler =
@@ -112,6 +114,9 @@ protected:
     // such a step answers invalidData() and leaves the user as it was.
     static std::optional<QString> idFromData(const QJsonValue& response, const QString& key);
     QVariant invalidData(const QJsonValue& response, const OptionalError& cause = std::nullopt);
+    // The logged-in user a data step may write into: none when nobody is logged in, or when the
+    // login changed while the request was under way (the reply is not about this user).
+    std::shared_ptr<SPWUserInfo> sessionUserToUpdate() const;
 
 private:
     // Runs a completion and finishes on the main thread, for the paths that end on a worker.

@@ -60,6 +60,14 @@ bool boolValue(QStringView text) {
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
+bool truthValue(const QJsonValue& value) {
+    if (value.isString())
+        return boolValue(QStringView(value.toString()));
+    if (value.isDouble())
+        return value.toDouble() != 0.0;
+    return value.isBool() && value.toBool();
+}
+
 qint64 integerValue(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Double: {

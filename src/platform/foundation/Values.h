@@ -19,6 +19,9 @@ inline int intValue(QStringView text) {
 // Truth value of a text: after leading blanks, an optional sign and leading zeros it begins with
 // Y, y, T, t or a digit 1 to 9.
 bool boolValue(QStringView text);
+// Truth value of a JSON value: a text as above, a number when it is not zero, a boolean as it is;
+// anything else is false.
+bool truthValue(const QJsonValue& value);
 
 // Integer value of a JSON value the way a loosely typed reader takes it: a number truncates, a
 // string is read by integerValue, a boolean is 0 or 1, anything else 0.

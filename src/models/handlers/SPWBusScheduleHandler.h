@@ -1,0 +1,9 @@
+#pragma once
+
+#include "models/handlers/SPWBaseHandler.h"
+
+// The school-bus routes of a school with their stops and times.
+class SPWBusScheduleHandler : public SPWBaseHandler {
+public:
+    void setupGetBusSchedule(const std::optional<QString>& schoolID);
+};
