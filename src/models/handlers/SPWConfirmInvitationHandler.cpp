@@ -23,7 +23,7 @@ void SPWConfirmInvitationHandler::setupWithUID(const std::optional<QString>& uid
 
 QVariant SPWConfirmInvitationHandler::processData(const QJsonValue& response) {
     SPWSession* session = SPWSession::sharedInstance();
-    if (std::shared_ptr<SPWUserInfo> user = session->loggedInUser()) {
+    if (std::shared_ptr<SPWUserInfo> user = sessionUserToUpdate()) {
         user->setSchoolID(m_schoolID);
         user->setClassID(m_classID);
         user->setJobID(m_subjectID);

@@ -43,7 +43,7 @@ void SPWConnectChildHandler::setupConnectChild(const std::optional<QString>& cod
 
 QVariant SPWConnectChildHandler::processData(const QJsonValue& response) {
     SPWSession* session = SPWSession::sharedInstance();
-    if (std::shared_ptr<SPWUserInfo> user = session->loggedInUser()) {
+    if (std::shared_ptr<SPWUserInfo> user = sessionUserToUpdate()) {
         if (path() == ReceiveInvite || path() == RebindClass) {
             user->setSchoolID(m_schoolID);
             user->setClassID(m_classID);

@@ -31,7 +31,7 @@ QVariant SPWCreateSchoolHandler::processData(const QJsonValue& response) {
     if (!schoolId)
         return invalidData(response);
     SPWSession* session = SPWSession::sharedInstance();
-    if (std::shared_ptr<SPWUserInfo> user = session->loggedInUser()) {
+    if (std::shared_ptr<SPWUserInfo> user = sessionUserToUpdate()) {
         user->setSchoolID(schoolId);
         if (SPWUtilities::isValidString(m_directorName))
             user->setName(m_directorName);

@@ -30,7 +30,7 @@ void SPWEditUserInfoHandler::setup(const std::optional<QString>& uid, bool withP
 }
 
 QVariant SPWEditUserInfoHandler::processData(const QJsonValue& response) {
-    if (std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser()) {
+    if (std::shared_ptr<SPWUserInfo> user = sessionUserToUpdate()) {
         if (m_userName)
             user->setName(m_userName);
         if (m_headIcon)
