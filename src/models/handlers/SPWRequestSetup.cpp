@@ -4,9 +4,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Values.h"
 
-SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path)
+SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path, std::source_location caller)
     : m_handler(handler)
-    , m_path(std::move(path)) {
+    , m_path(std::move(path))
+    , m_caller(caller) {
 }
 
 SPWRequestSetup& SPWRequestSetup::valid(const QString& key, const std::optional<QString>& value) {
@@ -82,7 +83,7 @@ SPWRequestSetup& SPWRequestSetup::require(bool condition) {
 
 bool SPWRequestSetup::done(const QString& failureText) {
     if (!m_ok) {
-        SPWLogError(failureText);
+        Log::errorAt(m_caller, failureText);
         m_handler.setError(SPW_invalidArgumentErrorWithLocalizedMSG(failureText));
         return false;
     }

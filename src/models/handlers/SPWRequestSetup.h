@@ -3,6 +3,7 @@
 #include "models/handlers/SPWBaseHandler.h"
 
 #include <QDateTime>
+#include <source_location>
 
 // Builds what a setup method gives its request: the path, the parameters, and the checks on the
 // arguments. When a check fails nothing is filled in: the failure text goes to the error log and
@@ -10,9 +11,13 @@
 //
 //   SPWRequestSetup(*this, "user/randomCode").valid("mobile", cell)
 //       .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+//
+// The error line of a failed setup names the setup method that built it (file, function and
+// line of the constructor's caller), not this class.
 class SPWRequestSetup {
 public:
-    SPWRequestSetup(SPWBaseHandler& handler, QString path);
+    SPWRequestSetup(SPWBaseHandler& handler, QString path,
+                    std::source_location caller = std::source_location::current());
 
     // Sent; the setup fails unless the value is a non-empty text.
     SPWRequestSetup& valid(const QString& key, const std::optional<QString>& value);
@@ -55,6 +60,7 @@ public:
 private:
     SPWBaseHandler& m_handler;
     QString m_path;
+    std::source_location m_caller;
     QVariantMap m_params;
     bool m_ok = true;
 };
