@@ -1,5 +1,6 @@
 #include "account/SPWLoginViewController.h"
 
+#include "common/AppDelegateCalls.h"
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
@@ -155,9 +156,8 @@ void SPWLoginViewController::login() {
                                  weakSelf);
             return;
         }
-        // Screens sit below the application layer: the delegate is asked by name.
-        if (QObject* delegate = Application::delegate())
-            QMetaObject::invokeMethod(delegate, "enterMainViewController");
+        if (AppDelegateCalls* app = AppDelegateCalls::shared())
+            app->enterMainViewController();
     });
     SPWSession::sharedInstance()->addHandler(handler);
 }
