@@ -57,6 +57,17 @@ class SelectIdentityTest : public QObject {
         return screen;
     }
 
+    // A parent chooses the director's row; the server holds its answer.
+    bool startHeldSwitch(SPWSelectIdentityViewController** screen) {
+        FixtureReply held = FixtureServer::envelope(0);
+        held.hold = true;
+        m_fixture->server().setReply("GET", "/api/user/switchIdentity", held);
+        logIn("2");
+        *screen = showSwitch();
+        return tapRow(*screen, 0) &&
+               QTest::qWaitFor([this] { return m_fixture->server().heldCount() == 1; });
+    }
+
     // A finger on the identity's row.
     static bool tapRow(SPWSelectIdentityViewController* screen, int row) {
         return Finger::tap(
@@ -148,13 +159,8 @@ private Q_SLOTS:
 
     // The wait covers the whole window, back button included: the user cannot leave half-way.
     void progressCoversTheWindow() {
-        FixtureReply held = FixtureServer::envelope(0);
-        held.hold = true;
-        m_fixture->server().setReply("GET", "/api/user/switchIdentity", held);
-        logIn("2");
-        SPWSelectIdentityViewController* screen = showSwitch();
-        QVERIFY(tapRow(screen, 0));
-        QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+        SPWSelectIdentityViewController* screen = nullptr;
+        QVERIFY(startHeldSwitch(&screen));
         QCoreApplication::processEvents();
         Window* window = Application::shared()->window();
         QVERIFY(ProgressOverlay::isProgressVisible(window));
@@ -166,13 +172,8 @@ private Q_SLOTS:
 
     // The server switched: the stored user follows even when nobody is left to show it.
     void identityIsStoredWhenTheScreenWentMeanwhile() {
-        FixtureReply held = FixtureServer::envelope(0);
-        held.hold = true;
-        m_fixture->server().setReply("GET", "/api/user/switchIdentity", held);
-        logIn("2");
-        SPWSelectIdentityViewController* screen = showSwitch();
-        QVERIFY(tapRow(screen, 0));
-        QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+        SPWSelectIdentityViewController* screen = nullptr;
+        QVERIFY(startHeldSwitch(&screen));
         m_navigation->popViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_fixture->server().releaseAll();

@@ -2,6 +2,7 @@
 #include "platform/ui/FormScrollView.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/UiTestHooks.h"
@@ -307,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(lowest->isFirstResponder());
         Keyboard::postShown();
         const int keyboardTop = window->height() - int(Keyboard::DefaultHeight);
-        QCOMPARE(scroll->keyboardOverlap(), Keyboard::DefaultHeight);
+        QCOMPARE(scroll->keyboardAvoider()->keyboardOverlap(), Keyboard::DefaultHeight);
         QVERIFY(inWindow(lowest).bottom() < keyboardTop);
         QVERIFY(Finger::type("王"));
         QCOMPARE(lowest->text(), QString("王"));

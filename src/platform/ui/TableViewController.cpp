@@ -1,6 +1,6 @@
 #include "platform/ui/TableViewController.h"
 
-#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/KeyboardAvoider.h"
 #include "platform/ui/TableView.h"
 
 TableViewController::TableViewController(QObject* parent)
@@ -23,13 +23,10 @@ TableViewCell* TableViewController::cellForRow(TableView*, const IndexPath&) {
 
 QWidget* TableViewController::createView() {
     auto* table = new TableView;
-    table->setObjectName(QString::fromLatin1(metaObject()->className()));
-    table->setAutoFillBackground(true);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Window, QColor(247, 248, 247));
-    table->setPalette(palette);
-    table->resize(ScreenMetrics::size().toSize());
+    setUpPage(table, QColor(247, 248, 247));
     table->setDataSource(this);
     table->setDelegate(this);
+    // A form in table cells keeps the field being edited above the keyboard.
+    new KeyboardAvoider(table);
     return table;
 }

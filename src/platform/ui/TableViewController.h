@@ -13,7 +13,8 @@ class TableView;
 //
 // Its progress indicator and toasts cover the whole window, navigation bar and back button
 // included, not the table that scrolls beneath them (spw_showView): while such a screen waits,
-// the user cannot leave it half-way.
+// the user cannot leave it half-way. A text field in one of its cells that begins editing is
+// kept in sight above the keyboard (KeyboardAvoider), as on a form page that scrolls.
 class TableViewController : public ViewController,
                             public TableViewDataSource,
                             public TableViewDelegate {

@@ -1,3 +1,4 @@
+#include "models/SPWClassInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
 #include "models/handlers/SPWRequestSetup.h"
@@ -6,6 +7,7 @@
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -323,6 +325,33 @@ private Q_SLOTS:
         QVERIFY2(lines.first().contains("ProbeHandler::setupProbe"), qPrintable(lines.first()));
         QVERIFY2(lines.first().contains("tst_baserequest.cpp"), qPrintable(lines.first()));
         QVERIFY(!lines.first().contains("SPWRequestSetup"));
+    }
+
+    void resultIsReadOnlyAsWhatCameWithoutAnError() {
+        const QJsonObject reply{{"stateCode", 0}, {"data", QJsonObject{{"a", 1}}}};
+        const QVariant object = QVariant::fromValue(QJsonValue(QJsonObject{{"a", 1}}));
+        const QVariant list = QVariant::fromValue(QJsonValue(QJsonArray{1, 2}));
+        const QVariant text = QVariant::fromValue(QJsonValue("tok"));
+        const OptionalError none;
+        // The invalid-data path: the raw reply with its error is never data.
+        QVERIFY(!resultAs<QJsonObject>(QVariant::fromValue(QJsonValue(reply)),
+                                       SPW_invalidresponseData()));
+        QVERIFY(!resultAs<QJsonValue>(QVariant::fromValue(QJsonValue(reply)),
+                                      SPW_invalidresponseData()));
+        QCOMPARE(resultAs<QJsonObject>(object, none), std::optional(QJsonObject{{"a", 1}}));
+        QVERIFY(!resultAs<QJsonArray>(object, none));
+        QCOMPARE(resultAs<QJsonArray>(list, none), std::optional(QJsonArray{1, 2}));
+        QCOMPARE(resultAs<QString>(text, none), std::optional(QString("tok")));
+        QVERIFY(!resultAs<QString>(list, none));
+        QCOMPARE(resultAs<QJsonValue>(text, none), std::optional(QJsonValue("tok")));
+        // Nothing came.
+        QVERIFY(!resultAs<QJsonValue>(QVariant(), none));
+        // A model list is read as such and as nothing else.
+        const QVariant models = QVariant::fromValue(
+            QList<std::shared_ptr<SPWClassInfo>>{std::make_shared<SPWClassInfo>()});
+        QCOMPARE(resultAs<QList<std::shared_ptr<SPWClassInfo>>>(models, none)->size(), 1);
+        QVERIFY(!resultAs<std::shared_ptr<SPWClassInfo>>(models, none));
+        QVERIFY(!resultAs<QJsonValue>(models, none));
     }
 
     void addressIsApiAddressFollowedByPath() {
