@@ -4,7 +4,6 @@
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"

@@ -5,8 +5,6 @@
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Storyboard.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
