@@ -185,7 +185,7 @@ private Q_SLOTS:
 
     void everyTextCanBeRead() {
         SPWLoginViewController* login = showLogin();
-        ScreenCheck::capture("login");
+        QVERIFY(ScreenCheck::capture("login"));
         QCOMPARE(ScreenCheck::unreadableTexts(login->view()), QStringList());
     }
 

@@ -363,7 +363,7 @@ private Q_SLOTS:
 
     void everyTextCanBeRead() {
         SPWRegisterViewController* screen = showRegister(2);
-        ScreenCheck::capture("registration");
+        QVERIFY(ScreenCheck::capture("registration"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
         QVERIFY(screen->view()->isVisible());
     }

@@ -152,7 +152,7 @@ private Q_SLOTS:
     void everyTextCanBeRead() {
         logIn("2");
         SPWSelectIdentityViewController* screen = showSwitch();
-        ScreenCheck::capture("identity-choice");
+        QVERIFY(ScreenCheck::capture("identity-choice"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
         QCOMPARE(screen->tableView()->visibleCells().size(), 3);
     }

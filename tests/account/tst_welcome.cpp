@@ -58,7 +58,7 @@ private Q_SLOTS:
         // Shown on its own, the screen stays: it decides only while it is the root.
         SPWWelcomeViewController welcome;
         Application::shared()->window()->setContentView(welcome.view());
-        ScreenCheck::capture("welcome");
+        QVERIFY(ScreenCheck::capture("welcome"));
         QCOMPARE(ScreenCheck::unreadableTexts(welcome.view()), QStringList());
     }
 

@@ -3,10 +3,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <cmath>
@@ -40,19 +40,31 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QImage capture(const QString& name) {
+QImage render() {
     Window* window = Application::shared()->window();
     if (!window->isVisible()) {
         Application::shared()->makeKeyAndVisible();
         if (!QTest::qWaitForWindowExposed(window))
             qWarning("ScreenCheck: the window is not exposed");
     }
-    QCoreApplication::processEvents();
-    const QImage image = window->grab().toImage();
-    const QString folder = qEnvironmentVariable("SPW_SCREENS_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    // Nothing else runs meanwhile: a screen about to replace itself is drawn as it is now.
+    constexpr qreal Scale = 2;
+    QImage image(window->size() * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Scale);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        window->render(&painter);
+    }
+    image.setDevicePixelRatio(1);
     return image;
+}
+
+bool capture(const QString& name) {
+    const QString folder = qEnvironmentVariable("SPW_SCREENS_DIR");
+    if (folder.isEmpty())
+        return true;
+    return QDir().mkpath(folder) && render().save(QDir(folder).filePath(name + ".png"));
 }
 
 QStringList unreadableTexts(QWidget* view, double minimum) {

@@ -13,9 +13,12 @@ namespace ScreenCheck {
 // white on its main colour, rgb(77,201,227), gives 1.95; white on white gives 1.
 inline constexpr double MinimumContrast = 1.6;
 
-// The window as it is drawn now, shown first when it is not. With SPW_SCREENS_DIR set it is also
-// written there as <name>.png, so that the screens of a test run can be looked at.
-QImage capture(const QString& name);
+// The window as a person sees it: shown first when it is not, drawn on white at the phone's
+// scale (2, so 750×1334 pixels for 375×667 points).
+QImage render();
+// With SPW_SCREENS_DIR set, writes render() there as <name>.png, so that the screens of a test
+// run can be looked at. Answers false only when the picture could not be written.
+bool capture(const QString& name);
 
 // Every text label inside `view` (shown, with text) whose colour stands out from the background
 // beneath its glyphs by less than `minimum`: the label is taken away, what lies behind the text

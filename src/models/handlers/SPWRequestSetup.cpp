@@ -93,9 +93,10 @@ bool SPWRequestSetup::done(const QString& failureText) {
 }
 
 bool SPWRequestSetup::sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId,
-                                       int sortBy, int date, int page, int pageCount) {
+                                       int sortBy, int date, int page, int pageCount,
+                                       std::source_location caller) {
     // No school id is refused: 0 is sent as "0".
-    return SPWRequestSetup(handler, std::move(path))
+    return SPWRequestSetup(handler, std::move(path), caller)
         .value(QStringLiteral("schoolId"), schoolId)
         .value(QStringLiteral("sortBy"), sortBy)
         .value(QStringLiteral("date"), date)

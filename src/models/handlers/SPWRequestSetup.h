@@ -48,9 +48,11 @@ public:
     bool done(const QString& failureText);
 
     // The school-wide sorted lists (leave, reviews): school, sort code, day, page and page
-    // count, each sent as "%d" text; only a negative page or page count is refused.
+    // count, each sent as "%d" text; only a negative page or page count is refused. A refusal
+    // is logged as the calling setup method's.
     static bool sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId, int sortBy,
-                                 int date, int page, int pageCount);
+                                 int date, int page, int pageCount,
+                                 std::source_location caller = std::source_location::current());
 
     // How a typed secret appears inside a failure text: its absence shows, its content never.
     static QString masked(const std::optional<QString>& secret);
