@@ -1,9 +1,9 @@
 #include "account/SPWLoginViewController.h"
 
+#include "common/AppDelegateCalls.h"
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
@@ -155,9 +155,8 @@ void SPWLoginViewController::login() {
                                  weakSelf);
             return;
         }
-        // Screens sit below the application layer: the delegate is asked by name.
-        if (QObject* delegate = Application::delegate())
-            QMetaObject::invokeMethod(delegate, "enterMainViewController");
+        if (AppDelegateCalls* app = AppDelegateCalls::shared())
+            app->enterMainViewController();
     });
     SPWSession::sharedInstance()->addHandler(handler);
 }

@@ -170,20 +170,24 @@ void SPWRegisterViewController::authCodeAction() {
 
 void SPWRegisterViewController::send(const std::shared_ptr<SPWBaseHandler>& handler,
                                      OnSuccess progress,
-                                     std::function<void(const QVariant&)> success) {
+                                     std::function<void(const QVariant&)> success,
+                                     std::function<void()> modelWork) {
     QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, progress, success = std::move(success)](
-                                      const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        if (error || progress == OnSuccess::HideProgress)
-            spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        success(result);
-    });
+    handler->setCompletionHandler(
+        [weakSelf, progress, success = std::move(success),
+         modelWork = std::move(modelWork)](const QVariant& result, const OptionalError& error) {
+            if (!error && modelWork)
+                modelWork();
+            if (!weakSelf)
+                return;
+            if (error || progress == OnSuccess::HideProgress)
+                spw_hideProgress(weakSelf);
+            if (error) {
+                spw_showToastMessage(error->localizedDescription(), weakSelf);
+                return;
+            }
+            success(result);
+        });
     SPWSession::sharedInstance()->addHandler(handler);
 }
 
@@ -192,8 +196,9 @@ void SPWRegisterViewController::checkCellNumber() {
     auto handler = std::make_shared<SPWCheckTelHandler>();
     handler->setupCheckTelWithTel(m_phoneTextField->text());
     send(handler, OnSuccess::HideProgress, [this](const QVariant& result) {
-        const QJsonValue isset =
-            result.value<QJsonValue>().toObject().value(QStringLiteral("isset"));
+        const QJsonValue isset = resultAs<QJsonObject>(result, std::nullopt)
+                                     .value_or(QJsonObject())
+                                     .value(QStringLiteral("isset"));
         SPWLogConsole(QStringLiteral("isset:%1").arg(Values::describe(isset)));
         if (Values::truthValue(isset)) {
             spw_showToastMessage(QStringLiteral("手机号已注册"), this);
@@ -209,7 +214,8 @@ void SPWRegisterViewController::getAuthCode() {
     auto handler = std::make_shared<SPWSMSVerifyCodeHandler>();
     handler->setupGetVerifyCode(phone);
     send(handler, OnSuccess::HideProgress, [this, phone](const QVariant& result) {
-        m_authCode = Values::integerValue(result.value<QJsonValue>());
+        m_authCode =
+            Values::integerValue(resultAs<QJsonValue>(result, std::nullopt).value_or(QJsonValue()));
         m_authCodePhone = phone;
         m_countdown->start();
     });
@@ -255,20 +261,23 @@ void SPWRegisterViewController::login() {
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(m_phoneTextField->text(), m_passwordTextField->text());
     // A failure leaves the account in place; the user may sign in later on the login screen.
-    send(handler, OnSuccess::HideProgress, [this](const QVariant&) {
-        SPWUploadMgr::GetInstance()->getQiNiuToken();
-        switch (m_userIdentify) {
-        case 0:
-            performSegue(QStringLiteral("CreateGardenSegue"));
-            break;
-        case 1:
-            performSegue(QStringLiteral("InputTeacherInfoSegue"));
-            break;
-        case 2:
-            performSegue(QStringLiteral("InputParentInfoSegue"));
-            break;
-        default:
-            break;
-        }
-    });
+    send(
+        handler, OnSuccess::HideProgress,
+        [this](const QVariant&) {
+            switch (m_userIdentify) {
+            case 0:
+                performSegue(QStringLiteral("CreateGardenSegue"));
+                break;
+            case 1:
+                performSegue(QStringLiteral("InputTeacherInfoSegue"));
+                break;
+            case 2:
+                performSegue(QStringLiteral("InputParentInfoSegue"));
+                break;
+            default:
+                break;
+            }
+        },
+        // The new user needs the upload token whether or not this screen is still there.
+        [] { SPWUploadMgr::GetInstance()->getQiNiuToken(); });
 }

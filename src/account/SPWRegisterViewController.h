@@ -56,9 +56,11 @@ protected:
 private:
     // Whether the progress stays up after a success, for a request that follows at once.
     enum class OnSuccess { HideProgress, KeepProgress };
-    // Sends a request; a failure ends the progress and shows the server's message.
+    // Sends a request; a failure ends the progress and shows the server's message. On success
+    // `modelWork` runs first, even when the screen has gone meanwhile; `success` only while the
+    // screen is still there.
     void send(const std::shared_ptr<SPWBaseHandler>& handler, OnSuccess progress,
-              std::function<void(const QVariant&)> success);
+              std::function<void(const QVariant&)> success, std::function<void()> modelWork = {});
     void checkCellNumber();
     void getAuthCode();
     void registerUser();

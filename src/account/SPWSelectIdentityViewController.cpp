@@ -8,16 +8,17 @@
 #include "models/handlers/SPWChangeIdentityHandler.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 struct IdentityRow {
@@ -35,9 +36,41 @@ const IdentityRow Rows[] = {
      QStringLiteral("关注孩子在园的每一天")},
 };
 
-QLabel* passThrough(QLabel* label) {
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+constexpr int HeaderHeight = 100;
+constexpr int CardHeight = 84;
+constexpr int RowHeight = CardHeight + 14;
+
+template <class W>
+W* passThrough(W* widget) {
+    // The row takes the tap, whatever part of it the finger lands on.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return widget;
+}
+
+// A row: a white card with the identity's picture, name and what it does.
+TableViewCell* makeCell(int index, QWidget* parent) {
+    auto* cell = new TableViewCell(TableViewCell::Style::Default, QString(), parent);
+    cell->setObjectName(QStringLiteral("identityRow%1").arg(index));
+    cell->hide();
+    auto* card = passThrough(new QWidget(cell));
+    card->setGeometry(16, 0, ScreenMetrics::size().width() - 32, CardHeight);
+    SPWFormPage::styleCard(card);
+
+    auto* icon = passThrough(new QLabel(card));
+    icon->setPixmap(ImageLibrary::pixmap(Rows[index].icon, QSizeF(48, 48)));
+    icon->setGeometry(16, 18, 48, 48);
+    auto* title = passThrough(new Label(Rows[index].title, card));
+    title->setFont(SPWFormPage::font(17, true));
+    title->setTextColor(SPWFormPage::textColor());
+    title->setGeometry(78, 18, card->width() - 78 - 36, 26);
+    auto* detail = passThrough(new Label(Rows[index].detail, card));
+    detail->setFont(SPWFormPage::font(13));
+    detail->setTextColor(SPWFormPage::hintColor());
+    detail->setGeometry(78, 45, card->width() - 78 - 36, 20);
+    auto* arrow = passThrough(new QLabel(card));
+    arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(10, 16)));
+    arrow->setGeometry(card->width() - 28, 34, 10, 16);
+    return cell;
 }
 
 QString alreadyMessage(int identity) {
@@ -55,58 +88,41 @@ QString alreadyMessage(int identity) {
 } // namespace
 
 SPWSelectIdentityViewController::SPWSelectIdentityViewController(QObject* parent)
-    : ViewController(parent) {
+    : TableViewController(parent) {
     setTitle(QStringLiteral("选择身份"));
 }
 
-QList<Button*> SPWSelectIdentityViewController::rows() const {
-    QList<Button*> buttons;
-    for (const QPointer<Button>& row : m_rows)
-        buttons.append(row.data());
-    return buttons;
+void SPWSelectIdentityViewController::viewDidLoad() {
+    TableView* table = tableView();
+    auto* header = new QWidget;
+    header->resize(table->width(), HeaderHeight);
+    SPWFormPage::addHeading(header, QStringLiteral("请选择您的身份"),
+                            m_propChangeIdentify ? QStringLiteral("切换后将进入新身份的资料填写")
+                                                 : QStringLiteral("不同身份将看到不同的功能"));
+    table->setTableHeaderView(header);
+    // No empty rows below the three.
+    table->setTableFooterView(new QWidget);
+
+    for (int index = 0; index < 3; ++index)
+        m_cells.append(makeCell(index, table->contentView()));
 }
 
-QWidget* SPWSelectIdentityViewController::createView() {
-    SPWFormPage page(QStringLiteral("SPWSelectIdentityViewController"), QColor(245, 247, 249));
-    QWidget* view = page.view();
-    const int width = page.width();
-    page.addHeading(QStringLiteral("请选择您的身份"),
-                    m_propChangeIdentify ? QStringLiteral("切换后将进入新身份的资料填写")
-                                         : QStringLiteral("不同身份将看到不同的功能"));
-
-    int top = 104;
-    for (int index = 0; index < 3; ++index) {
-        auto* row = new Button(view);
-        row->setObjectName(QStringLiteral("identityRow%1").arg(index));
-        row->setGeometry(16, top, width - 32, 84);
-        // Painted by the view's decoration so that the rounded corners stay clean.
-        SPWFormPage::styleCard(row);
-
-        auto* icon = passThrough(new QLabel(row));
-        icon->setPixmap(ImageLibrary::pixmap(Rows[index].icon, QSizeF(48, 48)));
-        icon->setGeometry(16, 18, 48, 48);
-        auto* title = new Label(Rows[index].title, row);
-        passThrough(title);
-        title->setFont(SPWFormPage::font(17, true));
-        title->setTextColor(SPWFormPage::textColor());
-        title->setGeometry(78, 18, row->width() - 78 - 36, 26);
-        auto* detail = new Label(Rows[index].detail, row);
-        passThrough(detail);
-        detail->setFont(SPWFormPage::font(13));
-        detail->setTextColor(SPWFormPage::hintColor());
-        detail->setGeometry(78, 45, row->width() - 78 - 36, 20);
-        auto* arrow = passThrough(new QLabel(row));
-        arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(10, 16)));
-        arrow->setGeometry(row->width() - 28, 34, 10, 16);
-
-        row->addTouchUpInside([this, index] { didSelectRow(index); });
-        m_rows.append(row);
-        top += 84 + 14;
-    }
-    return view;
+int SPWSelectIdentityViewController::numberOfRows(TableView*, int) {
+    return int(m_cells.size());
 }
 
-void SPWSelectIdentityViewController::didSelectRow(int row) {
+TableViewCell* SPWSelectIdentityViewController::cellForRow(TableView*, const IndexPath& indexPath) {
+    return m_cells.value(indexPath.row);
+}
+
+qreal SPWSelectIdentityViewController::heightForRow(TableView*, const IndexPath&) {
+    return RowHeight;
+}
+
+void SPWSelectIdentityViewController::didSelectRow(TableView* tableView,
+                                                   const IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    const int row = indexPath.row;
     if (m_propChangeIdentify)
         StartChangeIdentify(row);
     else
@@ -137,17 +153,21 @@ void SPWSelectIdentityViewController::StartChangeIdentify(int identity) {
     QPointer<SPWSelectIdentityViewController> weakSelf(this);
     handler->setCompletionHandler(
         [weakSelf, identity](const QVariant&, const OptionalError& error) {
+            // The server has switched: the stored user follows whether or not the screen is
+            // still there to show the next step.
+            if (!error) {
+                SPWSession* session = SPWSession::sharedInstance();
+                if (auto user = session->loggedInUser()) {
+                    user->setIdentity(QString::number(identity));
+                    session->updateUserInfo(user);
+                }
+            }
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
             if (error) {
                 spw_showToastMessage(error->localizedDescription(), weakSelf);
                 return;
-            }
-            SPWSession* session = SPWSession::sharedInstance();
-            if (auto user = session->loggedInUser()) {
-                user->setIdentity(QString::number(identity));
-                session->updateUserInfo(user);
             }
             weakSelf->PushToTargetViewControllerWithIdentify(identity);
         });

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <QList>
 #include <QPointer>
 
-class Button;
-
 // The three identities, director, teacher and parent, one row each (the row is the identity
 // code). Registration mode opens the registration for the chosen identity; switch mode, for a
 // logged-in user, asks the server to switch and opens the first setup screen of the new one.
-class SPWSelectIdentityViewController : public ViewController {
+class SPWSelectIdentityViewController : public TableViewController {
     Q_OBJECT
 public:
     explicit SPWSelectIdentityViewController(QObject* parent = nullptr);
@@ -20,20 +18,21 @@ public:
         m_propChangeIdentify = propChangeIdentify;
     }
 
-    // A touch on a row.
-    void didSelectRow(int row);
-    // The row buttons, top to bottom.
-    QList<Button*> rows() const;
-
     void StartChangeIdentify(int identity);
     void PushToTargetViewControllerWithIdentify(int identity);
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
+    // The table: three fixed rows.
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
 protected:
-    QWidget* createView() override;
+    void viewDidLoad() override;
 
 private:
     bool m_propChangeIdentify = false;
-    QList<QPointer<Button>> m_rows;
+    QList<QPointer<TableViewCell>> m_cells;
 };

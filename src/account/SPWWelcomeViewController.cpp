@@ -1,11 +1,10 @@
 #include "account/SPWWelcomeViewController.h"
 
+#include "common/AppDelegateCalls.h"
 #include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Storyboard.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -19,11 +18,12 @@ SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
 QWidget* SPWWelcomeViewController::createView() {
     SPWFormPage page(QStringLiteral("SPWWelcomeViewController"));
     page.addBackground(QStringLiteral("Login_667h"));
-    page.addLogo(120, 104);
-    page.addCentredLine(QStringLiteral("家园共育"), SPWFormPage::font(26, true), Qt::white, 240,
+    // The white lines stay on the sky, well above the light wave that ends it (about y 290).
+    page.addLogo(88, 104);
+    page.addCentredLine(QStringLiteral("家园共育"), SPWFormPage::font(26, true), Qt::white, 206,
                         36);
     page.addCentredLine(QStringLiteral("陪伴孩子成长的每一天"), SPWFormPage::font(15),
-                        QColor(255, 255, 255, 225), 280, 24);
+                        QColor(255, 255, 255, 225), 246, 24);
     return page.view();
 }
 
@@ -51,14 +51,8 @@ void SPWWelcomeViewController::start() {
 
 void SPWWelcomeViewController::enterAction() {
     UserDefaults::standard().setValue(QStringLiteral("IS_SHOW_WELCOME"), true);
-    enterLoginViewController();
-}
-
-void SPWWelcomeViewController::enterLoginViewController() {
-    // What the delegate's own switch does; screens sit below the application layer.
-    if (ViewController* login = Storyboard::instantiate(
-            QStringLiteral("Login"), QStringLiteral("SPWNavigationViewController")))
-        Application::shared()->setRootViewController(login);
+    if (AppDelegateCalls* app = AppDelegateCalls::shared())
+        app->enterLoginViewController();
 }
 
 void SPWWelcomeViewController::login() {
@@ -69,14 +63,16 @@ void SPWWelcomeViewController::login() {
     handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
         if (weakSelf)
             spw_hideProgress(weakSelf);
+        AppDelegateCalls* app = AppDelegateCalls::shared();
         if (error) {
             // Whatever went wrong, the user simply signs in by hand.
-            enterLoginViewController();
+            if (app)
+                app->enterLoginViewController();
             return;
         }
         SPWUploadMgr::GetInstance()->getQiNiuToken();
-        if (QObject* delegate = Application::delegate())
-            QMetaObject::invokeMethod(delegate, "enterMainViewController");
+        if (app)
+            app->enterMainViewController();
     });
     SPWSession::sharedInstance()->addHandler(handler);
 }

@@ -20,5 +20,4 @@ protected:
 
 private:
     void start();
-    static void enterLoginViewController();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AppDelegateCalls.h"
 #include "platform/foundation/Error.h"
 #include "platform/services/MessagingBridge.h"
 #include "platform/services/RemoteNotifications.h"
@@ -22,9 +23,9 @@ class Window;
 // screen and afterwards owns the window's root, switching between the login navigation and
 // the home of the user's identity, and performs the forced re-login when the server reports
 // that the account was logged in elsewhere. Main thread only.
-class AppDelegate : public QObject, public MessagingBridge::Delegate {
+class AppDelegate : public QObject, public AppDelegateCalls, public MessagingBridge::Delegate {
     Q_OBJECT
-    Q_PROPERTY(bool enterByClickNotification READ isEnterByClickNotification)
+    Q_INTERFACES(AppDelegateCalls)
 public:
     // Answers the store's reply to a lookup; failures are simply never answered.
     using StoreLookup =
@@ -71,13 +72,13 @@ public:
     QStringList launchSteps() const { return m_launchSteps; }
 
     Window* window() const;
-    void enterLoginViewController();
+    void enterLoginViewController() override;
     // The home of the logged-in user's identity: 0 (also without user or identity) the
     // director's, 1 the teacher's, 2 the parent's; any other code keeps the root.
-    Q_INVOKABLE void enterMainViewController();
+    void enterMainViewController() override;
     // Whether the root is the login navigation, that is the user has no home yet.
-    bool isRootViewControllerIsLogin() const;
-    bool isEnterByClickNotification() const { return m_enterByClickNotification; }
+    bool isRootViewControllerIsLogin() const override;
+    bool isEnterByClickNotification() const override { return m_enterByClickNotification; }
     // A screen of the storyboard "Login".
     ViewController* viewControllerWithStoryboardId(const QString& identifier);
 

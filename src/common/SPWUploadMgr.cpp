@@ -32,9 +32,7 @@ void SPWUploadMgr::getQiNiuToken() {
             SPWLogError(error->description());
             return;
         }
-        const QJsonValue token = result.value<QJsonValue>();
-        Keychain::setString(TokenKey, token.isString() ? std::optional<QString>(token.toString())
-                                                       : std::nullopt);
+        Keychain::setString(TokenKey, resultAs<QString>(result, error));
     });
     SPWSession::sharedInstance()->addHandler(handler);
 }

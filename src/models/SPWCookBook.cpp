@@ -113,12 +113,9 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
             // The refused-argument path ends here too, and must leave the cache alone.
             if (!weakSelf || error)
                 return;
-            std::optional<QJsonObject> entry;
-            const QJsonValue data = result.value<QJsonValue>();
-            if (result.isValid() && data.isObject()) {
-                entry = data.toObject();
+            const std::optional<QJsonObject> entry = resultAs<QJsonObject>(result, error);
+            if (entry)
                 weakSelf->m_cookBook.insert(key, *entry);
-            }
             if (key != weakSelf->m_latestKey || !weakSelf->m_callback)
                 return;
             const Callback listener = weakSelf->m_callback;

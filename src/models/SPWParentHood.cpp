@@ -77,10 +77,10 @@ void SPWParentHood::getParentHood(Callback block) {
     QPointer<SPWParentHood> weakSelf(this);
     handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
         // Anything but a list is not a relation list; the one we have stays.
-        const QJsonValue list = result.value<QJsonValue>();
-        if (!weakSelf || error || !list.isArray())
+        const std::optional<QJsonArray> list = resultAs<QJsonArray>(result, error);
+        if (!weakSelf || !list)
             return;
-        weakSelf->m_parentHood = list.toArray();
+        weakSelf->m_parentHood = *list;
         if (weakSelf->m_callback) {
             // The listener may replace itself while it runs.
             const Callback listener = weakSelf->m_callback;

@@ -1,6 +1,6 @@
 #include "widgets/SPWBroadcastButton.h"
 
-#include "platform/ui/Application.h"
+#include "common/AppDelegateCalls.h"
 #include "platform/ui/ImageLibrary.h"
 
 #include <QPainter>
@@ -12,9 +12,8 @@ SPWBroadcastButton::SPWBroadcastButton(QWidget* parent)
 }
 
 void SPWBroadcastButton::configure() {
-    // Asked by property name: widgets sit below the application layer.
-    QObject* delegate = Application::delegate();
-    if (delegate && delegate->property("enterByClickNotification").toBool())
+    if (AppDelegateCalls* app = AppDelegateCalls::shared();
+        app && app->isEnterByClickNotification())
         setShowsNewMark(true);
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/SPWFormPage.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/FormScrollView.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -25,8 +26,15 @@ QFont SPWFormPage::font(int pixels, bool bold) {
     return font;
 }
 
-SPWFormPage::SPWFormPage(const QString& name, const QColor& background)
-    : m_view(new QWidget) {
+SPWFormPage::SPWFormPage(const QString& name, const QColor& background, Scrolling scrolling) {
+    if (scrolling == Scrolling::Yes) {
+        auto* scroll = new FormScrollView;
+        m_view = scroll;
+        m_content = scroll->contentView();
+    } else {
+        m_view = new QWidget;
+        m_content = m_view;
+    }
     m_view->setObjectName(name);
     m_view->resize(ScreenMetrics::size().toSize());
     if (background.isValid()) {
@@ -37,43 +45,62 @@ SPWFormPage::SPWFormPage(const QString& name, const QColor& background)
     }
 }
 
+FormScrollView* SPWFormPage::scrollView() const {
+    return qobject_cast<FormScrollView*>(m_view);
+}
+
 int SPWFormPage::width() const {
     return m_view->width();
 }
 
+void SPWFormPage::added() {
+    if (FormScrollView* scroll = scrollView())
+        scroll->fitContentSize();
+}
+
 QLabel* SPWFormPage::addBackground(const QString& image) {
-    auto* background = new QLabel(m_view);
+    auto* background = new QLabel(m_content);
     background->setGeometry(m_view->rect());
     background->setPixmap(ImageLibrary::pixmap(image, QSizeF(m_view->size())));
+    added();
     return background;
 }
 
 QLabel* SPWFormPage::addLogo(int top, int side) {
-    auto* logo = new QLabel(m_view);
+    auto* logo = new QLabel(m_content);
     logo->setPixmap(ImageLibrary::pixmap(QStringLiteral("login-logo"), QSizeF(side, side)));
     logo->setGeometry((width() - side) / 2, top, side, side);
+    added();
     return logo;
 }
 
 Label* SPWFormPage::addCentredLine(const QString& text, const QFont& font, const QColor& color,
                                    int top, int height) {
-    auto* line = new Label(text, m_view);
+    auto* line = new Label(text, m_content);
     line->setFont(font);
     line->setTextColor(color);
     line->setAlignment(Qt::AlignCenter);
     line->setGeometry(0, top, width(), height);
+    added();
     return line;
 }
 
 Label* SPWFormPage::addHeading(const QString& heading, const QString& note) {
-    auto* title = new Label(heading, m_view);
+    Label* noteLabel = addHeading(m_content, heading, note);
+    added();
+    return noteLabel;
+}
+
+Label* SPWFormPage::addHeading(QWidget* parent, const QString& heading, const QString& note) {
+    const int width = parent->width();
+    auto* title = new Label(heading, parent);
     title->setFont(font(20, true));
     title->setTextColor(textColor());
-    title->setGeometry(24, 28, width() - 48, 30);
-    auto* noteLabel = new Label(note, m_view);
+    title->setGeometry(24, 28, width - 48, 30);
+    auto* noteLabel = new Label(note, parent);
     noteLabel->setFont(font(14));
     noteLabel->setTextColor(hintColor());
-    noteLabel->setGeometry(24, 60, width() - 48, 22);
+    noteLabel->setGeometry(24, 60, width - 48, 22);
     return noteLabel;
 }
 
@@ -84,11 +111,12 @@ void SPWFormPage::styleCard(QWidget* card, const QColor& border) {
 }
 
 QWidget* SPWFormPage::addCard(int margin, int top, int rows, const QColor& border) {
-    m_card = new QWidget(m_view);
+    m_card = new QWidget(m_content);
     m_card->setGeometry(margin, top, width() - 2 * margin, rows * (RowHeight + 1) - 1);
     styleCard(m_card, border);
     m_nextRowTop = 0;
     m_lastRowTop = 0;
+    added();
     return m_card;
 }
 
@@ -120,26 +148,26 @@ void SPWFormPage::placeAccessory(QWidget* accessory, int width) {
 }
 
 SPWBlueButton* SPWFormPage::addMainButton(const QString& title, int margin, int top) {
-    auto* button = new SPWBlueButton(m_view);
+    auto* button = new SPWBlueButton(m_content);
     button->setTitle(title);
-    button->setTitleFont(font(17, true));
     button->setGeometry(margin, top, width() - 2 * margin, 46);
-    ViewGeometry::setCornerRadius(button, 3.0);
+    added();
     return button;
 }
 
 Button* SPWFormPage::addPrompt(const QString& question, const QString& link, const QRect& linkFrame,
                                int questionLeft) {
-    auto* questionLabel = new Label(question, m_view);
+    auto* questionLabel = new Label(question, m_content);
     questionLabel->setFont(font(14));
     questionLabel->setTextColor(hintColor());
     questionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     questionLabel->setGeometry(questionLeft, linkFrame.top(), linkFrame.left() - 2 - questionLeft,
                                linkFrame.height());
-    auto* button = new Button(m_view);
+    auto* button = new Button(m_content);
     button->setTitle(link);
     button->setTitleColor(SPWBlueButton::mainColor());
     button->setTitleFont(font(14, true));
     button->setGeometry(linkFrame);
+    added();
     return button;
 }

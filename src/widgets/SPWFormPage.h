@@ -7,18 +7,27 @@
 #include <QString>
 
 class Button;
+class FormScrollView;
 class Label;
 class QLabel;
 class QWidget;
 class SPWBlueButton;
 class TextField;
 
-// Builds the pages of the way in (welcome, login, identity choice, registration) so that they
-// share one look: a page of the screen's size, a heading with a grey note or a logo with centred
-// lines over a picture, white cards of icon-led fields, the main button and a "question, then
-// link" line. Screens keep their own texts and measures and own the page once it is built.
+// Builds the form pages (the way in, and every longer form after it) so that they share one
+// look: a page of the screen's size, a heading with a grey note or a logo with centred lines over
+// a picture, white cards of icon-led fields, the main button and a "question, then link" line.
+// Screens keep their own texts and measures and own the page once it is built.
+//
+// A scrolling page (Scrolling::Yes) is for forms that may not fit above the keyboard: its view
+// is a FormScrollView, every part goes on its content in the same coordinates, the content grows
+// with the parts, and the field being edited is kept in sight above the keyboard. Widgets a
+// screen adds itself go on content() (then call scrollView()->fitContentSize(), or leave it to
+// the page's first show).
 class SPWFormPage {
 public:
+    enum class Scrolling { No, Yes };
+
     // A field row's height in a card; the next row starts one divider lower.
     static constexpr int RowHeight = 52;
 
@@ -28,12 +37,18 @@ public:
     static QFont font(int pixels, bool bold = false);
 
     // A new page named after its screen; an invalid background leaves it unfilled.
-    explicit SPWFormPage(const QString& name, const QColor& background = QColor());
+    explicit SPWFormPage(const QString& name, const QColor& background = QColor(),
+                         Scrolling scrolling = Scrolling::No);
     // One builder per page: a copy would add rows to the same card with its own row count.
     SPWFormPage(const SPWFormPage&) = delete;
     SPWFormPage& operator=(const SPWFormPage&) = delete;
 
+    // The page: what the screen's createView() answers.
     QWidget* view() const { return m_view; }
+    // Where the parts go: the page itself, or the scrolling content of a scrolling page.
+    QWidget* content() const { return m_content; }
+    // The scrolling page's view; nullptr for a fixed page.
+    FormScrollView* scrollView() const;
     int width() const;
 
     // A picture across the whole page.
@@ -45,6 +60,8 @@ public:
                           int height);
     // The heading at the top left and a grey note under it; answers the note.
     Label* addHeading(const QString& heading, const QString& note);
+    // The same heading on any widget of the page's width (a table's header, say).
+    static Label* addHeading(QWidget* parent, const QString& heading, const QString& note);
 
     // The white rounded look of cards and card-like rows.
     static void styleCard(QWidget* card, const QColor& border = cardBorderColor());
@@ -67,7 +84,7 @@ public:
         return accessory;
     }
 
-    // The main action, `margin` in from both sides.
+    // The main action, `margin` in from both sides, in the main button's own font.
     SPWBlueButton* addMainButton(const QString& title, int margin, int top);
     // A grey question that ends just before its link; the question starts at `questionLeft`.
     Button* addPrompt(const QString& question, const QString& link, const QRect& linkFrame,
@@ -76,8 +93,11 @@ public:
 private:
     void placeField(TextField* field, const QString& icon, const QString& placeholder, int reserve);
     void placeAccessory(QWidget* accessory, int width);
+    // A part was added: a scrolling page's content grows to hold it.
+    void added();
 
     QWidget* m_view = nullptr;
+    QWidget* m_content = nullptr;
     QPointer<QWidget> m_card;
     int m_nextRowTop = 0;
     int m_lastRowTop = 0;

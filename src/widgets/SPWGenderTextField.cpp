@@ -1,6 +1,8 @@
 #include "widgets/SPWGenderTextField.h"
 
-#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StringPickerSheet.h"
+#include "platform/ui/Window.h"
 
 #include <QPointer>
 
@@ -21,22 +23,23 @@ void SPWGenderTextField::setGender(const std::optional<QString>& gender) {
 }
 
 bool SPWGenderTextField::shouldBeginEditing(TextField*) {
-    // Whatever field was editing gives up its keyboard; this one never takes it.
-    TextField::resignFirstResponder();
+    // Whatever field of the window was editing gives up its keyboard; this one never takes it.
+    TextField::endEditing(Application::shared()->window());
     showGenderSelection();
     return false;
 }
 
 void SPWGenderTextField::showGenderSelection() {
-    auto* sheet = new ActionSheet(QStringLiteral("选择性别"), QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("男"), QStringLiteral("女")});
-    const int cancelIndex = sheet->cancelButtonIndex();
+    const QStringList rows{QStringLiteral("男"), QStringLiteral("女")};
+    // Row 0 first, whatever the field shows: the choice is made afresh.
+    auto* sheet = new StringPickerSheet(QStringLiteral("选择性别"), rows, 0, this);
     // The sheet may outlive the field (the form closes under it): then a pick does nothing.
     QPointer<SPWGenderTextField> field(this);
-    sheet->setCallback([field, cancelIndex](int index) {
-        if (!field || index == cancelIndex || index < 0 || index > 1)
+    sheet->setDoneHandler([field, rows](int row) {
+        if (!field || row < 0 || row >= rows.size())
             return;
-        field->setGender(index == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+        field->setText(rows.at(row));
+        field->setGender(row == 0 ? QStringLiteral("1") : QStringLiteral("2"));
     });
     sheet->show();
 }

@@ -74,7 +74,17 @@ void SPWHeadButton::buttonAction() {
 }
 
 void SPWHeadButton::setImage(const QPixmap& image, State state) {
-    Button::setImage(roundFilled(image, size()), state);
+    m_pictures.insert(state, image);
+    m_roundedAt = size();
+    Button::setImage(roundFilled(image, m_roundedAt), state);
+}
+
+void SPWHeadButton::roundAgainIfResized() {
+    if (m_roundedAt == size())
+        return;
+    m_roundedAt = size();
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        Button::setImage(roundFilled(it.value(), m_roundedAt), it.key());
 }
 
 void SPWHeadButton::updateImage(const Image& image) {
@@ -89,4 +99,11 @@ void SPWHeadButton::resizeEvent(QResizeEvent* event) {
     Button::resizeEvent(event);
     // Clipped to a circle: the corner radius is half the width.
     setMask(QRegion(rect(), QRegion::Ellipse));
+    roundAgainIfResized();
+}
+
+void SPWHeadButton::paintEvent(QPaintEvent* event) {
+    // A size given while the button was hidden reaches resizeEvent only when it shows.
+    roundAgainIfResized();
+    Button::paintEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
 
+#include <QHash>
 #include <QPointer>
 
 class SPWSelectPhoto;
@@ -27,17 +28,24 @@ public:
     // Nothing until an upload through this button succeeded.
     OptionalString headImageURL() const;
     void buttonAction();
-    // Filled to the button's size and shown round.
+    // Filled to the button's size and shown round; rounded again whenever the size changes, so
+    // a picture set before the button is laid out is not drawn squashed.
     void setImage(const QPixmap& image, State state = State::Normal) override;
     // A null picture changes nothing.
     void updateImage(const Image& image);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void initViews();
+    // The pictures are drawn at the size they were rounded at; a new size rounds them again.
+    void roundAgainIfResized();
 
     QPointer<ViewController> m_parentViewController;
     SPWSelectPhoto* m_selectPhoto = nullptr;
+    // The pictures as given, by state, before rounding.
+    QHash<State, QPixmap> m_pictures;
+    QSize m_roundedAt;
 };

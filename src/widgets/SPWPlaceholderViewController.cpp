@@ -4,7 +4,6 @@
 
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScreenMetrics.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,12 +19,7 @@ QString SPWPlaceholderViewController::notice() {
 
 QWidget* SPWPlaceholderViewController::createView() {
     auto* view = new QWidget;
-    view->setObjectName(QString::fromLatin1(metaObject()->className()));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor(248, 248, 248));
-    view->setPalette(palette);
-    view->resize(ScreenMetrics::size().toSize());
+    setUpPage(view, QColor(248, 248, 248));
 
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(32, 0, 32, 0);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ void onMainThreadLater(const QObject* receiver, std::function<void(const QObject
 } // namespace
 
 QWidget* spw_showView(const QObject* receiver) {
-    if (!receiver || receiver->inherits("TableViewController"))
+    if (!receiver || qobject_cast<const TableViewController*>(receiver))
         return Application::shared()->window();
     if (auto* controller = qobject_cast<const ViewController*>(receiver))
         return const_cast<ViewController*>(controller)->view();

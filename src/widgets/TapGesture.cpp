@@ -1,13 +1,17 @@
 #include "widgets/TapGesture.h"
 
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
-#include <QApplication>
 #include <QPointer>
 
 namespace {
 const char* const RecognizerProperty = "spw_tapGesture";
+
+bool contains(const QWidget* outer, const QWidget* inner) {
+    return outer && inner && (outer == inner || outer->isAncestorOf(inner));
+}
 } // namespace
 
 TapGestureRecognizer* tapGesture(ViewController* controller) {
@@ -38,10 +42,22 @@ void removeTapGesture(ViewController* controller) {
 }
 
 void handleTapGesture(ViewController* controller, TapGestureRecognizer* recognizer) {
-    Q_UNUSED(recognizer);
     QWidget* view = controller->view();
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && (focused == view || view->isAncestorOf(focused)))
+    // Qt focus beside the text fields' own bookkeeping: a text view.
+    QPointer<QWidget> focused = view->window()->focusWidget();
+    if (!contains(view, focused))
+        focused = nullptr;
+    // A tap that landed in the field now editing (the finger went from one field into the
+    // next, or tapped the clear button) is editing, not the end of it.
+    const QPoint at = recognizer ? recognizer->location() : QPoint(-1, -1);
+    QWidget* tapped = view->rect().contains(at) ? view->childAt(at) : nullptr;
+    if (contains(TextField::firstResponder(), tapped) || contains(focused, tapped))
+        return;
+    QPointer<ViewController> guarded(controller);
+    // Through the field, so that it stops being the first responder and its delegate hears of it.
+    TextField::endEditing(view);
+    if (focused)
         focused->clearFocus();
-    removeTapGesture(controller);
+    if (guarded)
+        removeTapGesture(controller);
 }

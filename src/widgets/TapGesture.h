@@ -14,5 +14,7 @@ void setTapGesture(ViewController* controller, TapGestureRecognizer* recognizer)
 // Adding it again while attached leaves one recogniser on the view.
 void addTapGesture(ViewController* controller);
 void removeTapGesture(ViewController* controller);
-// Ends editing in the screen's view, then removes the recogniser.
+// Ends editing in the screen's view (the text field resigns and its delegate hears it), then
+// removes the recogniser. A tap that landed in the field now editing leaves both as they are:
+// the finger moved from one field into the next, whose editing has just begun.
 void handleTapGesture(ViewController* controller, TapGestureRecognizer* recognizer);

@@ -10,6 +10,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
@@ -50,7 +52,10 @@ class LoginTest : public QObject {
 private Q_SLOTS:
     void init() { m_fixture = ScreenTestFixture::withDelegate(); }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() {
+        TextField::resignFirstResponder();
+        m_fixture.reset();
+    }
 
     void formIsCheckedInOrder_data() {
         QTest::addColumn<QString>("phone");
@@ -147,6 +152,41 @@ private Q_SLOTS:
         QCOMPARE(SPWLoginHandler::savedCellNumber(), OptionalString("13800000000"));
         QCOMPARE(m_fixture->server().hits("GET", "/api/Qiniu/getUploadToken"), 0);
         QCOMPARE(m_fixture->server().hits("POST", "/api/Qiniu/getUploadToken"), 0);
+    }
+
+    // Mouse and keyboard, as a person signs in: each field tapped, then typed into.
+    void fingerFillsTheFormFieldByFieldAndSignsIn() {
+        m_fixture->server().setReply("POST", "/api/user/login",
+                                     FixtureServer::envelope(0, userJson("1")));
+        SPWLoginViewController* login = showLogin();
+        QVERIFY(Finger::tap(login->phoneTextField()));
+        QVERIFY(Finger::type("13800000000"));
+        QVERIFY(Finger::tap(login->passwordTextField()));
+        QVERIFY(Finger::type("secret1"));
+        QCOMPARE(login->phoneTextField()->text(), QString("13800000000"));
+        QCOMPARE(login->passwordTextField()->text(), QString("secret1"));
+        QVERIFY(login->passwordTextField()->isFirstResponder());
+        QVERIFY(login->passwordTextField()->isClearButtonVisible());
+        QVERIFY(!login->phoneTextField()->isClearButtonVisible());
+
+        // A tap on the page below the form closes the keyboard.
+        QVERIFY(Finger::tapAt(QPoint(187, 600)));
+        QVERIFY(!TextField::firstResponder());
+        QVERIFY(!login->passwordTextField()->isClearButtonVisible());
+
+        QVERIFY(Finger::tap(login->loginButton()));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/login", 1));
+        const RecordedRequest sent = m_fixture->server().requests().last();
+        QCOMPARE(sent.form.value("mobile"), QString("13800000000"));
+        QCOMPARE(sent.form.value("password"), *SPWUtilities::md5HashOfStr("secret1"));
+        QTRY_VERIFY(rootNavigation() && qobject_cast<SPWTeacherHomeViewController*>(
+                                            rootNavigation()->viewControllers().value(0)));
+    }
+
+    void everyTextCanBeRead() {
+        SPWLoginViewController* login = showLogin();
+        QVERIFY(ScreenCheck::capture("login"));
+        QCOMPARE(ScreenCheck::unreadableTexts(login->view()), QStringList());
     }
 
     void pendingMessageIsShownOnLoad() {

@@ -14,6 +14,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWCountdown.h"
 
@@ -54,8 +56,9 @@ class RegisterTest : public QObject {
         login->registerButton()->sendTouchUpInside();
         auto* choice =
             qobject_cast<SPWSelectIdentityViewController*>(m_navigation->topViewController());
-        choice->view();
-        choice->rows().at(identity)->sendTouchUpInside();
+        if (!Finger::tap(
+                choice->view()->findChild<QWidget*>(QStringLiteral("identityRow%1").arg(identity))))
+            qFatal("The identity row cannot be tapped");
         auto* registration =
             qobject_cast<SPWRegisterViewController*>(m_navigation->topViewController());
         registration->view();
@@ -86,6 +89,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        TextField::resignFirstResponder();
         m_fixture.reset();
         Timer::setFactory({});
     }
@@ -355,6 +359,49 @@ private Q_SLOTS:
         if (auto* garden =
                 qobject_cast<SPWCreateGardenViewController*>(m_navigation->topViewController()))
             QVERIFY(!garden->propChangeIdentify());
+    }
+
+    void everyTextCanBeRead() {
+        SPWRegisterViewController* screen = showRegister(2);
+        QVERIFY(ScreenCheck::capture("registration"));
+        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        QVERIFY(screen->view()->isVisible());
+    }
+
+    // Mouse and keyboard, field by field, as a person registers.
+    void fingerFillsTheFormFieldByFieldAndRegisters() {
+        m_fixture->server().setReply("GET", "/api/School/DetectionMobile", notRegistered());
+        m_fixture->server().setReply("GET", "/api/user/randomCode", codeReply("12345"));
+        m_fixture->server().setReply("POST", "/api/user/reg",
+                                     FixtureServer::envelope(0, QJsonObject{{"uid", "12"}}));
+        m_fixture->server().setReply("POST", "/api/user/login", userReply("1"));
+        m_fixture->server().setReply(
+            "GET", "/api/Qiniu/getUploadToken",
+            FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up"}}));
+        SPWRegisterViewController* screen = showRegister(1);
+
+        QVERIFY(Finger::tap(screen->phoneTextField()));
+        QVERIFY(Finger::type(Phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/user/randomCode", 1));
+        QTRY_VERIFY(screen->countdown()->isRunning());
+        // The user waits for the progress to go before touching the form again.
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+        QVERIFY(Finger::tap(screen->authCodeTextField()));
+        QVERIFY(Finger::type("12345"));
+        QVERIFY(Finger::tap(screen->passwordTextField()));
+        QVERIFY(Finger::type("secret1"));
+        QCOMPARE(screen->phoneTextField()->text(), Phone);
+        QCOMPARE(screen->authCodeTextField()->text(), QString("12345"));
+        QCOMPARE(screen->passwordTextField()->text(), QString("secret1"));
+
+        QVERIFY(Finger::tap(screen->registerButton()));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/reg", 1));
+        for (const RecordedRequest& sent : m_fixture->server().requests())
+            if (sent.path == "/api/user/reg")
+                QCOMPARE(sent.form.value("code"), QString("12345"));
+        QTRY_VERIFY(
+            qobject_cast<SPWInputTeacherInfoViewController*>(m_navigation->topViewController()));
     }
 
     void failuresAfterTheFormStayOnTheScreen_data() {

@@ -10,7 +10,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/Window.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
@@ -53,6 +57,23 @@ class SelectIdentityTest : public QObject {
         return screen;
     }
 
+    // A parent chooses the director's row; the server holds its answer.
+    bool startHeldSwitch(SPWSelectIdentityViewController** screen) {
+        FixtureReply held = FixtureServer::envelope(0);
+        held.hold = true;
+        m_fixture->server().setReply("GET", "/api/user/switchIdentity", held);
+        logIn("2");
+        *screen = showSwitch();
+        return tapRow(*screen, 0) &&
+               QTest::qWaitFor([this] { return m_fixture->server().heldCount() == 1; });
+    }
+
+    // A finger on the identity's row.
+    static bool tapRow(SPWSelectIdentityViewController* screen, int row) {
+        return Finger::tap(
+            screen->view()->findChild<QWidget*>(QStringLiteral("identityRow%1").arg(row)));
+    }
+
 private Q_SLOTS:
     void init() { m_fixture = ScreenTestFixture::withDelegate(); }
 
@@ -71,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         logIn(QString::number(identity));
         SPWSelectIdentityViewController* screen = showSwitch();
-        screen->rows().at(identity)->sendTouchUpInside();
+        QVERIFY(tapRow(screen, identity));
         const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
         QCOMPARE(popups.size(), 1);
         QCOMPARE(popups.first().title, QString("提示"));
@@ -98,7 +119,7 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
         logIn(current);
         SPWSelectIdentityViewController* screen = showSwitch();
-        screen->rows().at(row)->sendTouchUpInside();
+        QVERIFY(tapRow(screen, row));
         QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
                      destination);
         QCOMPARE(m_fixture->server().hits("GET", "/api/user/switchIdentity"), 1);
@@ -121,18 +142,53 @@ private Q_SLOTS:
             FixtureServer::envelope(3000, QJsonValue(), QString("切换失败")));
         logIn("2");
         SPWSelectIdentityViewController* screen = showSwitch();
-        screen->rows().at(0)->sendTouchUpInside();
+        QVERIFY(tapRow(screen, 0));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"切换失败"});
         QCOMPARE(m_navigation->topViewController(), screen);
         QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(), OptionalString("2"));
         QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
     }
 
+    void everyTextCanBeRead() {
+        logIn("2");
+        SPWSelectIdentityViewController* screen = showSwitch();
+        QVERIFY(ScreenCheck::capture("identity-choice"));
+        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        QCOMPARE(screen->tableView()->visibleCells().size(), 3);
+    }
+
+    // The wait covers the whole window, back button included: the user cannot leave half-way.
+    void progressCoversTheWindow() {
+        SPWSelectIdentityViewController* screen = nullptr;
+        QVERIFY(startHeldSwitch(&screen));
+        QCoreApplication::processEvents();
+        Window* window = Application::shared()->window();
+        QVERIFY(ProgressOverlay::isProgressVisible(window));
+        QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+        m_fixture->server().releaseAll();
+        QTRY_VERIFY(m_navigation->topViewController() != screen);
+        QVERIFY(!ProgressOverlay::isProgressVisible(window));
+    }
+
+    // The server switched: the stored user follows even when nobody is left to show it.
+    void identityIsStoredWhenTheScreenWentMeanwhile() {
+        SPWSelectIdentityViewController* screen = nullptr;
+        QVERIFY(startHeldSwitch(&screen));
+        m_navigation->popViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_fixture->server().releaseAll();
+        QTRY_COMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(), OptionalString("0"));
+        TestEnvironment::relaunch();
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->identity(), OptionalString("0"));
+        QCOMPARE(m_navigation->viewControllers().size(), 1);
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
     void switchModeNeverRegisters() {
         m_fixture->server().setReply("GET", "/api/user/switchIdentity", FixtureServer::envelope(0));
         logIn("2");
         SPWSelectIdentityViewController* screen = showSwitch();
-        screen->rows().at(1)->sendTouchUpInside();
+        QVERIFY(tapRow(screen, 1));
         QTRY_VERIFY(m_navigation->topViewController() != screen);
         QVERIFY(!qobject_cast<SPWRegisterViewController*>(m_navigation->topViewController()));
     }

@@ -10,7 +10,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
@@ -51,6 +53,14 @@ private Q_SLOTS:
     void init() { m_fixture = ScreenTestFixture::withDelegate(); }
 
     void cleanup() { m_fixture.reset(); }
+
+    void everyTextCanBeRead() {
+        // Shown on its own, the screen stays: it decides only while it is the root.
+        SPWWelcomeViewController welcome;
+        Application::shared()->window()->setContentView(welcome.view());
+        QVERIFY(ScreenCheck::capture("welcome"));
+        QCOMPARE(ScreenCheck::unreadableTexts(welcome.view()), QStringList());
+    }
 
     void firstStartMarksTheWelcomeAndOpensTheLogin() {
         showWelcome();

@@ -37,6 +37,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "records/SPWAddLiveRecordViewController.h"
@@ -50,13 +51,12 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWEditClassViewController.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWPlaceholderViewController.h"
 
-#include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -322,7 +322,7 @@ QList<Stop> stops() {
               auto* identity = qobject_cast<SPWSelectIdentityViewController*>(t.top());
               if (!identity)
                   return t.fail(QStringLiteral("no identity choice"));
-              QTest::mouseClick(identity->rows().at(2), Qt::LeftButton);
+              identity->tableView()->tapRow(IndexPath{0, 2});
           }}},
 
         // The director.
@@ -519,20 +519,6 @@ bool settled() {
            ImageLoader::shared()->pendingCount() == 0;
 }
 
-// The window at the phone's scale.
-bool savePicture(const QString& folder, const QString& name) {
-    Window* window = Application::shared()->window();
-    constexpr qreal Scale = 2;
-    QImage image(window->size() * Scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(Scale);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        window->render(&painter);
-    }
-    image.setDevicePixelRatio(1);
-    return QDir().mkpath(folder) && image.save(QDir(folder).filePath(name + ".png"));
-}
 } // namespace
 
 class TourTest : public QObject {
@@ -604,9 +590,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), className(stop));
         QVERIFY(screen->isViewLoaded());
         QVERIFY(screen->isVisibleOnScreen());
-        const QString folder = qEnvironmentVariable("SPW_SCREENS_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(savePicture(folder, pictureName(stop)));
+        QVERIFY(ScreenCheck::capture(pictureName(stop)));
         if (!stop.staysOnTop)
             settle();
 

@@ -1,12 +1,19 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/FormScrollView.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "support/Finger.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWGenderTextField.h"
+#include "widgets/SPWHeadButton.h"
 #include "widgets/SPWInsetsLabel.h"
 #include "widgets/SPWTextField.h"
 
@@ -155,6 +162,26 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QString());
     }
 
+    // A picture set before the button has its final size is rounded at that size.
+    void headPictureIsRoundAtTheButtonsLaidOutSize() {
+        SPWHeadButton button;
+        button.resize(120, 40);
+        QPixmap picture(60, 60);
+        picture.fill(Qt::red);
+        button.setImage(picture);
+        button.resize(64, 64);
+        QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        button.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(QColor(drawn.pixel(32, 32)), QColor(Qt::red));
+        // Round, not squashed: red to the edge in the middle of each side, nothing in the
+        // corners.
+        for (const QPoint& edge : {QPoint(32, 2), QPoint(2, 32), QPoint(61, 32), QPoint(32, 61)})
+            QCOMPARE(QColor(drawn.pixel(edge)), QColor(Qt::red));
+        QCOMPARE(qAlpha(drawn.pixel(3, 3)), 0);
+        QCOMPARE(button.image().deviceIndependentSize(), QSizeF(64, 64));
+    }
+
     void genderFieldStartsAsMaleWithNothingChosen() {
         SPWGenderTextField field;
         QCOMPARE(field.text(), QString("男"));
@@ -184,55 +211,119 @@ private Q_SLOTS:
     }
 
     void tapOffersTheChoiceInsteadOfTheKeyboard_data() {
-        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<int>("row"); // -1 cancels
         QTest::addColumn<OptionalString>("code");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("female") << "女" << OptionalString("2") << "女";
-        QTest::newRow("male") << "男" << OptionalString("1") << "男";
-        QTest::newRow("cancel") << "取消" << OptionalString() << "男";
+        QTest::newRow("female") << 1 << OptionalString("2") << "女";
+        QTest::newRow("male") << 0 << OptionalString("1") << "男";
+        QTest::newRow("cancel") << -1 << OptionalString() << "男";
     }
     void tapOffersTheChoiceInsteadOfTheKeyboard() {
-        QFETCH(QString, tapped);
+        QFETCH(int, row);
         QFETCH(OptionalString, code);
         QFETCH(QString, shown);
-        QWidget form;
-        TextField name(&form);
-        SPWGenderTextField field(&form);
-        field.resize(200, 44);
-        QSignalSpy began(&field, &TextField::editingDidBegin);
-        QVERIFY(name.becomeFirstResponder());
+        auto* form = new QWidget;
+        Application::shared()->window()->setContentView(form);
+        auto* name = new TextField(form);
+        name->setGeometry(10, 10, 200, 44);
+        auto* field = new SPWGenderTextField(form);
+        field->setGeometry(10, 60, 200, 44);
+        QSignalSpy began(field, &TextField::editingDidBegin);
+        QVERIFY(Finger::tap(name));
+        QVERIFY(name->isFirstResponder());
 
-        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!field.isFirstResponder());
+        QVERIFY(Finger::tap(field));
+        QVERIFY(!field->isFirstResponder());
         QCOMPARE(began.count(), 0);
         // The keyboard of the other field went away as the choice came up.
         QCOMPARE(TextField::firstResponder(), nullptr);
-        const auto popups = UiTestHooks::visiblePopups();
-        QCOMPARE(popups.size(), 1);
-        QCOMPARE(popups.first().kind, UiTestHooks::Popup::Kind::ActionSheet);
-        QCOMPARE(popups.first().title, QString("选择性别"));
-        QCOMPARE(popups.first().buttonTitles, QStringList({"男", "女", "取消"}));
+        // The bottom-sheet picker, as every other choice of a form.
+        const QList<StringPickerSheet*> sheets = StringPickerSheet::visibleSheets();
+        QCOMPARE(sheets.size(), 1);
+        QCOMPARE(sheets.first()->title(), QString("选择性别"));
+        QCOMPARE(sheets.first()->rows(), QStringList({"男", "女"}));
+        QCOMPARE(sheets.first()->initialRow(), 0);
 
-        QVERIFY(UiTestHooks::tapPopupButton(tapped));
-        QVERIFY(!UiTestHooks::isPopupVisible());
-        QCOMPARE(field.selectedGender(), code);
-        QCOMPARE(field.text(), shown);
+        QVERIFY(row < 0 ? StringPickerSheet::cancelNewest() : StringPickerSheet::pickRow(row));
+        QVERIFY(StringPickerSheet::visibleSheets().isEmpty());
+        QCOMPARE(field->selectedGender(), code);
+        QCOMPARE(field->text(), shown);
     }
 
-    void cancellingKeepsAnEarlierChoice() {
+    void choiceStartsOnMaleAndCancelKeepsAnEarlierOne() {
         SPWGenderTextField field;
         field.setGender(QString("2"));
         field.showGenderSelection();
-        QVERIFY(UiTestHooks::tapPopupButton("取消"));
+        QCOMPARE(StringPickerSheet::visibleSheets().value(0)->selectedRow(), 0);
+        QVERIFY(StringPickerSheet::cancelNewest());
         QCOMPARE(field.selectedGender(), OptionalString("2"));
         QCOMPARE(field.text(), QString("女"));
     }
 
     void choiceAfterTheFieldIsGoneDoesNothing() {
-        auto* field = new SPWGenderTextField;
+        auto* form = new QWidget;
+        Application::shared()->window()->setContentView(form);
+        auto* field = new SPWGenderTextField(form);
         field->showGenderSelection();
         delete field;
-        QVERIFY(UiTestHooks::tapPopupButton("女"));
+        QVERIFY(StringPickerSheet::pickRow(1));
+    }
+
+    void formPageMainButtonKeepsItsOwnFont() {
+        SPWFormPage page("page", Qt::white);
+        std::unique_ptr<QWidget> view(page.view());
+        SPWBlueButton* button = page.addMainButton("下一步", 16, 300);
+        SPWBlueButton plain;
+        QCOMPARE(button->titleFont(), plain.titleFont());
+        QCOMPARE(button->titleFont().pixelSize(), 16);
+        QVERIFY(!button->titleFont().bold());
+        QCOMPARE(ViewGeometry::cornerRadius(button), 3.0);
+    }
+
+    // A form longer than the room above the keyboard: whichever field edits stays in sight.
+    void scrollingPageKeepsTheEditedFieldAboveTheKeyboard() {
+        SPWFormPage page("longForm", Qt::white, SPWFormPage::Scrolling::Yes);
+        Application::shared()->window()->setContentView(page.view());
+        FormScrollView* scroll = page.scrollView();
+        QVERIFY(scroll);
+        page.addHeading("个人信息", "请填写以下资料");
+        QList<TextField*> fields;
+        page.addCard(16, 100, 6);
+        for (int i = 0; i < 6; ++i)
+            fields.append(page.addField<SPWTextField>("login-phone", QString::number(i)));
+        page.addCard(16, 440, 4);
+        for (int i = 0; i < 4; ++i)
+            fields.append(page.addField<SPWTextField>("login-phone", QString::number(6 + i)));
+        SPWBlueButton* save = page.addMainButton("保存", 16, 680);
+        QCOMPARE(save->parentWidget(), scroll->contentView());
+        // The content reaches past the screen, down to the button and a margin.
+        QCOMPARE(scroll->contentSize().height(), 680.0 + 46 + FormScrollView::Margin);
+
+        QWidget* window = Application::shared()->window();
+        auto inWindow = [window](QWidget* w) {
+            return QRect(w->mapTo(window, QPoint()), w->size());
+        };
+        TextField* lowest = fields.last();
+        QVERIFY(Finger::tap(lowest));
+        QVERIFY(lowest->isFirstResponder());
+        Keyboard::postShown();
+        const int keyboardTop = window->height() - int(Keyboard::DefaultHeight);
+        QCOMPARE(scroll->keyboardAvoider()->keyboardOverlap(), Keyboard::DefaultHeight);
+        QVERIFY(inWindow(lowest).bottom() < keyboardTop);
+        QVERIFY(Finger::type("王"));
+        QCOMPARE(lowest->text(), QString("王"));
+
+        // The return key's way to a field far above brings that one back into sight.
+        QVERIFY(fields.first()->becomeFirstResponder());
+        QVERIFY(inWindow(fields.first()).top() >= 0);
+        QVERIFY(inWindow(fields.first()).bottom() < keyboardTop);
+        // Everything, the button included, can be scrolled above the keyboard.
+        scroll->setContentOffset(scroll->maximumContentOffset());
+        QVERIFY(inWindow(save).bottom() < keyboardTop);
+
+        Keyboard::postHidden();
+        QCOMPARE(scroll->contentInset().bottom(), 0.0);
+        QVERIFY(scroll->contentOffset().y() <= scroll->maximumContentOffset().y());
     }
 
     // Each entry of `accessories` is one row: the width of its accessory, 0 for none.

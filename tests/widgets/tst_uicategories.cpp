@@ -1,27 +1,30 @@
+#include "platform/foundation/Error.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Finger.h"
 #include "widgets/Block.h"
 #include "widgets/Resolutions.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWViewAlerts.h"
 #include "widgets/TapGesture.h"
 
-#include <QLineEdit>
 #include <QThread>
 #include <QtTest>
 
-// A screen whose class carries the table-view controller's name, as the host rule asks by name.
-class TableViewController : public ViewController {
+namespace {
+class PlainScreen : public ViewController {
     Q_OBJECT
 };
 
-namespace {
-class PlainScreen : public ViewController {
+class ListScreen : public TableViewController {
     Q_OBJECT
 };
 
@@ -29,16 +32,28 @@ class ViewModel : public QObject {
     Q_OBJECT
 };
 
-class FormScreen : public ViewController {
+// A form as screens build it: two fields that add the recogniser when they begin editing.
+class FormScreen : public ViewController, public TextFieldDelegate {
     Q_OBJECT
 public:
-    QLineEdit* field = nullptr;
+    TextField* field = nullptr;
+    TextField* second = nullptr;
+    QList<TextField*> ended;
+
+    void didBeginEditing(TextField*) override { addTapGesture(this); }
+    void didEndEditing(TextField* f) override { ended.append(f); }
 
 protected:
     QWidget* createView() override {
         QWidget* view = ViewController::createView();
-        field = new QLineEdit(view);
+        field = new TextField(view);
         field->setGeometry(20, 100, 200, 30);
+        second = new TextField(view);
+        second->setGeometry(20, 150, 200, 30);
+        for (TextField* f : {field, second}) {
+            f->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+            f->setDelegate(this);
+        }
         return view;
     }
 };
@@ -49,6 +64,7 @@ class UiCategoriesTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { Animation::setDurationFactor(0); }
     void cleanup() {
+        TextField::resignFirstResponder();
         UiTestHooks::dismissAllPopups();
         Application::shared()->reset();
         ProgressOverlay::clearRecentToasts();
@@ -61,6 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::newRow("table-view controller") << "table"
                                                << "window";
+        QTest::newRow("table-view controller's subclass") << "list"
+                                                          << "window";
         QTest::newRow("plain screen") << "screen"
                                       << "screen view";
         QTest::newRow("view") << "view"
@@ -75,14 +93,13 @@ private Q_SLOTS:
         QFETCH(QString, receiver);
         QFETCH(QString, host);
         TableViewController table;
+        ListScreen list;
         PlainScreen screen;
         QWidget view;
         ViewModel model;
-        const QHash<QString, QObject*> receivers = {{"table", &table},
-                                                    {"screen", &screen},
-                                                    {"view", &view},
-                                                    {"model", &model},
-                                                    {"none", nullptr}};
+        const QHash<QString, QObject*> receivers = {{"table", &table},   {"list", &list},
+                                                    {"screen", &screen}, {"view", &view},
+                                                    {"model", &model},   {"none", nullptr}};
         const QHash<QString, QWidget*> hosts = {{"window", Application::shared()->window()},
                                                 {"screen view", screen.view()},
                                                 {"view", &view}};
@@ -157,25 +174,83 @@ private Q_SLOTS:
         QCOMPARE(ProgressOverlay::overlays(&view).size(), 1);
     }
 
+    void alertsOnAView() {
+        PlainScreen screen;
+        Application::shared()->window()->setContentView(screen.view());
+        ShowAlert(screen.view(), "已保存");
+        ShowErrorAlert(screen.view(), Error("SERVER_ERROR_DOMAIN", 1012, QString("班级不存在")));
+        const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
+        QCOMPARE(popups.size(), 2);
+        QCOMPARE(popups[0].kind, UiTestHooks::Popup::Kind::Alert);
+        QCOMPARE(popups[0].title, QString("提示"));
+        QCOMPARE(popups[0].message, QString("已保存"));
+        QCOMPARE(popups[0].buttonTitles, QStringList{"确定"});
+        QCOMPARE(popups[1].title, QString("提示Error"));
+        QCOMPARE(popups[1].message, QString("班级不存在"));
+        QCOMPARE(popups[1].buttonTitles, QStringList{"确定"});
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        QVERIFY(!UiTestHooks::isPopupVisible());
+    }
+
+    void progressOnTheViewItself() {
+        PlainScreen screen;
+        auto* part = new QWidget(screen.view());
+        ShowProgressHUD(part);
+        QVERIFY(!ProgressOverlay::isProgressVisible(part));
+        QCoreApplication::processEvents();
+        QVERIFY(ProgressOverlay::isProgressVisible(part));
+        QVERIFY(!ProgressOverlay::isProgressVisible(screen.view()));
+        spw_showToastMessage("已发送", part);
+        HideProgressHUD(part);
+        QCoreApplication::processEvents();
+        QVERIFY(ProgressOverlay::overlays(part).isEmpty());
+    }
+
     // Tap to end editing
 
     void tapEndsEditingAndRemovesTheRecogniser() {
         FormScreen screen;
         QWidget* view = screen.view();
         Application::shared()->window()->setContentView(view);
-        Application::shared()->makeKeyAndVisible();
-        QVERIFY(QTest::qWaitForWindowActive(Application::shared()->window()));
-
         for (int i = 0; i < 3; ++i)
             addTapGesture(&screen);
+        QVERIFY(Finger::tap(screen.field));
+        QVERIFY(Finger::type("abc"));
+        QCOMPARE(screen.field->text(), QString("abc"));
         QCOMPARE(tapGesture(&screen)->view(), view);
-        screen.field->setFocus();
-        QVERIFY(screen.field->hasFocus());
+        QVERIFY(screen.field->isClearButtonVisible());
 
-        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 400));
-        QCoreApplication::processEvents();
-        QVERIFY(!screen.field->hasFocus());
+        QVERIFY(Finger::tapAt(QPoint(200, 400)));
+        // Editing ended through the field: it no longer edits, its clear button went and its
+        // delegate heard of it; typed keys reach nothing.
+        QVERIFY(!screen.field->isFirstResponder());
+        QVERIFY(!screen.field->isClearButtonVisible());
+        QCOMPARE(screen.ended, QList<TextField*>{screen.field});
         QCOMPARE(tapGesture(&screen)->view(), nullptr);
+        QVERIFY(Finger::type("d"));
+        QCOMPARE(screen.field->text(), QString("abc"));
+    }
+
+    void tapIntoTheNextFieldEditsIt() {
+        FormScreen screen;
+        Application::shared()->window()->setContentView(screen.view());
+        QVERIFY(Finger::tap(screen.field));
+        QVERIFY(Finger::type("one"));
+        QVERIFY(Finger::tap(screen.second));
+        QVERIFY(Finger::type("two"));
+        QCOMPARE(screen.field->text(), QString("one"));
+        QCOMPARE(screen.second->text(), QString("two"));
+        QVERIFY(screen.second->isFirstResponder());
+        QCOMPARE(Finger::keyboardFocus(), screen.second);
+        // The page still ends editing with the next tap.
+        QCOMPARE(tapGesture(&screen)->view(), screen.view());
+        // A tap on the clear button of the editing field keeps it editing.
+        QVERIFY(Finger::tap(screen.second, QPoint(screen.second->width() - 14, 15)));
+        QCOMPARE(screen.second->text(), QString());
+        QVERIFY(screen.second->isFirstResponder());
+        QVERIFY(Finger::type("2"));
+        QCOMPARE(screen.second->text(), QString("2"));
     }
 
     void returnKeyPathLeavesNoRecogniser() {

@@ -360,12 +360,20 @@ void SPWBaseHandler::callCompletionHanlderWithResponse(const QVariant& result,
 
 // ---- envelope and errors ----
 
+namespace {
+// A "stateCode" that a code can be read from: a number or a text (a JSON boolean reads as 0 or 1,
+// as the phone's number does). An array or an object has no code, rather than code 0.
+bool isCodeValue(const QJsonValue& value) {
+    return value.isDouble() || value.isString() || value.isBool();
+}
+} // namespace
+
 bool SPWBaseHandler::isRequestSuccessForResponse(const QJsonValue& response) {
     if (!response.isObject())
         return false;
     const QJsonObject object = response.toObject();
     const auto it = object.constFind(QStringLiteral("stateCode"));
-    return it != object.constEnd() && Values::integerValue(*it) == 0;
+    return it != object.constEnd() && isCodeValue(*it) && Values::integerValue(*it) == 0;
 }
 
 std::optional<QString> SPWBaseHandler::errorMessageFromStateCode(int code) {
@@ -399,9 +407,11 @@ std::optional<QString> SPWBaseHandler::errorMessageFromStateCode(int code) {
 }
 
 Error SPWBaseHandler::createErrorFromResponse(const QJsonValue& response) {
-    if (response.isObject()) {
+    // A "stateCode" that is a list or an object carries no code at all: the unknown error.
+    const QJsonValue stateCode = response.toObject().value(QStringLiteral("stateCode"));
+    if (response.isObject() && !stateCode.isArray() && !stateCode.isObject()) {
         const QJsonObject object = response.toObject();
-        const qint64 wide = Values::integerValue(object.value(QStringLiteral("stateCode")));
+        const qint64 wide = Values::integerValue(stateCode);
         const int code = int(qBound<qint64>(qint64(INT_MIN), wide, qint64(INT_MAX)));
         std::optional<QString> message = errorMessageFromStateCode(code);
         if (!message) {

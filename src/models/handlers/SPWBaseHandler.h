@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/handlers/SPWNetwork.h"
+#include "models/handlers/SPWResult.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/JsonModel.h"
 #include "platform/foundation/Log.h"
@@ -19,6 +20,7 @@ class SPWUserInfo;
 
 // Receives the result alone on success, the error alone on failure, both the raw reply and the
 // invalid-data error when the data did not map. Always called on the main thread, at most once.
+// Read the result through resultAs<T>(result, error) (SPWResult.h).
 using SPWCompletionHandler =
     std::function<void(const QVariant& result, const OptionalError& error)>;
 

@@ -4,9 +4,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Values.h"
 
-SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path)
+SPWRequestSetup::SPWRequestSetup(SPWBaseHandler& handler, QString path, std::source_location caller)
     : m_handler(handler)
-    , m_path(std::move(path)) {
+    , m_path(std::move(path))
+    , m_caller(caller) {
 }
 
 SPWRequestSetup& SPWRequestSetup::valid(const QString& key, const std::optional<QString>& value) {
@@ -82,7 +83,7 @@ SPWRequestSetup& SPWRequestSetup::require(bool condition) {
 
 bool SPWRequestSetup::done(const QString& failureText) {
     if (!m_ok) {
-        SPWLogError(failureText);
+        Log::errorAt(m_caller, failureText);
         m_handler.setError(SPW_invalidArgumentErrorWithLocalizedMSG(failureText));
         return false;
     }
@@ -92,9 +93,10 @@ bool SPWRequestSetup::done(const QString& failureText) {
 }
 
 bool SPWRequestSetup::sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId,
-                                       int sortBy, int date, int page, int pageCount) {
+                                       int sortBy, int date, int page, int pageCount,
+                                       std::source_location caller) {
     // No school id is refused: 0 is sent as "0".
-    return SPWRequestSetup(handler, std::move(path))
+    return SPWRequestSetup(handler, std::move(path), caller)
         .value(QStringLiteral("schoolId"), schoolId)
         .value(QStringLiteral("sortBy"), sortBy)
         .value(QStringLiteral("date"), date)

@@ -3,6 +3,7 @@
 #include "models/handlers/SPWBaseHandler.h"
 
 #include <QDateTime>
+#include <source_location>
 
 // Builds what a setup method gives its request: the path, the parameters, and the checks on the
 // arguments. When a check fails nothing is filled in: the failure text goes to the error log and
@@ -10,9 +11,13 @@
 //
 //   SPWRequestSetup(*this, "user/randomCode").valid("mobile", cell)
 //       .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+//
+// The error line of a failed setup names the setup method that built it (file, function and
+// line of the constructor's caller), not this class.
 class SPWRequestSetup {
 public:
-    SPWRequestSetup(SPWBaseHandler& handler, QString path);
+    SPWRequestSetup(SPWBaseHandler& handler, QString path,
+                    std::source_location caller = std::source_location::current());
 
     // Sent; the setup fails unless the value is a non-empty text.
     SPWRequestSetup& valid(const QString& key, const std::optional<QString>& value);
@@ -43,9 +48,11 @@ public:
     bool done(const QString& failureText);
 
     // The school-wide sorted lists (leave, reviews): school, sort code, day, page and page
-    // count, each sent as "%d" text; only a negative page or page count is refused.
+    // count, each sent as "%d" text; only a negative page or page count is refused. A refusal
+    // is logged as the calling setup method's.
     static bool sortedSchoolList(SPWBaseHandler& handler, QString path, int schoolId, int sortBy,
-                                 int date, int page, int pageCount);
+                                 int date, int page, int pageCount,
+                                 std::source_location caller = std::source_location::current());
 
     // How a typed secret appears inside a failure text: its absence shows, its content never.
     static QString masked(const std::optional<QString>& secret);
@@ -55,6 +62,7 @@ public:
 private:
     SPWBaseHandler& m_handler;
     QString m_path;
+    std::source_location m_caller;
     QVariantMap m_params;
     bool m_ok = true;
 };

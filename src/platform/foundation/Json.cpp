@@ -8,10 +8,15 @@
 namespace Json {
 
 QJsonValue parse(const QByteArray& bytes, OptionalError* error) {
+    // Servers written on some platforms start UTF-8 with a byte-order mark; it is no JSON.
+    static const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+    const QByteArrayView text = bytes.startsWith(ByteOrderMark)
+                                    ? QByteArrayView(bytes).sliced(ByteOrderMark.size())
+                                    : QByteArrayView(bytes);
     // QJsonDocument refuses scalars at the top: wrap the text in an array and unwrap it.
     QByteArray wrapped;
-    wrapped.reserve(bytes.size() + 2);
-    wrapped.append('[').append(bytes).append(']');
+    wrapped.reserve(text.size() + 2);
+    wrapped.append('[').append(text).append(']');
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) {

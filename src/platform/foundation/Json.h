@@ -12,8 +12,9 @@ namespace Json {
 
 inline const QString ErrorDomain = QStringLiteral("JSONErrorDomain");
 
-// Parses a document or a top-level fragment ("3", "\"text\"", "null"). Surrounding white space is
-// allowed. On failure answers Undefined and fills *error when given.
+// Parses a document or a top-level fragment ("3", "\"text\"", "null"). Surrounding white space and
+// a leading UTF-8 byte-order mark are allowed. On failure answers Undefined and fills *error when
+// given.
 QJsonValue parse(const QByteArray& bytes, OptionalError* error = nullptr);
 
 // Writes a value as indented JSON (fragments included), for logs and messages.

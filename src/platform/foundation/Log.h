@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <functional>
+#include <source_location>
 
 // Diagnostics go through Qt's logging at error level (qCritical) so every line carries file,
 // function and line; responses of the request layer go to the console category at info level.
@@ -16,6 +17,13 @@ Q_DECLARE_LOGGING_CATEGORY(spwConsole)
 #define SPWLogConsole(...) qCInfo(spwConsole).noquote() << QString(__VA_ARGS__)
 
 namespace Log {
+
+// An error line placed at a location captured elsewhere: a builder that logs for the code that
+// called it names its caller's file, function and line.
+inline void errorAt(const std::source_location& where, const QString& message) {
+    QMessageLogger(where.file_name(), int(where.line()), where.function_name()).critical().noquote()
+        << message;
+}
 
 // Installs the message pattern "[level] file:line function: message" and the handler that
 // forwards to the current sink. Idempotent.

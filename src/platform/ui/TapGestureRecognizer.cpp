@@ -37,8 +37,16 @@ void TapGestureRecognizer::attach(QWidget* view) {
 }
 
 void TapGestureRecognizer::trigger() {
+    trigger(QPoint(-1, -1));
+}
+
+void TapGestureRecognizer::trigger(const QPoint& location) {
+    m_location = location;
+    QPointer<TapGestureRecognizer> self(this);
     if (m_action)
         m_action(this);
+    if (self)
+        m_location = QPoint(-1, -1);
 }
 
 bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
@@ -55,14 +63,15 @@ bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
             m_pressed &&
             (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() <= SlopPoints;
         m_pressed = false;
-        if (tap) {
+        if (tap && m_view) {
+            const QPoint location = m_view->mapFromGlobal(mouse->globalPosition().toPoint());
             // After the child has had its release: the action may detach us or end editing.
             QPointer<TapGestureRecognizer> self(this);
             QMetaObject::invokeMethod(
                 this,
-                [self] {
+                [self, location] {
                     if (self)
-                        self->trigger();
+                        self->trigger(location);
                 },
                 Qt::QueuedConnection);
         }

@@ -23,14 +23,20 @@ public:
     // What a finished tap does.
     void trigger();
 
+    // While the action runs: where the tap ended, in the attached view's coordinates;
+    // (-1, -1) when the tap was triggered in code.
+    QPoint location() const { return m_location; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watch(QWidget* widget, bool on);
+    void trigger(const QPoint& location);
 
     Action m_action;
     QPointer<QWidget> m_view;
     QPoint m_pressAt;
+    QPoint m_location{-1, -1};
     bool m_pressed = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
 #include <QKeyEvent>
@@ -111,8 +112,10 @@ bool TextField::isFirstResponder() const {
 }
 
 bool TextField::becomeFirstResponder() {
-    if (isFirstResponder())
+    if (isFirstResponder()) {
+        takeKeyboardFocus();
         return true;
+    }
     if (!isEnabled() || isReadOnly())
         return false;
     QPointer<TextField> self(this);
@@ -125,14 +128,14 @@ bool TextField::becomeFirstResponder() {
     if (!self)
         return false;
     current() = this;
-    m_becoming = true;
-    setFocus(Qt::OtherFocusReason);
-    m_becoming = false;
+    takeKeyboardFocus();
     updateClearButton();
     if (TextFieldDelegate* d = delegate())
         d->didBeginEditing(this);
     if (self)
         Q_EMIT editingDidBegin();
+    if (self)
+        NotificationCenter::defaultCenter().post(TextDidBeginEditingNotification, this);
     return true;
 }
 
@@ -168,8 +171,18 @@ bool TextField::endEditing(QWidget* view) {
     return field->resign();
 }
 
+void TextField::takeKeyboardFocus() {
+    if (hasFocus() || (window() && window()->focusWidget() == this))
+        return;
+    m_becoming = true;
+    setFocus(Qt::OtherFocusReason);
+    m_becoming = false;
+}
+
 void TextField::mousePressEvent(QMouseEvent* event) {
     if (isFirstResponder()) {
+        // Whatever took the keys away meanwhile, a touch on the editing field brings them back.
+        takeKeyboardFocus();
         QLineEdit::mousePressEvent(event);
         return;
     }

@@ -24,6 +24,12 @@ class TextField : public QLineEdit {
     Q_OBJECT
 public:
     enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress };
+
+    // Posted through the default NotificationCenter, with the field as sender, each time a
+    // field begins editing (after its delegate and editingDidBegin heard of it): a form that
+    // scrolls brings the field into sight.
+    static inline const QString TextDidBeginEditingNotification =
+        QStringLiteral("TextFieldTextDidBeginEditingNotification");
     enum class ClearButtonMode { Never, WhileEditing, UnlessEditing, Always };
 
     explicit TextField(QWidget* parent = nullptr);
@@ -63,6 +69,7 @@ public:
     bool isFirstResponder() const;
     bool isEditing() const { return isFirstResponder(); }
     // Starts editing: false when the field is disabled or read-only, or its delegate vetoes.
+    // The field takes the window's keyboard focus with it, also when it was already editing.
     bool becomeFirstResponder();
     // Ends this field's editing; false when it was not editing.
     bool resign();
@@ -91,6 +98,7 @@ protected:
 
 private:
     void returnKey();
+    void takeKeyboardFocus();
     void updateClearButton();
 
     WeakDelegate<TextFieldDelegate> m_delegate;

@@ -3,6 +3,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupPanel.h"
+#include "platform/ui/StringPickerSheet.h"
 
 QList<UiTestHooks::Popup> UiTestHooks::visiblePopups() {
     QList<Popup> result;
@@ -27,6 +28,7 @@ bool UiTestHooks::tapPopupButton(const QString& title) {
 void UiTestHooks::dismissAllPopups() {
     for (PopupPanel* panel : PopupPanel::visiblePanels())
         panel->dismiss();
+    StringPickerSheet::dismissAll();
 }
 
 QList<UiTestHooks::Picker> UiTestHooks::visiblePickers() {

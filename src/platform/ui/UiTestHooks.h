@@ -23,7 +23,7 @@ public:
     // there.
     static bool tapPopupButton(int index);
     static bool tapPopupButton(const QString& title);
-    // Closes every alert and sheet without calling back (test clean-up).
+    // Closes every alert, sheet and picker sheet without calling back (test clean-up).
     static void dismissAllPopups();
 
     struct Picker {

@@ -39,13 +39,17 @@ QWidget* ViewController::view() {
 
 QWidget* ViewController::createView() {
     auto* view = new QWidget;
+    setUpPage(view, Qt::white);
+    return view;
+}
+
+void ViewController::setUpPage(QWidget* view, const QColor& background) const {
     view->setObjectName(QString::fromLatin1(metaObject()->className()));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, background);
     view->setPalette(palette);
     view->resize(ScreenMetrics::size().toSize());
-    return view;
 }
 
 void ViewController::setTitle(const QString& title) {

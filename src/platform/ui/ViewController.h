@@ -77,6 +77,9 @@ public:
 protected:
     // Builds the view; the default is an empty white view of the screen's size.
     virtual QWidget* createView();
+    // Makes `view` this screen's page: named after the screen's class, of the screen's size,
+    // filled with `background`. For createView() of subclasses.
+    void setUpPage(QWidget* view, const QColor& background) const;
     // Right after createView(), before viewDidLoad(): containers lay out here so that a
     // subclass's viewDidLoad finds its view in place.
     virtual void viewCreated() {}

@@ -1,10 +1,14 @@
+#include "models/SPWClassInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -17,6 +21,12 @@ public:
     }
     void refuse(const QString& message) {
         setError(SPW_invalidArgumentErrorWithLocalizedMSG(message));
+    }
+    // A setup method as endpoint classes write them.
+    void setupProbe(const std::optional<QString>& classID) {
+        SPWRequestSetup(*this, QStringLiteral("probe"))
+            .valid(QStringLiteral("classId"), classID)
+            .done(QStringLiteral("classID wrong:%1").arg(classID.value_or("(null)")));
     }
 };
 
@@ -79,6 +89,18 @@ private Q_SLOTS:
         QTest::newRow("unknown code with empty errorMsg")
             << 200 << json << QByteArray(R"({"stateCode":1030,"errorMsg":""})") << "" << server
             << -1 << "未知错误";
+        QTest::newRow("stateCode as a list is no code")
+            << 200 << json << QByteArray(R"({"stateCode":[0],"errorMsg":"列表","data":1})") << ""
+            << server << -1 << "未知错误";
+        QTest::newRow("stateCode as an object is no code")
+            << 200 << json << QByteArray(R"({"stateCode":{"code":0},"data":1})") << "" << server
+            << -1 << "未知错误";
+        QTest::newRow("byte-order mark before the reply")
+            << 200 << json
+            << QByteArray("\xEF\xBB\xBF"
+                          R"({"stateCode":0,"data":"x"})")
+            << R"("x")"
+            << "" << 0 << "";
         QTest::newRow("array reply")
             << 200 << json << QByteArray("[1,2]") << "" << server << -1 << "未知错误";
         QTest::newRow("bare string reply")
@@ -274,6 +296,62 @@ private Q_SLOTS:
         QVERIFY(recorder.calledOnMainThread());
         QCOMPARE(recorder.error()->localizedDescription(), QStringLiteral("classID wrong:(null)"));
         QVERIFY(m_world->server().requests().isEmpty());
+    }
+
+    void byteOrderMarkBeforeTheGatewayReply() {
+        m_world->server().setReply(
+            "GET", "/gate.php",
+            FixtureServer::json(
+                "\xEF\xBB\xBF" +
+                QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_world->server().apiUrl()}})
+                    .toJson()));
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        QVERIFY2(!recorder.error(),
+                 qPrintable(recorder.error() ? recorder.error()->description() : QString()));
+        QCOMPARE(SPWBaseHandler::baseAPIURL(), m_world->server().apiUrl());
+    }
+
+    void refusedSetupLogsWhereTheSetupIs() {
+        LogCapture log;
+        ProbeHandler handler;
+        handler.setupProbe(std::nullopt);
+        QVERIFY(handler.error());
+        const QStringList lines = log.lines().filter("classID wrong:(null)");
+        QCOMPARE(lines.size(), 1);
+        // The line names the setup method and its file, not the builder that logged it.
+        QVERIFY2(lines.first().contains("ProbeHandler::setupProbe"), qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains("tst_baserequest.cpp"), qPrintable(lines.first()));
+        QVERIFY(!lines.first().contains("SPWRequestSetup"));
+    }
+
+    void resultIsReadOnlyAsWhatCameWithoutAnError() {
+        const QJsonObject reply{{"stateCode", 0}, {"data", QJsonObject{{"a", 1}}}};
+        const QVariant object = QVariant::fromValue(QJsonValue(QJsonObject{{"a", 1}}));
+        const QVariant list = QVariant::fromValue(QJsonValue(QJsonArray{1, 2}));
+        const QVariant text = QVariant::fromValue(QJsonValue("tok"));
+        const OptionalError none;
+        // The invalid-data path: the raw reply with its error is never data.
+        QVERIFY(!resultAs<QJsonObject>(QVariant::fromValue(QJsonValue(reply)),
+                                       SPW_invalidresponseData()));
+        QVERIFY(!resultAs<QJsonValue>(QVariant::fromValue(QJsonValue(reply)),
+                                      SPW_invalidresponseData()));
+        QCOMPARE(resultAs<QJsonObject>(object, none), std::optional(QJsonObject{{"a", 1}}));
+        QVERIFY(!resultAs<QJsonArray>(object, none));
+        QCOMPARE(resultAs<QJsonArray>(list, none), std::optional(QJsonArray{1, 2}));
+        QCOMPARE(resultAs<QString>(text, none), std::optional(QString("tok")));
+        QVERIFY(!resultAs<QString>(list, none));
+        QCOMPARE(resultAs<QJsonValue>(text, none), std::optional(QJsonValue("tok")));
+        // Nothing came.
+        QVERIFY(!resultAs<QJsonValue>(QVariant(), none));
+        // A model list is read as such and as nothing else.
+        const QVariant models = QVariant::fromValue(
+            QList<std::shared_ptr<SPWClassInfo>>{std::make_shared<SPWClassInfo>()});
+        QCOMPARE(resultAs<QList<std::shared_ptr<SPWClassInfo>>>(models, none)->size(), 1);
+        QVERIFY(!resultAs<std::shared_ptr<SPWClassInfo>>(models, none));
+        QVERIFY(!resultAs<QJsonValue>(models, none));
     }
 
     void addressIsApiAddressFollowedByPath() {

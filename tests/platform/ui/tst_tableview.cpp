@@ -1,7 +1,13 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/Finger.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -260,6 +266,72 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+// A settings-like screen: a static table of fields, one per row, as form screens build it.
+class FieldsScreen : public TableViewController {
+    Q_OBJECT
+public:
+    QList<TextField*> fields;
+    QList<IndexPath> selected;
+
+    int numberOfRows(TableView*, int) override { return 12; }
+    qreal heightForRow(TableView*, const IndexPath&) override { return 60; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override {
+        while (m_cells.size() <= path.row) {
+            auto* cell =
+                new TableViewCell(TableViewCell::Style::Default, QString(), table->contentView());
+            auto* field = new TextField(cell);
+            field->setGeometry(100, 10, 200, 40);
+            fields.append(field);
+            m_cells.append(cell);
+        }
+        return m_cells[path.row];
+    }
+    void didSelectRow(TableView*, const IndexPath& path) override { selected.append(path); }
+
+private:
+    QList<TableViewCell*> m_cells;
+};
+} // namespace
+
+class TableViewControllerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        TextField::resignFirstResponder();
+        Keyboard::postHidden();
+        Application::shared()->reset();
+    }
+
+    void screenIsItsTablesSourceAndDelegate() {
+        auto* screen = new FieldsScreen;
+        Application::shared()->setRootViewController(screen);
+        TableView* table = screen->tableView();
+        QCOMPARE(screen->view(), table);
+        QVERIFY(Finger::tap(table, QPoint(20, 90)));
+        QCOMPARE(table->numberOfRows(0), 12);
+        QCOMPARE(screen->selected, QList<IndexPath>{(IndexPath{0, 1})});
+    }
+
+    void fieldInALowRowStaysAboveTheKeyboard() {
+        auto* screen = new FieldsScreen;
+        Application::shared()->setRootViewController(screen);
+        TableView* table = screen->tableView();
+        // The window shows and lays the rows out.
+        QVERIFY(Finger::tap(table, QPoint(20, 10)));
+        TextField* low = screen->fields.value(9);
+        QVERIFY(low);
+        QVERIFY(Finger::tap(low));
+        QVERIFY(low->isFirstResponder());
+        Keyboard::postShown();
+        QWidget* window = Application::shared()->window();
+        const int keyboardTop = window->height() - int(Keyboard::DefaultHeight);
+        QVERIFY(QRect(low->mapTo(window, QPoint()), low->size()).bottom() < keyboardTop);
+        QVERIFY(Finger::type("ok"));
+        QCOMPARE(low->text(), QString("ok"));
+    }
+};
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
@@ -269,6 +341,10 @@ int main(int argc, char** argv) {
     }
     {
         StaticTableViewTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TableViewControllerTest test;
         status |= QTest::qExec(&test, argc, argv);
     }
     return status;

@@ -1,0 +1,7 @@
+#include "common/AppDelegateCalls.h"
+
+#include "platform/ui/Application.h"
+
+AppDelegateCalls* AppDelegateCalls::shared() {
+    return qobject_cast<AppDelegateCalls*>(Application::delegate());
+}

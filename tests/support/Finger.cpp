@@ -1,0 +1,101 @@
+#include "support/Finger.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+// The app's window, shown and active, with its native window; nullptr when that failed.
+QWindow* readyWindow() {
+    Window* window = Application::shared()->window();
+    if (!window->isVisible())
+        Application::shared()->makeKeyAndVisible();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        qWarning("Finger: the window is not exposed");
+        return nullptr;
+    }
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            qWarning("Finger: the window does not become active");
+            return nullptr;
+        }
+    }
+    return window->windowHandle();
+}
+
+bool sendKey(QWindow* window, Qt::Key key, const QString& text) {
+    // A key event to the window takes the platform's own road: the window hands it to its
+    // focus widget, or keeps it when it has none.
+    QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
+    return true;
+}
+} // namespace
+
+namespace Finger {
+
+bool tapAt(const QPoint& windowPoint) {
+    QWindow* window = readyWindow();
+    if (!window)
+        return false;
+    if (!QRect(QPoint(), window->size()).contains(windowPoint)) {
+        qWarning("Finger: (%d, %d) lies outside the window", windowPoint.x(), windowPoint.y());
+        return false;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, windowPoint);
+    return true;
+}
+
+bool tap(QWidget* widget) {
+    return widget && tap(widget, widget->rect().center());
+}
+
+bool tap(QWidget* widget, const QPoint& local) {
+    if (!widget) {
+        qWarning("Finger: no widget to tap");
+        return false;
+    }
+    Window* window = Application::shared()->window();
+    if (!readyWindow())
+        return false;
+    if (widget->window() != window || !widget->isVisible()) {
+        qWarning("Finger: %s is not on screen", qPrintable(widget->objectName()));
+        return false;
+    }
+    const QPoint at = widget->mapTo(window, local);
+    QWidget* hit = window->childAt(at);
+    if (hit != widget && !widget->isAncestorOf(hit)) {
+        qWarning("Finger: %s is covered by %s at (%d, %d)", qPrintable(widget->objectName()),
+                 hit ? hit->metaObject()->className() : "nothing", at.x(), at.y());
+        return false;
+    }
+    return tapAt(at);
+}
+
+bool type(const QString& text) {
+    QWindow* window = readyWindow();
+    if (!window)
+        return false;
+    for (const QChar c : text) {
+        const Qt::Key key =
+            c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+        sendKey(window, key, QString(c));
+    }
+    return true;
+}
+
+bool press(Qt::Key key) {
+    QWindow* window = readyWindow();
+    return window && sendKey(window, key, QString());
+}
+
+QWidget* keyboardFocus() {
+    Window* window = Application::shared()->window();
+    return window ? window->focusWidget() : nullptr;
+}
+
+} // namespace Finger

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// Drives the app's window as a finger and a keyboard do, so that a test meets the same routing
+// a user does. A tap is a mouse press and release delivered to the window at a point: Qt picks
+// the widget under it and applies its own rules (mouse grab, click focus, event filters such as
+// the tap-to-end-editing recogniser), and the event loop turns once afterwards, as it would
+// between two touches. Keys go to whatever holds keyboard focus in the window, never to a
+// widget of the test's choosing: a field that looks like it is editing but has no focus receives
+// nothing, as on a real screen.
+//
+// The window is shown and made active on first use. Every call answers false (and warns with
+// the reason) when the gesture could not be made; use it as QVERIFY(Finger::tap(button)).
+namespace Finger {
+
+// Taps the window at a point in window coordinates.
+bool tapAt(const QPoint& windowPoint);
+// Taps the middle of a widget (or `local`, in the widget's coordinates). Fails when the widget
+// is not on screen or something else lies on top of it at that point, as a user could not
+// reach it either.
+bool tap(QWidget* widget);
+bool tap(QWidget* widget, const QPoint& local);
+
+// Types text into whatever has keyboard focus, one key at a time.
+bool type(const QString& text);
+// Presses and releases one key (Return, Backspace, …) on whatever has keyboard focus.
+bool press(Qt::Key key);
+
+// The widget that typed keys would reach now, or nullptr when the window has none.
+QWidget* keyboardFocus();
+
+} // namespace Finger

@@ -1,0 +1,97 @@
+#include "support/ScreenCheck.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QTest>
+#include <cmath>
+
+namespace {
+double luminance(const QColor& color) {
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+// Where the label's text is drawn, in the label's coordinates.
+QRect textArea(const QLabel* label) {
+    const QRect inside = label->contentsRect();
+    if (label->wordWrap())
+        return inside;
+    const QFontMetrics metrics(label->font());
+    QRect text(QPoint(), QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+    text = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text.size(), inside);
+    return text.intersected(inside);
+}
+} // namespace
+
+namespace ScreenCheck {
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QImage render() {
+    Window* window = Application::shared()->window();
+    if (!window->isVisible()) {
+        Application::shared()->makeKeyAndVisible();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("ScreenCheck: the window is not exposed");
+    }
+    // Nothing else runs meanwhile: a screen about to replace itself is drawn as it is now.
+    constexpr qreal Scale = 2;
+    QImage image(window->size() * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Scale);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        window->render(&painter);
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+bool capture(const QString& name) {
+    const QString folder = qEnvironmentVariable("SPW_SCREENS_DIR");
+    if (folder.isEmpty())
+        return true;
+    return QDir().mkpath(folder) && render().save(QDir(folder).filePath(name + ".png"));
+}
+
+QStringList unreadableTexts(QWidget* view, double minimum) {
+    QStringList unreadable;
+    QWidget* top = view->window();
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(top) || label->text().isEmpty())
+            continue;
+        const QColor ink = label->palette().color(label->foregroundRole());
+        const QRect area = textArea(label);
+        if (area.isEmpty())
+            continue;
+        // What lies behind the text: the window drawn without the label.
+        const QRect onTop(label->mapTo(top, area.topLeft()), area.size());
+        label->hide();
+        const QImage behind = top->grab(onTop).toImage();
+        label->show();
+        double worst = 21;
+        for (int y = 0; y < behind.height(); ++y)
+            for (int x = 0; x < behind.width(); ++x)
+                worst = std::min(worst, contrast(ink, QColor(behind.pixel(x, y))));
+        if (worst < minimum)
+            unreadable.append(QStringLiteral("%1 \"%2\": %3")
+                                  .arg(label->objectName(), label->text())
+                                  .arg(worst, 0, 'f', 2));
+    }
+    return unreadable;
+}
+
+} // namespace ScreenCheck

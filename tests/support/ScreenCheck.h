@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Looks at the window the way a person does: what it shows, and whether its texts can be read.
+namespace ScreenCheck {
+
+// The least contrast (WCAG ratio, 1 to 21) a text needs against what lies behind it. The app's
+// white on its main colour, rgb(77,201,227), gives 1.95; white on white gives 1.
+inline constexpr double MinimumContrast = 1.6;
+
+// The window as a person sees it: shown first when it is not, drawn on white at the phone's
+// scale (2, so 750×1334 pixels for 375×667 points).
+QImage render();
+// With SPW_SCREENS_DIR set, writes render() there as <name>.png, so that the screens of a test
+// run can be looked at. Answers false only when the picture could not be written.
+bool capture(const QString& name);
+
+// Every text label inside `view` (shown, with text) whose colour stands out from the background
+// beneath its glyphs by less than `minimum`: the label is taken away, what lies behind the text
+// is drawn, and the pixel nearest to the text's colour decides. Each entry names the label and
+// its contrast; an empty list means every text can be read.
+QStringList unreadableTexts(QWidget* view, double minimum = MinimumContrast);
+
+// The WCAG contrast ratio of two colours (alpha ignored).
+double contrast(const QColor& a, const QColor& b);
+
+} // namespace ScreenCheck
