@@ -1,9 +1,15 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/QtKeychainStore.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Before the session reads its credentials; the log line says where they live.
+    Log::install();
+    Keychain::chooseStore(&QtKeychainStore::ifAnswering);
     AppDelegate delegate;
     delegate.didFinishLaunching();
     // Losing focus on a desktop is not leaving for the background; only hiding is.
