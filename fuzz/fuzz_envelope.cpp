@@ -2,6 +2,7 @@
 // success rule and the error mapping must answer every reply, and only https or loopback http
 // addresses may ever be sent.
 
+#include "FuzzCheck.h"
 #include "models/handlers/SPWBaseHandler.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
@@ -9,16 +10,8 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool secureOrLoopback(const QUrl& url) {
     if (url.scheme() == QLatin1String("https"))

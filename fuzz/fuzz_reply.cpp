@@ -1,6 +1,7 @@
 // The reply path: whatever the server sends is parsed, cleaned of nulls, masked for the log,
 // mapped to every model and, where it maps, archived and read back.
 
+#include "FuzzCheck.h"
 #include "models/SPWClassBrief.h"
 #include "models/SPWClassInfo.h"
 #include "models/SPWGrowRecord.h"
@@ -20,16 +21,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool holdsNull(const QJsonValue& value) {
     if (value.isNull())

@@ -21,5 +21,8 @@ int main(int argc, char* argv[]) {
                                   state == Qt::ApplicationSuspended)
                              delegate.applicationDidEnterBackground();
                      });
-    return app.exec();
+    const int status = app.exec();
+    // The secret store's thread stops while the application object still exists.
+    Keychain::setSecretStore(nullptr);
+    return status;
 }

@@ -11,8 +11,10 @@
 
 namespace {
 const QString Service = QStringLiteral("Sproutway");
-// A store that has not answered by then (a locked desktop prompting, say) counts as failed.
+// A store that has not answered by then (a locked desktop prompting, say) counts as failed. The
+// start-up probe waits less: an app that cannot reach the store uses its files instead.
 constexpr int AnswerTimeoutMs = 20000;
+constexpr int ProbeTimeoutMs = 3000;
 enum Kind { Read, Write, Remove };
 
 KeychainStore::Status statusOf(QKeychain::Error error) {
@@ -84,7 +86,7 @@ std::shared_ptr<QtKeychainStore::Answer> QtKeychainStore::run(int kind, const QS
             job->start();
         },
         Qt::QueuedConnection);
-    if (!answer->done.tryAcquire(1, AnswerTimeoutMs)) {
+    if (!answer->done.tryAcquire(1, m_timeoutMs)) {
         auto late = std::make_shared<Answer>();
         late->error = QStringLiteral("no answer");
         return late;
@@ -132,8 +134,10 @@ std::shared_ptr<KeychainStore> QtKeychainStore::ifAnswering() {
         return nullptr;
     // Registered is not yet answering: QtKeychain may lack the library to reach the service.
     auto store = std::make_shared<QtKeychainStore>();
+    store->m_timeoutMs = ProbeTimeoutMs;
     QString unused;
     if (store->read(QStringLiteral("SPWKeychainProbe"), &unused) == Status::Failed)
         return nullptr;
+    store->m_timeoutMs = AnswerTimeoutMs;
     return store;
 }

@@ -32,4 +32,5 @@ private:
 
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;
+    int m_timeoutMs = 20000; // how long a call waits for the store
 };

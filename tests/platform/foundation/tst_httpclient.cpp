@@ -61,6 +61,15 @@ class HttpClientTest : public QObject {
         return outcome;
     }
 
+    // The gateway lookup as a request worker makes it: from a thread of its own.
+    HttpClient::RawResult lookupFromWorker(const QString& path) {
+        HttpClient::RawResult result;
+        std::thread worker(
+            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + path)); });
+        worker.join();
+        return result;
+    }
+
 private Q_SLOTS:
     void init() {
         server = std::make_unique<FixtureServer>();
@@ -298,11 +307,7 @@ private Q_SLOTS:
         QCOMPARE(outcome->calls, 1);
         QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::DataLengthExceedsMaximum,
                                        QString("The reply is larger than 65536 bytes.")));
-        HttpClient::RawResult lookup;
-        std::thread worker([&] {
-            lookup = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
-        });
-        worker.join();
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php?version=3");
         QVERIFY(lookup.error);
         QCOMPARE(lookup.error->code(), int(UrlLoading::DataLengthExceedsMaximum));
         QVERIFY(lookup.body.isEmpty());
@@ -333,10 +338,7 @@ private Q_SLOTS:
         QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
                                        QString("The request timed out.")));
         QVERIFY(!task->isCancelled());
-        HttpClient::RawResult lookup;
-        std::thread worker(
-            [&] { lookup = client->getSynchronously(QUrl(server->baseUrl() + "gate.php")); });
-        worker.join();
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php");
         QVERIFY(lookup.error);
         QCOMPARE(lookup.error->code(), int(UrlLoading::TimedOut));
     }
@@ -361,11 +363,7 @@ private Q_SLOTS:
         server->setReply("GET", "/api/target", FixtureServer::json(R"({"stateCode":0})"));
 
         const OutcomePtr outcome = request(false, "api/moved");
-        HttpClient::RawResult lookup;
-        std::thread worker([&] {
-            lookup = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
-        });
-        worker.join();
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php?version=3");
         if (followed) {
             QVERIFY(outcome->succeeded);
             QCOMPARE(outcome->value["stateCode"], QJsonValue(0));
@@ -458,20 +456,13 @@ private Q_SLOTS:
         FixtureReply held = FixtureServer::json("{}");
         held.hold = true;
         server->setReply("GET", "/gate.php", held);
-        HttpClient::RawResult result;
-        std::thread worker(
-            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php")); });
-        worker.join();
+        const HttpClient::RawResult result = lookupFromWorker("gate.php");
         QVERIFY(result.error);
         QCOMPARE(result.error->code(), int(UrlLoading::TimedOut));
     }
 
     void gatewayRouteAnswersApiUrl() {
-        HttpClient::RawResult result;
-        std::thread worker([&] {
-            result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
-        });
-        worker.join();
+        const HttpClient::RawResult result = lookupFromWorker("gate.php?version=3");
         QCOMPARE(result.status, 200);
         QCOMPARE(Json::parse(result.body)["url"].toString(), server->apiUrl());
     }

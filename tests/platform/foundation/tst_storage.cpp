@@ -175,6 +175,8 @@ private Q_SLOTS:
     // The real store, where a secret service answers on this machine's session bus.
     void systemStoreRoundTrip() {
         const std::shared_ptr<KeychainStore> store = QtKeychainStore::ifAnswering();
+        if (!store && qEnvironmentVariableIsSet("SPW_REQUIRE_SECRET_SERVICE"))
+            QFAIL("the secret service started for this test does not answer");
         if (!store)
             QSKIP("no secret service answers here");
         const QString account =
