@@ -1,9 +1,15 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/QtKeychainStore.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Before the session reads its credentials; the log line says where they live.
+    Log::install();
+    Keychain::chooseStore(&QtKeychainStore::ifAnswering);
     AppDelegate delegate;
     delegate.didFinishLaunching();
     // Losing focus on a desktop is not leaving for the background; only hiding is.
@@ -15,5 +21,8 @@ int main(int argc, char* argv[]) {
                                   state == Qt::ApplicationSuspended)
                              delegate.applicationDidEnterBackground();
                      });
-    return app.exec();
+    const int status = app.exec();
+    // The secret store's thread stops while the application object still exists.
+    Keychain::setSecretStore(nullptr);
+    return status;
 }

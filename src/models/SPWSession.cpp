@@ -51,7 +51,10 @@ SPWSession::~SPWSession() {
 
 void SPWSession::setupSessionManager() {
     m_sessionMgr = std::make_unique<HttpClient>();
-    m_sessionMgr->setTransferTimeout(DeploymentSettings::instance().transferTimeoutMilliseconds());
+    const DeploymentSettings& settings = DeploymentSettings::instance();
+    m_sessionMgr->setTransferTimeout(settings.transferTimeoutMilliseconds());
+    m_sessionMgr->setTransferDeadline(settings.transferDeadlineMilliseconds());
+    m_sessionMgr->setMaximumBodySize(settings.maximumReplyBytes());
 }
 
 void SPWSession::addHandler(std::shared_ptr<SPWBaseHandler> handler) {

@@ -11,11 +11,15 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <memory>
 
 namespace {
 
 using RouteKey = QPair<QByteArray, QString>;
+
+constexpr qint64 StreamChunk = 64 * 1024;
 
 // Decodes %XX only: a '+' stays a '+'.
 QMap<QString, QString> decodeFields(const QByteArray& encoded) {
@@ -129,6 +133,7 @@ public:
     QString uploadPath;
     QString uploadToken;
     QMap<QString, QByteArray> uploaded;
+    std::atomic<qint64> streamed{0};
 
     quint16 listen() {
         m_server = new QTcpServer(this);
@@ -296,16 +301,62 @@ private:
                           reasonPhrase(reply.status) + "\r\n";
         if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))
             head += "Content-Type: " + reply.contentType + "\r\n";
-        if (!hasHeader(reply, "Content-Length"))
+        if (reply.streamBytes == 0 && !hasHeader(reply, "Content-Length"))
             head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         for (const auto& header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";
         head += "Connection: close\r\n\r\n";
+        if (reply.streamBytes > 0) {
+            socket->write(head);
+            stream(socket, reply.streamBytes);
+            return;
+        }
+        if (reply.dripMs > 0) {
+            socket->write(head);
+            drip(socket, reply.body, reply.dripMs);
+            return;
+        }
         if (reply.closeMidBody)
             socket->write(head + reply.body.left(reply.body.size() / 2));
         else
             socket->write(head + reply.body);
         socket->disconnectFromHost(); // after the pending bytes are written
+    }
+
+    // Writes the next chunk only once the socket has handed the previous one to the system, so
+    // what the client does not read stays unsent.
+    void stream(QTcpSocket* socket, qint64 total) {
+        auto left = std::make_shared<qint64>(total);
+        const auto writeMore = [socket, left] {
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+                return;
+            if (*left <= 0) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 n = qMin(StreamChunk, *left);
+            *left -= n;
+            socket->write(QByteArray(n, 'x'));
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, writeMore](qint64 written) {
+            streamed += written;
+            writeMore();
+        });
+        writeMore();
+    }
+
+    void drip(QTcpSocket* socket, const QByteArray& body, int intervalMs) {
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+            if (*sent >= body.size() || socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(intervalMs);
     }
 
     QTcpServer* m_server = nullptr;
@@ -399,6 +450,10 @@ int FixtureServer::hits(const QByteArray& method, const QString& path) const {
 bool FixtureServer::waitForHits(const QByteArray& method, const QString& path, int count,
                                 int timeoutMs) {
     return QTest::qWaitFor([&] { return hits(method, path) >= count; }, timeoutMs);
+}
+
+qint64 FixtureServer::bytesStreamed() const {
+    return m_core->streamed.load();
 }
 
 int FixtureServer::heldCount() const {

@@ -21,6 +21,10 @@ struct FixtureReply {
     int delayMs = 0;                              // answer later (a timer on the server thread)
     bool hold = false;         // keep the answer until releaseHeld()/releaseAll()
     bool closeMidBody = false; // announce the full Content-Length, send half the body, close
+    int dripMs = 0; // headers at once with the full Content-Length, then one body byte per dripMs
+    // A body of this many filler bytes without Content-Length, written only as fast as the
+    // client takes it (bytesStreamed() counts what it took); `body` is ignored.
+    qint64 streamBytes = 0;
 };
 
 // One request as the server received it.
@@ -80,6 +84,9 @@ public:
     // Spins the caller's event loop until the route has been hit `count` times in all.
     bool waitForHits(const QByteArray& method, const QString& path, int count,
                      int timeoutMs = 5000);
+
+    // Bytes of streamed bodies (FixtureReply::streamBytes) that the connection took so far.
+    qint64 bytesStreamed() const;
 
     // Held replies whose client is still connected.
     int heldCount() const;

@@ -1,6 +1,7 @@
 #include "models/handlers/SPWBaseHandler.h"
 
 #include "models/SPWSession.h"
+#include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/foundation/Values.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QThread>
 #include <QUrlQuery>
@@ -38,8 +38,18 @@ QString maskedUrl(const QUrl& url) {
     return copy.toString();
 }
 
-QJsonValue maskedParams(const QVariantMap& params) {
-    return Json::masked(QJsonValue::fromVariant(params), SPWBaseHandler::secretKeys());
+// A reply or parameter set as a log line quotes it: secrets masked, at most a few kilobytes.
+QString quoted(const QJsonValue& value) {
+    return Log::bounded(Values::describe(Json::masked(value, SPWBaseHandler::secretKeys())));
+}
+
+QString quotedParams(const QVariantMap& params) {
+    return quoted(QJsonValue::fromVariant(params));
+}
+
+// Parsed as the HTTP client parses what it sends.
+QUrl asSent(const QString& address) {
+    return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
 }
 } // namespace
 
@@ -137,26 +147,31 @@ void SPWBaseHandler::finishOnMainThread(OptionalError error) {
     });
 }
 
-bool SPWBaseHandler::isAllowedAddress(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    // Plain http only towards this machine (the test fixture and the local sandbox).
-    const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+QUrl SPWBaseHandler::sentAddress(const QString& base, const QString& path) {
+    const QUrl origin = asSent(base);
+    const QUrl sent = asSent(base + path);
+    if (!AddressRule::allows(origin) || !AddressRule::allows(sent))
+        return QUrl();
+    if (sent.scheme() != origin.scheme() || sent.host() != origin.host() ||
+        sent.port() != origin.port() || sent.userInfo() != origin.userInfo())
+        return QUrl();
+    return sent;
+}
+
+bool SPWBaseHandler::isUsableAPIAddress(const QString& base) {
+    // Any letter would do: a path only stays on the host when the base ends its authority.
+    return !sentAddress(base, QStringLiteral("p")).isEmpty();
+}
+
+Error SPWBaseHandler::baseAPIURLWrong(const QString& description) {
+    return Error(SERVER_ERROR_DOMAIN, 1015,
+                 QStringLiteral("Base API URL wrong:%1").arg(description));
 }
 
 void SPWBaseHandler::getBaseAPIURL() {
     const QString gateway = DeploymentSettings::instance().gatewayAddress();
     const QUrl lookup(gateway + QStringLiteral("gate.php?version=3"));
-    if (!isAllowedAddress(lookup)) {
+    if (!AddressRule::allows(lookup)) {
         finishGetBaseAPI(QJsonValue(QJsonValue::Undefined),
                          Error(UrlLoading::Domain, UrlLoading::SecureConnectionRequired,
                                QStringLiteral("The gateway must be reached over https: %1")
@@ -196,21 +211,18 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
         cleaned = Json::removingNulls(reply);
         if (isRequestSuccessForResponse(cleaned)) {
             const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
-            if (Values::isValidString(url) && isAllowedAddress(QUrl(url.toString())))
+            if (Values::isValidString(url) && isUsableAPIAddress(url.toString()))
                 apiAddress = url.toString();
             else
-                m_error =
-                    Error(SERVER_ERROR_DOMAIN, 1015,
-                          QStringLiteral("Base API URL wrong:%1").arg(Values::describe(cleaned)));
+                m_error = baseAPIURLWrong(quoted(cleaned));
         } else {
             m_error = createErrorFromResponse(cleaned);
         }
     }
     if (m_error) {
         SPWLogError(QStringLiteral("load error:%1,request url:%2")
-                        .arg(m_error->description(), QStringLiteral("(null)")));
-        SPWLogError(QStringLiteral("response:%1")
-                        .arg(Values::describe(Json::masked(cleaned, secretKeys()))));
+                        .arg(Log::bounded(m_error->description()), QStringLiteral("(null)")));
+        SPWLogError(QStringLiteral("response:%1").arg(quoted(cleaned)));
     }
     if (!apiAddress.isEmpty()) {
         main();
@@ -223,6 +235,14 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
 
 void SPWBaseHandler::main() {
     const QString url = apiAddress + m_path;
+    if (sentAddress(apiAddress, m_path).isEmpty()) {
+        // A path that would leave the API host is never sent.
+        m_error = baseAPIURLWrong(url);
+        SPWLogError(QStringLiteral("load error:%1,request url:%2")
+                        .arg(m_error->description(), Log::bounded(url)));
+        finishOnMainThread(m_error);
+        return;
+    }
     QVariantMap parameters = m_params.value_or(QVariantMap());
     SPWSession* session = SPWSession::sharedInstance();
     if (const auto appkey = session->appkey())
@@ -272,10 +292,10 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
         m_error = keptTransferError(*transferError);
     } else {
         cleaned = Json::removingNulls(reply);
-        SPWLogConsole(QStringLiteral("responseData = %1  path = %2 param = %3 "
-                                     "*****************************************\n")
-                          .arg(Values::describe(Json::masked(cleaned, secretKeys())),
-                               requestAddress(), Values::describe(maskedParams(finalParams()))));
+        SPWLogConsole(
+            QStringLiteral("responseData = %1  path = %2 param = %3 "
+                           "*****************************************\n")
+                .arg(quoted(cleaned), Log::bounded(requestAddress()), quotedParams(finalParams())));
         if (isRequestSuccessForResponse(cleaned))
             result = processData(cleaned);
         else
@@ -297,10 +317,10 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
 
     if (m_error) {
         const QUrl address = task() ? task()->currentUrl() : QUrl();
-        SPWLogError(QStringLiteral("load error:%1,request url:%2")
-                        .arg(m_error->description(), maskedUrl(address)));
-        SPWLogError(QStringLiteral("response:%1")
-                        .arg(Values::describe(Json::masked(cleaned, secretKeys()))));
+        SPWLogError(
+            QStringLiteral("load error:%1,request url:%2")
+                .arg(Log::bounded(m_error->description()), Log::bounded(maskedUrl(address))));
+        SPWLogError(QStringLiteral("response:%1").arg(quoted(cleaned)));
     }
     if (!isCancelled())
         callCompletionHanlderWithResponse(result, m_error);

@@ -71,6 +71,13 @@ public:
     // Keys whose values never reach a log line.
     static const QStringList& secretKeys();
 
+    // The address a request sends: `base` followed directly by `path`, or an empty URL when that
+    // address breaks the address rule or lands on another scheme, host or port than `base` (a
+    // base like "http://localhost" would send "user/login" to the host "localhostuser").
+    static QUrl sentAddress(const QString& base, const QString& path);
+    // Whether a gateway's "url" can be the API address: every path appended stays on its host.
+    static bool isUsableAPIAddress(const QString& base);
+
 protected:
     void start() override;
     virtual void main();
@@ -124,7 +131,7 @@ private:
     // Runs a completion and finishes on the main thread, for the paths that end on a worker.
     void finishOnMainThread(OptionalError error);
     static OptionalError keptTransferError(const Error& error);
-    static bool isAllowedAddress(const QUrl& url);
+    static Error baseAPIURLWrong(const QString& description);
 
     QString m_path;
     std::optional<QVariantMap> m_params;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <limits>
 
 DeploymentSettings& DeploymentSettings::instance() {
     static DeploymentSettings settings;
@@ -69,6 +70,28 @@ QString DeploymentSettings::requestSalt() const {
     return value(QStringLiteral("server/requestSalt")).toString();
 }
 
+namespace {
+// A setting read as a number and scaled, kept within [0, most] before any integer cast (a
+// mistyped huge value must not overflow).
+qint64 scaledSetting(const QVariant& raw, double scale, qint64 most) {
+    const double scaled = raw.toDouble() * scale;
+    if (!(scaled > 0)) // also NaN
+        return 0;
+    return scaled >= double(most) ? most : qint64(scaled);
+}
+} // namespace
+
 int DeploymentSettings::transferTimeoutMilliseconds() const {
-    return int(value(QStringLiteral("server/transferTimeout"), 30).toDouble() * 1000);
+    return int(scaledSetting(value(QStringLiteral("server/transferTimeout"), 30), 1000,
+                             std::numeric_limits<int>::max()));
+}
+
+int DeploymentSettings::transferDeadlineMilliseconds() const {
+    return int(scaledSetting(value(QStringLiteral("server/transferDeadline"), 60), 1000,
+                             std::numeric_limits<int>::max()));
+}
+
+qint64 DeploymentSettings::maximumReplyBytes() const {
+    return scaledSetting(value(QStringLiteral("server/maximumReplySize"), 4096), 1024,
+                         std::numeric_limits<qint64>::max() / 2);
 }

@@ -22,7 +22,11 @@ public:
     QString gatewayAddress() const;
     void setGatewayAddress(const QString& address);
     QString requestSalt() const;
+    // Limits of every transfer of the request layer: the stall time-out, the whole-transfer
+    // deadline (both in seconds in the file) and the largest reply body (in kilobytes).
     int transferTimeoutMilliseconds() const;
+    int transferDeadlineMilliseconds() const;
+    qint64 maximumReplyBytes() const;
 
 private:
     DeploymentSettings();

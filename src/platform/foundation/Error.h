@@ -49,6 +49,7 @@ enum Code {
     BadServerResponse = -1011,
     CannotDecodeContentData = -1016,
     SecureConnectionRequired = -1022,
+    DataLengthExceedsMaximum = -1103,
 };
 } // namespace UrlLoading
 

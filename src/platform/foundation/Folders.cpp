@@ -36,10 +36,35 @@ QString Folders::keychain() {
     return root() + QStringLiteral("/Keychain");
 }
 
-bool Folders::ensure(const QString& path, bool privateToUser) {
+namespace {
+constexpr QFile::Permissions PrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions PrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+bool makeFolderPrivate(const QString& path) {
     if (!QDir().mkpath(path))
         return false;
-    if (privateToUser)
-        return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Also tightens folders that an older version created open to everyone.
+    return QFile::setPermissions(path, PrivateFolder);
+}
+} // namespace
+
+bool Folders::ensure(const QString& path) {
+    const QString top = QDir::cleanPath(root());
+    const QString target = QDir::cleanPath(path);
+    if (target != top && !target.startsWith(top + QLatin1Char('/')))
+        return makeFolderPrivate(target);
+    if (!makeFolderPrivate(top))
+        return false;
+    QString folder = top;
+    const QStringList below = target.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& name : below) {
+        folder += QLatin1Char('/') + name;
+        if (!makeFolderPrivate(folder))
+            return false;
+    }
     return true;
+}
+
+bool Folders::makePrivate(QFileDevice& file) {
+    return file.setPermissions(PrivateFile);
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/HttpClient.h"
 
+#include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Values.h"
 
@@ -13,6 +14,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 // What tasks and queued deliveries share with the client. `alive` turns false when the client
 // starts shutting down; `worker` is cleared under the mutex before the worker goes away, so a
@@ -44,6 +46,18 @@ Error timedOutError() {
 
 Error cancelledError() {
     return urlLoadingError(UrlLoading::Cancelled, QStringLiteral("cancelled"));
+}
+
+Error tooLargeError(qint64 limit) {
+    return urlLoadingError(UrlLoading::DataLengthExceedsMaximum,
+                           QStringLiteral("The reply is larger than %1 bytes.").arg(limit));
+}
+
+Error redirectRefusedError(const QUrl& to) {
+    return urlLoadingError(
+        UrlLoading::SecureConnectionRequired,
+        QStringLiteral("A redirect to %1 was refused: only https, or http on this machine.")
+            .arg(to.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)));
 }
 
 Error shutDownError() {
@@ -146,6 +160,17 @@ private:
     std::atomic<bool> m_done{false};
 };
 
+// What a transfer may take, read from the client when the transfer starts.
+struct Limits {
+    int stallMs = 0;
+    int deadlineMs = 0;
+    qint64 maxBodyBytes = 0;
+};
+
+// Qt's own buffer for a reply: the body is moved into Transfer::body as it arrives, so this only
+// keeps Qt from reading far ahead of the cap.
+constexpr qint64 ReadBufferBytes = 64 * 1024;
+
 // One transfer on the network thread.
 struct Transfer {
     std::shared_ptr<HttpTask> task; // absent for getSynchronously()
@@ -153,7 +178,9 @@ struct Transfer {
     HttpClient::Failure failure;
     std::shared_ptr<SyncCall> sync; // present for getSynchronously()
     QPointer<QNetworkReply> reply;
-    bool timedOut = false;
+    QByteArray body;
+    // Why the client itself aborted the transfer, if it did.
+    OptionalError abortReason;
     bool finished = false;
 };
 
@@ -170,7 +197,7 @@ public:
     void initialize() { m_manager = new QNetworkAccessManager(this); }
 
     std::shared_ptr<HttpTask> startTask(bool post, const QUrl& url, const QByteArray& body,
-                                        int timeoutMs, HttpClient::Success success,
+                                        Limits limits, HttpClient::Success success,
                                         HttpClient::Failure failure) {
         auto task = std::make_shared<HttpTask>();
         task->m_url = url;
@@ -193,11 +220,11 @@ public:
                         urlLoadingError(UrlLoading::BadURL, QStringLiteral("unsupported URL")));
             return task;
         }
-        send(transfer, post, url, body, timeoutMs);
+        send(transfer, post, url, body, limits);
         return task;
     }
 
-    void startSync(const QUrl& url, int timeoutMs, std::shared_ptr<SyncCall> sync) {
+    void startSync(const QUrl& url, Limits limits, std::shared_ptr<SyncCall> sync) {
         if (m_shuttingDown)
             return; // dropping `sync` releases the waiter
         if (!url.isValid()) {
@@ -207,7 +234,7 @@ public:
         }
         auto transfer = std::make_shared<Transfer>();
         transfer->sync = std::move(sync);
-        send(transfer, false, url, {}, timeoutMs);
+        send(transfer, false, url, {}, limits);
     }
 
     // Aborts everything still running without delivering a callback, and drops the manager.
@@ -224,9 +251,21 @@ public:
     }
 
 private:
+    // Ends the transfer for `reason`; the abort reads as that reason, never as a cancellation.
+    static void abortFor(Transfer& t, const Error& reason) {
+        if (t.finished || !t.reply || t.abortReason)
+            return;
+        t.abortReason = reason;
+        t.reply->abort();
+    }
+
     void send(const std::shared_ptr<Transfer>& transfer, bool post, const QUrl& url,
-              const QByteArray& body, int timeoutMs) {
+              const QByteArray& body, Limits limits) {
         QNetworkRequest request(url);
+        // Every hop is checked against the address rule before it is contacted.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(HttpClient::MaximumRedirects);
         QNetworkReply* reply = nullptr;
         if (post) {
             request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -239,19 +278,16 @@ private:
         m_transfers.insert(reply, transfer);
         std::weak_ptr<Transfer> weak = transfer;
 
-        if (timeoutMs > 0) {
-            // Our own stall timer: it marks the transfer before aborting, so the abort reads as
-            // a time-out and never as a cancellation.
+        const auto abortOnTimeout = [weak] {
+            if (const std::shared_ptr<Transfer> t = weak.lock())
+                abortFor(*t, timedOutError());
+        };
+        if (limits.stallMs > 0) {
+            // The stall timer restarts on progress; the deadline below does not.
             auto* timer = new QTimer(reply);
             timer->setSingleShot(true);
-            timer->setInterval(timeoutMs);
-            connect(timer, &QTimer::timeout, this, [weak] {
-                const std::shared_ptr<Transfer> t = weak.lock();
-                if (!t || t->finished || !t->reply)
-                    return;
-                t->timedOut = true;
-                t->reply->abort();
-            });
+            timer->setInterval(limits.stallMs);
+            connect(timer, &QTimer::timeout, this, abortOnTimeout);
             const auto restart = [timer] {
                 if (timer->isActive())
                     timer->start();
@@ -261,6 +297,45 @@ private:
             connect(reply, &QNetworkReply::metaDataChanged, timer, restart);
             timer->start();
         }
+        if (limits.deadlineMs > 0) {
+            // A body dripped a byte at a time never stalls; this ends it all the same.
+            auto* deadline = new QTimer(reply);
+            deadline->setSingleShot(true);
+            connect(deadline, &QTimer::timeout, this, abortOnTimeout);
+            deadline->start(limits.deadlineMs);
+        }
+
+        // The body moves into the transfer as it arrives, so the cap counts every byte and Qt
+        // never holds more than its small read buffer.
+        reply->setReadBufferSize(ReadBufferBytes);
+        const qint64 maxBody = limits.maxBodyBytes;
+        connect(reply, &QNetworkReply::metaDataChanged, this, [weak, maxBody] {
+            const std::shared_ptr<Transfer> t = weak.lock();
+            if (!t || !t->reply || maxBody <= 0)
+                return;
+            const QVariant announced = t->reply->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid() && announced.toLongLong() > maxBody)
+                abortFor(*t, tooLargeError(maxBody));
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [weak, maxBody] {
+            const std::shared_ptr<Transfer> t = weak.lock();
+            if (!t || t->finished || !t->reply)
+                return;
+            t->body += t->reply->readAll();
+            if (maxBody > 0 && t->body.size() > maxBody) {
+                t->body.clear();
+                abortFor(*t, tooLargeError(maxBody));
+            }
+        });
+        connect(reply, &QNetworkReply::redirected, this, [weak](const QUrl& to) {
+            const std::shared_ptr<Transfer> t = weak.lock();
+            if (!t || !t->reply)
+                return;
+            if (AddressRule::allows(to))
+                Q_EMIT t->reply->redirectAllowed();
+            else
+                abortFor(*t, redirectRefusedError(to));
+        });
         connect(reply, &QNetworkReply::finished, this, [this, weak] {
             if (const std::shared_ptr<Transfer> t = weak.lock())
                 finished(t);
@@ -284,8 +359,8 @@ private:
         }
         if (m_shuttingDown)
             return;
-        if (t->timedOut) {
-            deliver(*t, timedOutError());
+        if (t->abortReason) {
+            deliver(*t, *t->abortReason);
             return;
         }
         if (t->task->isCancelled()) {
@@ -298,7 +373,7 @@ private:
         }
 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
+        const QByteArray body = std::exchange(t->body, {}) + reply->readAll();
         if (status < 200 || status > 299) {
             QString reason =
                 QString::fromLatin1(
@@ -338,12 +413,12 @@ private:
         }
         HttpClient::RawResult result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (t.timedOut)
-            result.error = timedOutError();
+        if (t.abortReason)
+            result.error = t.abortReason;
         else
             result.error = transportError(reply);
         if (!result.error)
-            result.body = reply->readAll();
+            result.body = std::exchange(t.body, {}) + reply->readAll();
         t.sync->complete(std::move(result));
     }
 
@@ -427,6 +502,14 @@ void HttpClient::setTransferTimeout(int milliseconds) {
     m_timeoutMs = qMax(0, milliseconds);
 }
 
+void HttpClient::setTransferDeadline(int milliseconds) {
+    m_deadlineMs = qMax(0, milliseconds);
+}
+
+void HttpClient::setMaximumBodySize(qint64 bytes) {
+    m_maxBodyBytes = qMax<qint64>(0, bytes);
+}
+
 std::shared_ptr<HttpTask> HttpClient::GET(const QString& url, const QVariantMap& parameters,
                                           Success success, Failure failure) {
     return startTask(false, url, parameters, std::move(success), std::move(failure));
@@ -454,16 +537,16 @@ std::shared_ptr<HttpTask> HttpClient::startTask(bool post, const QString& url,
     }
     // Strict parsing keeps our escapes exactly as written.
     const QUrl qurl = QUrl::fromEncoded(address, QUrl::StrictMode);
-    const int timeoutMs = m_timeoutMs.load();
+    const Limits limits{m_timeoutMs.load(), m_deadlineMs.load(), m_maxBodyBytes.load()};
 
     if (QThread::currentThread() == m_thread)
-        return m_worker->startTask(post, qurl, body, timeoutMs, std::move(success),
+        return m_worker->startTask(post, qurl, body, limits, std::move(success),
                                    std::move(failure));
     std::shared_ptr<HttpTask> task;
     QMetaObject::invokeMethod(
         m_worker,
         [&] {
-            task = m_worker->startTask(post, qurl, body, timeoutMs, std::move(success),
+            task = m_worker->startTask(post, qurl, body, limits, std::move(success),
                                        std::move(failure));
         },
         Qt::BlockingQueuedConnection);
@@ -484,8 +567,8 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
         auto sync = std::make_shared<SyncCall>();
         sync->m_semaphore = &semaphore;
         sync->m_result = &result;
-        const int timeoutMs = m_timeoutMs.load();
-        m_link->post([w = m_worker, url, timeoutMs, sync] { w->startSync(url, timeoutMs, sync); });
+        const Limits limits{m_timeoutMs.load(), m_deadlineMs.load(), m_maxBodyBytes.load()};
+        m_link->post([w = m_worker, url, limits, sync] { w->startSync(url, limits, sync); });
         // If posting failed, the last reference dies here and releases the semaphore.
     }
     semaphore.acquire();

@@ -55,6 +55,17 @@ public:
     // A transfer that stalls this long fails with UrlLoading::TimedOut. 0 disables it.
     void setTransferTimeout(int milliseconds);
     int transferTimeout() const { return m_timeoutMs.load(); }
+    // A transfer still running this long after it started fails with UrlLoading::TimedOut, even
+    // while bytes keep trickling in. 0 disables it.
+    void setTransferDeadline(int milliseconds);
+    int transferDeadline() const { return m_deadlineMs.load(); }
+    // A reply body longer than this fails with UrlLoading::DataLengthExceedsMaximum as soon as
+    // its announced length or the bytes received pass it; nothing more is buffered. 0 disables.
+    void setMaximumBodySize(qint64 bytes);
+    qint64 maximumBodySize() const { return m_maxBodyBytes.load(); }
+    // Redirects are followed only to addresses that AddressRule allows, at most this many hops;
+    // a refused hop fails with UrlLoading::SecureConnectionRequired and is never contacted.
+    static constexpr int MaximumRedirects = 5;
 
     // Create and start a task. Callable from any thread; from a thread other than the network
     // thread it returns once the task exists.
@@ -93,4 +104,6 @@ private:
     // Main-thread context of the callback deliveries; destroying it drops those still queued.
     QObject* m_delivery = nullptr;
     std::atomic<int> m_timeoutMs{30000};
+    std::atomic<int> m_deadlineMs{60000};
+    std::atomic<qint64> m_maxBodyBytes{4 * 1024 * 1024};
 };

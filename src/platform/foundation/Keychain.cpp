@@ -1,36 +1,76 @@
 #include "platform/foundation/Keychain.h"
 
-#include "platform/foundation/Folders.h"
+#include "platform/foundation/FileKeychainStore.h"
+#include "platform/foundation/Log.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QMutex>
+
+namespace {
+QMutex storeMutex;
+std::shared_ptr<KeychainStore> chosen;
+
+FileKeychainStore& files() {
+    static FileKeychainStore store;
+    return store;
+}
+} // namespace
 
 QString Keychain::pathForAccount(const QString& account) {
-    // Hex keeps any account name a single, harmless file name.
-    return Folders::keychain() + QStringLiteral("/") +
-           QString::fromLatin1(account.toUtf8().toHex()) + QStringLiteral(".item");
+    return FileKeychainStore::pathForAccount(account);
+}
+
+void Keychain::setSecretStore(std::shared_ptr<KeychainStore> store) {
+    QMutexLocker lock(&storeMutex);
+    chosen = std::move(store);
+}
+
+std::shared_ptr<KeychainStore> Keychain::secretStore() {
+    QMutexLocker lock(&storeMutex);
+    return chosen;
+}
+
+QString
+Keychain::chooseStore(const std::function<std::shared_ptr<KeychainStore>()>& makeSecretStore) {
+    std::shared_ptr<KeychainStore> store = makeSecretStore ? makeSecretStore() : nullptr;
+    const QString name = store ? store->name() : files().name();
+    setSecretStore(std::move(store));
+    SPWLogConsole(QStringLiteral("keychain: secrets are kept in %1").arg(name));
+    return name;
 }
 
 std::optional<QString> Keychain::string(const QString& account) {
-    QFile file(pathForAccount(account));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::shared_ptr<KeychainStore> secret = secretStore();
+    QString value;
+    KeychainStore::Status fromSecret = KeychainStore::Status::NotFound;
+    if (secret) {
+        fromSecret = secret->read(account, &value);
+        if (fromSecret == KeychainStore::Status::Ok)
+            return value;
+    }
+    if (files().read(account, &value) != KeychainStore::Status::Ok)
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    // An item from before the secret store answered moves there, and leaves no file behind.
+    if (secret && fromSecret == KeychainStore::Status::NotFound &&
+        secret->write(account, value) == KeychainStore::Status::Ok)
+        files().remove(account);
+    return value;
 }
 
 bool Keychain::setString(const QString& account, const std::optional<QString>& value) {
-    const QString path = pathForAccount(account);
+    const std::shared_ptr<KeychainStore> secret = secretStore();
     if (!value) {
-        QFile::remove(path);
-        return true;
+        bool removed = files().remove(account) == KeychainStore::Status::Ok;
+        if (secret)
+            removed = secret->remove(account) == KeychainStore::Status::Ok && removed;
+        return removed;
     }
-    if (!Folders::ensure(Folders::keychain(), true))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Restrict before any byte is written, so the secret is never readable by others.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(value->toUtf8());
-    return file.commit();
+    if (secret) {
+        if (secret->write(account, *value) == KeychainStore::Status::Ok) {
+            files().remove(account); // an older copy must not come back
+            return true;
+        }
+        SPWLogError(QStringLiteral("keychain: %1 refused the item %2; kept in private files")
+                        .arg(secret->name(), account));
+    }
+    return files().write(account, *value) == KeychainStore::Status::Ok;
 }

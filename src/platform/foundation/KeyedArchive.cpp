@@ -1,7 +1,8 @@
 #include "platform/foundation/KeyedArchive.h"
 
+#include "platform/foundation/Folders.h"
+
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,9 +13,9 @@ constexpr quint32 Version = 1;
 } // namespace
 
 bool KeyedArchive::write(const QString& path, const std::optional<Object>& object) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Folders::ensure(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file))
         return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);

@@ -38,6 +38,15 @@ void install() {
     previousHandler = qInstallMessageHandler(handler);
 }
 
+QString bounded(const QString& text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text;
+    qsizetype cut = qMax<qsizetype>(0, limit);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…(%1 characters)").arg(text.size());
+}
+
 void setSink(Sink sink) {
     install();
     QMutexLocker lock(&sinkMutex);

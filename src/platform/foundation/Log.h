@@ -33,4 +33,10 @@ void install();
 using Sink = std::function<void(QtMsgType type, const QString& line)>;
 void setSink(Sink sink);
 
+// Longest quote of outside text (a reply, its parameters) that one log line carries.
+inline constexpr qsizetype QuoteLimit = 4096;
+// `text` when it fits, else its first `limit` characters (never half a surrogate pair) followed
+// by "…(N characters)" with the whole length, so a huge reply never becomes a huge line.
+QString bounded(const QString& text, qsizetype limit = QuoteLimit);
+
 } // namespace Log

@@ -3,6 +3,8 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Values.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 UserDefaults UserDefaults::standard() {
@@ -23,13 +25,17 @@ QVariant UserDefaults::value(const QString& key) const {
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
-    Folders::ensure(Folders::defaults());
-    QSettings settings(m_path, QSettings::IniFormat);
-    if (!value.isValid())
-        settings.remove(key);
-    else
-        settings.setValue(key, value);
-    settings.sync();
+    Folders::ensure(QFileInfo(m_path).absolutePath());
+    {
+        QSettings settings(m_path, QSettings::IniFormat);
+        if (!value.isValid())
+            settings.remove(key);
+        else
+            settings.setValue(key, value);
+        settings.sync();
+    }
+    // QSettings gives no say over the mode of the file it writes; its folder is private anyway.
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const {

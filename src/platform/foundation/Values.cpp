@@ -13,7 +13,8 @@ bool isBlank(QChar c) {
 }
 
 QString describeNumber(double d) {
-    if (d == double(qint64(d)) && std::abs(d) < 9.0e15)
+    // The range is checked before the cast: casting a double outside qint64 is undefined.
+    if (std::abs(d) < 9.0e15 && d == double(qint64(d)))
         return QString::number(qint64(d));
     return QString::number(d, 'g', 17);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ImageLoader.h"
 
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
@@ -205,11 +206,13 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
 void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& data,
                         const Image& image) {
     m_memory.insert(key, new Image(image), costOf(image));
-    if (!QDir().mkpath(m_diskDirectory))
+    // Pictures of children are the user's private data, like the rest of what the app keeps.
+    if (!Folders::ensure(m_diskDirectory))
         return;
     const QString path = diskCachePath(url);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file) ||
+        file.write(data) != data.size() || !file.commit())
         return;
     // The entry's age is measured on the loader's clock, so it is stamped with it.
     QFile stamped(path);

@@ -4,6 +4,7 @@
 #include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
 
@@ -106,6 +107,11 @@ private Q_SLOTS:
         QTest::newRow("bare string reply")
             << 200 << QByteArray("text/html") << QByteArray(R"("hello")") << "" << server << -1
             << "未知错误";
+        QTest::newRow("bare huge number")
+            << 200 << json << QByteArray("1e300") << "" << server << -1 << "未知错误";
+        QTest::newRow("huge stateCode")
+            << 200 << json << QByteArray(R"({"stateCode":9.3e18,"errorMsg":"x"})") << "" << server
+            << int(INT_MAX) << "x";
         QTest::newRow("empty body")
             << 200 << QByteArray("text/plain") << QByteArray() << "" << server << -1 << "未知错误";
         QTest::newRow("not found is a transfer error")
@@ -208,6 +214,170 @@ private Q_SLOTS:
         SPWSession::sharedInstance()->addHandler(probe("probe", insecure));
         QVERIFY(insecure.wait());
         QCOMPARE(insecure.error()->code(), -1022);
+    }
+
+    // The rule applies to the address actually sent: a "url" that does not end its host part
+    // would carry every path onto another host, so it is refused like a missing one.
+    void apiAddressMustKeepItsHost_data() {
+        QTest::addColumn<QString>("url");      // %1: the fixture's port
+        QTest::addColumn<QString>("sentPath"); // "" when refused
+        QTest::newRow("localhost without separator") << "http://localhost"
+                                                     << "";
+        QTest::newRow("port without separator") << "http://127.0.0.1:%1"
+                                                << "";
+        QTest::newRow("https without separator") << "https://api.example.com"
+                                                 << "";
+        QTest::newRow("user part hides the host") << "http://127.0.0.1@0.0.0.0:%1/"
+                                                  << "";
+        QTest::newRow("path without separator") << "http://127.0.0.1:%1/v3"
+                                                << "/v3probe";
+        QTest::newRow("query ends the host") << "http://127.0.0.1:%1?r="
+                                             << "/";
+    }
+    void apiAddressMustKeepItsHost() {
+        QFETCH(QString, url);
+        QFETCH(QString, sentPath);
+        const QString address = url.arg(m_world->server().port());
+        m_world->server().setReply(
+            "GET", "/gate.php",
+            FixtureServer::json(QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", address}})
+                                    .toJson(QJsonDocument::Compact)));
+        m_world->server().setReply("GET", sentPath, FixtureServer::envelope(0, QJsonValue(1)));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        if (sentPath.isEmpty()) {
+            QCOMPARE(recorder.error()->domain(), QStringLiteral("SERVER_ERROR_DOMAIN"));
+            QCOMPARE(recorder.error()->code(), 1015);
+            QVERIFY(recorder.error()->localizedDescription().startsWith("Base API URL wrong:"));
+            QVERIFY(SPWBaseHandler::baseAPIURL().isEmpty());
+            QCOMPARE(m_world->server().requests().size(), 1); // the lookup alone
+        } else {
+            QVERIFY(!recorder.error());
+            QCOMPARE(m_world->server().hits("GET", sentPath), 1);
+        }
+    }
+
+    void sentAddressStaysOnTheApiHost_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("sent"); // "" when refused
+        QTest::newRow("plain") << "https://a.example/api/"
+                               << "user/login"
+                               << "https://a.example/api/user/login";
+        QTest::newRow("path moves the host") << "https://a.example"
+                                             << ".evil.example/x"
+                                             << "";
+        QTest::newRow("path adds user info") << "https://a.example"
+                                             << "@evil.example/"
+                                             << "";
+        QTest::newRow("plain http elsewhere") << "http://a.example/"
+                                              << "x"
+                                              << "";
+        QTest::newRow("loopback http") << "http://[::1]:8/"
+                                       << "x"
+                                       << "http://[::1]:8/x";
+    }
+    void sentAddressStaysOnTheApiHost() {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QString, sent);
+        QCOMPARE(SPWBaseHandler::sentAddress(base, path).toString(), sent);
+    }
+
+    // A gateway that drips its answer holds the session lock only until the deadline: its own
+    // request times out and the request waiting behind it is served.
+    void drippingGatewayMeetsTheDeadline() {
+        HttpClient* client = SPWSession::sharedInstance()->sessionMgr();
+        client->setTransferTimeout(10000);
+        client->setTransferDeadline(300);
+        FixtureReply dripped =
+            FixtureServer::json(QJsonDocument(QJsonObject{{"stateCode", 0},
+                                                          {"url", m_world->server().apiUrl()},
+                                                          {"pad", QString(2000, 'x')}})
+                                    .toJson(QJsonDocument::Compact));
+        dripped.dripMs = 10; // 20 s for the whole answer
+        m_world->server().queueReplies("GET", "/gate.php", {dripped});
+        m_world->server().setReply("GET", "/api/probe", FixtureServer::envelope(0, QJsonValue(1)));
+        CompletionRecorder first, second;
+        SPWSession::sharedInstance()->addHandler(probe("probe", first));
+        SPWSession::sharedInstance()->addHandler(probe("probe", second));
+        QVERIFY(first.wait());
+        QVERIFY(second.wait());
+        const bool firstTimedOut = first.error().has_value();
+        const CompletionRecorder& timedOut = firstTimedOut ? first : second;
+        const CompletionRecorder& served = firstTimedOut ? second : first;
+        QVERIFY(timedOut.error());
+        QCOMPARE(timedOut.error()->domain(), UrlLoading::Domain);
+        QCOMPARE(timedOut.error()->code(), int(UrlLoading::TimedOut));
+        QVERIFY(!served.error());
+        QCOMPARE(served.jsonResult(), QJsonValue(1));
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 2);
+    }
+
+    // A gateway that redirects to a host the address rule refuses fails the request; the hop is
+    // never contacted (0.0.0.0 would reach this machine, but it is not a loopback address).
+    void gatewayRedirectToRefusedHostFails() {
+        FixtureReply moved = FixtureServer::json({}, 302);
+        moved.headers = {{"Location", QStringLiteral("http://0.0.0.0:%1/evil/gate.php?version=3")
+                                          .arg(m_world->server().port())
+                                          .toUtf8()}};
+        m_world->server().setReply("GET", "/gate.php", moved);
+        m_world->server().setReply(
+            "GET", "/evil/gate.php",
+            FixtureServer::json(
+                QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_world->server().apiUrl()}})
+                    .toJson(QJsonDocument::Compact)));
+        CompletionRecorder recorder;
+        SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
+        QVERIFY(recorder.wait());
+        QCOMPARE(recorder.error()->code(), int(UrlLoading::SecureConnectionRequired));
+        QCOMPARE(m_world->server().hits("GET", "/evil/gate.php"), 0);
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 0);
+        QVERIFY(SPWBaseHandler::baseAPIURL().isEmpty());
+    }
+
+    // A reply of any size gives log lines of a few kilobytes that still mask every secret.
+    void hugeReplyGivesBoundedLogLines() {
+        const QString pad(1000000, QChar('x'));
+        m_world->server().queueReplies(
+            "GET", "/api/probe",
+            {FixtureServer::envelope(0, QJsonObject{{"pad", pad}, {"token", "SECRET-TOKEN"}}),
+             FixtureServer::json(QJsonDocument(QJsonObject{{"stateCode", 1030},
+                                                           {"errorMsg", pad},
+                                                           {"data", QJsonObject{{"code", "4711"}}}})
+                                     .toJson(QJsonDocument::Compact))});
+        LogCapture log;
+        CompletionRecorder ok, failed;
+        SPWSession::sharedInstance()->addHandler(probe("probe", ok));
+        QVERIFY(ok.wait());
+        SPWSession::sharedInstance()->addHandler(probe("probe", failed));
+        QVERIFY(failed.wait());
+        QCOMPARE(failed.error()->localizedDescription().size(), pad.size()); // the caller's whole
+        const QStringList lines = log.lines();
+        QVERIFY(lines.size() >= 4);
+        int quoting = 0;
+        for (const QString& line : lines) {
+            QVERIFY2(line.size() < 3 * Log::QuoteLimit, qPrintable(line.left(200)));
+            QVERIFY(!line.contains("SECRET-TOKEN"));
+            QVERIFY(!line.contains("4711"));
+            if (line.contains("characters)"))
+                ++quoting;
+        }
+        QVERIFY(quoting >= 3); // the reply line, the error line and the response line
+        const QString console = lines.filter("responseData = ").value(0);
+        QVERIFY(console.contains(
+            QStringLiteral("…(%1 characters)")
+                .arg(Values::describe(
+                         Json::masked(
+                             Json::parse(
+                                 QJsonDocument(
+                                     QJsonObject{{"stateCode", 0},
+                                                 {"data", QJsonObject{{"pad", pad},
+                                                                      {"token", "SECRET-TOKEN"}}}})
+                                     .toJson()),
+                             SPWBaseHandler::secretKeys()))
+                         .size())));
     }
 
     void unreachableGatewayReportsTheConnectionError() {

@@ -61,6 +61,15 @@ class HttpClientTest : public QObject {
         return outcome;
     }
 
+    // The gateway lookup as a request worker makes it: from a thread of its own.
+    HttpClient::RawResult lookupFromWorker(const QString& path) {
+        HttpClient::RawResult result;
+        std::thread worker(
+            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + path)); });
+        worker.join();
+        return result;
+    }
+
 private Q_SLOTS:
     void init() {
         server = std::make_unique<FixtureServer>();
@@ -276,6 +285,101 @@ private Q_SLOTS:
         QVERIFY(outcome->succeeded);
     }
 
+    // The cap fails the request as soon as the announced length or the bytes received pass it,
+    // and the client stops reading: the server can push little beyond what system buffers hold.
+    void oversizedBodyFailsWithoutBuffering_data() {
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("endless body, no length") << true;
+        QTest::newRow("announced length over the cap") << false;
+    }
+    void oversizedBodyFailsWithoutBuffering() {
+        QFETCH(bool, endless);
+        constexpr qint64 Cap = 64 * 1024;
+        constexpr qint64 Endless = qint64(256) * 1024 * 1024;
+        client->setMaximumBodySize(Cap);
+        FixtureReply big = FixtureServer::json(QByteArray(Cap + 1, ' '));
+        if (endless)
+            big.streamBytes = Endless;
+        server->setReply("GET", "/api/big", big);
+        server->setReply("GET", "/gate.php", big);
+
+        const OutcomePtr outcome = request(false, "api/big");
+        QCOMPARE(outcome->calls, 1);
+        QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::DataLengthExceedsMaximum,
+                                       QString("The reply is larger than 65536 bytes.")));
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php?version=3");
+        QVERIFY(lookup.error);
+        QCOMPARE(lookup.error->code(), int(UrlLoading::DataLengthExceedsMaximum));
+        QVERIFY(lookup.body.isEmpty());
+        // Both endless replies together could push 512 MB; a client that stopped reading took
+        // its cap plus what socket buffers absorb.
+        QVERIFY2(server->bytesStreamed() < Endless / 8,
+                 qPrintable(QString::number(server->bytesStreamed())));
+
+        // A reply within the cap still arrives whole.
+        server->setReply("GET", "/api/fits", FixtureServer::json(QByteArray(Cap - 2, ' ') + "{}"));
+        QVERIFY(request(false, "api/fits")->succeeded);
+    }
+
+    // A byte every few milliseconds keeps restarting the stall timer; the deadline ends the
+    // transfer all the same, as a time-out, for tasks and for the gateway lookup alike.
+    void drippedBodyMeetsTheDeadline() {
+        client->setTransferTimeout(10000);
+        client->setTransferDeadline(300);
+        FixtureReply dripped =
+            FixtureServer::json(R"({"stateCode":0,"pad":")" + QByteArray(2000, 'x') + R"("})");
+        dripped.dripMs = 10; // 20 s for the whole body
+        server->setReply("GET", "/api/drip", dripped);
+        server->setReply("GET", "/gate.php", dripped);
+
+        std::shared_ptr<HttpTask> task;
+        const OutcomePtr outcome = request(false, "api/drip", {}, &task);
+        QCOMPARE(outcome->calls, 1);
+        QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
+                                       QString("The request timed out.")));
+        QVERIFY(!task->isCancelled());
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php");
+        QVERIFY(lookup.error);
+        QCOMPARE(lookup.error->code(), int(UrlLoading::TimedOut));
+    }
+
+    // Every hop passes the address rule before it is contacted: 0.0.0.0 reaches this machine
+    // but is not a loopback address, so it stands for any plain-http host.
+    void redirectsFollowTheAddressRule_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("loopback http") << "http://127.0.0.1:%1/api/target" << true;
+        QTest::newRow("relative") << "/api/target" << true;
+        QTest::newRow("plain http elsewhere") << "http://0.0.0.0:%1/api/target" << false;
+    }
+    void redirectsFollowTheAddressRule() {
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        const QByteArray location = target.arg(server->port()).toUtf8();
+        FixtureReply moved = FixtureServer::json({}, 302);
+        moved.headers = {{"Location", location}};
+        server->setReply("GET", "/api/moved", moved);
+        server->setReply("GET", "/gate.php", moved);
+        server->setReply("GET", "/api/target", FixtureServer::json(R"({"stateCode":0})"));
+
+        const OutcomePtr outcome = request(false, "api/moved");
+        const HttpClient::RawResult lookup = lookupFromWorker("gate.php?version=3");
+        if (followed) {
+            QVERIFY(outcome->succeeded);
+            QCOMPARE(outcome->value["stateCode"], QJsonValue(0));
+            QVERIFY(!lookup.error);
+            QCOMPARE(lookup.body, QByteArray(R"({"stateCode":0})"));
+            QCOMPARE(server->hits("GET", "/api/target"), 2);
+        } else {
+            QVERIFY(!outcome->succeeded);
+            QCOMPARE(outcome->error.code(), int(UrlLoading::SecureConnectionRequired));
+            QVERIFY(outcome->error.localizedDescription().contains("was refused"));
+            QVERIFY(lookup.error);
+            QCOMPARE(lookup.error->code(), int(UrlLoading::SecureConnectionRequired));
+            QCOMPARE(server->hits("GET", "/api/target"), 0);
+        }
+    }
+
     void explicitCancelGivesCancelled() {
         FixtureReply held = FixtureServer::json("{}");
         held.hold = true;
@@ -352,20 +456,13 @@ private Q_SLOTS:
         FixtureReply held = FixtureServer::json("{}");
         held.hold = true;
         server->setReply("GET", "/gate.php", held);
-        HttpClient::RawResult result;
-        std::thread worker(
-            [&] { result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php")); });
-        worker.join();
+        const HttpClient::RawResult result = lookupFromWorker("gate.php");
         QVERIFY(result.error);
         QCOMPARE(result.error->code(), int(UrlLoading::TimedOut));
     }
 
     void gatewayRouteAnswersApiUrl() {
-        HttpClient::RawResult result;
-        std::thread worker([&] {
-            result = client->getSynchronously(QUrl(server->baseUrl() + "gate.php?version=3"));
-        });
-        worker.join();
+        const HttpClient::RawResult result = lookupFromWorker("gate.php?version=3");
         QCOMPARE(result.status, 200);
         QCOMPARE(Json::parse(result.body)["url"].toString(), server->apiUrl());
     }

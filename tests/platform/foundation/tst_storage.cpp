@@ -1,11 +1,53 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/QtKeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// A secret store held in memory that can be told to refuse.
+class MemoryStore : public KeychainStore {
+public:
+    QMap<QString, QString> items;
+    bool failing = false;
+    int calls = 0;
+    QString name() const override { return QStringLiteral("memory"); }
+    Status read(const QString& account, QString* value) override {
+        ++calls;
+        if (failing)
+            return Status::Failed;
+        if (!items.contains(account))
+            return Status::NotFound;
+        *value = items.value(account);
+        return Status::Ok;
+    }
+    Status write(const QString& account, const QString& value) override {
+        ++calls;
+        if (failing)
+            return Status::Failed;
+        items.insert(account, value);
+        return Status::Ok;
+    }
+    Status remove(const QString& account) override {
+        ++calls;
+        if (failing)
+            return Status::Failed;
+        items.remove(account);
+        return Status::Ok;
+    }
+};
+
+QFile::Permissions othersAndGroup() {
+    return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+           QFile::WriteOther | QFile::ExeOther;
+}
+} // namespace
 
 class StorageTest : public QObject {
     Q_OBJECT
@@ -51,6 +93,100 @@ private Q_SLOTS:
         QVERIFY(!Keychain::pathForAccount("../../escape").contains(".."));
         QVERIFY(Keychain::setString("SPWKeyUID", std::nullopt));
         QCOMPARE(Keychain::string("SPWKeyUID"), std::nullopt);
+    }
+
+    // Folders of the app are 0700 and its files 0600, also where an older version left them
+    // open: other local users must not read the user's name, phone number or school.
+    void everythingStoredIsPrivate() {
+        QVERIFY(QDir().mkpath(Folders::defaults()));
+        QVERIFY(QFile::setPermissions(Folders::root(), QFile::Permissions(0x7755)));
+        QFile old(Folders::defaults() + "/standard.ini");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(QFile::Permissions(0x6644)));
+
+        UserDefaults::standard().setValue("IS_SHOW_WELCOME", true);
+        UserDefaults::suite("User").setString("SPWLogin_CellNumber", QStringLiteral("138"));
+        QVERIFY(KeyedArchive::write(Folders::library() + "/SPWCached",
+                                    KeyedArchive::Object{"SPWUserInfo", {{"name", "王"}}}));
+        QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k")));
+
+        const QStringList folders{Folders::root(), Folders::library(), Folders::defaults(),
+                                  Folders::keychain()};
+        for (const QString& folder : folders) {
+            const QFile::Permissions mode = QFile::permissions(folder);
+            QVERIFY2((mode & othersAndGroup()) == QFile::Permissions(), qPrintable(folder));
+            QVERIFY(mode & QFile::ExeOwner);
+        }
+        const QStringList files{
+            Folders::defaults() + "/standard.ini", Folders::defaults() + "/suite.User.ini",
+            Folders::library() + "/SPWCached", Keychain::pathForAccount("SPWAPP_KEY")};
+        for (const QString& file : files) {
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+            QCOMPARE(QFile::permissions(file) & (othersAndGroup() | QFile::ExeOwner),
+                     QFile::Permissions());
+        }
+    }
+
+    // Without a secret service the items are private files; with one they live there, items of
+    // the files move in when read, and a refusing store loses nothing.
+    void keychainStores() {
+        LogCapture log;
+        QCOMPARE(Keychain::chooseStore([] { return std::shared_ptr<KeychainStore>(); }),
+                 QStringLiteral("private files in %1").arg(Folders::keychain()));
+        QVERIFY(!Keychain::secretStore());
+        QCOMPARE(log.lines().filter("keychain: secrets are kept in private files").size(), 1);
+        QVERIFY(Keychain::setString("SPWKeyUID", QStringLiteral("12")));
+        QVERIFY(QFile::exists(Keychain::pathForAccount("SPWKeyUID")));
+
+        auto store = std::make_shared<MemoryStore>();
+        QCOMPARE(Keychain::chooseStore([store] { return store; }), QStringLiteral("memory"));
+        QCOMPARE(log.lines().filter("keychain: secrets are kept in memory").size(), 1);
+        const auto restore = qScopeGuard([] { Keychain::setSecretStore(nullptr); });
+
+        // An item from the files moves into the store when first read.
+        QCOMPARE(Keychain::string("SPWKeyUID"), std::optional<QString>("12"));
+        QCOMPARE(store->items.value("SPWKeyUID"), QStringLiteral("12"));
+        QVERIFY(!QFile::exists(Keychain::pathForAccount("SPWKeyUID")));
+
+        QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k1")));
+        QCOMPARE(store->items.value("SPWAPP_KEY"), QStringLiteral("k1"));
+        QVERIFY(!QFile::exists(Keychain::pathForAccount("SPWAPP_KEY")));
+
+        // A refusing store: the item goes to the files and comes back from there.
+        store->failing = true;
+        QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k2")));
+        QVERIFY(QFile::exists(Keychain::pathForAccount("SPWAPP_KEY")));
+        QCOMPARE(Keychain::string("SPWAPP_KEY"), std::optional<QString>("k2"));
+        QVERIFY(log.text().contains("keychain: memory refused the item SPWAPP_KEY"));
+        // Once it answers again, the newer file copy wins over the stale stored one.
+        store->failing = false;
+        store->items.remove("SPWAPP_KEY");
+        QCOMPARE(Keychain::string("SPWAPP_KEY"), std::optional<QString>("k2"));
+        QCOMPARE(store->items.value("SPWAPP_KEY"), QStringLiteral("k2"));
+
+        // Deleting clears both places.
+        QVERIFY(Keychain::setString("SPWAPP_KEY", std::nullopt));
+        QVERIFY(!store->items.contains("SPWAPP_KEY"));
+        QCOMPARE(Keychain::string("SPWAPP_KEY"), std::nullopt);
+        QVERIFY(!log.text().contains("k2")); // values never reach the log
+    }
+
+    // The real store, where a secret service answers on this machine's session bus.
+    void systemStoreRoundTrip() {
+        const std::shared_ptr<KeychainStore> store = QtKeychainStore::ifAnswering();
+        if (!store && qEnvironmentVariableIsSet("SPW_REQUIRE_SECRET_SERVICE"))
+            QFAIL("the secret service started for this test does not answer");
+        if (!store)
+            QSKIP("no secret service answers here");
+        const QString account =
+            QStringLiteral("SPWTest_%1").arg(QRandomGenerator::global()->generate());
+        QCOMPARE(store->write(account, QStringLiteral("中文 secret")), KeychainStore::Status::Ok);
+        QString value;
+        QCOMPARE(store->read(account, &value), KeychainStore::Status::Ok);
+        QCOMPARE(value, QStringLiteral("中文 secret"));
+        QCOMPARE(store->remove(account), KeychainStore::Status::Ok);
+        QCOMPARE(store->read(account, &value), KeychainStore::Status::NotFound);
     }
 
     void archiveRoundTripAndNothing() {

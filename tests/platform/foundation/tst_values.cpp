@@ -65,6 +65,31 @@ private Q_SLOTS:
         QCOMPARE(Values::describe(QVariant(7)), QStringLiteral("7"));
     }
 
+    // Numbers beyond qint64 must be range-checked before any integer cast (the sanitizer build
+    // stops on such a cast); the console line describes every bare number of a reply.
+    void largeNumbers_data() {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<qint64>("integer");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("9.2e18") << 9.2e18 << "9.2e+18" << max;
+        QTest::newRow("2^63") << 9223372036854775808.0 << "9.2233720368547758e+18" << max;
+        QTest::newRow("1e300") << 1e300 << "1.0000000000000001e+300" << max;
+        QTest::newRow("-1e19") << -1e19 << "-1e+19" << min;
+        QTest::newRow("below 9e15 stays whole") << 8.5e15 << "8500000000000000" << qint64(8.5e15);
+        QTest::newRow("fraction") << -2.5 << "-2.5" << qint64(-2);
+    }
+    void largeNumbers() {
+        QFETCH(double, number);
+        QFETCH(QString, described);
+        QFETCH(qint64, integer);
+        QCOMPARE(Values::describe(QJsonValue(number)), described);
+        QCOMPARE(Values::describe(QVariant(number)), described);
+        QCOMPARE(Values::integerValue(QJsonValue(number)), integer);
+        QCOMPARE(Values::describe(Json::parse(QByteArray::number(number, 'g', 17))), described);
+    }
+
     void parseAcceptsFragments() {
         QCOMPARE(Json::parse("3"), QJsonValue(3));
         QCOMPARE(Json::parse(" \"a\" "), QJsonValue(QStringLiteral("a")));
