@@ -167,7 +167,8 @@ private Q_SLOTS:
         QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
         m_fixture->server().releaseAll();
         QTRY_VERIFY(m_navigation->topViewController() != screen);
-        QVERIFY(!ProgressOverlay::isProgressVisible(window));
+        // The wait is taken down on the next turn of the event loop, after the push.
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(window));
     }
 
     // The server switched: the stored user follows even when nobody is left to show it.
