@@ -24,12 +24,12 @@ QString format(const QDateTime& date, const QString& pattern) {
     return QLocale::c().toString(local(date), pattern);
 }
 
-// Month and day in a fixed common year, as the phone's calendar builds a date from month and
-// day alone; 29 February rolls over to 1 March there as well.
-QDate monthAndDay(const QDateTime& date) {
+// Month and day placed in the given year. A birthday on 29 February falls on the 28th in a
+// year without that day, so such a child still has a birthday every year.
+QDate monthAndDayIn(const QDateTime& date, int year) {
     const QDate day = local(date).date();
-    const QDate inCommonYear(2001, day.month(), day.day());
-    return inCommonYear.isValid() ? inCommonYear : QDate(2001, 3, 1);
+    const QDate inYear(year, day.month(), day.day());
+    return inYear.isValid() ? inYear : QDate(year, day.month(), 28);
 }
 
 std::vector<float> gaussianKernel(qreal sigma) {
@@ -142,8 +142,9 @@ QString SPWTools::daysBetween(const QDateTime& startDate, const QDateTime& endDa
 }
 
 bool SPWTools::isBirhhday(qint64 secondsSince1970) {
-    const QDate birthday = monthAndDay(QDateTime::fromSecsSinceEpoch(secondsSince1970));
-    const QDate today = monthAndDay(Clock::now());
+    const int year = local(Clock::now()).date().year();
+    const QDate birthday = monthAndDayIn(QDateTime::fromSecsSinceEpoch(secondsSince1970), year);
+    const QDate today = monthAndDayIn(Clock::now(), year);
     const qint64 seconds = today.daysTo(birthday) * 86400;
     return seconds >= 0 && seconds <= 1296000;
 }

@@ -42,7 +42,8 @@ public:
     // "上午" (before 06:00) or "下午".
     static QString daysBetween(const QDateTime& startDate, const QDateTime& endDate);
     // Whether a birthday (seconds since 1970) falls today or within the next 15 days, by month
-    // and day. The window does not run over the year's end.
+    // and day in the current year (29 February is the 28th in a common year). The window does
+    // not run over the year's end.
     static bool isBirhhday(qint64 secondsSince1970);
     // Earlier day ascending, today same, later day descending.
     static ComparisonResult compareWithToday(const QDateTime& date);

@@ -99,3 +99,9 @@ int SPWUtilities::compareNumerically(const QString& a, const QString& b) {
 bool SPWUtilities::isVersionSupport(const QString& version) {
     return compareNumerically(systemVersion(), version) >= 0;
 }
+
+std::optional<QString> SPWUtilities::usableId(const std::optional<QString>& id) {
+    if (!id || id->isEmpty() || *id == QLatin1String("0"))
+        return std::nullopt;
+    return id;
+}

@@ -13,6 +13,10 @@ public:
     static bool isValidString(const std::optional<QString>& value);
     static bool isValidString(const QVariant& value);
 
+    // An id that names something: nothing for nothing, "" and "0", which the server and the
+    // user record use for "none" (no school, no class, no current child).
+    static std::optional<QString> usableId(const std::optional<QString>& id);
+
     // JSON nulls removed at any depth; a null at the top comes back as it is.
     static QJsonValue removeAllNSNullFromJson(const QJsonValue& json);
     // The two halves answer nothing (Undefined) for a JSON null itself.

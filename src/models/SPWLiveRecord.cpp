@@ -98,6 +98,14 @@ int SPWLiveRecord::kind() const {
     return m_type ? Values::intValue(QStringView(*m_type)) : 0;
 }
 
+bool SPWLiveRecord::hasValue() const {
+    return kind() == Water ? m_count.has_value() : m_condition.has_value();
+}
+
+QString SPWLiveRecord::valueKey(int kind) {
+    return kind == Water ? QStringLiteral("count") : QStringLiteral("condition");
+}
+
 QString SPWLiveRecord::typeString() const {
     switch (kind()) {
     case Water:

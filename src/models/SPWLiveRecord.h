@@ -37,14 +37,19 @@ public:
     // One empty record per kind in display order: 4, 5, 6, 3, 7, 8, 1, 2.
     static QList<std::shared_ptr<SPWLiveRecord>> localLiveRecord();
 
+    // Whether the record holds its kind's own value: the count of water, the condition of every
+    // other kind.
+    bool hasValue() const;
+    // The key under which the kind keeps its value: "count" for water, else "condition".
+    static QString valueKey(int kind);
+
     QString typeString() const;      // name of the kind, "" for an unknown kind
     QString recordImageName() const; // icon of the kind, "" for an unknown kind
     QString countString() const;     // display text of the value
     // Image marking the chosen value; nil for water, which has none, "" for an unknown kind.
     OptionalString countImage() const;
 
-private:
-    int kind() const;
+    int kind() const; // the kind's integer value, 0 when none
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<SPWLiveRecord>)

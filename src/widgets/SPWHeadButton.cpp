@@ -1,6 +1,7 @@
 #include "widgets/SPWHeadButton.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "widgets/SPWSelectPhoto.h"
@@ -36,6 +37,24 @@ QPixmap roundFilled(const QPixmap& picture, const QSize& size) {
 SPWHeadButton::SPWHeadButton(QWidget* parent)
     : Button(parent) {
     initViews();
+}
+
+SPWHeadButton* SPWHeadButton::stillAvatar(QWidget* parent) {
+    auto* avatar = new SPWHeadButton(parent);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avatar->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+    return avatar;
+}
+
+void SPWHeadButton::loadAvatar(const QString& url) {
+    const QPixmap placeholder = ImageLibrary::pixmap(QStringLiteral("morentouxiang-common"));
+    if (url.isEmpty()) {
+        // Nobody to ask: no picture yet, or a row made ready for another child.
+        cancelImageLoad();
+        setImage(placeholder);
+        return;
+    }
+    setImageUrl(QUrl(url), State::Normal, placeholder);
 }
 
 void SPWHeadButton::initViews() {

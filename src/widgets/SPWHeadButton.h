@@ -16,6 +16,12 @@ class SPWHeadButton : public Button {
     Q_OBJECT
 public:
     explicit SPWHeadButton(QWidget* parent = nullptr);
+    // An avatar that is only looked at (list rows): it shows the default head picture and lets
+    // taps through to its row.
+    static SPWHeadButton* stillAvatar(QWidget* parent);
+    // The picture at the address, the default head picture until it arrives (and for good when
+    // it never does, or when there is no address).
+    void loadAvatar(const QString& url);
 
     ViewController* parentViewController() const { return m_parentViewController; }
     void setParentViewController(ViewController* controller) {

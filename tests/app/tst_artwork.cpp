@@ -17,6 +17,10 @@ class ArtworkTest : public QObject {
         QSet<QString> names;
         const QRegularExpression call(
             QStringLiteral("ImageLibrary::(?:pixmap|icon)\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+        // Option looks and record icons handed on by name before they reach the library.
+        const QRegularExpression named(
+            QStringLiteral("QStringLiteral\\(\"((?:shhjl|shengri)-[a-z-]+|[a-z-]+-(?:weixuan|"
+                           "xuanzhong|jinyong))\"\\)"));
         QDirIterator it(QStringLiteral(SPW_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -25,6 +29,8 @@ class ArtworkTest : public QObject {
                 continue;
             const QString text = QString::fromUtf8(file.readAll());
             for (auto m = call.globalMatch(text); m.hasNext();)
+                names.insert(m.next().captured(1));
+            for (auto m = named.globalMatch(text); m.hasNext();)
                 names.insert(m.next().captured(1));
         }
         return names;

@@ -31,7 +31,6 @@
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
 #include "models/SPWSession.h"
-#include "platform/foundation/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
@@ -40,13 +39,13 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "records/SPWAddLiveRecordViewController.h"
 #include "records/SPWGrowRecordListViewController.h"
 #include "records/SPWLeaveDetailViewController.h"
 #include "records/SPWLeaveListViewController.h"
 #include "records/SPWLeaveRecordViewController.h"
 #include "records/SPWLeaveViewController.h"
 #include "records/SPWRatingViewController.h"
+#include "records/SPWTeacherLiveRecordViewController.h"
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
 #include "school/SPWDirectorViewController.h"
@@ -63,8 +62,6 @@ namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
     "SPWAddGrowRecordViewController",
-    "SPWAddLiveRecordViewController",
-    "SPWBirthedayViewController",
     "SPWBusScheduleViewController",
     "SPWChildDetailViewController",
     "SPWChildListViewController",
@@ -86,7 +83,6 @@ const QStringList NotYetBuilt = {
     "SPWLeaveListViewController",
     "SPWLeaveRecordViewController",
     "SPWLeaveViewController",
-    "SPWLiveRecordListViewController",
     "SPWMessageDetailViewController",
     "SPWMessageViewController",
     "SPWParentCenterViewController",
@@ -107,7 +103,6 @@ const QStringList NotYetBuilt = {
     "SPWTeacherHomeViewController",
     "SPWTeacherInfoViewController",
     "SPWTeacherInputInviteCodeViewController",
-    "SPWTeacherLiveRecordViewController",
     "SPWTeacherPushViewController",
 };
 
@@ -227,6 +222,16 @@ Step tap(const QString& objectName) {
             return tour.fail(QStringLiteral("nothing named %1 on %2")
                                  .arg(objectName, tour.top()->metaObject()->className()));
         QTest::mouseClick(control, Qt::LeftButton);
+    };
+}
+
+// A finger on a kind of the teacher's life-record overview.
+Step tapRecordKind(int row) {
+    return [row](Tour& tour) {
+        auto* overview = qobject_cast<SPWTeacherLiveRecordViewController*>(tour.top());
+        if (!overview)
+            return tour.fail(QStringLiteral("no life-record overview"));
+        overview->tableView()->tapRow(IndexPath{0, row});
     };
 }
 
@@ -377,9 +382,11 @@ QList<Stop> stops() {
         {"teacher", "SPWTeacherLiveRecordViewController", {segue("SPWTeacherLiveRecordSegue")}},
         {"teacher",
          "SPWAddLiveRecordViewController",
-         {segue("SPWTeacherLiveRecordSegue"),
-          segue<SPWAddLiveRecordViewController>("SPWAddLiveRecordSegue",
-                                                [](auto* s, Tour&) { s->setDate(Clock::now()); })}},
+         {segue("SPWTeacherLiveRecordSegue"), tapRecordKind(0)}},
+        {"teacher",
+         "SPWAddLiveRecordViewController",
+         {segue("SPWTeacherLiveRecordSegue"), tapRecordKind(7)},
+         "AddLiveRecord-toilet"},
         {"teacher", "SPWChildDetailViewController", {childDetail}},
         {"teacher",
          "SPWParentListViewController",

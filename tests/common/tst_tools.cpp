@@ -176,8 +176,19 @@ private Q_SLOTS:
         QTest::newRow("yesterday") << now << at(2021, 12, 13) << false;
         QTest::newRow("early january from late december")
             << at(2026, 12, 25) << at(2022, 1, 2) << false;
-        QTest::newRow("leap day counts as march first")
-            << at(2027, 2, 20) << at(2024, 2, 29) << true;
+        // 29 February is the 28th in a common year, and itself in a leap year.
+        QTest::newRow("leap day, 15 days before the 28th")
+            << at(2027, 2, 13) << at(2024, 2, 29) << true;
+        QTest::newRow("leap day, 16 days before the 28th")
+            << at(2027, 2, 12) << at(2024, 2, 29) << false;
+        QTest::newRow("leap day on the 28th of a common year")
+            << at(2027, 2, 28) << at(2024, 2, 29) << true;
+        QTest::newRow("leap day past on march first") << at(2027, 3, 1) << at(2024, 2, 29) << false;
+        QTest::newRow("leap day in a leap year") << at(2028, 2, 14) << at(2024, 2, 29) << true;
+        QTest::newRow("leap day not yet on the 28th of a leap year")
+            << at(2028, 2, 28) << at(2024, 2, 29) << true;
+        QTest::newRow("leap day past on march first of a leap year")
+            << at(2028, 3, 1) << at(2024, 2, 29) << false;
         // 20:00 UTC on the 13th is the 14th in Shanghai.
         QTest::newRow("birthday read in the app's zone")
             << now << QDateTime(QDate(2021, 12, 13), QTime(20, 0), QTimeZone::utc()) << true;

@@ -1,5 +1,7 @@
 #include "models/handlers/SPWClassChildrenHandler.h"
 
+#include "common/SPWUtilities.h"
+#include "models/SPWSession.h"
 #include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Values.h"
 
@@ -10,4 +12,10 @@ void SPWClassChildrenHandler::setupGetChildren(const std::optional<QString>& uid
         .valid(QStringLiteral("uid"), uid)
         .done(QStringLiteral("classID wrong:%1,uid:%2")
                   .arg(Values::describe(classID), Values::describe(uid)));
+}
+
+void SPWClassChildrenHandler::setupGetChildrenOfUserClass() {
+    const auto user = SPWSession::sharedInstance()->loggedInUser();
+    setupGetChildren(user ? user->uid() : std::nullopt,
+                     user ? SPWUtilities::usableId(user->classID()) : std::nullopt);
 }

@@ -7,4 +7,8 @@
 class SPWClassChildrenHandler : public SPWBaseHandler {
 public:
     void setupGetChildren(const std::optional<QString>& uid, const std::optional<QString>& classID);
+    // The children of the logged-in user's class, with that user's id. A class id of "" or "0"
+    // (no class) counts as none, so the request fails its own check instead of asking for
+    // class 0. Main thread.
+    void setupGetChildrenOfUserClass();
 };

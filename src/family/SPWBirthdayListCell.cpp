@@ -1,0 +1,80 @@
+#include "family/SPWBirthdayListCell.h"
+
+#include "common/SPWTools.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWFormPage.h"
+#include "widgets/SPWHeadButton.h"
+
+#include <QPainter>
+
+namespace {
+constexpr qreal AvatarSide = 44;
+constexpr qreal TextLeft = 15 + AvatarSide + 12;
+constexpr qreal MarkSide = 30;
+} // namespace
+
+SPWBirthdayListCell::SPWBirthdayListCell(QWidget* parent)
+    : TableViewCell(Style::Default, QStringLiteral("SPWBirthdayListCell"), parent) {
+    ViewGeometry::setBackgroundColor(this, Qt::white);
+    m_headIcon = SPWHeadButton::stillAvatar(this);
+    m_headIcon->setObjectName(QStringLiteral("headIcon"));
+    m_nameLabel = new Label(this);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameLabel->setFont(SPWFormPage::font(16));
+    m_nameLabel->setTextColor(SPWFormPage::textColor());
+    m_timeLabel = new Label(this);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel->setFont(SPWFormPage::font(13));
+    m_timeLabel->setTextColor(SPWFormPage::hintColor());
+    m_knowButton = new Button(this);
+    m_knowButton->setObjectName(QStringLiteral("knowButton"));
+    m_knowButton->setImage(
+        ImageLibrary::pixmap(QStringLiteral("shengri-dangao"), QSizeF(MarkSide, MarkSide)));
+    m_knowButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_knowButton->hide();
+    layoutSubviews();
+}
+
+void SPWBirthdayListCell::updateCellWithData(const QJsonObject& child) {
+    m_headIcon->loadAvatar(child.value(QStringLiteral("headIcon")).toString());
+    m_nameLabel->setText(child.value(QStringLiteral("childName")).toString());
+    const qint64 seconds = Values::integerValue(child.value(QStringLiteral("birthday")));
+    m_timeLabel->setText(
+        SPWTools::dateString(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("MM.dd")));
+    m_knowButton->setVisible(SPWTools::isBirhhday(seconds));
+}
+
+void SPWBirthdayListCell::prepareForReuse() {
+    TableViewCell::prepareForReuse();
+    m_headIcon->loadAvatar(QString());
+    m_nameLabel->clear();
+    m_timeLabel->clear();
+    m_knowButton->hide();
+}
+
+void SPWBirthdayListCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    layoutSubviews();
+}
+
+void SPWBirthdayListCell::paintEvent(QPaintEvent* event) {
+    TableViewCell::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5),
+                     QColor(232, 234, 236));
+}
+
+void SPWBirthdayListCell::layoutSubviews() {
+    const qreal w = ViewGeometry::width(this);
+    const qreal h = ViewGeometry::height(this);
+    ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
+    const qreal textWidth = qMax<qreal>(0, w - TextLeft - 15 - MarkSide - 10);
+    ViewGeometry::setFrame(m_nameLabel, QRectF(TextLeft, h / 2 - 23, textWidth, 22));
+    ViewGeometry::setFrame(m_timeLabel, QRectF(TextLeft, h / 2 + 3, textWidth, 18));
+    ViewGeometry::setFrame(m_knowButton,
+                           QRectF(w - 15 - MarkSide, (h - MarkSide) / 2, MarkSide, MarkSide));
+}
