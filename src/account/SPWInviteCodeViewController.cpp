@@ -82,7 +82,7 @@ const QString ValidityHint = QStringLiteral("7天内有效");
 const QString FamilyTitle = QStringLiteral("邀请亲属");
 constexpr int CardTop = 20;
 constexpr int CardHeight = 214;
-constexpr int ShareTop = CardTop + CardHeight + 44;
+constexpr int ShareTop = CardTop + CardHeight + 60;
 constexpr int ShareButtonSize = 96;
 
 // Fills each "%@" of the pattern with the next argument, in order; the arguments themselves are
@@ -151,9 +151,6 @@ QWidget* SPWInviteCodeViewController::createView() {
     card->setObjectName(QStringLiteral("codeCard"));
     card->setGeometry(16, CardTop, width - 32, CardHeight);
     SPWFormPage::styleCard(card);
-    auto* band = new QWidget(card);
-    band->setGeometry(0, 0, card->width(), 6);
-    ViewGeometry::setBackgroundColor(band, SPWBlueButton::mainColor());
 
     m_gardenNameLabel = new Label(card);
     m_gardenNameLabel->setObjectName(QStringLiteral("gardenNameLabel"));
@@ -281,11 +278,13 @@ void SPWInviteCodeViewController::getInviteCode() {
             return;
         spw_hideProgress(weakSelf);
         if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            if (removed) {
-                if (NavigationController* navigation = weakSelf->navigationController())
-                    navigation->popToRootViewController(true);
-            }
+            NavigationController* navigation = weakSelf->navigationController();
+            // The screen leaves when the user was removed: the toast stays with what remains.
+            const QObject* host =
+                removed && navigation ? static_cast<const QObject*>(navigation) : weakSelf.data();
+            spw_showToastMessage(error->localizedDescription(), host);
+            if (removed && navigation)
+                navigation->popToRootViewController(true);
             return;
         }
         const QJsonObject data = resultAs<QJsonObject>(result, error).value_or(QJsonObject());
