@@ -3,15 +3,13 @@
 #include "models/SPWSession.h"
 #include "models/handlers/SPWCreateSchoolHandler.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLibrary.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/SPWFormCardCell.h"
+#include "widgets/SPWKeyboardCover.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
@@ -77,29 +75,21 @@ SPWEditSchoolViewController::SPWEditSchoolViewController(QObject* parent)
         }));
 }
 
-SPWEditSchoolViewController::~SPWEditSchoolViewController() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+SPWEditSchoolViewController::~SPWEditSchoolViewController() = default;
 
 void SPWEditSchoolViewController::viewDidLoad() {
     buildCells();
     configView();
     QPointer<SPWEditSchoolViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(
-        this, Keyboard::DidShowNotification, nullptr, [self](const Notification& note) {
-            if (self)
-                self->keyboardWasShown(note.userInfo.value(Keyboard::FrameEndKey).toRectF());
-        });
-    m_clearView = new QWidget(tableView());
-    m_clearView->setObjectName(QStringLiteral("clearView"));
-    m_clearView->hide();
-    auto* tap = new TapGestureRecognizer(
-        [self](TapGestureRecognizer*) {
+    m_clearView = new SPWKeyboardCover(
+        tableView(), view(),
+        [self] {
             if (self)
                 self->HiddenKeyBoard();
         },
-        this);
-    tap->attach(m_clearView);
+        [](qreal height) {
+            SPWLogConsole(QStringLiteral("hight_hitht:%1").arg(height, 0, 'f', 6));
+        });
 }
 
 void SPWEditSchoolViewController::buildCells() {
@@ -207,15 +197,6 @@ QWidget* SPWEditSchoolViewController::viewForHeader(TableView* tableView, int se
     gap->setPalette(palette);
     m_headers.insert(section, gap);
     return gap;
-}
-
-void SPWEditSchoolViewController::keyboardWasShown(const QRectF& keyboardFrame) {
-    const qreal height = keyboardFrame.height();
-    SPWLogConsole(QStringLiteral("hight_hitht:%1").arg(height, 0, 'f', 6));
-    QWidget* page = view();
-    m_clearView->setGeometry(0, 0, page->width(), int(page->height() - height));
-    m_clearView->show();
-    m_clearView->raise();
 }
 
 void SPWEditSchoolViewController::HiddenKeyBoard() {

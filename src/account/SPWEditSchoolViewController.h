@@ -65,7 +65,6 @@ protected:
 private:
     void buildCells();
     void configView();
-    void keyboardWasShown(const QRectF& keyboardFrame);
     void regionPicked(const SPWCityManager::OptionalRegion& city,
                       const SPWCityManager::OptionalRegion& county, const QString& text);
     void updateSchoolInfo();

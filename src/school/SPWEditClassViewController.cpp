@@ -9,22 +9,20 @@
 #include "models/handlers/SPWEditClassHandler.h"
 #include "models/handlers/SPWGetClassListHandler.h"
 #include "models/handlers/SPWResult.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLibrary.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
 #include "school/SPWEditClassCell.h"
 #include "widgets/Block.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
+#include "widgets/SPWKeyboardCover.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
@@ -113,21 +111,10 @@ void SPWEditClassViewController::viewDidLoad() {
     });
 
     QPointer<SPWEditClassViewController> self(this);
-    m_clearView = new QWidget(table);
-    m_clearView->setObjectName(QStringLiteral("clearView"));
-    m_clearView->hide();
-    auto* tap = new TapGestureRecognizer(
-        [self](TapGestureRecognizer*) {
-            if (self)
-                self->HiddenKeyBoard();
-        },
-        this);
-    tap->attach(m_clearView);
-    NotificationCenter::defaultCenter().addObserver(
-        this, Keyboard::DidShowNotification, nullptr, [self](const Notification& note) {
-            if (self)
-                self->keyboardWasShown(note.userInfo.value(Keyboard::FrameEndKey).toRectF());
-        });
+    m_clearView = new SPWKeyboardCover(table, view(), [self] {
+        if (self)
+            self->HiddenKeyBoard();
+    });
 
     getClassList();
 }
@@ -390,13 +377,6 @@ void SPWEditClassViewController::sendClassChange(const SPWEditClassModel::ClassP
                 weakSelf->reload();
         });
     SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWEditClassViewController::keyboardWasShown(const QRectF& keyboardFrame) {
-    QWidget* page = view();
-    m_clearView->setGeometry(0, 0, page->width(), int(page->height() - keyboardFrame.height()));
-    m_clearView->show();
-    m_clearView->raise();
 }
 
 void SPWEditClassViewController::HiddenKeyBoard() {

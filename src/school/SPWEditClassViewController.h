@@ -67,7 +67,6 @@ private:
     // Sends a delete or a graduation of an existing class and removes its row once done.
     void sendClassChange(const SPWEditClassModel::ClassPtr& info, bool graduate);
     void configure(SPWEditClassCell* cell, const SPWEditClassModel::Row& row);
-    void keyboardWasShown(const QRectF& keyboardFrame);
 
     SPWEditClassModel m_model;
     bool m_propChangeIdentify = false;
