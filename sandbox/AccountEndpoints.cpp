@@ -6,8 +6,8 @@
 #include "support/FixtureServer.h"
 
 namespace {
-// No SMS leaves the sandbox: every code it "sends" is this one.
-const QString SmsCode = QStringLiteral("123456");
+// No SMS leaves the sandbox: every code it "sends" is this one, five digits as the app expects.
+const QString SmsCode = QStringLiteral("12345");
 
 bool isMobile(const QString& text) {
     if (text.size() != 11 || !text.startsWith(QLatin1Char('1')))

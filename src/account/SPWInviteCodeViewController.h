@@ -1,11 +1,23 @@
 #pragma once
 
-#include "widgets/SPWPlaceholderViewController.h"
-#include <QJsonObject>
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessageComposeViewController.h"
+#include "platform/ui/ViewController.h"
 
-// The invitation code display.
-// Stands in until the screen itself is built; keeps what its openers hand it.
-class SPWInviteCodeViewController : public SPWPlaceholderViewController {
+#include <QJsonObject>
+#include <QPointer>
+#include <optional>
+
+// The invitation code the logged-in user hands out, by identity: a director's code for
+// teachers, a teacher's code for the class's parents, a parent's code for the relatives of one
+// child (childInfo). It is shown with the school's name and passed on through the messaging
+// service or a text message. At the end of an onboarding chain (showCloseButton) its close
+// button leads into the home.
+//
+// Sharing is offered once the code has arrived: before that there is nothing to pass on.
+class SPWInviteCodeViewController : public ViewController,
+                                    public MessageComposeViewController::Delegate {
     Q_OBJECT
     // Read by name where the kind of screen is not known (push routing).
     Q_PROPERTY(QJsonObject childInfo READ childInfo WRITE setChildInfo)
@@ -18,7 +30,52 @@ public:
     bool showCloseButton() const { return m_showCloseButton; }
     void setShowCloseButton(bool showCloseButton) { m_showCloseButton = showCloseButton; }
 
+    Label* gardenNameLabel() const { return m_gardenNameLabel; }
+    Label* inviteCodeLabel() const { return m_inviteCodeLabel; }
+    Label* hintMessageLabel() const { return m_hintMessageLabel; }
+    Label* inviteCodeTitleLabel() const { return m_inviteCodeTitleLabel; }
+    Button* weChatButton() const { return m_weChatButton; }
+    Button* smsButton() const { return m_smsButton; }
+    // The share buttons' offset from their place: -40 while sharing is not switched on.
+    qreal snsButtonTopConstraint() const { return m_snsButtonTopConstraint; }
+    // The code as the server sent it; nothing until it arrived.
+    std::optional<QString> inviteCode() const { return m_inviteCode; }
+
+    void closeAction();
+    void inviteByWeChat();
+    void inviteBySMS();
+
+    // The texts of the user's identity, read when they are sent.
+    QString shareTitle() const;
+    QString WechatShareMessage() const;
+    QString SMSShareMessage() const;
+    // Offered, not used by the screen.
+    QString shareMessage() const;
+
+    // MessageComposeViewController::Delegate
+    void messageComposeDidFinish(MessageComposeViewController* composer,
+                                 MessageComposeViewController::Result result) override;
+
+protected:
+    QWidget* createView() override;
+    void viewDidLoad() override;
+
 private:
+    int identity() const;
+    void initViews();
+    void getInviteCode();
+    void layoutShareButtons();
+    void setSharingOffered(bool offered);
+
     QJsonObject m_childInfo;
     bool m_showCloseButton = false;
+    std::optional<QString> m_inviteCode;
+    qreal m_snsButtonTopConstraint = 0;
+    QPointer<Label> m_gardenNameLabel;
+    QPointer<Label> m_inviteCodeLabel;
+    QPointer<Label> m_hintMessageLabel;
+    QPointer<Label> m_inviteCodeTitleLabel;
+    QPointer<QWidget> m_shareBlock;
+    QPointer<Button> m_weChatButton;
+    QPointer<Button> m_smsButton;
 };

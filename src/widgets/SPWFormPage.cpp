@@ -45,6 +45,11 @@ SPWFormPage::SPWFormPage(const QString& name, const QColor& background, Scrollin
     }
 }
 
+SPWFormPage::SPWFormPage(QWidget* page)
+    : m_view(page)
+    , m_content(page) {
+}
+
 FormScrollView* SPWFormPage::scrollView() const {
     return qobject_cast<FormScrollView*>(m_view);
 }

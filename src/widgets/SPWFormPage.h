@@ -39,6 +39,8 @@ public:
     // A new page named after its screen; an invalid background leaves it unfilled.
     explicit SPWFormPage(const QString& name, const QColor& background = QColor(),
                          Scrolling scrolling = Scrolling::No);
+    // Builds on a widget that already exists (a table cell, say), in its coordinates.
+    explicit SPWFormPage(QWidget* page);
     // One builder per page: a copy would add rows to the same card with its own row count.
     SPWFormPage(const SPWFormPage&) = delete;
     SPWFormPage& operator=(const SPWFormPage&) = delete;

@@ -11,12 +11,14 @@
 #include "SandboxServer.h"
 #include "account/SPWCreateGardenViewController.h"
 #include "account/SPWEditInfoViewController.h"
+#include "account/SPWEditSchoolViewController.h"
 #include "account/SPWInputParentInfoViewController.h"
 #include "account/SPWInputTeacherInfoViewController.h"
 #include "account/SPWInviteCodeViewController.h"
 #include "account/SPWLoginViewController.h"
 #include "account/SPWParentCenterViewController.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
+#include "account/SPWRegisterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
@@ -30,14 +32,20 @@
 #include "family/SPWParentListViewController.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
+#include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 #include "records/SPWGrowRecordListViewController.h"
 #include "records/SPWLeaveDetailViewController.h"
@@ -49,6 +57,7 @@
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
 #include "school/SPWDirectorViewController.h"
+#include "school/SPWEditClassCell.h"
 #include "school/SPWEditClassViewController.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -67,17 +76,13 @@ const QStringList NotYetBuilt = {
     "SPWChildListViewController",
     "SPWClassScheduleViewController",
     "SPWContactsViewController",
-    "SPWCreateGardenViewController",
     "SPWDirectorPushViewController",
     "SPWDirectorViewController",
-    "SPWEditClassViewController",
     "SPWEditInfoViewController",
-    "SPWEditSchoolViewController",
     "SPWGrowRecordListViewController",
     "SPWInputChildInfoViewController",
     "SPWInputParentInfoViewController",
     "SPWInputTeacherInfoViewController",
-    "SPWInviteCodeViewController",
     "SPWLeaderCenterViewController",
     "SPWLeaveDetailViewController",
     "SPWLeaveListViewController",
@@ -311,6 +316,60 @@ QList<Stop> stops() {
             }));
         });
 
+    // A new number walks the director's way in, screen by screen, as a person does.
+    const Step registerDirector = [](Tour& t) {
+        static int next = 0;
+        if (auto* login = qobject_cast<SPWLoginViewController*>(t.top()))
+            QTest::mouseClick(login->registerButton(), Qt::LeftButton);
+        auto* identity = qobject_cast<SPWSelectIdentityViewController*>(t.top());
+        if (!identity)
+            return t.fail(QStringLiteral("no identity choice"));
+        identity->tableView()->tapRow(IndexPath{0, 0});
+        auto* registration = qobject_cast<SPWRegisterViewController*>(t.top());
+        if (!registration)
+            return t.fail(QStringLiteral("no registration"));
+        registration->phoneTextField()->setText(
+            QStringLiteral("1391234%1").arg(++next, 4, 10, QLatin1Char('0')));
+        QTest::mouseClick(registration->authCodeButton(), Qt::LeftButton);
+    };
+    const Step signUp = [](Tour& t) {
+        auto* registration = qobject_cast<SPWRegisterViewController*>(t.top());
+        if (!registration)
+            return t.fail(QStringLiteral("no registration"));
+        registration->authCodeTextField()->setText(QStringLiteral("12345"));
+        registration->passwordTextField()->setText(QStringLiteral("sprout2026"));
+        QTest::mouseClick(registration->registerButton(), Qt::LeftButton);
+    };
+    const Step createSchool = [](Tour& t) {
+        auto* garden = qobject_cast<SPWCreateGardenViewController*>(t.top());
+        if (!garden)
+            return t.fail(QStringLiteral("no school creation"));
+        garden->gardenNameTextField()->setText(QStringLiteral("彩虹幼儿园"));
+        garden->gardenPhoneTextField()->setText(QStringLiteral("020-87654321"));
+        garden->leaderNameTextField()->setText(QStringLiteral("周红"));
+        QTest::mouseClick(garden->cityTextField(), Qt::LeftButton);
+        UiTestHooks::pickRow(0, 2);
+        PickerSheet::confirmNewest();
+        QTest::mouseClick(garden->finishButton(), Qt::LeftButton);
+    };
+    const Step addClass = [](Tour& t) {
+        auto* classes = qobject_cast<SPWEditClassViewController*>(t.top());
+        if (!classes || !classes->editingCell())
+            return t.fail(QStringLiteral("no class management with an open row"));
+        SPWEditClassCell* row = classes->editingCell();
+        QTest::mouseClick(row->yearTextField(), Qt::LeftButton);
+        StringPickerSheet::pickRow(3);
+        QCoreApplication::processEvents();
+        row->classNameTextField()->setText(QStringLiteral("小一班"));
+        QTest::mouseClick(classes->finishButton(), Qt::LeftButton);
+    };
+    const Step closeInvitation = [](Tour& t) {
+        auto* invite = qobject_cast<SPWInviteCodeViewController*>(t.top());
+        if (!invite || !invite->showCloseButton())
+            return t.fail(QStringLiteral("no invitation code with its close button"));
+        invite->navigationItem()->rightBarButtonItem()->trigger();
+    };
+
     return {
         // Nobody logged in: the door.
         {"guest",
@@ -329,6 +388,20 @@ QList<Stop> stops() {
                   return t.fail(QStringLiteral("no identity choice"));
               identity->tableView()->tapRow(IndexPath{0, 2});
           }}},
+        // A new director: school, classes, the teachers' code, then the home.
+        {"guest", "SPWCreateGardenViewController", {registerDirector, signUp}, "NewDirectorSchool"},
+        {"guest",
+         "SPWEditClassViewController",
+         {registerDirector, signUp, createSchool},
+         "NewDirectorClasses"},
+        {"guest",
+         "SPWInviteCodeViewController",
+         {registerDirector, signUp, createSchool, addClass},
+         "NewDirectorInviteCode"},
+        {"guest",
+         "SPWDirectorViewController",
+         {registerDirector, signUp, createSchool, addClass, closeInvitation},
+         "NewDirectorHome"},
 
         // The director.
         {"director", "SPWDirectorViewController", {}},
@@ -337,7 +410,19 @@ QList<Stop> stops() {
          "SPWPostMessageViewController",
          {messages, open("Leader", "SPWPostMessageViewController")}},
         {"director", "SPWLeaderCenterViewController", {leaderCenter}},
-        {"director", "SPWEditSchoolViewController", {leaderCenter, segue("SPWMySchoolSegue")}},
+        {"director",
+         "SPWEditSchoolViewController",
+         {leaderCenter, segue<SPWEditSchoolViewController>(
+                            "SPWMySchoolSegue",
+                            [](auto* s, Tour& t) {
+                                const QString schoolId = t.user()->schoolID().value_or(QString());
+                                const QJsonObject school = t.read<QJsonObject>(
+                                    [&](const DemoSchool& demo, const DemoJson& json) {
+                                        const DemoSchool::Garden* garden = demo.garden(schoolId);
+                                        return garden ? json.school(*garden) : QJsonObject();
+                                    });
+                                s->setSchoolInfo(JsonModel::model<SPWSchoolInfo>(school));
+                            })}},
         {"director",
          "SPWEditInfoViewController",
          {leaderCenter, open("Leader", "SPWEditInfoViewController")}},

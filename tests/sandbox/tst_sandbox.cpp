@@ -150,7 +150,7 @@ CompletionRecorder login(const QString& mobile, const QString& password) {
     return CompletionRecorder::send(handler);
 }
 
-// A new user through registration: the number is free, the SMS code is 123456.
+// A new user through registration: the number is free, the SMS code is 12345.
 QString registerUser(const Api& api, const QString& mobile, const QString& identity) {
     if (api.data("GET", "School/DetectionMobile", {}, {{"mobile", mobile}})
             .toObject()
@@ -158,12 +158,12 @@ QString registerUser(const Api& api, const QString& mobile, const QString& ident
             .toInt(-1) != 0)
         return QString();
     if (api.data("GET", "user/randomCode", {}, {{"mobile", mobile}}).toObject().value("code") !=
-        QStringLiteral("123456"))
+        QStringLiteral("12345"))
         return QString();
     return api
         .data("POST", "user/reg", {},
               {{"mobile", mobile},
-               {"code", "123456"},
+               {"code", "12345"},
                {"password", md5(DemoPassword)},
                {"identity", identity}})
         .toObject()
@@ -1047,7 +1047,7 @@ private Q_SLOTS:
         QVERIFY(!director.isEmpty());
         QCOMPARE(api.code("POST", "user/reg", {},
                           {{"mobile", "13911110001"},
-                           {"code", "123456"},
+                           {"code", "12345"},
                            {"password", md5("x")},
                            {"identity", "0"}}),
                  1005);

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
+#include "models/SPWCityManager.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -15,6 +16,8 @@ ScreenTestFixture::ScreenTestFixture()
     , m_world(std::make_unique<FixtureEnvironment>()) {
     Animation::setDurationFactor(0);
     ProgressOverlay::clearRecentToasts();
+    // The region table of an earlier case (a director's login fetches it) belongs to its server.
+    SPWCityManager::resetSharedInstance();
 }
 
 ScreenTestFixture::~ScreenTestFixture() {
@@ -45,6 +48,7 @@ AppDelegate* ScreenTestFixture::launch(const QVariantMap& options) {
 
 void ScreenTestFixture::closeScreens() {
     UiTestHooks::dismissAllPopups();
+    SPWCityManager::resetSharedInstance();
     m_delegate.reset();
     Application::shared()->reset();
     Storyboard::clear();

@@ -3,6 +3,7 @@
 #include "common/SPWAsync.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
+#include "models/SPWCityManager.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Log.h"
@@ -60,10 +61,10 @@ QVariant SPWLoginHandler::processData(const QJsonValue& response) {
     SPWSession* session = SPWSession::sharedInstance();
     session->updateLoginState(user->uid(), token.toString());
     session->updateUserInfo(user);
-    if (Values::intValue(user->identity().value_or(QString())) == 0) {
-        // A director's login warms the region list here once the region cache exists
-        // (SPWCityManager::sharedInstance() starts its request on creation).
-    }
+    // A director will soon pick the school's region: the table is asked for now (creating the
+    // manager sends its request), so that it is usually there before a school form opens.
+    if (Values::intValue(user->identity().value_or(QString())) == 0)
+        SPWCityManager::sharedInstance();
     return QVariant::fromValue(user);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/PickerView.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -152,7 +153,15 @@ void PickerView::paintEvent(QPaintEvent*) {
             painter.setOpacity(1.0 - 0.7 * distance);
             painter.setPen(std::abs(centreY - middle) < rowH / 2.0 ? QColor(20, 20, 20)
                                                                    : QColor(110, 110, 110));
-            painter.drawText(rect, Qt::AlignCenter, titleForRow(row, c));
+            // A title wider than its wheel shrinks to fit it rather than being cut.
+            const QString title = titleForRow(row, c);
+            const qreal room = colW - 8;
+            const qreal natural = QFontMetricsF(font).horizontalAdvance(title);
+            QFont fitted = font;
+            if (natural > room && room > 0)
+                fitted.setPixelSize(std::max(11, int(font.pixelSize() * room / natural)));
+            painter.setFont(fitted);
+            painter.drawText(rect, Qt::AlignCenter, title);
         }
     }
     painter.setOpacity(1.0);

@@ -3,13 +3,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SheetChrome.h"
 #include "platform/ui/Window.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -19,21 +19,15 @@ QList<StringPickerSheet*>& showing() {
     return sheets;
 }
 
-constexpr int barHeight = 50;
+constexpr int barHeight = SheetChrome::BarHeight;
 constexpr int wheelPadding = 10;
-constexpr int cornerRadius = 14;
 constexpr int sideMargin = 12;
 // A press that moves less than this is a tap, not a drag.
 constexpr qreal tapSlop = 6;
 
-const QColor dimColor(0, 0, 0, 102);
-const QColor panelColor(255, 255, 255);
-const QColor barColor(247, 247, 249);
-const QColor hairlineColor(0, 0, 0, 36);
 const QColor bandColor(118, 118, 128, 31);
 const QColor textColor(28, 28, 30);
 const QColor secondaryColor(142, 142, 147);
-const QColor tintColor(0, 122, 255);
 
 QFont pixelFont(int size, bool bold = false) {
     QFont font;
@@ -147,47 +141,27 @@ void StringPickerSheet::dismissAll() {
 void StringPickerSheet::buildBar() {
     if (m_bar)
         return;
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("pickerBar"));
-
-    m_cancelButton = new Button(m_bar);
-    m_cancelButton->setObjectName(QStringLiteral("pickerCancel"));
-    m_cancelButton->setTitle(QStringLiteral("取消"));
-    m_cancelButton->setTitleFont(pixelFont(16));
-    m_cancelButton->setTitleColor(secondaryColor);
-    m_doneButton = new Button(m_bar);
-    m_doneButton->setObjectName(QStringLiteral("pickerDone"));
-    m_doneButton->setTitle(QStringLiteral("确定"));
-    m_doneButton->setTitleFont(pixelFont(16, true));
-    m_doneButton->setTitleColor(tintColor);
     QPointer<StringPickerSheet> self(this);
-    m_cancelButton->addTouchUpInside([self] {
-        if (self)
-            self->cancel();
-    });
-    m_doneButton->addTouchUpInside([self] {
-        if (self)
-            self->done();
-    });
-
-    m_titleLabel = new Label(m_title, m_bar);
-    m_titleLabel->setObjectName(QStringLiteral("pickerTitle"));
-    m_titleLabel->setFont(pixelFont(17, true));
-    m_titleLabel->setTextColor(textColor);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
+    const SheetChrome::Bar bar = SheetChrome::makeBar(
+        this, m_title,
+        [self] {
+            if (self)
+                self->cancel();
+        },
+        [self] {
+            if (self)
+                self->done();
+        });
+    m_bar = bar.bar;
+    m_cancelButton = bar.cancelButton;
+    m_doneButton = bar.doneButton;
+    m_titleLabel = bar.titleLabel;
 }
 
 void StringPickerSheet::layoutSheet() {
     if (m_host)
         setGeometry(m_host->rect());
-    if (!m_bar)
-        return;
-    const QRect panel = panelRect();
-    m_bar->setGeometry(panel.x(), panel.y(), panel.width(), barHeight);
-    constexpr int buttonWidth = 72;
-    m_cancelButton->setGeometry(0, 0, buttonWidth, barHeight);
-    m_doneButton->setGeometry(panel.width() - buttonWidth, 0, buttonWidth, barHeight);
-    m_titleLabel->setGeometry(buttonWidth, 0, panel.width() - 2 * buttonWidth, barHeight);
+    SheetChrome::layoutBar({m_bar, m_cancelButton, m_doneButton, m_titleLabel}, panelRect());
 }
 
 QRect StringPickerSheet::panelRect() const {
@@ -216,20 +190,8 @@ void StringPickerSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect(), dimColor);
-
-    // The panel, rounded at the top only; its bar a shade darker than the wheel.
     const QRect panel = panelRect();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(panel).adjusted(0, 0, 0, cornerRadius), cornerRadius, cornerRadius);
-    painter.save();
-    painter.setClipRect(panel);
-    painter.fillPath(shape, panelColor);
-    painter.setClipRect(QRect(panel.x(), panel.y(), panel.width(), barHeight));
-    painter.fillPath(shape, barColor);
-    painter.restore();
-    painter.fillRect(QRectF(panel.x(), panel.y() + barHeight - 0.5, panel.width(), 0.5),
-                     hairlineColor);
+    SheetChrome::paintPanel(painter, rect(), panel);
 
     // The selection band behind the middle row.
     const QRect wheel = wheelRect();

@@ -1,6 +1,7 @@
 #include "platform/ui/UiTestHooks.h"
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupPanel.h"
 #include "platform/ui/StringPickerSheet.h"
@@ -29,6 +30,7 @@ void UiTestHooks::dismissAllPopups() {
     for (PopupPanel* panel : PopupPanel::visiblePanels())
         panel->dismiss();
     StringPickerSheet::dismissAll();
+    PickerSheet::dismissAll();
 }
 
 QList<UiTestHooks::Picker> UiTestHooks::visiblePickers() {
