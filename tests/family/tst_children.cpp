@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(screen->actionButton()->title(), QString("设置为当前孩子"));
         QVERIFY(!screen->nameTextField()->isEnabled());
         QVERIFY(ScreenCheck::capture("child-form-show"));
-        QCOMPARE(ScreenCheck::unreadableTexts(screen->view()).join(", "), QString());
+        QTRY_COMPARE(ScreenCheck::unreadableTexts(screen->view()).join(", "), QString());
 
         screen->rightBarButton()->trigger();
         QCOMPARE(screen->rightBarButton()->title(), QString("完成"));
@@ -394,7 +394,7 @@ private Q_SLOTS:
                                         "张小雨 current=0 pending=1 line=1",
                                         "张乐乐 current=0 pending=0 line=1"}));
         QVERIFY(ScreenCheck::capture("child-list"));
-        QCOMPARE(ScreenCheck::unreadableTexts(list->view()).join(", "), QString());
+        QTRY_COMPARE(ScreenCheck::unreadableTexts(list->view()).join(", "), QString());
 
         // A pending relation opens nothing.
         table->tapRow({1, 0});
