@@ -1,10 +1,19 @@
 #pragma once
 
-#include "widgets/SPWPlaceholderViewController.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWFormTableViewController.h"
+#include "widgets/SPWHeadButton.h"
+#include "widgets/SPWTextField.h"
 
-// The parent's personal information, storyboard identifier "TestVC".
-// Stands in until the screen itself is built; keeps what its openers hand it.
-class SPWInputParentInfoViewController : public SPWPlaceholderViewController {
+#include <QPointer>
+
+// A parent's details: avatar, name, home address and contact phone. In the onboarding chain
+// (storyboard identifier "TestVC") it is the parent's first step and leads on to the
+// invitation-code entry; opened from the parent's centre it edits the same details and returns
+// when they are saved.
+class SPWInputParentInfoViewController : public SPWFormTableViewController,
+                                         public TextFieldDelegate {
     Q_OBJECT
 public:
     explicit SPWInputParentInfoViewController(QObject* parent = nullptr);
@@ -13,11 +22,39 @@ public:
     void setPropChangeIdentify(bool propChangeIdentify) {
         m_propChangeIdentify = propChangeIdentify;
     }
-
+    // YES: the editor of the parent's centre; NO: the onboarding step.
     bool isParentsInfoView() const { return m_isParentsInfoView; }
     void setIsParentsInfoView(bool isParentsInfoView) { m_isParentsInfoView = isParentsInfoView; }
+
+    SPWHeadButton* headButton() const { return m_headButton; }
+    SPWTextField* nameTextField() const { return m_nameTextField; }
+    SPWTextField* addressTextField() const { return m_addressTextField; }
+    SPWTextField* telPhoneTextField() const { return m_telPhoneTextField; }
+    SPWBlueButton* handleBtn() const { return m_handleBtn; }
+    QWidget* ChangeIdentifyView() const { return m_changeIdentifyView; }
+
+    void nextStepAction();
+    void commitInfo();
+    void configView();
+    void ChangeIdeentify();
+
+    void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
+
+    // TextFieldDelegate
+    void didBeginEditing(TextField* field) override;
+    bool shouldReturn(TextField* field) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     bool m_propChangeIdentify = false;
     bool m_isParentsInfoView = false;
+    QPointer<SPWHeadButton> m_headButton;
+    QPointer<SPWTextField> m_nameTextField;
+    QPointer<SPWTextField> m_addressTextField;
+    QPointer<SPWTextField> m_telPhoneTextField;
+    QPointer<SPWBlueButton> m_handleBtn;
+    QPointer<QWidget> m_changeIdentifyView;
 };

@@ -1,5 +1,120 @@
 #include "account/SPWInputTeacherInfoViewController.h"
 
+#include "account/SPWOnboardingChain.h"
+#include "account/SPWPersonalInfo.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "models/handlers/SPWEditUserInfoHandler.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWGenderTextField.h"
+#include "widgets/SPWHeadButton.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
+#include "widgets/SPWTextField.h"
+#include "widgets/TapGesture.h"
+
 SPWInputTeacherInfoViewController::SPWInputTeacherInfoViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("个人信息"), parent) {
+    : SPWFormTableViewController(parent) {
+    setTitle(QStringLiteral("个人信息"));
+}
+
+void SPWInputTeacherInfoViewController::viewDidLoad() {
+    TableView* table = tableView();
+    m_tishiLabel = SPWPersonalInfo::addHeader(table, QStringLiteral("完善个人信息"),
+                                              QStringLiteral("园长和家长将通过这些信息认识您"));
+    m_tishiLabel->setObjectName(QStringLiteral("tishiLabel"));
+
+    const int fields = addSection(0);
+    m_headButton = addAvatarRow(fields, QStringLiteral("头像"));
+    m_headButton->setObjectName(QStringLiteral("headButton"));
+    SPWPersonalInfo::showAvatar(m_headButton, std::nullopt);
+    m_nameTextField =
+        addFieldRow<SPWTextField>(fields, QStringLiteral("姓名"), QStringLiteral("请输入您的名字"));
+    m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
+    m_genderTextField = addFieldRow<SPWGenderTextField>(fields, QStringLiteral("性别"), QString());
+    m_genderTextField->setObjectName(QStringLiteral("genderTextField"));
+    m_telPhoneTextField =
+        addFieldRow<SPWTextField>(fields, QStringLiteral("联系电话"), QStringLiteral("请输入电话"));
+    m_telPhoneTextField->setObjectName(QStringLiteral("telPhoneTextField"));
+    m_telPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    m_nextButton = addButtonRow(addSection(), QStringLiteral("下一步"));
+    m_nextButton->setObjectName(QStringLiteral("nextButton"));
+    m_changeIdentifyView = SPWPersonalInfo::addChangeIdentifyFooter(this);
+
+    for (TextField* field : {static_cast<TextField*>(m_nameTextField.data()),
+                             static_cast<TextField*>(m_telPhoneTextField.data())})
+        field->setDelegate(this);
+    m_nextButton->addTouchUpInside([this] { nextStepAction(); });
+
+    if (SPWOnboardingChain::isInChain(m_propChangeIdentify)) {
+        SPWOnboardingChain::showBackToMainViewButton(this);
+        m_changeIdentifyView->show();
+    }
+    m_tishiLabel->setTextColor(QColor(124, 196, 223));
+    auto user = SPWSession::sharedInstance()->loggedInUser();
+    m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
+}
+
+void SPWInputTeacherInfoViewController::viewDidAppear(bool animated) {
+    SPWFormTableViewController::viewDidAppear(animated);
+    m_headButton->setParentViewController(this);
+}
+
+void SPWInputTeacherInfoViewController::didBeginEditing(TextField*) {
+    addTapGesture(this);
+}
+
+bool SPWInputTeacherInfoViewController::shouldReturn(TextField* field) {
+    field->resign();
+    removeTapGesture(this);
+    return false;
+}
+
+void SPWInputTeacherInfoViewController::nextStepAction() {
+    if (m_nameTextField->text().isEmpty()) {
+        spw_showToastMessage(QStringLiteral("请输入名字"), this);
+        return;
+    }
+    if (m_telPhoneTextField->text().isEmpty()) {
+        spw_showToastMessage(QStringLiteral("请输入电话"), this);
+        return;
+    }
+    commitInfo();
+}
+
+void SPWInputTeacherInfoViewController::commitInfo() {
+    if (m_nameTextField->text().isEmpty()) {
+        spw_showToastMessage(QStringLiteral("姓名不能为空"), this);
+        return;
+    }
+    if (m_telPhoneTextField->text().isEmpty()) {
+        spw_showToastMessage(QStringLiteral("电话不能为空"), this);
+        return;
+    }
+    TextField::endEditing(view());
+    removeTapGesture(this);
+    auto handler = std::make_shared<SPWEditUserInfoHandler>();
+    handler->setHeadIcon(m_headButton->headImageURL());
+    handler->setUserName(m_nameTextField->text());
+    handler->setGender(m_genderTextField->selectedGender());
+    handler->setTelephone(m_telPhoneTextField->text());
+    handler->setupEditInfoWithUID(SPWSession::sharedInstance()->uid());
+    spw_send(this, handler, {.success = [this](const QVariant&) {
+                 performSegue(QStringLiteral("InputTeacherInviteCodeSegue"));
+             }});
+}
+
+void SPWInputTeacherInfoViewController::prepareForSegue(const StoryboardSegue& segue,
+                                                        const QVariant&) {
+    if (segue.identifier() != QLatin1String("InputTeacherInviteCodeSegue"))
+        return;
+    if (auto* next = qobject_cast<SPWTeacherInputInviteCodeViewController*>(segue.destination()))
+        next->setPropChangeIdentify(m_propChangeIdentify);
+}
+
+void SPWInputTeacherInfoViewController::ChangeIdeentify() {
+    SPWOnboardingChain::changeIdentify(this);
 }

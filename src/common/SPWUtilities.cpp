@@ -1,6 +1,7 @@
 #include "common/SPWUtilities.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Values.h"
 
 #include <QCryptographicHash>
 #include <QMutex>
@@ -23,6 +24,15 @@ bool SPWUtilities::isValidString(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<QJsonValue>())
         return isValidString(value.value<QJsonValue>());
     return value.metaType() == QMetaType::fromType<QString>() && !value.toString().isEmpty();
+}
+
+std::optional<QString> SPWUtilities::idString(const QJsonValue& value) {
+    if (!value.isString() && !value.isDouble())
+        return std::nullopt;
+    const QString id = Values::describe(value);
+    if (id.isEmpty() || id == QLatin1String("(null)"))
+        return std::nullopt;
+    return id;
 }
 
 QJsonValue SPWUtilities::removeAllNSNullFromJson(const QJsonValue& json) {

@@ -12,6 +12,9 @@ public:
     static bool isValidString(const QJsonValue& value);
     static bool isValidString(const std::optional<QString>& value);
     static bool isValidString(const QVariant& value);
+    // An id of a reply as text: a text as it is, a number as its decimal text; nothing for an
+    // absent, empty or "(null)" value or any other kind.
+    static std::optional<QString> idString(const QJsonValue& value);
 
     // An id that names something: nothing for nothing, "" and "0", which the server and the
     // user record use for "none" (no school, no class, no current child).

@@ -73,16 +73,10 @@ const QStringList NotYetBuilt = {
     "SPWAddGrowRecordViewController",
     "SPWBusScheduleViewController",
     "SPWChildDetailViewController",
-    "SPWChildListViewController",
     "SPWClassScheduleViewController",
-    "SPWContactsViewController",
     "SPWDirectorPushViewController",
     "SPWDirectorViewController",
-    "SPWEditInfoViewController",
     "SPWGrowRecordListViewController",
-    "SPWInputChildInfoViewController",
-    "SPWInputParentInfoViewController",
-    "SPWInputTeacherInfoViewController",
     "SPWLeaderCenterViewController",
     "SPWLeaveDetailViewController",
     "SPWLeaveListViewController",
@@ -92,7 +86,6 @@ const QStringList NotYetBuilt = {
     "SPWMessageViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
-    "SPWParentInputInviteCodeViewController",
     "SPWParentListViewController",
     "SPWParentPushViewController",
     "SPWPostMessageViewController",
@@ -102,12 +95,10 @@ const QStringList NotYetBuilt = {
     "SPWRelationDetailViewController",
     "SPWRelationListViewController",
     "SPWReviewListViewController",
-    "SPWSchoolIntroViewController",
     "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
     "SPWTeacherHomeViewController",
     "SPWTeacherInfoViewController",
-    "SPWTeacherInputInviteCodeViewController",
     "SPWTeacherPushViewController",
 };
 
@@ -526,12 +517,16 @@ QList<Stop> stops() {
         {"parent",
          "SPWInputChildInfoViewController",
          {parentCenter, segue("SPWChildrenListSegue"),
-          open<SPWInputChildInfoViewController>("Login", "SPWInputChildInfoViewController",
-                                                [](auto* s, Tour& t) {
-                                                    s->setChildId(t.user()->nowChildID());
-                                                    s->setIsCurrent(true);
-                                                    s->setPropParentId(t.userId());
-                                                })}},
+          // A finger on the current child, the list's first row.
+          [](Tour& t) {
+              auto* list = qobject_cast<SPWChildListViewController*>(t.top());
+              if (!list)
+                  return t.fail(QStringLiteral("no children list"));
+              if (!QTest::qWaitFor([list] { return list->tableView()->numberOfSections() > 0; },
+                                   5000))
+                  return t.fail(QStringLiteral("the children list stayed empty"));
+              list->tableView()->tapRow(IndexPath{0, 0});
+          }}},
         {"parent", "SPWRelationListViewController", {parentCenter, relationList}},
         {"parent",
          "SPWRelationDetailViewController",

@@ -51,7 +51,10 @@ bool tapAt(const QPoint& windowPoint) {
 }
 
 bool tap(QWidget* widget) {
-    return widget && tap(widget, widget->rect().center());
+    // The window gets ready first: showing it lays the widget out, which may move its middle.
+    if (widget && !readyWindow())
+        return false;
+    return widget ? tap(widget, widget->rect().center()) : tap(widget, QPoint());
 }
 
 bool tap(QWidget* widget, const QPoint& local) {

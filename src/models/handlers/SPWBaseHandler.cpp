@@ -1,5 +1,6 @@
 #include "models/handlers/SPWBaseHandler.h"
 
+#include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
@@ -343,13 +344,7 @@ QVariant SPWBaseHandler::valueFromData(const QJsonValue& response, const QString
 }
 
 std::optional<QString> SPWBaseHandler::idFromData(const QJsonValue& response, const QString& key) {
-    const QJsonValue value = dataOf(response).toObject().value(key);
-    if (!value.isString() && !value.isDouble())
-        return std::nullopt;
-    const QString id = Values::describe(value);
-    if (id.isEmpty() || id == QLatin1String("(null)"))
-        return std::nullopt;
-    return id;
+    return SPWUtilities::idString(dataOf(response).toObject().value(key));
 }
 
 std::shared_ptr<SPWUserInfo> SPWBaseHandler::sessionUserToUpdate() const {

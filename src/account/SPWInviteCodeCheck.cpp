@@ -1,0 +1,14 @@
+#include "account/SPWInviteCodeCheck.h"
+
+namespace SPWInviteCodeCheck {
+
+bool hasCodeLength(const QString& code) {
+    return code.size() >= 8 && code.size() <= 10;
+}
+
+QString failureMessage(int errorCode) {
+    return errorCode == 1001 ? QStringLiteral("请检查您的邀请码")
+                             : QStringLiteral("请求失败，请检查您的网络");
+}
+
+} // namespace SPWInviteCodeCheck

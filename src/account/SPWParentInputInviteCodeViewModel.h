@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/foundation/JsonModel.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// What the parent's invitation-code entry shows and what it does next, without a widget. A
+// parent types a class code (third character "1", handed out by a teacher) or a family code
+// (third character "2", handed out by a child's first parent); once the server accepted it the
+// details of the class or of the child are shown, and the parent joins the class (and then adds
+// the child, or moves an existing child there) or the family with a chosen relation.
+//
+// The kind of code, the code, the reply and the "accepted" flag change together, and only when
+// the server accepted a code; a failed check changes nothing. Once a code is accepted it can no
+// longer be edited, and the join sends that code and the ids of its reply.
+class SPWParentInputInviteCodeViewModel {
+public:
+    enum class Kind { Class, Family };
+    enum class Step {
+        None,
+        Toast,              // show `text`
+        VerifyCode,         // `kind` of `code`
+        LoadRelations,      // "Parent/getRelation" with `childId`
+        ShowRelationPicker, // every relation, or without father and mother as `father`/`mother`
+        JoinClass,          // `schoolId`, `classId`, `childId` (empty: a new child follows)
+        JoinFamily,         // `code`, `relationId`, `childId`
+        Reload,
+        EnterHome,
+        PopToRoot,
+        PopToChildList,
+        AddChild, // the segue to the child form
+    };
+    struct Next {
+        Step step = Step::None;
+        QString text;
+        Kind kind = Kind::Class;
+        QString code;
+        QString schoolId;
+        QString classId;
+        QString childId;
+        QString relationId;
+        bool father = false;
+        bool mother = false;
+    };
+
+    // `childId`: a child of the user to move into the class of a class code.
+    explicit SPWParentInputInviteCodeViewModel(const OptionalString& childId = std::nullopt);
+
+    Next checkCode(const QString& typed) const;
+    Next codeChecked(Kind kind, const QString& code, const QJsonObject& data);
+    Next codeFailed(int errorCode) const;
+
+    Next relationFieldTapped() const;
+    Next relationsLoaded(const QJsonArray& relations) const;
+    // The relation picked: its title and its id as the relation list gave it.
+    Next relationPicked(const QString& title, const QJsonValue& relationId);
+
+    Next confirmPressed() const;
+    // After a join. `inChain`: the onboarding chain or an identity switch.
+    Next joined(bool inChain) const;
+    // `belowIsChildList`: the screen under this one is the children list.
+    Next skipPressed(bool belowIsChildList) const;
+
+    // What the screen shows.
+    int numberOfSections() const { return m_authInviteCode ? 4 : 1; }
+    int numberOfRows(int section) const;
+    bool authInviteCode() const { return m_authInviteCode; }
+    bool isTeacherInviteCode() const { return m_kind == Kind::Class; }
+    bool isCodeEditable() const { return !m_authInviteCode; }
+    // The class line ("★ 您孩子所在的幼儿园是…幼儿园"), empty before a class code is accepted.
+    QString gardenName() const;
+    // The button's title; nothing keeps the storyboard's (a class code).
+    OptionalString buttonTitle() const;
+    QString relationTitle() const { return m_relationTitle; }
+    OptionalString selectedRelation() const { return m_selectedRelation; }
+    QString verifiedCode() const { return m_verifiedCode; }
+    const QJsonObject& personInfo() const { return m_personInfo; }
+    // A text of the reply ("schoolName", "childName", …); an id as text.
+    QString info(const QString& key) const;
+
+private:
+    static Next make(Step step);
+    static Next toast(const QString& text);
+    bool movesChild() const;
+
+    OptionalString m_propChildId;
+    bool m_authInviteCode = false;
+    Kind m_kind = Kind::Class;
+    bool m_familyAccepted = false;
+    QString m_verifiedCode;
+    QJsonObject m_personInfo;
+    OptionalString m_selectedRelation;
+    QString m_relationTitle;
+};

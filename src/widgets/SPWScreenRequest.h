@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class SPWBaseHandler;
+class ViewController;
+
+// How a screen sends a request and hears its answer, the usual way: the progress indicator
+// while it runs (unless the screen asks for none), then, on the answer, first the model work
+// (which runs even when the screen has gone meanwhile, since the server has already changed),
+// then, only while the screen is still there, the progress goes and either the failure is
+// handled (by default a toast of the error's message) or the success runs. All of it runs on
+// the main thread, also for a request its setup refused (which answers on a worker).
+struct SPWScreenRequest {
+    std::function<void(const QVariant& result)> modelWork = {};
+    std::function<void(const QVariant& result)> success = {};
+    std::function<void(const Error& error)> failure = {};
+    bool showsProgress = true;
+};
+
+// Configures the handler's completion and hands it to the session.
+void spw_send(ViewController* screen, const std::shared_ptr<SPWBaseHandler>& handler,
+              SPWScreenRequest request);

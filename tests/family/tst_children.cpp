@@ -1,0 +1,421 @@
+// The parent's children: the child form in its two modes against the rights of the viewer, what
+// a save sends, and the children list with its current child and pending relations.
+
+#include "account/SPWParentInputInviteCodeViewController.h"
+#include "app/SPWStoryboards.h"
+#include "family/SPWChildListCell.h"
+#include "family/SPWChildListViewController.h"
+#include "family/SPWInputChildInfoViewController.h"
+#include "family/SPWInputChildInfoViewModel.h"
+#include "models/SPWParentHood.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiTestHooks.h"
+#include "support/AvatarUpload.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
+#include "support/ScreenTestFixture.h"
+#include "widgets/SPWHeadButton.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+using Model = SPWInputChildInfoViewModel;
+Q_DECLARE_METATYPE(Model::Step)
+Q_DECLARE_METATYPE(Model::RightButton)
+
+namespace {
+const QString Uid = QStringLiteral("12");
+
+// A child as "School/getChildInfo" gives it; `fields` replace or add keys.
+QJsonObject child(const QJsonObject& fields = {}) {
+    QJsonObject info{{"childId", "301"}, {"childName", "张子轩"},    {"aliasName", "轩轩"},
+                     {"gender", "1"},    {"birthday", "1577836800"}, {"foodProhibited", ""},
+                     {"relation", "3"},  {"parentId", "40"},         {"headIcon", ""}};
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        info.insert(it.key(), it.value());
+    return info;
+}
+
+Model::Values form(const QJsonObject& fields = {}) {
+    return Model::valuesOf(child(fields));
+}
+
+void logIn() {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(Uid);
+    user->setIdentity(QStringLiteral("2"));
+    user->setNowChildID(QStringLiteral("301"));
+    SPWSession::sharedInstance()->updateLoginState(Uid, QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+QStringList keysOf(const QMap<QString, QString>& fields) {
+    QStringList keys = fields.keys();
+    keys.removeAll("appkey");
+    keys.removeAll("uid");
+    return keys;
+}
+} // namespace
+
+class ChildrenTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScreenTestFixture> m_fixture;
+    QPointer<NavigationController> m_navigation;
+
+    template <class T>
+    T* push(const QString& identifier, std::function<void(T*)> setup = {}) {
+        auto* screen = qobject_cast<T*>(Storyboard::instantiate(SPWStoryboards::Login, identifier));
+        if (setup)
+            setup(screen);
+        m_navigation->pushViewController(screen, false);
+        return screen;
+    }
+    // The child form in show mode for child 301, opened as the children list opens it.
+    SPWInputChildInfoViewController* showChild(bool isCurrent = false) {
+        return push<SPWInputChildInfoViewController>(
+            "SPWInputChildInfoViewController", [isCurrent](SPWInputChildInfoViewController* s) {
+                s->setChildId(QStringLiteral("301"));
+                s->setPropStatus(QStringLiteral("1"));
+                s->setIsCurrent(isCurrent);
+                s->setPropParentId(QStringLiteral("40"));
+            });
+    }
+    QList<RecordedRequest> sent(const QString& path) const {
+        QList<RecordedRequest> list;
+        for (const RecordedRequest& request : m_fixture->server().requests()) {
+            if (request.path == "/api/" + path)
+                list << request;
+        }
+        return list;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = ScreenTestFixture::withDelegate();
+        m_fixture->server().setReply(
+            "GET", "/api/comment/getParenthoodList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
+                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}}));
+        SPWParentHood::resetSharedInstance();
+        QTRY_VERIFY(SPWParentHood::sharedInstance()->parentHood().has_value());
+        logIn();
+        m_navigation = new NavigationController(new ViewController);
+        Application::shared()->setRootViewController(m_navigation);
+    }
+    void cleanup() {
+        TextField::resignFirstResponder();
+        m_fixture.reset();
+        SPWParentHood::resetSharedInstance();
+    }
+
+    // ---- the child form as a state machine
+
+    void modesAndRights_data() {
+        QTest::addColumn<QString>("childId");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("isCurrent");
+        QTest::addColumn<QString>("propParentId");
+        // The loaded child's "parentId" and "relation"; an empty parent: nothing loaded.
+        QTest::addColumn<QString>("parentId");
+        QTest::addColumn<QString>("relation");
+        QTest::addColumn<Model::RightButton>("right");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("hints");
+
+        using R = Model::RightButton;
+        const QString keep = "(kept)";
+        QTest::newRow("creation") << ""
+                                  << "" << false << ""
+                                  << ""
+                                  << "" << R::None << keep << 1;
+        QTest::newRow("shown, not loaded yet") << "301"
+                                               << "1" << false << "40"
+                                               << ""
+                                               << "" << R::None << "设置为当前孩子" << 0;
+        QTest::newRow("first parent")
+            << "301"
+            << "1" << false << "40" << Uid << "3" << R::Edit << "设置为当前孩子" << 0;
+        QTest::newRow("father") << "301"
+                                << "1" << false << "40"
+                                << "40"
+                                << "1" << R::Edit << "设置为当前孩子" << 0;
+        QTest::newRow("mother") << "301"
+                                << "1" << false << "40"
+                                << "40"
+                                << "2" << R::Edit << "设置为当前孩子" << 0;
+        QTest::newRow("grandfather") << "301"
+                                     << "1" << false << "40"
+                                     << "40"
+                                     << "3" << R::None << "设置为当前孩子" << 0;
+        QTest::newRow("current child") << "301"
+                                       << "1" << true << "40"
+                                       << "40"
+                                       << "1" << R::Edit << "重新关联班级" << 0;
+        QTest::newRow("removed, user is first parent") << "301"
+                                                       << "3" << false << Uid << "40"
+                                                       << "3" << R::None << "重新关联班级" << 0;
+        QTest::newRow("removed, another first parent") << "301"
+                                                       << "3" << false << "40"
+                                                       << "40"
+                                                       << "1" << R::Edit << "设置为当前孩子" << 0;
+    }
+    void modesAndRights() {
+        QFETCH(QString, childId);
+        QFETCH(QString, status);
+        QFETCH(bool, isCurrent);
+        QFETCH(QString, propParentId);
+        QFETCH(QString, parentId);
+        QFETCH(QString, relation);
+        QFETCH(Model::RightButton, right);
+        QFETCH(QString, action);
+        QFETCH(int, hints);
+
+        const auto text = [](const QString& value) -> OptionalString {
+            return value.isEmpty() ? OptionalString() : OptionalString(value);
+        };
+        Model model(text(childId), text(status), isCurrent, text(propParentId), Uid);
+        if (!parentId.isEmpty())
+            model.childLoaded(child({{"parentId", parentId}, {"relation", relation}}));
+        QCOMPARE(model.rightButton(), right);
+        QCOMPARE(model.actionTitle().value_or("(kept)"), action);
+        QCOMPARE(model.hintRows(), hints);
+        QCOMPARE(model.areFieldsEnabled(), childId.isEmpty());
+        // Editing opens only where the button is; it hides the action button until saved.
+        const Model::Step step = model.editPressed(form()).step;
+        QCOMPARE(step, right == Model::RightButton::Edit ? Model::Step::Reload : Model::Step::None);
+        QCOMPARE(model.isEditing(), right == Model::RightButton::Edit);
+        QCOMPARE(model.isActionButtonHidden(), right == Model::RightButton::Edit);
+    }
+
+    void creationChecksInOrder_data() {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<QString>("toast");
+        // Each row leaves out one value; gender counts only once chosen.
+        const QJsonObject none{{"childName", ""}};
+        QTest::newRow("nothing") << none << "请输入名字";
+        QTest::newRow("no gender chosen") << QJsonObject{{"gender", QJsonValue()}} << "请选择性别";
+        QTest::newRow("no birthday") << QJsonObject{{"birthday", "(null)"}} << "请选择生日";
+        QTest::newRow("no relation")
+            << QJsonObject{{"relation", QJsonValue()}} << "请选择您与孩子的关系";
+        QTest::newRow("complete") << QJsonObject{} << "";
+    }
+    void creationChecksInOrder() {
+        QFETCH(QJsonObject, fields);
+        QFETCH(QString, toast);
+        Model model(std::nullopt, std::nullopt, false, std::nullopt, Uid);
+        const Model::Next next = model.actionPressed(form(fields));
+        QCOMPARE(next.text, toast);
+        QCOMPARE(next.step, toast.isEmpty() ? Model::Step::Save : Model::Step::Toast);
+    }
+
+    void showSaveSendsWhatDiffers_data() {
+        QTest::addColumn<QJsonObject>("edited");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("nothing changed") << QJsonObject{} << QStringList{};
+        QTest::newRow("a new name")
+            << QJsonObject{{"childName", "张小轩"}} << QStringList{"childName"};
+        // An emptied text is a change, sent as the empty text.
+        QTest::newRow("nickname emptied")
+            << QJsonObject{{"aliasName", ""}} << QStringList{"aliasName"};
+        QTest::newRow("the same birthday picked again")
+            << QJsonObject{{"birthday", "1577836800"}} << QStringList{};
+        QTest::newRow("another relation, food noted")
+            << QJsonObject{{"relation", "1"}, {"foodProhibited", "花生"}}
+            << QStringList{"foodProhibited", "relationId"};
+    }
+    void showSaveSendsWhatDiffers() {
+        QFETCH(QJsonObject, edited);
+        QFETCH(QStringList, sent);
+        Model model(QStringLiteral("301"), QStringLiteral("1"), false, QStringLiteral("40"), Uid);
+        model.childLoaded(child({{"parentId", Uid}}));
+        model.editPressed(form());
+        const Model::Next next = model.editPressed(form(edited));
+        QStringList keys;
+        const Model::Values& v = next.values;
+        for (const auto& [key, set] : {std::pair{"childName", v.childName.has_value()},
+                                       {"aliasName", v.aliasName.has_value()},
+                                       {"gender", v.gender.has_value()},
+                                       {"birthday", v.birthday.has_value()},
+                                       {"foodProhibited", v.foodProhibited.has_value()},
+                                       {"relationId", v.relationId.has_value()},
+                                       {"headIcon", v.headIcon.has_value()}}) {
+            if (set)
+                keys << key;
+        }
+        keys.sort();
+        QCOMPARE(keys, sent);
+        // Nothing to send ends the editing at once.
+        QCOMPARE(next.step, sent.isEmpty() ? Model::Step::Reload : Model::Step::Save);
+        QCOMPARE(model.isEditing(), !sent.isEmpty());
+    }
+
+    // ---- the child form on screen
+
+    void showModeEditsWithANewAvatar() {
+        AvatarUpload avatars(m_fixture->server());
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, child({{"parentId", Uid}})));
+        m_fixture->server().setReply("POST", "/api/user/updateChildInfo",
+                                     FixtureServer::envelope(0));
+        SPWInputChildInfoViewController* screen = showChild();
+        QCOMPARE(screen->title(), QString("孩子详情"));
+        QTRY_VERIFY(screen->rightBarButton() && !ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->nameTextField()->text(), QString("张子轩"));
+        QCOMPARE(screen->birthdayTextField()->text(), QString("2020-01-01"));
+        QCOMPARE(screen->relationTextField()->text(), QString("爷爷"));
+        QCOMPARE(screen->genderTextField()->selectedGender(), OptionalString("1"));
+        QCOMPARE(screen->actionButton()->title(), QString("设置为当前孩子"));
+        QVERIFY(!screen->nameTextField()->isEnabled());
+        QVERIFY(ScreenCheck::capture("child-form-show"));
+        QTRY_COMPARE(ScreenCheck::unreadableTexts(screen->view()).join(", "), QString());
+
+        screen->rightBarButton()->trigger();
+        QCOMPARE(screen->rightBarButton()->title(), QString("完成"));
+        QVERIFY(screen->actionButton()->isHidden());
+        QVERIFY(AvatarUpload::pick(screen->headButton()));
+        QVERIFY(Finger::tap(screen->foodProhibitTextField()));
+        QVERIFY(Finger::type("花生"));
+        screen->rightBarButton()->trigger();
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
+        const RecordedRequest save = sent("user/updateChildInfo").first();
+        QCOMPARE(keysOf(save.form), QStringList({"childId", "foodProhibited", "headIcon"}));
+        QCOMPARE(save.form.value("foodProhibited"), QString("花生"));
+        QVERIFY(save.form.value("headIcon").startsWith(AvatarUpload::Bucket + "/"));
+        QTRY_COMPARE(screen->rightBarButton()->title(), QString("编辑"));
+        QVERIFY(!screen->foodProhibitTextField()->isEnabled());
+        QVERIFY(!screen->actionButton()->isHidden());
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    void failedFetchOffersNothingToSave() {
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(1011,
+                                                             QJsonValue(QJsonValue::Undefined),
+                                                             QStringLiteral("孩子不存在")));
+        SPWInputChildInfoViewController* screen = showChild();
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/School/getChildInfo", 1));
+        QTRY_VERIFY(!ProgressOverlay::recentToasts().isEmpty());
+        QVERIFY(!screen->rightBarButton());
+        QVERIFY(!screen->nameTextField()->isEnabled());
+        QVERIFY(screen->nameTextField()->text().isEmpty());
+    }
+
+    void currentChildLinksAnotherClass() {
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, child()));
+        SPWInputChildInfoViewController* screen = showChild(true);
+        QCOMPARE(screen->actionButton()->title(), QString("重新关联班级"));
+        QTRY_VERIFY(!screen->childInfo().isEmpty() && !ProgressOverlay::isProgressVisible());
+        QVERIFY(Finger::tap(screen->actionButton()));
+        auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(
+            m_navigation->topViewController());
+        QVERIFY(entry);
+        QCOMPARE(entry->propChildId(), OptionalString("301"));
+    }
+
+    void otherChildBecomesCurrent() {
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, child()));
+        m_fixture->server().setReply("GET", "/api/parent/switchCurrentChild",
+                                     FixtureServer::envelope(0));
+        SPWInputChildInfoViewController* screen = showChild();
+        QTRY_VERIFY(!screen->childInfo().isEmpty() && !ProgressOverlay::isProgressVisible());
+        QVERIFY(Finger::tap(screen->actionButton()));
+        QCOMPARE(UiTestHooks::visiblePopups().last().message, QString("确定要切换到这个孩子吗？"));
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        QTRY_COMPARE(m_navigation->viewControllers().size(), 1);
+        QCOMPARE(sent("parent/switchCurrentChild").first().query.value("childId"), QString("301"));
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->nowChildID(), OptionalString("301"));
+    }
+
+    // ---- the children list
+
+    void listMarksEachChildByItsOwnState() {
+        const QJsonArray first{QJsonObject{{"childId", "301"},
+                                           {"childName", "张子轩"},
+                                           {"is_current", true},
+                                           {"relationStatus", "1"},
+                                           {"status", "1"}},
+                               QJsonObject{{"childId", "302"},
+                                           {"childName", "张小雨"},
+                                           {"is_current", false},
+                                           {"relationStatus", "0"},
+                                           {"status", "1"}},
+                               QJsonObject{{"childId", "303"},
+                                           {"childName", "张乐乐"},
+                                           {"is_current", false},
+                                           {"relationStatus", "1"},
+                                           {"status", "3"}}};
+        // Back from the form the states have moved: 302 approved and current, 301 pending.
+        const QJsonArray second{QJsonObject{{"childId", "302"},
+                                            {"childName", "张小雨"},
+                                            {"is_current", true},
+                                            {"relationStatus", "1"},
+                                            {"status", "1"}},
+                                QJsonObject{{"childId", "301"},
+                                            {"childName", "张子轩"},
+                                            {"is_current", false},
+                                            {"relationStatus", "0"},
+                                            {"status", "1"}}};
+        m_fixture->server().queueReplies(
+            "GET", "/api/School/getUserChildList",
+            {FixtureServer::envelope(0, first), FixtureServer::envelope(0, second)});
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, child()));
+        // As the parent's centre opens it.
+        auto* list = new SPWChildListViewController;
+        list->setPropParentId(QStringLiteral("40"));
+        m_navigation->pushViewController(list, false);
+        TableView* table = list->tableView();
+        const auto states = [table] {
+            QStringList rows;
+            for (int section = 0; section < table->numberOfSections(); ++section) {
+                auto* cell = static_cast<SPWChildListCell*>(table->cellForRow({section, 0}));
+                rows << QStringLiteral("%1 current=%2 pending=%3 line=%4")
+                            .arg(cell->nameLabel()->text())
+                            .arg(!cell->currentChild()->isHidden())
+                            .arg(!cell->propLimitImage()->isHidden())
+                            .arg(!cell->topSeperator()->isHidden());
+            }
+            return rows;
+        };
+        QTRY_COMPARE(table->numberOfSections(), 3);
+        QCOMPARE(states(), QStringList({"张子轩 current=1 pending=0 line=0",
+                                        "张小雨 current=0 pending=1 line=1",
+                                        "张乐乐 current=0 pending=0 line=1"}));
+        QVERIFY(ScreenCheck::capture("child-list"));
+        QTRY_COMPARE(ScreenCheck::unreadableTexts(list->view()).join(", "), QString());
+
+        // A pending relation opens nothing.
+        table->tapRow({1, 0});
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"待审核"});
+        QCOMPARE(m_navigation->topViewController(), list);
+
+        table->tapRow({2, 0});
+        auto* form =
+            qobject_cast<SPWInputChildInfoViewController*>(m_navigation->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->childId(), OptionalString("303"));
+        QCOMPARE(form->propStatus(), OptionalString("3"));
+        QCOMPARE(form->isCurrent(), false);
+        QCOMPARE(form->propParentId(), OptionalString("40"));
+
+        m_navigation->popViewController(false);
+        QTRY_COMPARE(table->numberOfSections(), 2);
+        QCOMPARE(states(), QStringList({"张小雨 current=1 pending=0 line=0",
+                                        "张子轩 current=0 pending=1 line=1"}));
+    }
+};
+
+QTEST_MAIN(ChildrenTest)
+#include "tst_children.moc"
