@@ -1,6 +1,7 @@
 #include "support/Finger.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,14 @@ QWindow* readyWindow() {
         }
     }
     return window->windowHandle();
+}
+
+bool coveredByProgress(QWidget* hit) {
+    for (QWidget* w = hit; w; w = w->parentWidget()) {
+        if (auto* overlay = qobject_cast<ProgressOverlay*>(w))
+            return overlay->mode() == ProgressOverlay::Mode::Progress;
+    }
+    return false;
 }
 
 bool sendKey(QWindow* window, Qt::Key key, const QString& text) {
@@ -71,6 +80,12 @@ bool tap(QWidget* widget, const QPoint& local) {
     }
     const QPoint at = widget->mapTo(window, local);
     QWidget* hit = window->childAt(at);
+    // A finger waits while a progress indicator covers the screen; its hiding is queued behind
+    // the reply that ended the wait, so it may still be up for a turn of the event loop.
+    if (hit != widget && !widget->isAncestorOf(hit) && coveredByProgress(hit)) {
+        QTest::qWaitFor([&] { return !coveredByProgress(window->childAt(at)); });
+        hit = window->childAt(at);
+    }
     if (hit != widget && !widget->isAncestorOf(hit)) {
         qWarning("Finger: %s is covered by %s at (%d, %d)", qPrintable(widget->objectName()),
                  hit ? hit->metaObject()->className() : "nothing", at.x(), at.y());

@@ -1,6 +1,7 @@
 #include "support/ScreenCheck.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 
 #include <QDir>
@@ -68,6 +69,9 @@ bool capture(const QString& name) {
 }
 
 QStringList unreadableTexts(QWidget* view, double minimum) {
+    // The check is of the settled screen: a progress indicator still fading out would stand in
+    // front of the texts (its hiding is queued behind the reply that ended the wait).
+    QTest::qWaitFor([] { return !progressShowing(); });
     QStringList unreadable;
     QWidget* top = view->window();
     for (QLabel* label : view->findChildren<QLabel*>()) {
@@ -91,7 +95,20 @@ QStringList unreadableTexts(QWidget* view, double minimum) {
                                   .arg(label->objectName(), label->text())
                                   .arg(worst, 0, 'f', 2));
     }
+    // QCOMPARE on lists of different sizes names only the sizes; the log says which text failed.
+    for (const QString& entry : unreadable)
+        qWarning("unreadable text: %s", qPrintable(entry));
     return unreadable;
+}
+
+bool progressShowing() {
+    for (ProgressOverlay* overlay :
+         Application::shared()->window()->findChildren<ProgressOverlay*>()) {
+        if (overlay->mode() == ProgressOverlay::Mode::Progress &&
+            overlay->isVisibleTo(overlay->parentWidget()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ScreenCheck

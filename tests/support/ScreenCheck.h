@@ -29,4 +29,8 @@ QStringList unreadableTexts(QWidget* view, double minimum = MinimumContrast);
 // The WCAG contrast ratio of two colours (alpha ignored).
 double contrast(const QColor& a, const QColor& b);
 
+// Whether a progress indicator shows anywhere in the window, on a screen's view or on the
+// window itself.
+bool progressShowing();
+
 } // namespace ScreenCheck
