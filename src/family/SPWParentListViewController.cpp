@@ -41,7 +41,7 @@ QJsonArray SPWParentListViewController::familyRecords(const QJsonArray& people) 
 
 qreal SPWParentListViewController::rowHeight(const QJsonObject& person) {
     const QJsonValue address = person.value(QStringLiteral("address"));
-    if (!Values::isValidString(address))
+    if (!Values::isValidString(address) || address.toString() == QLatin1String("(null)"))
         return 80;
     const int width = int(ScreenMetrics::width()) - 85;
     return 80 + QFontMetrics(SPWFormPage::font(14))

@@ -157,6 +157,8 @@ void SPWRelationDetailViewController::updateRelationState(qint64 state) {
             self->m_auditButton->setTitle(QStringLiteral("删  除"));
             return;
         }
+        // At once: the screen leaves now, and a queued hide would find it gone.
+        hideProgress(self);
         if (NavigationController* navigation = self->navigationController())
             navigation->popViewController(true);
     });

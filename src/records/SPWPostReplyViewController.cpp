@@ -155,6 +155,8 @@ void SPWPostReplyViewController::reply() {
             spw_showToastMessage(error->localizedDescription(), weakSelf);
             return;
         }
+        // At once: the screen leaves now, and a queued hide would find it gone.
+        hideProgress(weakSelf);
         if (NavigationController* navigation = weakSelf->navigationController())
             navigation->popViewController(true);
     });

@@ -190,6 +190,8 @@ void SPWRatingViewController::postReview() {
             spw_showToastMessage(error->localizedDescription(), weakSelf);
             return;
         }
+        // At once: the screen leaves now, and a queued hide would find it gone.
+        hideProgress(weakSelf);
         if (NavigationController* navigation = weakSelf->navigationController())
             navigation->popViewController(true);
     });

@@ -32,8 +32,8 @@
 #include "family/SPWParentListViewController.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
-#include "models/SPWSchoolInfo.h"
 #include "models/SPWReview.h"
+#include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -90,12 +90,9 @@ const QStringList NotYetBuilt = {
     "SPWMessageViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
-    "SPWParentListViewController",
     "SPWParentPushViewController",
     "SPWPostMessageViewController",
     "SPWRecipeViewController",
-    "SPWRelationDetailViewController",
-    "SPWRelationListViewController",
     "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
     "SPWTeacherHomeViewController",
@@ -566,11 +563,14 @@ QList<Stop> stops() {
         {"parent",
          "SPWRelationDetailViewController",
          {parentCenter, relationList,
-          segue<SPWRelationDetailViewController>("SPWRelationDetailSegue",
-                                                 [](auto* s, Tour& t) {
-                                                     s->setRelationInfo(t.currentChild());
-                                                     s->setIsFirstRelation(true);
-                                                 })}},
+          [](Tour& t) {
+              auto* list = qobject_cast<SPWRelationListViewController*>(t.top());
+              if (!list || list->tableView()->numberOfSections() == 0)
+                  return t.fail(QStringLiteral("no family list"));
+              // A relative when there is one, else the first parent.
+              const int section = list->tableView()->numberOfSections() - 1;
+              list->tableView()->tapRow(IndexPath{section, 0});
+          }}},
         {"parent",
          "SPWInviteCodeViewController",
          {parentCenter, relationList,
