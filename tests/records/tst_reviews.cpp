@@ -323,7 +323,9 @@ private Q_SLOTS:
                               replied->busRating()->text()}),
                  (QStringList{"老师 4.0", "伙食 3.5", "校车 3.5"}));
         QVERIFY(ScreenCheck::capture("reviewhistory"));
-        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        const QStringList unreadable =
+            ScreenCheck::unreadableTexts(Application::shared()->window());
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join('\n')));
         auto* empty = table->cellForRow(IndexPath{0, 1});
         QVERIFY(qobject_cast<SPWReviewNoReplyCell*>(empty) &&
                 !qobject_cast<SPWReviewTableCell*>(empty));
@@ -424,7 +426,11 @@ private Q_SLOTS:
         QVERIFY(open);
         QCOMPARE(open->relationship()->text(), QString());
         QVERIFY(ScreenCheck::capture("evaluatelist"));
-        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        // A drawn frame first, as on screen: the tags are laid out for the row's final width.
+        ScreenCheck::render();
+        const QStringList unreadable =
+            ScreenCheck::unreadableTexts(Application::shared()->window());
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join('\n')));
 
         list->tableView()->tapRow({0, 0});
         QCOMPARE(m_navigation->topViewController(), list);
