@@ -1,5 +1,92 @@
 #include "family/SPWParentListViewController.h"
 
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetParentsHandler.h"
+#include "models/handlers/SPWResult.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/TableView.h"
+#include "widgets/SPWFormPage.h"
+#include "widgets/SPWPersonCell.h"
+#include "widgets/SPWProgressHUD.h"
+
+#include <QFontMetrics>
+#include <QJsonObject>
+#include <QPointer>
+
 SPWParentListViewController::SPWParentListViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("家长列表"), parent) {
+    : TableViewController(parent) {
+    setTitle(QStringLiteral("家长列表"));
+}
+
+void SPWParentListViewController::viewDidLoad() {
+    TableView* table = tableView();
+    table->registerCell(QStringLiteral("SPWPersonCell"), [] { return new SPWPersonCell; });
+    table->setTableFooterView(new QWidget);
+    getParents();
+}
+
+QJsonArray SPWParentListViewController::familyRecords(const QJsonArray& people) {
+    QJsonArray kept;
+    for (const QJsonValue& value : people) {
+        const QJsonValue relation = value.toObject().value(QStringLiteral("relation"));
+        if (!relation.isString() && !relation.isDouble())
+            continue;
+        const qint64 kind = Values::integerValue(relation);
+        if (kind >= 1 && kind <= 6)
+            kept.append(value);
+    }
+    return kept;
+}
+
+qreal SPWParentListViewController::rowHeight(const QJsonObject& person) {
+    const QJsonValue address = person.value(QStringLiteral("address"));
+    if (!Values::isValidString(address) || address.toString() == QLatin1String("(null)"))
+        return 80;
+    const int width = int(ScreenMetrics::width()) - 85;
+    return 80 + QFontMetrics(SPWFormPage::font(14))
+                    .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, address.toString())
+                    .height();
+}
+
+void SPWParentListViewController::getParents() {
+    auto handler = std::make_shared<SPWGetParentsHandler>();
+    handler->setupGetParents(m_childId, SPWSession::sharedInstance()->uid());
+    spw_showProgress(this);
+    QPointer<SPWParentListViewController> weakSelf(this);
+    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
+        if (!weakSelf)
+            return;
+        spw_hideProgress(weakSelf);
+        if (error) {
+            spw_showToastMessage(error->localizedDescription(), weakSelf);
+            return;
+        }
+        const std::optional<QJsonArray> people = resultAs<QJsonArray>(result, error);
+        if (!people) {
+            spw_showToastMessage(QStringLiteral("该小孩还没有家长"), weakSelf);
+            return;
+        }
+        weakSelf->m_relationList = familyRecords(*people);
+        weakSelf->tableView()->reloadData();
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+int SPWParentListViewController::numberOfRows(TableView*, int) {
+    return int(m_relationList.size());
+}
+
+TableViewCell* SPWParentListViewController::cellForRow(TableView* tableView,
+                                                       const IndexPath& indexPath) {
+    auto* cell = qobject_cast<SPWPersonCell*>(
+        tableView->dequeueReusableCell(QStringLiteral("SPWPersonCell")));
+    if (cell)
+        cell->updateCellWithPerson(m_relationList.at(indexPath.row).toObject().toVariantMap(),
+                                   m_childName.value_or(QString()));
+    return cell;
+}
+
+qreal SPWParentListViewController::heightForRow(TableView*, const IndexPath& indexPath) {
+    return rowHeight(m_relationList.at(indexPath.row).toObject());
 }

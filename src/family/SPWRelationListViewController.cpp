@@ -1,5 +1,207 @@
 #include "family/SPWRelationListViewController.h"
 
+#include "account/SPWInviteCodeViewController.h"
+#include "common/SPWTools.h"
+#include "family/SPWRelationDetailViewController.h"
+#include "family/SPWRelationListCell.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "models/handlers/SPWGetFamilyHandler.h"
+#include "models/handlers/SPWResult.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWFormPage.h"
+#include "widgets/SPWProgressHUD.h"
+
+namespace {
+const QString DetailSegue = QStringLiteral("SPWRelationDetailSegue");
+
+QString loggedInUid() {
+    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    return user ? user->uid().value_or(QString()) : QString();
+}
+
+// A user id as text, whether it came as text or as a number.
+QString idText(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return QString();
+}
+} // namespace
+
 SPWRelationListViewController::SPWRelationListViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("家庭成员"), parent) {
+    : TableViewController(parent) {
+    setTitle(QStringLiteral("家庭成员"));
+}
+
+void SPWRelationListViewController::viewDidLoad() {
+    TableView* table = tableView();
+    table->registerCell(QStringLiteral("SPWRelationListCell"),
+                        [] { return new SPWRelationListCell; });
+    table->setTableFooterView(new QWidget);
+}
+
+void SPWRelationListViewController::viewWillAppear(bool animated) {
+    TableViewController::viewWillAppear(animated);
+    getFamilyMembers();
+}
+
+void SPWRelationListViewController::setFirstRelation(bool isFirst) {
+    m_isFirstRelation = isFirst;
+    if (!isFirst) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+        return;
+    }
+    if (navigationItem()->rightBarButtonItem())
+        return;
+    QPointer<SPWRelationListViewController> weakSelf(this);
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withTitle(
+        QStringLiteral("邀请"),
+        [weakSelf] {
+            if (weakSelf)
+                weakSelf->inviteRelationAction();
+        },
+        this));
+}
+
+void SPWRelationListViewController::getFamilyMembers() {
+    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    auto handler = std::make_shared<SPWGetFamilyHandler>();
+    handler->setupGetFamily(user ? user->nowChildID() : std::nullopt);
+    spw_showProgress(this);
+    QPointer<SPWRelationListViewController> weakSelf(this);
+    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
+        if (!weakSelf)
+            return;
+        SPWRelationListViewController* self = weakSelf;
+        spw_hideProgress(self);
+        const std::optional<QJsonObject> family = resultAs<QJsonObject>(result, error);
+        if (error || !family) {
+            // Who may invite is unknown now: nobody.
+            self->setFirstRelation(false);
+            if (error)
+                spw_showToastMessage(error->localizedDescription(), self);
+            return;
+        }
+        self->m_loaded = true;
+        self->m_firstRelation = *family;
+        const QString firstUid = idText(family->value(QStringLiteral("uid")));
+        self->setFirstRelation(!firstUid.isEmpty() && firstUid == loggedInUid());
+        self->m_relationList = family->value(QStringLiteral("relationship")).toArray();
+        self->tableView()->reloadData();
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWRelationListViewController::inviteRelationAction() {
+    auto* invite =
+        qobject_cast<SPWInviteCodeViewController*>(SPWTools::viewControllerWithStoryboard(
+            QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController")));
+    if (!invite || !navigationController()) {
+        delete invite;
+        return;
+    }
+    invite->setChildInfo(m_childInfo);
+    navigationController()->pushViewController(invite, true);
+}
+
+SPWRelationListViewController::RowLook
+SPWRelationListViewController::rowLook(int section, int row, int relativeCount,
+                                       bool viewerIsFirstRelation, bool approved) {
+    RowLook look;
+    look.topSeperator = row == 0;
+    look.middleSeperator = row != 0;
+    look.bottonSeperator = section == 0 || row == relativeCount - 1;
+    if (section == 1) {
+        look.auditButton = viewerIsFirstRelation && !approved;
+        look.auditTitle = approved ? QStringLiteral("删除") : QStringLiteral("审核");
+    }
+    return look;
+}
+
+QJsonObject SPWRelationListViewController::recordAt(const IndexPath& indexPath) const {
+    if (indexPath.section == 0)
+        return m_firstRelation;
+    return m_relationList.at(indexPath.row).toObject();
+}
+
+int SPWRelationListViewController::numberOfSections(TableView*) {
+    if (!m_loaded)
+        return 0;
+    return m_relationList.isEmpty() ? 1 : 2;
+}
+
+int SPWRelationListViewController::numberOfRows(TableView*, int section) {
+    return section == 0 ? 1 : int(m_relationList.size());
+}
+
+TableViewCell* SPWRelationListViewController::cellForRow(TableView* tableView,
+                                                         const IndexPath& indexPath) {
+    auto* cell = qobject_cast<SPWRelationListCell*>(
+        tableView->dequeueReusableCell(QStringLiteral("SPWRelationListCell")));
+    if (!cell)
+        return nullptr;
+    const QJsonObject record = recordAt(indexPath);
+    cell->updateCellWithData(record);
+    const RowLook look =
+        rowLook(indexPath.section, indexPath.row, int(m_relationList.size()), m_isFirstRelation,
+                Values::truthValue(record.value(QStringLiteral("status"))));
+    cell->topSeperator()->setVisible(look.topSeperator);
+    cell->middleSeperator()->setVisible(look.middleSeperator);
+    cell->bottonSeperator()->setVisible(look.bottonSeperator);
+    cell->auditButton()->setTitle(look.auditTitle);
+    cell->auditButton()->setVisible(look.auditButton);
+    QPointer<SPWRelationListViewController> weakSelf(this);
+    cell->setButtonAction([weakSelf, indexPath](SPWRelationListCell*) {
+        if (!weakSelf)
+            return;
+        weakSelf->m_currentIndexPath = indexPath;
+        weakSelf->performSegue(DetailSegue, QVariant::fromValue(indexPath));
+    });
+    cell->update();
+    return cell;
+}
+
+qreal SPWRelationListViewController::heightForRow(TableView*, const IndexPath&) {
+    return SPWRelationListCell::RowHeight;
+}
+
+qreal SPWRelationListViewController::heightForHeader(TableView*, int) {
+    return 30;
+}
+
+QWidget* SPWRelationListViewController::viewForHeader(TableView*, int section) {
+    auto* header = new QWidget;
+    ViewGeometry::setBackgroundColor(header, Qt::white);
+    auto* label = new Label(
+        section == 0 ? QStringLiteral("    第一家长") : QStringLiteral("    亲属"), header);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    label->setFont(SPWFormPage::font(12));
+    label->setTextColor(QColor(153, 153, 153));
+    label->setGeometry(0, 0, int(ScreenMetrics::width()), 30);
+    return header;
+}
+
+void SPWRelationListViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRow(indexPath);
+    performSegue(DetailSegue, QVariant::fromValue(indexPath));
+}
+
+void SPWRelationListViewController::prepareForSegue(const StoryboardSegue& segue,
+                                                    const QVariant& sender) {
+    auto* detail = qobject_cast<SPWRelationDetailViewController*>(segue.destination());
+    if (segue.identifier() != DetailSegue || !detail || !sender.canConvert<IndexPath>())
+        return;
+    detail->setRelationInfo(recordAt(sender.value<IndexPath>()));
+    detail->setIsFirstRelation(m_isFirstRelation);
 }

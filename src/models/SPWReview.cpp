@@ -1,5 +1,7 @@
 #include "models/SPWReview.h"
 
+#include "common/SPWUtilities.h"
+
 const QList<JsonModel::Field<SPWReview>>& SPWReview::jsonFields() {
     using namespace JsonModel;
     using R = SPWReview;
@@ -31,4 +33,12 @@ const QList<JsonModel::Field<SPWReview>>& SPWReview::jsonFields() {
         text<R>("create_at", "create_at", &R::m_create_at),
     };
     return fields;
+}
+
+bool SPWReview::hasReply() const {
+    return SPWUtilities::isValidString(m_reply);
+}
+
+QString SPWReview::ratingText(const OptionalString& rating) {
+    return QString::asprintf("%0.1f", rating.value_or(QString()).trimmed().toDouble());
 }

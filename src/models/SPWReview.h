@@ -35,6 +35,13 @@ class SPWReview {
 
 public:
     static constexpr const char* modelName = "SPWReview";
+
+    // Whether the director has replied: the reply is a non-empty text.
+    bool hasReply() const;
+    // A rating as the lists show it, with one decimal: "4" is "4.0", "3.456" is "3.5"; a
+    // rating that is no number shows as "0.0".
+    static QString ratingText(const OptionalString& rating);
+
     static const QList<JsonModel::Field<SPWReview>>& jsonFields();
 };
 

@@ -32,6 +32,7 @@
 #include "family/SPWParentListViewController.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
+#include "models/SPWReview.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "platform/ui/Application.h"
@@ -47,6 +48,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
+#include "records/SPWDirectorNoReplyReviewTableCell.h"
+#include "records/SPWDirectorReviewListViewController.h"
+#include "records/SPWEvaluateListViewController.h"
 #include "records/SPWGrowRecordListViewController.h"
 #include "records/SPWLeaveDetailViewController.h"
 #include "records/SPWLeaveListViewController.h"
@@ -86,15 +90,9 @@ const QStringList NotYetBuilt = {
     "SPWMessageViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
-    "SPWParentListViewController",
     "SPWParentPushViewController",
     "SPWPostMessageViewController",
-    "SPWPostReplyViewController",
-    "SPWRatingViewController",
     "SPWRecipeViewController",
-    "SPWRelationDetailViewController",
-    "SPWRelationListViewController",
-    "SPWReviewListViewController",
     "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
     "SPWTeacherHomeViewController",
@@ -228,6 +226,25 @@ Step tapRecordKind(int row) {
         if (!overview)
             return tour.fail(QStringLiteral("no life-record overview"));
         overview->tableView()->tapRow(IndexPath{0, row});
+    };
+}
+
+// A finger on the reply button of the first review without a reply in the list on top.
+Step tapFirstReply() {
+    return [](Tour& tour) {
+        auto* list = qobject_cast<SPWEvaluateListViewController*>(tour.top());
+        if (!list)
+            return tour.fail(QStringLiteral("no school-wide review list"));
+        for (int row = 0; row < list->dataArr().size(); ++row) {
+            if (list->dataArr().at(row)->hasReply())
+                continue;
+            list->tableView()->scrollToRow(IndexPath{0, row});
+            auto* cell = qobject_cast<SPWDirectorNoReplyReviewTableCell*>(
+                list->tableView()->cellForRow(IndexPath{0, row}));
+            if (cell)
+                return QTest::mouseClick(cell->replyBtn(), Qt::LeftButton);
+        }
+        tour.fail(QStringLiteral("no review without a reply"));
     };
 }
 
@@ -447,7 +464,22 @@ QList<Stop> stops() {
                                                  s->setTeacherId(QStringLiteral("1002"));
                                                  s->setPropIsAudio(false);
                                              })}},
-        {"director", "SPWPostReplyViewController", {open("Leader", "SPWPostReplyViewController")}},
+        {"director", "SPWEvaluateListViewController", {code<SPWEvaluateListViewController>()}},
+        {"director",
+         "SPWPostReplyViewController",
+         {code<SPWEvaluateListViewController>(), tapFirstReply()}},
+        {"director",
+         "SPWDirectorReviewListViewController",
+         {code<SPWDirectorReviewListViewController>([](auto* s, Tour& t) {
+             const OptionalString school = t.user()->schoolID();
+             s->setClassID(t.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
+                 for (const DemoSchool::Room& room : demo.classes) {
+                     if (room.schoolId == school)
+                         return room.id;
+                 }
+                 return QString();
+             }));
+         })}},
 
         // The teacher.
         {"teacher", "SPWTeacherHomeViewController", {}},
@@ -531,11 +563,14 @@ QList<Stop> stops() {
         {"parent",
          "SPWRelationDetailViewController",
          {parentCenter, relationList,
-          segue<SPWRelationDetailViewController>("SPWRelationDetailSegue",
-                                                 [](auto* s, Tour& t) {
-                                                     s->setRelationInfo(t.currentChild());
-                                                     s->setIsFirstRelation(true);
-                                                 })}},
+          [](Tour& t) {
+              auto* list = qobject_cast<SPWRelationListViewController*>(t.top());
+              if (!list || list->tableView()->numberOfSections() == 0)
+                  return t.fail(QStringLiteral("no family list"));
+              // A relative when there is one, else the first parent.
+              const int section = list->tableView()->numberOfSections() - 1;
+              list->tableView()->tapRow(IndexPath{section, 0});
+          }}},
         {"parent",
          "SPWInviteCodeViewController",
          {parentCenter, relationList,
