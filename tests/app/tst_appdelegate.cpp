@@ -177,7 +177,6 @@ private Q_SLOTS:
         QVERIFY(delegate->isEnterByClickNotification());
         QVERIFY(delegate->launchSteps().contains("handleLaunchNotification"));
         SPWBroadcastButton button;
-        button.configure();
         QVERIFY(button.showsNewMark());
     }
 
@@ -185,7 +184,6 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QVERIFY(!delegate->isEnterByClickNotification());
         SPWBroadcastButton button;
-        button.configure();
         QVERIFY(!button.showsNewMark());
     }
 
