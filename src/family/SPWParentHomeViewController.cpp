@@ -15,6 +15,7 @@ void SPWParentHomeViewController::viewDidLoad() {
     // Until the home is built, it at least says who is logged in.
     showLoggedInUser();
     m_broadcastButton = new SPWBroadcastButton;
+    m_broadcastButton->configure();
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
 
     NotificationCenter& center = NotificationCenter::defaultCenter();

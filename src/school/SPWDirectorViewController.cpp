@@ -13,6 +13,7 @@ void SPWDirectorViewController::viewDidLoad() {
     // Until the home is built, it at least says who is logged in.
     showLoggedInUser();
     m_broadcastButton = new SPWBroadcastButton;
+    m_broadcastButton->configure();
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
 }
 

@@ -244,7 +244,7 @@ void SPWTeacherHomeViewController::classLoaded(const std::optional<QString>& mes
     if (message) {
         spw_showToastMessage(*message, this);
         // The class was deleted: the user refresh tells where the teacher stands now.
-        if (*message == QLatin1String("您所在的班级已被删除，请重新关联")) {
+        if (*message == QStringLiteral("您所在的班级已被删除，请重新关联")) {
             SPWSession* session = SPWSession::sharedInstance();
             session->setSessionIdentifier(QStringLiteral("teacherVerify"));
             session->updateUserInfoFromServer();

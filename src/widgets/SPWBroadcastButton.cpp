@@ -4,6 +4,9 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ViewGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr qreal DotSide = 5;
 } // namespace
@@ -21,13 +24,36 @@ void SPWBroadcastButton::configButton() {
     setTitleColor(Qt::white);
     addTouchUpInside([this] { showBroadcast(); });
     resize(sizeHint());
+    configure();
+}
+
+void SPWBroadcastButton::configure() {
     if (AppDelegateCalls* app = AppDelegateCalls::shared();
         app && app->isEnterByClickNotification())
         showNewBroadcast();
 }
 
+void SPWBroadcastButton::setShowsNewMark(bool shows) {
+    if (shows)
+        showNewBroadcast();
+    else
+        hiddenRedDot();
+}
+
 QSize SPWBroadcastButton::sizeHint() const {
-    return Button::sizeHint() + QSize(2 * DotRoom, 2 * DotRoom);
+    // Room for the dot on every side; where it stands further out (right of the director's
+    // picture), the same room on both sides, so that the picture stays centred.
+    const QSize content = Button::sizeHint();
+    const QPointF dot = redDotOrigin();
+    const int sides = std::max(DotRoom, int(std::ceil(dot.x() + DotSide - content.width())) + 1);
+    const int ends = std::max(DotRoom, int(std::ceil(-dot.y())) + 1);
+    return content + QSize(2 * sides, 2 * ends);
+}
+
+void SPWBroadcastButton::setIsDirector(bool isDirector) {
+    m_isDirector = isDirector;
+    resize(sizeHint());
+    updateGeometry();
 }
 
 QPointF SPWBroadcastButton::redDotOrigin() const {

@@ -17,8 +17,9 @@
 //     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(button));
 //
 // The dot may stand out of the button's picture (above it on the teacher's and parent's
-// button): the widget keeps DotRoom points of room on every side, and dot positions are given
-// from the picture's top-left corner, as the phone measures them.
+// button, right of it on the director's): the widget keeps room for it around the centred
+// picture, and dot positions are given from the picture's top-left corner, as the phone
+// measures them.
 class SPWBroadcastButton : public Button {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
 
     bool isDirector() const { return m_isDirector; }
     // Decides where the dot goes the next time it is shown.
-    void setIsDirector(bool isDirector) { m_isDirector = isDirector; }
+    void setIsDirector(bool isDirector);
     void setButtonTouched(Touched touched) { m_buttonTouched = std::move(touched); }
 
     // Shows the red dot (made the first time).
@@ -39,6 +40,11 @@ public:
     void showBroadcast();
 
     bool showsNewMark() const;
+    // Shows or hides the dot, as showNewBroadcast() and hiddenRedDot() do.
+    void setShowsNewMark(bool shows);
+    // Shows the dot when the process was launched by tapping a notification. The constructor
+    // already does this; kept for homes that call it after making the button.
+    void configure();
     // Nullptr until the dot was first shown.
     QWidget* redDot() const { return m_redDot; }
     // Where the dot sits for the current kind of button, from the picture's top-left corner:

@@ -177,6 +177,7 @@ private Q_SLOTS:
         QVERIFY(delegate->isEnterByClickNotification());
         QVERIFY(delegate->launchSteps().contains("handleLaunchNotification"));
         SPWBroadcastButton button;
+        button.configure();
         QVERIFY(button.showsNewMark());
     }
 
@@ -184,6 +185,7 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QVERIFY(!delegate->isEnterByClickNotification());
         SPWBroadcastButton button;
+        button.configure();
         QVERIFY(!button.showsNewMark());
     }
 
