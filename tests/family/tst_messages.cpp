@@ -60,16 +60,6 @@ FixtureReply held(const QJsonArray& list) {
     reply.hold = true;
     return reply;
 }
-// Whether a progress indicator shows anywhere in the window.
-bool busy() {
-    for (ProgressOverlay* overlay :
-         Application::shared()->window()->findChildren<ProgressOverlay*>()) {
-        if (overlay->mode() == ProgressOverlay::Mode::Progress &&
-            overlay->isVisibleTo(overlay->parentWidget()))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class MessagesTest : public QObject {
@@ -106,8 +96,9 @@ class MessagesTest : public QObject {
     SPWPostMessageViewController* openComposer() {
         server().setReply("GET", ListPath, FixtureServer::envelope(0, page(3)));
         showList();
-        if (!QTest::qWaitFor(
-                [this] { return m_list->tableView()->numberOfRows(0) == 3 && !busy(); }) ||
+        if (!QTest::qWaitFor([this] {
+                return m_list->tableView()->numberOfRows(0) == 3 && !ScreenCheck::progressShowing();
+            }) ||
             !Finger::tap(m_list->postButton()))
             return nullptr;
         return qobject_cast<SPWPostMessageViewController*>(top());
@@ -286,7 +277,7 @@ private Q_SLOTS:
         server().setReply("GET", ListPath, FixtureServer::envelope(0, page(3)));
         showList(graduated);
         QTRY_COMPARE(m_list->tableView()->numberOfRows(0), 3);
-        QTRY_VERIFY(!busy());
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
         QCOMPARE(m_list->postButton()->isVisible(), outcome != "hidden");
         if (outcome == "hidden")
             return;
@@ -389,7 +380,7 @@ private Q_SLOTS:
         QVERIFY(Finger::type("通知内容"));
         QVERIFY(Finger::tap(composer->sendButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QVERIFY(!busy());
+        QVERIFY(!ScreenCheck::progressShowing());
         if (atRoot) {
             QCOMPARE(top(), m_navigation->viewControllers().first());
             QVERIFY(server().waitForHits("GET", UserPath, 1));

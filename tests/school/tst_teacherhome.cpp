@@ -100,16 +100,6 @@ QStringList texts(QWidget* view) {
         shown.append(label->text());
     return shown;
 }
-// Whether a progress indicator shows anywhere in the window.
-bool busy() {
-    for (ProgressOverlay* overlay :
-         Application::shared()->window()->findChildren<ProgressOverlay*>()) {
-        if (overlay->mode() == ProgressOverlay::Mode::Progress &&
-            overlay->isVisibleTo(overlay->parentWidget()))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class TeacherHomeTest : public QObject {
@@ -138,7 +128,7 @@ class TeacherHomeTest : public QObject {
     bool showLoadedHome() {
         showHome();
         return server().waitForHits("GET", MessagePath, 1) &&
-               QTest::qWaitFor([this] { return !busy(); });
+               QTest::qWaitFor([this] { return !ScreenCheck::progressShowing(); });
     }
 
     // The home with its view loaded, a view model filled by hand and the header built, without a
@@ -298,7 +288,7 @@ private Q_SLOTS:
         // The refreshed user has no class: the notice follows.
         QTRY_VERIFY(m_home->emptyView() && m_home->emptyView()->isVisible());
         QCOMPARE(texts(m_home->emptyView()).value(0), QString("您还没有关联幼儿园"));
-        QVERIFY(!busy());
+        QVERIFY(!ScreenCheck::progressShowing());
     }
 
     // "点击刷新": an approval shows the class; a failure takes the indicator down and says so.
@@ -318,7 +308,7 @@ private Q_SLOTS:
         showHome();
         // The broadcasts' reply has come (it takes an indicator down too) once the dot shows.
         QTRY_VERIFY(m_home->broadcastButton()->showsNewMark());
-        QVERIFY(!busy());
+        QVERIFY(!ScreenCheck::progressShowing());
         FixtureReply held = stateCode == 0
                                 ? FixtureServer::envelope(0, userJson("7", audit))
                                 : FixtureServer::envelope(stateCode, {}, QString("服务器繁忙"));
@@ -326,7 +316,7 @@ private Q_SLOTS:
         server().setReply("GET", UserPath, held);
         QVERIFY(Finger::tap(m_home->emptyView()->findChild<Button*>("refreshButton")));
         QTRY_COMPARE(server().heldCount(), 1);
-        QTRY_VERIFY(busy());
+        QTRY_VERIFY(ScreenCheck::progressShowing());
         server().releaseAll();
         const bool approved = audit == "1";
         QTRY_COMPARE(m_home->collectionView()->isVisible(), approved);
@@ -334,7 +324,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_home->collectionView()->numberOfItems(0), 5);
         else
             QVERIFY(m_home->emptyView()->isVisible());
-        QTRY_VERIFY(!busy());
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
         QTRY_COMPARE(ProgressOverlay::recentToasts(),
                      stateCode ? QStringList{"服务器繁忙"} : QStringList());
     }
@@ -353,7 +343,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
         server().releaseAll();
         QVERIFY(server().waitForHits("GET", LeavePath, 1));
-        QTRY_VERIFY(!busy());
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
         QVERIFY(!m_home->header());
         QVERIFY(!m_home->collectionView()->isVisible());
 
