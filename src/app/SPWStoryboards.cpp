@@ -24,7 +24,6 @@
 #include "family/SPWChildListViewController.h"
 #include "family/SPWDirectorPushViewController.h"
 #include "family/SPWInputChildInfoViewController.h"
-#include "family/SPWMessageDetailViewController.h"
 #include "family/SPWMessageViewController.h"
 #include "family/SPWParentHomeViewController.h"
 #include "family/SPWParentListViewController.h"
@@ -147,7 +146,6 @@ QList<SPWStoryboards::Segue> SPWStoryboards::segues() {
          QStringLiteral("SPWAddLiveRecordSegue")},
         {QStringLiteral("SPWGrowRecordListViewController"), QStringLiteral("SPWPostGrowSegue")},
         {QStringLiteral("SPWLeaveRecordViewController"), QStringLiteral("SPWLeaveDetailSegue")},
-        {QStringLiteral("SPWMessageViewController"), QStringLiteral("SPWMessageDetailSegue")},
         {QStringLiteral("SPWRelationListViewController"), QStringLiteral("SPWRelationDetailSegue")},
         {QStringLiteral("SPWChildDetailViewController"), QStringLiteral("SPWParentListSegue")},
     };
@@ -338,9 +336,6 @@ void SPWStoryboards::registerAll() {
     Storyboard::registerSegue(QStringLiteral("SPWLeaveRecordViewController"),
                               QStringLiteral("SPWLeaveDetailSegue"),
                               make<SPWLeaveDetailViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWMessageViewController"),
-                              QStringLiteral("SPWMessageDetailSegue"),
-                              make<SPWMessageDetailViewController>);
     Storyboard::registerSegue(QStringLiteral("SPWRelationListViewController"),
                               QStringLiteral("SPWRelationDetailSegue"),
                               make<SPWRelationDetailViewController>);

@@ -1,5 +1,231 @@
 #include "family/SPWMessageViewController.h"
 
+#include "family/SPWBroadcastCoverView.h"
+#include "family/SPWMessageViewCell.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetPushMessageHandler.h"
+#include "models/handlers/SPWReadMessageHandler.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWViewAlerts.h"
+
+#include <QEvent>
+#include <QJsonArray>
+
+namespace {
+constexpr qreal PostButtonSide = 52;
+} // namespace
+
 SPWMessageViewController::SPWMessageViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("消息"), parent) {
+    : ViewController(parent) {
+    setTitle(QStringLiteral("消息"));
+}
+
+SPWMessageViewController::~SPWMessageViewController() {
+    // The overlay lives in the window, not in the list's view.
+    delete m_pCoverView;
+}
+
+QWidget* SPWMessageViewController::createView() {
+    auto* view = new QWidget;
+    setUpPage(view, Qt::white);
+    view->installEventFilter(this);
+
+    m_tableView = new TableView(view);
+    m_tableView->setObjectName(QStringLiteral("messageTable"));
+    m_tableView->setRowHeight(SPWMessageViewCell::RowHeight);
+    m_tableView->registerCell(SPWMessageViewCell::Identifier,
+                              [] { return new SPWMessageViewCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+
+    m_postButton = new Button(view);
+    m_postButton->setObjectName(QStringLiteral("postButton"));
+    m_postButton->setImage(ImageLibrary::pixmap(QStringLiteral("guangbo-fabu")));
+    ViewGeometry::setBackgroundColor(m_postButton, QColor(77, 201, 227));
+    ViewGeometry::setCornerRadius(m_postButton, PostButtonSide / 2);
+    m_postButton->addTouchUpInside([this] { PostMessage(); });
+    m_postButton->hide();
+    layoutPage();
+    return view;
+}
+
+bool SPWMessageViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == view())
+        layoutPage();
+    return ViewController::eventFilter(watched, event);
+}
+
+void SPWMessageViewController::layoutPage() {
+    QWidget* page = m_tableView ? m_tableView->parentWidget() : nullptr;
+    if (!page)
+        return;
+    m_tableView->setGeometry(page->rect());
+    // A round button floating over the list's bottom right corner.
+    ViewGeometry::setFrame(m_postButton, QRectF(page->width() - 20 - PostButtonSide,
+                                                page->height() - 28 - PostButtonSide,
+                                                PostButtonSide, PostButtonSide));
+    m_postButton->raise();
+}
+
+void SPWMessageViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    ViewGeometry::setBackgroundColor(view(), Qt::white);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    if (!m_pCoverView) {
+        m_pCoverView = new SPWBroadcastCoverView(QRectF(QPointF(0, 0), ScreenMetrics::size()),
+                                                 Application::shared()->window());
+        m_pCoverView->setObjectName(QStringLiteral("broadcastCover"));
+    }
+    m_pCoverView->hide();
+    if (!m_refreshControl) {
+        m_refreshControl = new RefreshControl(m_tableView);
+        connect(m_refreshControl, &RefreshControl::refreshRequested, this,
+                &SPWMessageViewController::Refresh);
+    }
+}
+
+void SPWMessageViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    m_paging.startOver();
+    const auto user = SPWSession::sharedInstance()->loggedInUser();
+    const QString identity = user ? user->identity().value_or(QString()) : QString();
+    // Parents read; directors and teachers also post.
+    m_postButton->setVisible(Values::integerValue(QStringView(identity)) != 2);
+    getMessagelist();
+}
+
+void SPWMessageViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    if (m_pCoverView)
+        m_pCoverView->hide();
+}
+
+void SPWMessageViewController::Refresh() {
+    m_paging.startOver();
+    getMessagelist();
+}
+
+void SPWMessageViewController::getMessagelist() {
+    const std::optional<SPWPaging::Stamp> stamp = m_paging.begin();
+    if (!stamp)
+        return;
+    if (!m_messageList)
+        spw_showProgress(this);
+    auto handler = std::make_shared<SPWGetPushMessageHandler>();
+    handler->setupGetMessageWithPage(stamp->page, SPWPaging::PageSize);
+    QPointer<SPWMessageViewController> weakSelf(this);
+    handler->setCompletionHandler(
+        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
+            // A page asked for before the list started over belongs to nobody.
+            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
+                return;
+            SPWMessageViewController* self = weakSelf;
+            spw_hideProgress(self);
+            if (error) {
+                self->m_paging.failed(stamp);
+                spw_showToastMessage(error->localizedDescription(), self);
+                self->endRefreshing();
+                return;
+            }
+            self->setMessageRead();
+            if (!self->m_messageList)
+                self->m_messageList.emplace();
+            if (stamp.page == self->m_paging.firstPage())
+                self->m_messageList->clear();
+            const QJsonArray received = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
+            for (const QJsonValue& message : received)
+                self->m_messageList->append(message.toObject());
+            self->m_paging.received(stamp, int(received.size()));
+            self->m_tableView->reloadData();
+            self->endRefreshing();
+        });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWMessageViewController::setMessageRead() {
+    auto handler = std::make_shared<SPWReadMessageHandler>();
+    handler->setupReadMessage();
+    QPointer<SPWMessageViewController> weakSelf(this);
+    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
+        if (weakSelf && error)
+            spw_showToastMessage(error->localizedDescription(), weakSelf);
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWMessageViewController::endRefreshing() {
+    if (m_refreshControl && m_refreshControl->isRefreshing())
+        m_refreshControl->endRefreshing();
+}
+
+void SPWMessageViewController::PostMessage() {
+    if (m_propClassIsGraduation) {
+        ShowGraduatedClassAlert();
+        return;
+    }
+    ViewController* post = Storyboard::instantiate(QStringLiteral("Leader"),
+                                                   QStringLiteral("SPWPostMessageViewController"));
+    if (!post)
+        return;
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(post, true);
+    else
+        delete post;
+}
+
+int SPWMessageViewController::numberOfRows(TableView*, int) {
+    return m_messageList ? int(m_messageList->size()) : 0;
+}
+
+TableViewCell* SPWMessageViewController::cellForRow(TableView* tableView,
+                                                    const IndexPath& indexPath) {
+    auto* cell = qobject_cast<SPWMessageViewCell*>(
+        tableView->dequeueReusableCell(SPWMessageViewCell::Identifier));
+    if (cell && m_messageList)
+        cell->updateCellWithData(m_messageList->value(indexPath.row));
+    return cell;
+}
+
+qreal SPWMessageViewController::heightForRow(TableView*, const IndexPath&) {
+    return SPWMessageViewCell::RowHeight;
+}
+
+void SPWMessageViewController::willDisplayCell(TableView*, TableViewCell*,
+                                               const IndexPath& indexPath) {
+    if (m_messageList && indexPath.row == int(m_messageList->size()) - 1 && m_paging.hasMorePages())
+        getMessagelist();
+}
+
+void SPWMessageViewController::didSelectRow(TableView*, const IndexPath& indexPath) {
+    if (!m_messageList || !m_pCoverView)
+        return;
+    const QJsonObject message = m_messageList->value(indexPath.row);
+    m_pCoverView->SetTitle(message.value(QStringLiteral("title")).toString(),
+                           message.value(QStringLiteral("content")).toString());
+    m_pCoverView->show();
+    m_pCoverView->raise();
+}
+
+TableView* SPWMessageViewController::tableView() const {
+    return m_tableView;
+}
+
+Button* SPWMessageViewController::postButton() const {
+    return m_postButton;
+}
+
+SPWBroadcastCoverView* SPWMessageViewController::coverView() const {
+    return m_pCoverView;
 }

@@ -88,10 +88,16 @@ void SPWSession::updateUserInfo(std::shared_ptr<SPWUserInfo> user) {
     cacheUserInfoToFile();
 }
 
-void SPWSession::updateUserInfoFromServer() {
+void SPWSession::updateUserInfoFromServer(std::function<void(const Error& error)> failed) {
     auto handler = std::make_shared<SPWUpdateUserInfoHandler>();
     handler->setIdentifier(m_pIdentifier);
     handler->setupUpdateUserInfo();
+    if (failed) {
+        handler->setCompletionHandler([failed](const QVariant&, const OptionalError& error) {
+            if (error)
+                failed(*error);
+        });
+    }
     addHandler(handler);
 }
 

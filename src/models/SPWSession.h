@@ -30,8 +30,11 @@ public:
     std::shared_ptr<SPWUserInfo> loggedInUser();
     // Replaces the current user and writes the user file.
     void updateUserInfo(std::shared_ptr<SPWUserInfo> user);
-    // Queues a refresh of the user from the server.
-    void updateUserInfoFromServer();
+    // Queues a refresh of the user from the server. A success stores the user and, for a refresh
+    // tagged "teacherVerify" or "parentVerify", posts "updateTeacherAndParendInfo"; a failure
+    // changes nothing and is reported to `failed` when one is given (a screen that waits for the
+    // refresh hides its progress there).
+    void updateUserInfoFromServer(std::function<void(const Error& error)> failed = {});
     void UpdateUserAudiStatus(const std::optional<QString>& status);
     void updateSchoolId(const std::optional<QString>& schoolId);
     void setSessionIdentifier(const std::optional<QString>& identifier);

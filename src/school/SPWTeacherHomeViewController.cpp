@@ -1,24 +1,901 @@
 #include "school/SPWTeacherHomeViewController.h"
 
+#include "account/SPWSelectIdentityViewController.h"
+#include "account/SPWTeacherCenterViewController.h"
+#include "account/SPWTeacherInfoViewController.h"
+#include "family/SPWChildDetailViewController.h"
+#include "family/SPWMessageViewController.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetPushMessageHandler.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewGeometry.h"
+#include "records/SPWLeaveListViewController.h"
+#include "school/SPWTeacherHomeViewModel.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWChildAvatarView.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWTeacherAvatarView.h"
+#include "widgets/SPWViewAlerts.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <cmath>
+
+namespace {
+const QColor PageGrey(247, 248, 247);
+const QColor NoticeGrey(153, 153, 153);
+const QColor Accent(77, 201, 227);
+const QColor SectionLine(238, 238, 238);
+const QColor SeparatorLine(246, 246, 246);
+const QColor DarkText(51, 51, 51);
+const QColor MidText(102, 102, 102);
+const QColor LightText(187, 187, 187);
+const QColor InvitationBorder(59, 185, 211);
+const QColor LifeRecordPurple(154, 120, 210);
+const QColor GrowthGreen(147, 207, 93);
+
+const QString LeaveCountKey = QStringLiteral("LeaveCount");
+const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
+const QString UserRefreshedNotification = QStringLiteral("updateTeacherAndParendInfo");
+
+QFont systemFont(int pixelSize, bool bold = false) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new Label(text, parent);
+    label->setFont(font);
+    label->setTextColor(color);
+    return label;
+}
+
+// A picture at its own size.
+ImageView* makeImage(const Image& image, QWidget* parent) {
+    auto* view = new ImageView(parent);
+    view->setImage(image);
+    ViewGeometry::setFrame(view, QRectF(QPointF(0, 0), image.size()));
+    return view;
+}
+
+QWidget* makeLine(const QRectF& frame, const QColor& color, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    ViewGeometry::setFrame(line, frame);
+    ViewGeometry::setBackgroundColor(line, color);
+    return line;
+}
+
+// A white area that answers a tap; what it shows lies on it and lets the taps through.
+Button* makeTapArea(const QRectF& frame, QWidget* parent) {
+    auto* area = new Button(parent);
+    ViewGeometry::setFrame(area, frame);
+    ViewGeometry::setBackgroundColor(area, Qt::white);
+    return area;
+}
+
+void passTapsThrough(QWidget* view) {
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+qreal textWidth(const QString& text, const QFont& font) {
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+bool isUnread(const QJsonValue& message) {
+    const QJsonValue flag = message.toObject().value(QStringLiteral("is_read"));
+    return flag.isString() ? flag.toString() == QLatin1String("0")
+                           : flag.isDouble() && flag.toDouble() == 0;
+}
+} // namespace
 
 SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("班级首页"), parent) {
+    : ViewController(parent) {
+    setTitle(QStringLiteral("班级主页"));
+}
+
+SPWTeacherHomeViewController::~SPWTeacherHomeViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // A header taken off the screen belongs to nobody else.
+    if (m_header && !m_header->parent())
+        delete m_header;
+}
+
+QWidget* SPWTeacherHomeViewController::createView() {
+    auto* view = new QWidget;
+    setUpPage(view, Qt::white);
+    view->installEventFilter(this);
+
+    m_collectionView = new CollectionView(view);
+    m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
+    // The phone's grid was 15 points narrower than the screen and let its header run on to the
+    // screen's edge; a widget clips, so ours spans the page and keeps the tiles centred in it.
+    m_collectionView->registerCell(CellIdentifier,
+                                   [] { return new SPWChildAvatarView(CellIdentifier); });
+    m_collectionView->registerHeader(CellIdentifier, [] { return new QWidget; });
+    m_collectionView->setDataSource(this);
+    m_collectionView->setDelegate(this);
+    layoutPage();
+    return view;
+}
+
+bool SPWTeacherHomeViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == view())
+        layoutPage();
+    return ViewController::eventFilter(watched, event);
+}
+
+void SPWTeacherHomeViewController::layoutPage() {
+    QWidget* page = m_collectionView ? m_collectionView->parentWidget() : nullptr;
+    if (!page)
+        return;
+    const qreal width = page->width();
+    // Four tiles a row, centred, with the grid's own margins below the header.
+    CollectionViewFlowLayout layout;
+    layout.itemSize = SPWChildAvatarView::avatarSize();
+    layout.minimumInteritemSpacing = 0;
+    layout.minimumLineSpacing = 8;
+    const qreal side = std::max<qreal>(0, (width - 4 * layout.itemSize.width()) / 2);
+    layout.sectionInset = QMarginsF(side, 4, side, 20);
+    layout.headerHeight = m_header ? ViewGeometry::height(m_header) : 0;
+    m_collectionView->setGeometry(page->rect());
+    m_collectionView->setLayout(layout);
+    if (m_emptyView)
+        ViewGeometry::setCenterY(m_emptyView, page->height() / 2.0);
 }
 
 void SPWTeacherHomeViewController::viewDidLoad() {
-    // Until the home is built, it at least says who is logged in.
-    showLoggedInUser();
+    m_centerItem =
+        BarButtonItem::withImage(ImageLibrary::pixmap(QStringLiteral("grzx-common")),
+                                 [this] { performSegue(QStringLiteral("SPWTeacherCenterSegue")); });
+    navigationItem()->setRightBarButtonItem(m_centerItem);
+
     m_broadcastButton = new SPWBroadcastButton;
-    m_broadcastButton->configure();
+    m_broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
+    m_broadcastButton->setIsDirector(false);
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    m_broadcastButton->setButtonTouched([weakSelf](SPWBroadcastButton*) {
+        if (weakSelf)
+            weakSelf->openMessageList();
+    });
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
 
+    m_refreshControl = new RefreshControl(m_collectionView);
+    connect(m_refreshControl, &RefreshControl::refreshRequested, this,
+            &SPWTeacherHomeViewController::refresh);
+    m_viewModel = std::make_shared<SPWTeacherHomeViewModel>();
+}
+
+void SPWTeacherHomeViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("SPWReceivedBroadcastNotification"), nullptr,
-                       [this](const Notification&) { ++m_broadcastReloads; });
-    center.addObserver(this, QStringLiteral("updateTeacherAndParendInfo"), nullptr,
-                       [this](const Notification&) { ++m_dataRefreshes; });
+    center.removeObserver(this);
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+        if (weakSelf)
+            weakSelf->loadMessageList();
+    });
+    center.addObserver(this, UserRefreshedNotification, nullptr, [weakSelf](const Notification&) {
+        if (weakSelf)
+            weakSelf->refresh();
+    });
+    refresh();
+    loadMessageList();
+}
+
+void SPWTeacherHomeViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void SPWTeacherHomeViewController::refresh() {
+    view();
+    const auto user = SPWSession::sharedInstance()->loggedInUser();
+    const QString classId = user ? user->classID().value_or(QString()) : QString();
+    // A class id that is missing or empty is no class either: there is nothing to ask for.
+    if (classId.isEmpty() || classId == QLatin1String("0")) {
+        showNotice(Notice::NoClass);
+        return;
+    }
+    if (!user->auditStatus() || !Values::boolValue(*user->auditStatus())) {
+        showNotice(Notice::AwaitingApproval);
+        return;
+    }
+    ViewGeometry::setBackgroundColor(view(), Qt::white);
+    if (m_emptyView)
+        m_emptyView->hide();
+    m_collectionView->show();
+    spw_hideProgress(this);
+    loadClass();
+}
+
+void SPWTeacherHomeViewController::loadClass() {
+    spw_showProgress(this);
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    m_viewModel->loadClassInfoWithCompletionHandler(
+        [weakSelf](const std::optional<QString>& message) {
+            // The view model has kept what came; a home that is gone has nothing to show.
+            if (weakSelf)
+                weakSelf->classLoaded(message);
+        });
+}
+
+void SPWTeacherHomeViewController::classLoaded(const std::optional<QString>& message) {
+    spw_hideProgress(this);
+    if (message) {
+        spw_showToastMessage(*message, this);
+        // The class was deleted: the user refresh tells where the teacher stands now.
+        if (*message == QStringLiteral("您所在的班级已被删除，请重新关联")) {
+            SPWSession* session = SPWSession::sharedInstance();
+            session->setSessionIdentifier(QStringLiteral("teacherVerify"));
+            session->updateUserInfoFromServer();
+        }
+    } else if (m_collectionView->isVisibleTo(view())) {
+        setupClassHeader();
+        layoutPage();
+        m_collectionView->reloadData();
+    }
+    endRefreshing();
+}
+
+void SPWTeacherHomeViewController::endRefreshing() {
+    if (m_refreshControl && m_refreshControl->isRefreshing())
+        m_refreshControl->endRefreshing();
+}
+
+void SPWTeacherHomeViewController::takeHeaderOff() {
+    if (m_header)
+        m_header->setParent(nullptr);
+}
+
+void SPWTeacherHomeViewController::loadMessageList() {
+    auto handler = std::make_shared<SPWGetPushMessageHandler>();
+    handler->setupGetMessageWithPage(0, 20);
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
+        if (!weakSelf)
+            return;
+        spw_hideProgress(weakSelf);
+        if (error) {
+            spw_showToastMessage(error->localizedDescription(), weakSelf);
+            return;
+        }
+        const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
+        const bool unread = std::any_of(messages.begin(), messages.end(), isUnread);
+        if (unread && weakSelf->m_broadcastButton)
+            QMetaObject::invokeMethod(
+                weakSelf->m_broadcastButton,
+                [button = weakSelf->m_broadcastButton] {
+                    if (button)
+                        button->showNewBroadcast();
+                },
+                Qt::QueuedConnection);
+    });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWTeacherHomeViewController::openMessageList() {
+    auto* list = qobject_cast<SPWMessageViewController*>(Storyboard::instantiate(
+        QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController")));
+    if (!list)
+        return;
+    list->setPropClassIsGraduation(m_viewModel->IsGraduation());
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(list, true);
+    else
+        delete list;
+}
+
+void SPWTeacherHomeViewController::pushStoryboardScreen(const QString& storyboard,
+                                                        const QString& identifier) {
+    ViewController* screen = Storyboard::instantiate(storyboard, identifier);
+    if (!screen)
+        return;
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+bool SPWTeacherHomeViewController::refusedForGraduation() {
+    if (!m_viewModel->IsGraduation())
+        return false;
+    ShowGraduatedClassAlert();
+    return true;
+}
+
+void SPWTeacherHomeViewController::prepareForSegue(const StoryboardSegue& segue,
+                                                   const QVariant& sender) {
+    const QString& identifier = segue.identifier();
+    if (identifier == QLatin1String("SPWChildDetailSegue")) {
+        auto* detail = qobject_cast<SPWChildDetailViewController*>(segue.destination());
+        if (detail && sender.canConvert<IndexPath>())
+            detail->setChildId(m_viewModel->childIdAtIndex(sender.value<IndexPath>().row));
+    } else if (identifier == QLatin1String("SPWLeaveListSegue")) {
+        if (auto* list = qobject_cast<SPWLeaveListViewController*>(segue.destination())) {
+            const auto user = SPWSession::sharedInstance()->loggedInUser();
+            list->setClassId(user ? user->classID() : std::nullopt);
+        }
+    } else if (identifier == QLatin1String("SPWTeacherCenterSegue")) {
+        if (auto* center = qobject_cast<SPWTeacherCenterViewController*>(segue.destination()))
+            center->setPropClassIsGraduation(m_viewModel->IsGraduation());
+    }
+}
+
+// The grid of children.
+
+int SPWTeacherHomeViewController::numberOfItems(CollectionView*, int) {
+    return m_viewModel ? m_viewModel->countOfChildren() : 0;
+}
+
+CollectionViewCell* SPWTeacherHomeViewController::cellForItem(CollectionView* collectionView,
+                                                              const IndexPath& indexPath) {
+    auto* cell =
+        qobject_cast<SPWChildAvatarView*>(collectionView->dequeueReusableCell(CellIdentifier));
+    if (!cell)
+        return nullptr;
+    const int row = indexPath.row;
+    cell->setObjectName(QStringLiteral("childTile%1").arg(row));
+    cell->avatar()->setImageUrl(m_viewModel->avatarForChildrenIndex(row),
+                                ImageLibrary::image(QStringLiteral("morentouxiang-common")));
+    cell->nameLabel()->setText(m_viewModel->nameForChildrenIndex(row));
+    cell->redDotView()->setHidden(m_viewModel->parentsSentGrowthRecord(row));
+    if (m_viewModel->isAuditingForChildrenIndex(row)) {
+        cell->flag()->setImage(ImageLibrary::image(QStringLiteral("banjizhuye-daishenhe")));
+        cell->flag()->show();
+    } else if (m_viewModel->isLeaveForChildrenIndex(row)) {
+        cell->flag()->setImage(ImageLibrary::image(QStringLiteral("laoshibanji-queqin")));
+        cell->flag()->show();
+    } else {
+        cell->flag()->hide();
+    }
+    cell->fitFlagToImage();
+    return cell;
+}
+
+QWidget* SPWTeacherHomeViewController::viewForHeader(CollectionView* collectionView, int) {
+    QWidget* container = collectionView->dequeueReusableHeader(CellIdentifier);
+    if (!container || !m_header)
+        return container;
+    ViewGeometry::setBackgroundColor(container, ViewGeometry::backgroundColor(m_header));
+    m_header->setParent(container);
+    m_header->move(0, 0);
+    m_header->show();
+    return container;
+}
+
+void SPWTeacherHomeViewController::didSelectItem(CollectionView* collectionView,
+                                                 const IndexPath& indexPath) {
+    collectionView->deselectItem(indexPath);
+    if (refusedForGraduation())
+        return;
+    if (auto* cell = qobject_cast<SPWChildAvatarView*>(collectionView->cellForItem(indexPath)))
+        cell->redDotView()->hide();
+    performSegue(QStringLiteral("SPWChildDetailSegue"), QVariant::fromValue(indexPath));
+}
+
+// The notice instead of the grid.
+
+void SPWTeacherHomeViewController::showNotice(Notice notice) {
+    spw_hideProgress(this);
+    QWidget* page = view();
+    ViewGeometry::setBackgroundColor(page, PageGrey);
+    takeHeaderOff();
+    m_collectionView->hide();
+    if (!m_emptyView) {
+        m_emptyView = new QWidget(page);
+        m_emptyView->setObjectName(QStringLiteral("emptyView"));
+        ViewGeometry::setFrame(m_emptyView, QRectF(page->rect()));
+        ViewGeometry::setBackgroundColor(m_emptyView, PageGrey);
+    }
+    ViewGeometry::removeAllSubviews(m_emptyView);
+    ViewGeometry::setWidth(m_emptyView, page->width());
+    if (notice == Notice::NoClass)
+        buildNoClassNotice(m_emptyView);
+    else
+        buildAwaitingNotice(m_emptyView);
+    ViewGeometry::setCenterY(m_emptyView, page->height() / 2.0);
+    m_emptyView->show();
+    m_emptyView->raise();
+    endRefreshing();
+}
+
+void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
+    const qreal width = container->width();
+    ImageView* picture =
+        makeImage(ImageLibrary::image(QStringLiteral("weiguanlianyoueryuan")), container);
+    ViewGeometry::setCenterX(picture, width / 2);
+
+    qreal y = ViewGeometry::bottom(picture) + 10;
+    for (const QString& line :
+         {QStringLiteral("您还没有关联幼儿园"), QStringLiteral("请到个人中心-班级信息中设置")}) {
+        Label* label = makeLabel(line, systemFont(14), NoticeGrey, container);
+        label->setAlignment(Qt::AlignCenter);
+        ViewGeometry::setFrame(label, QRectF(QPointF(0, y), QSizeF(label->sizeHint())));
+        ViewGeometry::setCenterX(label, width / 2);
+        y = ViewGeometry::bottom(label) + 10;
+    }
+
+    auto* goNow = new Button(container);
+    goNow->setObjectName(QStringLiteral("goNowButton"));
+    goNow->setTitle(QStringLiteral("现在就去"));
+    goNow->setTitleColor(Accent);
+    goNow->setTitleFont(systemFont(14));
+    ViewGeometry::setFrame(goNow, QRectF((width - 100) / 2, y - 10 + 30, 100, 30));
+    ViewGeometry::setBorder(goNow, 0.5, Accent);
+    ViewGeometry::setCornerRadius(goNow, 2);
+    goNow->addTouchUpInside([this] {
+        pushStoryboardScreen(QStringLiteral("Login"),
+                             QStringLiteral("SPWTeacherInputInviteCodeViewController"));
+    });
+
+    auto* strip = new QWidget(container);
+    ViewGeometry::setFrame(strip, QRectF((width - 260) / 2, 0, 260, 22));
+    ViewGeometry::setCenterY(strip, ViewGeometry::bottom(goNow) + 51);
+    Label* question = makeLabel(QStringLiteral("如果您的真实身份不是老师，请点击"), systemFont(12),
+                                Qt::red, strip);
+    ViewGeometry::setFrame(question, QRectF(0, 0, 192, 22));
+    auto* change = new Button(strip);
+    change->setObjectName(QStringLiteral("changeIdentityButton"));
+    ViewGeometry::setFrame(change, QRectF(260 - 62, 0, 62, 22));
+    change->setBackgroundImage(ImageLibrary::pixmap(QStringLiteral("ChangeId_Nor")));
+    change->setBackgroundImage(ImageLibrary::pixmap(QStringLiteral("ChangeId_Sel")),
+                               Button::State::Highlighted);
+    change->addTouchUpInside([this] {
+        auto* identity = qobject_cast<SPWSelectIdentityViewController*>(Storyboard::instantiate(
+            QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")));
+        if (!identity)
+            return;
+        identity->setPropChangeIdentify(true);
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(identity, true);
+        else
+            delete identity;
+    });
+    ViewGeometry::setHeight(container, ViewGeometry::bottom(strip));
+}
+
+void SPWTeacherHomeViewController::buildAwaitingNotice(QWidget* container) {
+    const qreal width = container->width();
+    ImageView* picture = makeImage(ImageLibrary::image(QStringLiteral("shenhedengdai")), container);
+    ViewGeometry::setCenterX(picture, width / 2);
+
+    Label* waiting = makeLabel(QStringLiteral("园长正在审核您的信息，请耐心等待"), systemFont(14),
+                               NoticeGrey, container);
+    waiting->setAlignment(Qt::AlignCenter);
+    ViewGeometry::setFrame(waiting, QRectF(QPointF(0, ViewGeometry::bottom(picture) + 20),
+                                           QSizeF(waiting->sizeHint())));
+    ViewGeometry::setCenterX(waiting, width / 2);
+
+    auto* refreshButton = new Button(container);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setTitle(QStringLiteral("点击刷新"));
+    refreshButton->setTitleColor(Accent);
+    refreshButton->setTitleFont(systemFont(14));
+    ViewGeometry::setFrame(refreshButton, QRectF((width - 80) / 2, 0, 80, 30));
+    ViewGeometry::setCenterY(refreshButton, ViewGeometry::bottom(waiting) + 30);
+    ViewGeometry::setBorder(refreshButton, 1, Accent);
+    refreshButton->addTouchUpInside([this] { refreshUser(); });
+    ViewGeometry::setHeight(container, ViewGeometry::bottom(refreshButton));
+}
+
+void SPWTeacherHomeViewController::refreshUser() {
+    spw_showProgress(this);
+    SPWSession* session = SPWSession::sharedInstance();
+    session->setSessionIdentifier(QStringLiteral("teacherVerify"));
+    // A success posts "updateTeacherAndParendInfo", whose refresh takes the indicator down;
+    // a failure posts nothing, so the indicator goes here.
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    session->updateUserInfoFromServer([weakSelf](const Error& error) {
+        if (!weakSelf)
+            return;
+        spw_hideProgress(weakSelf);
+        const QString message = error.localizedDescription();
+        spw_showToastMessage(
+            message.isEmpty() ? SPWTeacherHomeViewModel::fallbackMessage() : message, weakSelf);
+    });
+}
+
+// The header above the grid.
+
+QWidget* SPWTeacherHomeViewController::createSeplineWithWidth(qreal width) {
+    QWidget* line = makeLine(QRectF(0, 0, width, 0.5), SeparatorLine, nullptr);
+    line->setObjectName(QStringLiteral("sepline"));
+    return line;
+}
+
+void SPWTeacherHomeViewController::setupClassHeader() {
+    if (m_header) {
+        // The previous header leaves the screen before the new one is stacked.
+        m_header->hide();
+        m_header->setParent(nullptr);
+        m_header->deleteLater();
+    }
+    const qreal width = view()->width();
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("classHeader"));
+    ViewGeometry::setFrame(header, QRectF(0, 0, width, 0));
+    ViewGeometry::setBackgroundColor(header, PageGrey);
+
+    qreal y = 0;
+    const auto stack = [&](QWidget* row, qreal height) {
+        row->setParent(header);
+        ViewGeometry::setFrame(row, QRectF(0, y, width, height));
+        y += height;
+        return row;
+    };
+    const auto sectionLine = [&] {
+        makeLine(QRectF(0, y, width, 1), SectionLine, header);
+        y += 1;
+    };
+
+    stack(createClassNameView(), 42)->setObjectName(QStringLiteral("classNameRow"));
+    stack(createTeacherListView(), 94)->setObjectName(QStringLiteral("teacherStrip"));
+    QWidget* stripLine = createSeplineWithWidth(width - 20);
+    stripLine->setParent(header);
+    ViewGeometry::setFrame(stripLine, QRectF(10, y - 0.5, width - 20, 0.5));
+    stack(createBirthdayView(), 37);
+    sectionLine();
+    y += 9;
+    sectionLine();
+
+    QWidget* leaveRow = createLeaveInfoView();
+    stack(leaveRow, ViewGeometry::height(leaveRow));
+    if (m_viewModel->leaveCount() > 0) {
+        sectionLine();
+    } else {
+        QWidget* line = createSeplineWithWidth(width);
+        line->setParent(header);
+        ViewGeometry::setFrame(line, QRectF(0, y - 0.5, width, 0.5));
+    }
+    stack(createActionView(), 80);
+    sectionLine();
+
+    if (m_viewModel->countOfChildren() > 0) {
+        stack(createChildCountView(), 38);
+        sectionLine();
+    } else {
+        stack(createInvitationView(), 110);
+        // An empty class: the invitation fills the screen.
+        y = std::max(y, qreal(m_collectionView->height()));
+    }
+    ViewGeometry::setHeight(header, y);
+    m_header = header;
+}
+
+QWidget* SPWTeacherHomeViewController::createClassNameView() {
+    const qreal width = view()->width();
+    auto* row = new QWidget;
+    ViewGeometry::setFrame(row, QRectF(0, 0, width, 42));
+    ViewGeometry::setBackgroundColor(row, Qt::white);
+
+    // The picture and the name, centred together below a 4-point margin.
+    const Image picture = ImageLibrary::image(QStringLiteral("banjimingcheng"));
+    const QFont font = systemFont(15, true);
+    Label* name = makeLabel(m_viewModel->className(), font, DarkText, row);
+    name->setObjectName(QStringLiteral("classNameLabel"));
+    const qreal nameWidth =
+        std::min(textWidth(name->text(), font) + 2, width - 40 - picture.size().width());
+    const qreal contentWidth = picture.size().width() + 10 + nameWidth;
+    ImageView* icon = makeImage(picture, row);
+    ViewGeometry::setLeft(icon, (width - contentWidth) / 2);
+    ViewGeometry::setCenterY(icon, 4 + (42 - 4) / 2.0);
+    ViewGeometry::setFrame(name, QRectF(ViewGeometry::right(icon) + 10, 4, nameWidth, 38));
+    name->setAdjustsFontSizeToFitWidth(true);
+
+    QWidget* line = createSeplineWithWidth(width - 20);
+    line->setParent(row);
+    ViewGeometry::setFrame(line, QRectF(10, 42 - 0.5, width - 20, 0.5));
+    return row;
+}
+
+QWidget* SPWTeacherHomeViewController::createTeacherListView() {
+    const qreal width = view()->width();
+    auto* strip = new QWidget;
+    ViewGeometry::setFrame(strip, QRectF(0, 0, width, 94));
+    ViewGeometry::setBackgroundColor(strip, Qt::white);
+    auto* scroll = new ScrollView(strip);
+    scroll->setObjectName(QStringLiteral("teacherScroll"));
+    ViewGeometry::setFrame(scroll, QRectF(0, 0, width, 94));
+
+    const int count = m_viewModel->teacherCount();
+    const qreal pitch = SPWTeacherAvatarView::avatarSize().width();
+    QPointer<SPWTeacherHomeViewController> weakSelf(this);
+    for (int i = 0; i < count; ++i) {
+        auto* tile =
+            new SPWTeacherAvatarView(QRectF(i * (pitch + 4), 15, 0, 0), scroll->contentView());
+        tile->setObjectName(QStringLiteral("teacherTile%1").arg(i));
+        tile->avatar()->setImageUrl(m_viewModel->avatarForTeacherIndex(i),
+                                    ImageLibrary::image(QStringLiteral("morentouxiang-common")));
+        tile->nameLabel()->setText(m_viewModel->nameForTeacherIndex(i));
+        tile->flag()->hide();
+        ViewGeometry::setTag(tile, i);
+        auto* tap = new TapGestureRecognizer(
+            [weakSelf](TapGestureRecognizer* recognizer) {
+                if (weakSelf && recognizer->view())
+                    weakSelf->showTeacherView(ViewGeometry::tag(recognizer->view()));
+            },
+            tile);
+        tap->attach(tile);
+    }
+    const qreal contentWidth = count > 0 ? (count - 1) * 4 + count * pitch + 18 : 0;
+    scroll->setContentSize(QSizeF(contentWidth, 94));
+    return strip;
+}
+
+QWidget* SPWTeacherHomeViewController::createBirthdayView() {
+    const qreal width = view()->width();
+    Button* row = makeTapArea(QRectF(0, 0, width, 37), nullptr);
+    row->setObjectName(QStringLiteral("birthdayRow"));
+    ImageView* icon = makeImage(ImageLibrary::image(QStringLiteral("laoshibanji-shengri")), row);
+    ViewGeometry::setFrame(icon, QRectF(QPointF(10, 14), icon->image().size()));
+    passTapsThrough(icon);
+
+    const QFont font = systemFont(12, true);
+    Label* caption = makeLabel(QStringLiteral("本月生日提醒:"), font, MidText, row);
+    ViewGeometry::setFrame(caption, QRectF(ViewGeometry::right(icon) + 5, 14, 80, 12));
+    const std::optional<QString> note = m_viewModel->birthdayNote();
+    Label* text =
+        makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, MidText, row);
+    text->setObjectName(QStringLiteral("birthdayNoteLabel"));
+    const qreal left = ViewGeometry::right(caption) + 3;
+    ViewGeometry::setFrame(text, QRectF(left, 14, width - 10 - left, 12));
+    text->setAdjustsFontSizeToFitWidth(true);
+    for (Label* label : {caption, text}) {
+        ViewGeometry::setBackgroundColor(label, Qt::white);
+        passTapsThrough(label);
+    }
+    if (note)
+        row->addTouchUpInside([this] { showBirthdayView(); });
+    return row;
+}
+
+QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
+    const qreal width = view()->width();
+    Button* row = makeTapArea(QRectF(0, 0, width, 45), nullptr);
+    row->setObjectName(QStringLiteral("leaveRow"));
+    row->addTouchUpInside([this] { showLeaveListView(); });
+
+    // What the row says, left-aligned in a 200 × 40 box at (10, 0).
+    auto* box = new QWidget(row);
+    ViewGeometry::setFrame(box, QRectF(10, 0, 200, 40));
+    passTapsThrough(box);
+    ImageView* icon =
+        makeImage(ImageLibrary::image(QStringLiteral("yuanzhangbanjizhuye-qingjiajilu")), box);
+    ViewGeometry::setCenterY(icon, 20);
+    const int count = m_viewModel->leaveCount();
+    const QString title = count == 0 ? QStringLiteral("今日没有假条需要批阅")
+                                     : QStringLiteral("今日有%1张请假条").arg(count);
+    Label* titleLabel = makeLabel(title, systemFont(14, true), DarkText, box);
+    titleLabel->setObjectName(QStringLiteral("leaveTitleLabel"));
+    const qreal titleLeft = ViewGeometry::right(icon) + 5;
+    ViewGeometry::setFrame(titleLabel, QRectF(titleLeft, 0, 200 - titleLeft, 40));
+
+    m_pRedDotView = new QWidget(row);
+    m_pRedDotView->setObjectName(QStringLiteral("leaveRedDot"));
+    ViewGeometry::setFrame(m_pRedDotView, QRectF(100, 10, 6, 6));
+    ViewGeometry::setBackgroundColor(m_pRedDotView, Qt::red);
+    ViewGeometry::setCornerRadius(m_pRedDotView, 3);
+    passTapsThrough(m_pRedDotView);
+    m_pRedDotView->hide();
+
+    UserDefaults defaults = UserDefaults::standard();
+    if (count == 0) {
+        defaults.setValue(LeaveCountKey, 0);
+        ViewGeometry::setHeight(row, 40);
+        return row;
+    }
+    // The mark follows the title, measured as the plain font lays it out.
+    const QSizeF measured = QFontMetricsF(systemFont(14))
+                                .boundingRect(QRectF(0, 0, 200, 100), Qt::TextWordWrap, title)
+                                .size();
+    ViewGeometry::setFrame(m_pRedDotView, QRectF(measured.width() + 30, 10, 6, 6));
+    // Absent reads as 0.
+    const qint64 seen = defaults.value(LeaveCountKey).toLongLong();
+    if (seen < count)
+        m_pRedDotView->show();
+    else
+        defaults.setValue(LeaveCountKey, count);
+
+    // The children on leave, from the right: the first request's child is rightmost.
+    qreal cursor = width - 16;
+    int shown = count;
+    if (count >= 4) {
+        ImageView* more =
+            makeImage(ImageLibrary::image(QStringLiteral("laoshibanji-gengduo")), row);
+        more->setObjectName(QStringLiteral("leaveMore"));
+        ViewGeometry::setRight(more, cursor - 5);
+        ViewGeometry::setCenterY(more, 22);
+        passTapsThrough(more);
+        cursor = ViewGeometry::left(more);
+        shown = 3;
+    }
+    for (int i = 0; i < shown; ++i) {
+        auto* avatar = new ImageView(row);
+        avatar->setObjectName(QStringLiteral("leaveAvatar%1").arg(i));
+        ViewGeometry::setFrame(avatar, QRectF(cursor - 5 - 30, 22 - 15, 30, 30));
+        ViewGeometry::setCornerRadius(avatar, 15);
+        avatar->setImageUrl(m_viewModel->avatarForLeaveChildIndex(i),
+                            ImageLibrary::image(QStringLiteral("morentouxiang-common")));
+        passTapsThrough(avatar);
+        cursor = ViewGeometry::left(avatar);
+    }
+    return row;
+}
+
+QWidget* SPWTeacherHomeViewController::createActionView() {
+    const qreal width = view()->width();
+    auto* row = new QWidget;
+    ViewGeometry::setFrame(row, QRectF(0, 0, width, 80));
+    ViewGeometry::setBackgroundColor(row, Qt::white);
+    struct Half {
+        QString name;
+        Image image;
+        QString text;
+        QColor color;
+        void (SPWTeacherHomeViewController::*action)();
+    };
+    const Half halves[] = {
+        {QStringLiteral("postLiveRecordButton"),
+         ImageLibrary::image(QStringLiteral("laoshibanji-shenghuojilu")),
+         QStringLiteral("发表生活记录"), LifeRecordPurple,
+         &SPWTeacherHomeViewController::showPostLiveRecordView},
+        {QStringLiteral("postGrowRecordButton"),
+         ImageLibrary::image(QStringLiteral("laoshibanji-chengzhangdianji")),
+         QStringLiteral("发表交流记录"), GrowthGreen,
+         &SPWTeacherHomeViewController::showPostGrowRecordView},
+    };
+    const qreal half = width / 2;
+    for (int i = 0; i < 2; ++i) {
+        Button* area = makeTapArea(QRectF(i * half, 0, half, 80), row);
+        area->setObjectName(halves[i].name);
+        ImageView* icon = makeImage(halves[i].image, area);
+        ViewGeometry::setRight(icon, half - 17);
+        ViewGeometry::setCenterY(icon, 40);
+        passTapsThrough(icon);
+        Label* label = makeLabel(halves[i].text, systemFont(16, true), halves[i].color, area);
+        ViewGeometry::setFrame(label, QRectF(10, 0, ViewGeometry::left(icon) - 15 - 10, 80));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAdjustsFontSizeToFitWidth(true);
+        passTapsThrough(label);
+        const auto action = halves[i].action;
+        area->addTouchUpInside([this, action] { (this->*action)(); });
+    }
+    makeLine(QRectF(half, 0, 0.5, 80), SeparatorLine, row);
+    return row;
+}
+
+QWidget* SPWTeacherHomeViewController::createChildCountView() {
+    const qreal width = view()->width();
+    auto* row = new QWidget;
+    ViewGeometry::setFrame(row, QRectF(0, 0, width, 38));
+    ViewGeometry::setBackgroundColor(row, PageGrey);
+    makeLine(QRectF(10, 24, width - 20, 0.5), SectionLine, row);
+    const QFont font = systemFont(10);
+    Label* count = makeLabel(m_viewModel->currentChildCount(), font, LightText, row);
+    count->setObjectName(QStringLiteral("childCountLabel"));
+    count->setAlignment(Qt::AlignCenter);
+    ViewGeometry::setBackgroundColor(count, PageGrey);
+    const qreal labelWidth = textWidth(count->text(), font) + 10;
+    ViewGeometry::setFrame(count, QRectF(width / 2 - labelWidth / 2, 24 - 5, labelWidth, 10));
+    return row;
+}
+
+QWidget* SPWTeacherHomeViewController::createInvitationView() {
+    const qreal width = view()->width();
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("invitationBlock"));
+    ViewGeometry::setFrame(block, QRectF(0, 0, width, 110));
+    ViewGeometry::setBackgroundColor(block, PageGrey);
+    Label* label = makeLabel(QStringLiteral("您的班级还没有学生"), systemFont(14), MidText, block);
+    label->setAlignment(Qt::AlignCenter);
+    ViewGeometry::setFrame(label, QRectF(0, 5, width, 55));
+    auto* invite = new Button(block);
+    invite->setObjectName(QStringLiteral("invitationButton"));
+    invite->setTitle(QStringLiteral("邀请家长"));
+    invite->setTitleColor(Accent);
+    invite->setTitleFont(systemFont(16));
+    ViewGeometry::setFrame(invite, QRectF(10, ViewGeometry::bottom(label), width - 20, 45));
+    ViewGeometry::setBackgroundColor(invite, Qt::white);
+    ViewGeometry::setBorder(invite, 1, InvitationBorder);
+    ViewGeometry::setCornerRadius(invite, 2);
+    invite->addTouchUpInside([this] { showInvitationView(); });
+    return block;
+}
+
+// What the header's controls open.
+
+void SPWTeacherHomeViewController::showTeacherView(int index) {
+    auto* info = qobject_cast<SPWTeacherInfoViewController*>(Storyboard::instantiate(
+        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    if (!info)
+        return;
+    info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(info, true);
+    else
+        delete info;
+}
+
+void SPWTeacherHomeViewController::showBirthdayView() {
+    if (refusedForGraduation())
+        return;
+    performSegue(QStringLiteral("SPWBirthdaySegue"));
+}
+
+void SPWTeacherHomeViewController::showLeaveListView() {
+    if (refusedForGraduation())
+        return;
+    if (m_pRedDotView)
+        m_pRedDotView->hide();
+    UserDefaults::standard().setValue(LeaveCountKey, m_viewModel->leaveCount());
+    performSegue(QStringLiteral("SPWLeaveListSegue"));
+}
+
+void SPWTeacherHomeViewController::showPostLiveRecordView() {
+    if (refusedForGraduation())
+        return;
+    if (m_viewModel->countOfChildren() == 0) {
+        spw_showToastMessage(QStringLiteral("班级还没有学生，不能发布生活记录"), this);
+        return;
+    }
+    performSegue(QStringLiteral("SPWTeacherLiveRecordSegue"));
+}
+
+void SPWTeacherHomeViewController::showPostGrowRecordView() {
+    if (refusedForGraduation())
+        return;
+    if (m_viewModel->countOfChildren() == 0) {
+        spw_showToastMessage(QStringLiteral("班级还没有学生，不能发布交流记录"), this);
+        return;
+    }
+    pushStoryboardScreen(QStringLiteral("Parent"),
+                         QStringLiteral("SPWAddGrowRecordViewController"));
+}
+
+void SPWTeacherHomeViewController::showInvitationView() {
+    pushStoryboardScreen(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
+}
+
+CollectionView* SPWTeacherHomeViewController::collectionView() const {
+    return m_collectionView;
+}
+
+QWidget* SPWTeacherHomeViewController::header() const {
+    return m_header;
+}
+
+QWidget* SPWTeacherHomeViewController::emptyView() const {
+    return m_emptyView;
+}
+
+QWidget* SPWTeacherHomeViewController::redDotView() const {
+    return m_pRedDotView;
+}
+
+SPWBroadcastButton* SPWTeacherHomeViewController::broadcastButton() const {
+    return m_broadcastButton;
+}
+
+BarButtonItem* SPWTeacherHomeViewController::centerItem() const {
+    return m_centerItem;
 }

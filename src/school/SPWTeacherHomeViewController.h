@@ -1,26 +1,112 @@
 #pragma once
 
-#include "widgets/SPWBroadcastButton.h"
-#include "widgets/SPWPlaceholderViewController.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/ViewController.h"
 
 #include <QPointer>
+#include <memory>
 
-// The teacher's home, the root of the teacher's navigation. Stands in until the home itself is
-// built; it already follows the broadcasts and the user refreshes the app announces.
-class SPWTeacherHomeViewController : public SPWPlaceholderViewController {
+class BarButtonItem;
+class CollectionView;
+class RefreshControl;
+class SPWBroadcastButton;
+class SPWTeacherHomeViewModel;
+
+// The home of a logged-in teacher, root of the teacher's navigation: a header about the class
+// (name, teachers, birthdays, today's leave with its red mark, the two posting actions, and the
+// count of children present or, for an empty class, the invitation block) above a grid of the
+// children. A teacher without a class, or one the director has not approved yet, sees a notice
+// with the way forward instead. The broadcast button on the left of the bar gets its red dot
+// from the first page of broadcasts; the right item opens the teacher's centre.
+//
+// Every appearance, pull and "updateTeacherAndParendInfo" decides afresh which of the three
+// states applies, from the stored user; the class and the header come from
+// SPWTeacherHomeViewModel after each successful load.
+class SPWTeacherHomeViewController : public ViewController,
+                                     public CollectionViewDataSource,
+                                     public CollectionViewDelegate {
     Q_OBJECT
 public:
-    explicit SPWTeacherHomeViewController(QObject* parent = nullptr);
+    static inline const QString CellIdentifier = QStringLiteral("SPWChildAvatarCellIdentifier");
 
-    SPWBroadcastButton* broadcastButton() const { return m_broadcastButton; }
-    int broadcastReloads() const { return m_broadcastReloads; }
-    int dataRefreshes() const { return m_dataRefreshes; }
+    explicit SPWTeacherHomeViewController(QObject* parent = nullptr);
+    ~SPWTeacherHomeViewController() override;
+
+    SPWTeacherHomeViewModel* viewModel() const { return m_viewModel.get(); }
+    CollectionView* collectionView() const;
+    // Nullptr until the first successful load.
+    QWidget* header() const;
+    // The notice shown instead of the grid; nullptr until first needed.
+    QWidget* emptyView() const;
+    // The leave row's mark of requests not yet looked at.
+    QWidget* redDotView() const;
+    SPWBroadcastButton* broadcastButton() const;
+    BarButtonItem* centerItem() const;
+
+    // Decides the state from the stored user and loads the class when there is one.
+    void refresh();
+    // Asks for the first page of broadcasts to light the broadcast button's dot.
+    void loadMessageList();
+
+    // The header, built anew from the view model.
+    void setupClassHeader();
+    QWidget* createClassNameView();
+    QWidget* createTeacherListView();
+    QWidget* createBirthdayView();
+    QWidget* createLeaveInfoView();
+    QWidget* createActionView();
+    QWidget* createChildCountView();
+    QWidget* createInvitationView();
+    QWidget* createSeplineWithWidth(qreal width);
+
+    // What the header's controls do.
+    void showTeacherView(int index);
+    void showBirthdayView();
+    void showLeaveListView();
+    void showPostLiveRecordView();
+    void showPostGrowRecordView();
+    void showInvitationView();
+
+    // CollectionViewDataSource / CollectionViewDelegate
+    int numberOfItems(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItem(CollectionView* collectionView,
+                                    const IndexPath& indexPath) override;
+    QWidget* viewForHeader(CollectionView* collectionView, int section) override;
+    void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+
+    void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
+    QWidget* createView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Notice { NoClass, AwaitingApproval };
+
+    void layoutPage();
+    void loadClass();
+    void classLoaded(const std::optional<QString>& message);
+    void showNotice(Notice notice);
+    void buildNoClassNotice(QWidget* container);
+    void buildAwaitingNotice(QWidget* container);
+    void refreshUser();
+    void takeHeaderOff();
+    void openMessageList();
+    void pushStoryboardScreen(const QString& storyboard, const QString& identifier);
+    void endRefreshing();
+    // The graduated class answers class-bound actions with an alert; true when it did.
+    bool refusedForGraduation();
+
+    std::shared_ptr<SPWTeacherHomeViewModel> m_viewModel;
+    QPointer<CollectionView> m_collectionView;
+    QPointer<RefreshControl> m_refreshControl;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_emptyView;
+    QPointer<QWidget> m_pRedDotView;
     QPointer<SPWBroadcastButton> m_broadcastButton;
-    int m_broadcastReloads = 0;
-    int m_dataRefreshes = 0;
+    QPointer<BarButtonItem> m_centerItem;
 };

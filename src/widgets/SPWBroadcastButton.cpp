@@ -2,35 +2,103 @@
 
 #include "common/AppDelegateCalls.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ViewGeometry.h"
 
-#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qreal DotSide = 5;
+} // namespace
 
 SPWBroadcastButton::SPWBroadcastButton(QWidget* parent)
     : Button(parent) {
-    setImage(ImageLibrary::pixmap(QStringLiteral("broadcast"), QSizeF(24, 24)));
-    setFixedSize(32, 32);
+    configButton();
+}
+
+void SPWBroadcastButton::configButton() {
+    setImage(ImageLibrary::pixmap(QStringLiteral("guangbo-conmon")));
+    QFont font = titleFont();
+    font.setPixelSize(12);
+    setTitleFont(font);
+    setTitleColor(Qt::white);
+    addTouchUpInside([this] { showBroadcast(); });
+    resize(sizeHint());
+    configure();
 }
 
 void SPWBroadcastButton::configure() {
     if (AppDelegateCalls* app = AppDelegateCalls::shared();
         app && app->isEnterByClickNotification())
-        setShowsNewMark(true);
+        showNewBroadcast();
 }
 
 void SPWBroadcastButton::setShowsNewMark(bool shows) {
-    if (m_showsNewMark == shows)
-        return;
-    m_showsNewMark = shows;
-    update();
+    if (shows)
+        showNewBroadcast();
+    else
+        hiddenRedDot();
 }
 
-void SPWBroadcastButton::paintEvent(QPaintEvent* event) {
-    Button::paintEvent(event);
-    if (!m_showsNewMark)
+QSize SPWBroadcastButton::sizeHint() const {
+    // Room for the dot on every side; where it stands further out (right of the director's
+    // picture), the same room on both sides, so that the picture stays centred.
+    const QSize content = Button::sizeHint();
+    const QPointF dot = redDotOrigin();
+    const int sides = std::max(DotRoom, int(std::ceil(dot.x() + DotSide - content.width())) + 1);
+    const int ends = std::max(DotRoom, int(std::ceil(-dot.y())) + 1);
+    return content + QSize(2 * sides, 2 * ends);
+}
+
+void SPWBroadcastButton::setIsDirector(bool isDirector) {
+    m_isDirector = isDirector;
+    resize(sizeHint());
+    updateGeometry();
+}
+
+QPointF SPWBroadcastButton::redDotOrigin() const {
+    return m_isDirector ? QPointF(35, 5) : QPointF(20, -3);
+}
+
+void SPWBroadcastButton::showNewBroadcast() {
+    if (!m_redDot) {
+        m_redDot = new QWidget(this);
+        ViewGeometry::setBackgroundColor(m_redDot, QColor(255, 59, 48));
+        ViewGeometry::setCornerRadius(m_redDot, DotSide / 2);
+        // Taps on the dot are taps on the button.
+        m_redDot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_dotOrigin = redDotOrigin();
+    placeRedDot();
+    m_redDot->show();
+    m_redDot->raise();
+}
+
+void SPWBroadcastButton::placeRedDot() {
+    if (!m_redDot)
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(77, 201, 227), 1.5));
-    painter.setBrush(QColor(255, 59, 48));
-    painter.drawEllipse(QRectF(width() - 11, 3, 8, 8));
+    // The picture (with the title, when there is one) is centred in the widget.
+    const QSize content = Button::sizeHint();
+    const QPointF picture((width() - content.width()) / 2.0, (height() - content.height()) / 2.0);
+    ViewGeometry::setFrame(m_redDot, QRectF(picture + m_dotOrigin, QSizeF(DotSide, DotSide)));
+}
+
+void SPWBroadcastButton::resizeEvent(QResizeEvent* event) {
+    Button::resizeEvent(event);
+    placeRedDot();
+}
+
+void SPWBroadcastButton::hiddenRedDot() {
+    if (m_redDot)
+        m_redDot->hide();
+}
+
+void SPWBroadcastButton::showBroadcast() {
+    hiddenRedDot();
+    if (m_buttonTouched)
+        m_buttonTouched(this);
+}
+
+bool SPWBroadcastButton::showsNewMark() const {
+    return m_redDot && !m_redDot->isHidden();
 }

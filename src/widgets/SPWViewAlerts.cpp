@@ -22,6 +22,13 @@ AlertView* ShowErrorAlert(QWidget* view, const Error& error) {
     return showOkAlert(view, QStringLiteral("提示Error"), error.localizedDescription());
 }
 
+AlertView* ShowGraduatedClassAlert() {
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("您所在的班级已毕业"),
+                                QStringLiteral("知道了"));
+    alert->show();
+    return alert;
+}
+
 // A view is its own host: the receiver-based calls do exactly this for a view.
 void ShowProgressHUD(QWidget* view) {
     spw_showProgress(view);

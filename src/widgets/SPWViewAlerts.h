@@ -7,7 +7,7 @@ class Error;
 class QWidget;
 
 // Alerts and progress shown on a given view, offered to screens beside the receiver-based calls
-// of SPWProgressHUD.h. Nothing of the app's own calls them yet.
+// of SPWProgressHUD.h, and the alert of a graduated class.
 
 // An alert titled "提示" with the message and one button "确定", which only closes it. Main
 // thread.
@@ -19,3 +19,7 @@ AlertView* ShowErrorAlert(QWidget* view, const Error& error);
 void ShowProgressHUD(QWidget* view);
 // Removes every indicator and toast on the view itself; from any thread, queued likewise.
 void HideProgressHUD(QWidget* view);
+
+// The answer of a graduated class's teacher to every class-bound action: "提示" /
+// "您所在的班级已毕业" with the one button "知道了", which only closes it. Main thread.
+AlertView* ShowGraduatedClassAlert();

@@ -176,7 +176,12 @@ private Q_SLOTS:
 
         QVERIFY(Finger::tap(login->loginButton()));
         QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/login", 1));
-        const RecordedRequest sent = m_fixture->server().requests().last();
+        // The home that opens asks for its own data too: take the login by its path.
+        RecordedRequest sent;
+        for (const RecordedRequest& request : m_fixture->server().requests()) {
+            if (request.path == QLatin1String("/api/user/login"))
+                sent = request;
+        }
         QCOMPARE(sent.form.value("mobile"), QString("13800000000"));
         QCOMPARE(sent.form.value("password"), *SPWUtilities::md5HashOfStr("secret1"));
         QTRY_VERIFY(rootNavigation() && qobject_cast<SPWTeacherHomeViewController*>(

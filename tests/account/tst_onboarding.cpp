@@ -85,6 +85,9 @@ private:
                                  QJsonObject{{"id", "4"}, {"title", "奶奶"}}});
         if (route == "GET /api/Qiniu/getUploadToken")
             return ok(QJsonObject{{"uploadToken", AvatarUpload::Token}});
+        // The teacher's home lights its broadcast button from the first page, in every state.
+        if (route == "GET /api/common/GetPushMessageList")
+            return ok(QJsonArray());
         if (route == "GET /api/School/DetectionMobile")
             return ok(QJsonObject{{"isset", byMobile(in.value("mobile")).isEmpty() ? 0 : 1}});
         if (route == "GET /api/user/randomCode")
@@ -275,7 +278,9 @@ class OnboardingTest : public QObject {
     QStringList apiLog() const {
         QStringList log;
         for (const RecordedRequest& request : m_fixture->server().requests()) {
-            if (request.path.startsWith(QLatin1String("/api/")))
+            // The homes' broadcast pages are no step of the way in.
+            if (request.path.startsWith(QLatin1String("/api/")) &&
+                request.path != QLatin1String("/api/common/GetPushMessageList"))
                 log << QString::fromLatin1(request.method) + ' ' + request.path.mid(5);
         }
         return log;
@@ -617,8 +622,11 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(apiLog(), requests);
         QVERIFY(!apiLog().contains("GET class/getClassInfo"));
-        QVERIFY(qobject_cast<SPWPlaceholderViewController*>(top())->detail().contains(
-            identity == 1 ? "吴老师" : "郑爸爸"));
+        if (auto* home = qobject_cast<SPWTeacherHomeViewController*>(top()))
+            QVERIFY(home->emptyView() && !home->emptyView()->isHidden());
+        else
+            QVERIFY(
+                qobject_cast<SPWPlaceholderViewController*>(top())->detail().contains("郑爸爸"));
         // What the join stored survives a new start.
         TestEnvironment::relaunch();
         QCOMPARE(userLine(SPWSession::sharedInstance()->loggedInUser(), place),

@@ -15,8 +15,8 @@ class ArtworkTest : public QObject {
 
     static QSet<QString> namesInSources() {
         QSet<QString> names;
-        const QRegularExpression call(
-            QStringLiteral("ImageLibrary::(?:pixmap|icon)\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+        const QRegularExpression call(QStringLiteral(
+            "ImageLibrary::(?:pixmap|icon|image)\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
         // Option looks and record icons handed on by name before they reach the library.
         const QRegularExpression named(
             QStringLiteral("QStringLiteral\\(\"((?:shhjl|shengri)-[a-z-]+|[a-z-]+-(?:weixuan|"

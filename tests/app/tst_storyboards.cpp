@@ -23,7 +23,6 @@
 #include "family/SPWChildListViewController.h"
 #include "family/SPWDirectorPushViewController.h"
 #include "family/SPWInputChildInfoViewController.h"
-#include "family/SPWMessageDetailViewController.h"
 #include "family/SPWMessageViewController.h"
 #include "family/SPWParentHomeViewController.h"
 #include "family/SPWParentListViewController.h"
@@ -116,8 +115,6 @@ const QHash<QString, Factory>& sources() {
          [] { return static_cast<ViewController*>(new SPWDirectorPushViewController); }},
         {"SPWInputChildInfoViewController",
          [] { return static_cast<ViewController*>(new SPWInputChildInfoViewController); }},
-        {"SPWMessageDetailViewController",
-         [] { return static_cast<ViewController*>(new SPWMessageDetailViewController); }},
         {"SPWMessageViewController",
          [] { return static_cast<ViewController*>(new SPWMessageViewController); }},
         {"SPWParentHomeViewController",
@@ -466,10 +463,6 @@ private Q_SLOTS:
             << "SPWLeaveRecordViewController"
             << "SPWLeaveDetailSegue"
             << "SPWLeaveDetailViewController";
-        QTest::newRow("SPWMessageViewController/SPWMessageDetailSegue")
-            << "SPWMessageViewController"
-            << "SPWMessageDetailSegue"
-            << "SPWMessageDetailViewController";
         QTest::newRow("SPWRelationListViewController/SPWRelationDetailSegue")
             << "SPWRelationListViewController"
             << "SPWRelationDetailSegue"
@@ -534,9 +527,7 @@ private Q_SLOTS:
         TestEnvironment env;
         auto* director = new SPWDirectorViewController;
         auto* navigation = new NavigationController(director);
-        SPWTeacherHomeViewController teacher;
         SPWParentHomeViewController parent;
-        teacher.view();
         parent.view();
         NotificationCenter& center = NotificationCenter::defaultCenter();
 
@@ -547,11 +538,9 @@ private Q_SLOTS:
         center.post("SPWReceivedBroadcastNotification");
         QCOMPARE(director->broadcastReloads(), 1);
         QCOMPARE(director->dataRefreshes(), 1);
-        QCOMPARE(teacher.broadcastReloads(), 2);
         QCOMPARE(parent.broadcastReloads(), 2);
 
         center.post("updateTeacherAndParendInfo");
-        QCOMPARE(teacher.dataRefreshes(), 1);
         QCOMPARE(parent.dataRefreshes(), 1);
         QCOMPARE(director->dataRefreshes(), 1);
     }

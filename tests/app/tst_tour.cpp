@@ -28,7 +28,6 @@
 #include "family/SPWChildDetailViewController.h"
 #include "family/SPWChildListViewController.h"
 #include "family/SPWInputChildInfoViewController.h"
-#include "family/SPWMessageDetailViewController.h"
 #include "family/SPWParentListViewController.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
@@ -86,16 +85,12 @@ const QStringList NotYetBuilt = {
     "SPWLeaveListViewController",
     "SPWLeaveRecordViewController",
     "SPWLeaveViewController",
-    "SPWMessageDetailViewController",
-    "SPWMessageViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
     "SPWParentPushViewController",
-    "SPWPostMessageViewController",
     "SPWRecipeViewController",
     "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
-    "SPWTeacherHomeViewController",
     "SPWTeacherInfoViewController",
     "SPWTeacherPushViewController",
 };
@@ -620,17 +615,6 @@ QList<Stop> stops() {
                            })}},
         {"parent", "SPWReviewListViewController", {open("Parent", "SPWReviewListViewController")}},
         {"parent", "SPWMessageViewController", {messages}},
-        {"parent",
-         "SPWMessageDetailViewController",
-         {messages, segue<SPWMessageDetailViewController>(
-                        "SPWMessageDetailSegue",
-                        [](auto* s, Tour& t) {
-                            const QString uid = t.userId();
-                            s->setMessage(t.read<QJsonObject>(
-                                [&](const DemoSchool& school, const DemoJson& json) {
-                                    return json.broadcast(school.broadcasts.first(), uid);
-                                }));
-                        })}},
     };
 }
 

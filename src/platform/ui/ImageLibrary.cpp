@@ -1,6 +1,7 @@
 #include "platform/ui/ImageLibrary.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenMetrics.h"
 
 #include <QFile>
@@ -86,6 +87,11 @@ bool ImageLibrary::contains(const QString& name) {
 
 QPixmap ImageLibrary::pixmap(const QString& name) {
     return pixmap(name, QSizeF());
+}
+
+Image ImageLibrary::image(const QString& name) {
+    const QPixmap rendered = pixmap(name);
+    return Image(rendered.toImage(), rendered.devicePixelRatio());
 }
 
 QPixmap ImageLibrary::pixmap(const QString& name, const QSizeF& points) {

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+class Image;
+
 // The app's named images, drawn from resources/images/<name>.svg (compiled in under
 // ":/images/"). A pixmap is rendered once per name and size at the screen scale and then shared;
 // its device pixel ratio is the scale, so its logical size is the SVG's size in points.
@@ -16,6 +18,8 @@ public:
     // Rendered to fill `points` (proportions not kept, as the bar and button images want).
     static QPixmap pixmap(const QString& name, const QSizeF& points);
     static QIcon icon(const QString& name);
+    // The image at its own size, for image views.
+    static Image image(const QString& name);
     static bool contains(const QString& name);
     // The placeholder shown for missing names.
     static QPixmap placeholder();

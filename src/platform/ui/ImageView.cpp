@@ -1,8 +1,10 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ViewGeometry.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent) {
@@ -60,6 +62,13 @@ void ImageView::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A rounded image view clips its picture, as round avatars need.
+    if (const qreal radius = ViewGeometry::cornerRadius(this); radius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.setClipPath(rounded);
+    }
     const QSizeF box = size();
     const QSizeF own = m_image.size();
     QRectF target(QPointF(0, 0), box);
@@ -74,13 +83,13 @@ void ImageView::paintEvent(QPaintEvent* event) {
         target = QRectF(
             QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2),
             scaled);
-        painter.setClipRect(rect());
+        painter.setClipRect(rect(), Qt::IntersectClip);
         break;
     }
     case ContentMode::Center:
         target = QRectF(QPointF((box.width() - own.width()) / 2, (box.height() - own.height()) / 2),
                         own);
-        painter.setClipRect(rect());
+        painter.setClipRect(rect(), Qt::IntersectClip);
         break;
     }
     painter.drawImage(target, m_upright);

@@ -1,5 +1,8 @@
 #include "platform/ui/Label.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
 Label::Label(QWidget* parent)
     : Label(QString(), parent) {
 }
@@ -27,4 +30,40 @@ void Label::setTextColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    m_adjustsFontSize = adjusts;
+    update();
+}
+
+QFont Label::displayFont() const {
+    QFont fitted = font();
+    if (!m_adjustsFontSize || wordWrap() || text().isEmpty())
+        return fitted;
+    const qreal room = contentsRect().width();
+    const qreal natural = QFontMetricsF(fitted).horizontalAdvance(text());
+    if (natural <= room || natural <= 0)
+        return fitted;
+    const qreal size = fitted.pixelSize() > 0 ? fitted.pixelSize() : fitted.pointSizeF();
+    const qreal shrunk = std::max(size / 2, size * room / natural);
+    if (fitted.pixelSize() > 0)
+        fitted.setPixelSize(std::max(1, int(shrunk)));
+    else
+        fitted.setPointSizeF(shrunk);
+    return fitted;
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    const QFont shown = displayFont();
+    if (shown == font()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(shown);
+    painter.setPen(textColor());
+    const QString fitting =
+        QFontMetricsF(shown).elidedText(text(), Qt::ElideRight, contentsRect().width());
+    painter.drawText(contentsRect(), int(alignment()), fitting);
 }

@@ -17,6 +17,17 @@ public:
     QColor textColor() const;
     void setTextColor(const QColor& color);
 
+    // A one-line label that shrinks its font, down to half its size, so that a long text fits
+    // the width instead of being cut; off by default.
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    // The font the text is drawn in now: the label's font, or the shrunk one.
+    QFont displayFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int m_numberOfLines = 1;
+    bool m_adjustsFontSize = false;
 };

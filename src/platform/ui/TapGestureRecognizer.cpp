@@ -12,9 +12,10 @@ TapGestureRecognizer::TapGestureRecognizer(Action action, QObject* parent)
     , m_action(std::move(action)) {
 }
 
-TapGestureRecognizer::~TapGestureRecognizer() {
-    detach();
-}
+// Nothing to detach: Qt drops a deleted filter from the views it watched by itself, and
+// walking the view here would meet children already half gone when the recognizer is deleted
+// with that view (it is often the view's own child).
+TapGestureRecognizer::~TapGestureRecognizer() = default;
 
 void TapGestureRecognizer::watch(QWidget* widget, bool on) {
     if (on)

@@ -1,0 +1,45 @@
+#include "widgets/SPWTeacherAvatarView.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewGeometry.h"
+
+namespace {
+constexpr qreal FlagRoom = 13;
+constexpr qreal AvatarSide = 45;
+} // namespace
+
+SPWTeacherAvatarView::SPWTeacherAvatarView(const QRectF& frame, QWidget* parent)
+    : QWidget(parent) {
+    const QSizeF size = avatarSize();
+    const qreal width = size.width() + FlagRoom;
+    ViewGeometry::setFrame(this, QRectF(frame.topLeft(), QSizeF(width, size.height())));
+
+    m_avatar = new ImageView(this);
+    ViewGeometry::setFrame(m_avatar, QRectF((width - AvatarSide) / 2, 0, AvatarSide, AvatarSide));
+    ViewGeometry::setCornerRadius(m_avatar, AvatarSide / 2);
+
+    m_nameLabel = new Label(this);
+    ViewGeometry::setFrame(m_nameLabel, QRectF(0, ViewGeometry::bottom(m_avatar) + 7, width, 12));
+    m_nameLabel->setTextColor(QColor(51, 51, 51));
+    QFont font = m_nameLabel->font();
+    font.setPixelSize(12);
+    m_nameLabel->setFont(font);
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setAdjustsFontSizeToFitWidth(true);
+
+    // The mark's centre sits on the avatar's top-right corner, 6 points down.
+    m_flag = new ImageView(this);
+    const Image mark = ImageLibrary::image(QStringLiteral("banjizhuye-daishenhe"));
+    m_flag->setImage(mark);
+    const QSizeF markSize = mark.size();
+    ViewGeometry::setFrame(m_flag, QRectF(ViewGeometry::right(m_avatar) - markSize.width() / 2,
+                                          ViewGeometry::top(m_avatar) + 6 - markSize.height() / 2,
+                                          markSize.width(), markSize.height()));
+}
+
+QSizeF SPWTeacherAvatarView::avatarSize() {
+    return QSizeF(64, 95);
+}

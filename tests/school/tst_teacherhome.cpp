@@ -1,0 +1,595 @@
+#include "family/SPWChildDetailViewController.h"
+#include "family/SPWMessageViewController.h"
+#include "models/SPWLeaveInfo.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/foundation/JsonModel.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "school/SPWTeacherHomeViewController.h"
+#include "school/SPWTeacherHomeViewModel.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
+#include "support/ScreenTestFixture.h"
+#include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWChildAvatarView.h"
+#include "widgets/SPWTeacherAvatarView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
+const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
+const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
+const QString UserPath = QStringLiteral("/api/user/getUserInfo");
+const QString GraduatedMessage = QStringLiteral("您所在的班级已毕业");
+
+void logInTeacher(const QString& classId, const std::optional<QString>& audit) {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("12"));
+    user->setIdentity(QStringLiteral("1"));
+    user->setClassID(classId);
+    user->setAuditStatus(audit);
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+QJsonObject userJson(const QString& classId, const QString& audit) {
+    return QJsonObject{{"uid", "12"},          {"identity", "1"}, {"classId", classId},
+                       {"auditStatus", audit}, {"token", "tok"},  {"name", "李老师"}};
+}
+
+QJsonArray children(int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"headIcon", ""},
+                                {"birthday", "0"},
+                                {"isLeave", i == 1 ? "1" : "0"},
+                                {"auditStatus", i == 2 ? "0" : "1"},
+                                {"read_status", i == 0 ? 1 : 0}});
+    return list;
+}
+
+QJsonObject classJson(int childCount, bool graduated = false) {
+    return QJsonObject{{"className", "大一班"},
+                       {"childCount", QString::number(childCount)},
+                       {"leaveCount", childCount > 0 ? "1" : "0"},
+                       {"is_graduation", graduated ? 1 : 0},
+                       {"teachers", QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}},
+                                               QJsonObject{{"uid", "13"}, {"name", "王老师"}}}},
+                       {"children", children(childCount)}};
+}
+
+QJsonArray leaves(int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"id", QString::number(500 + i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"type", "1"}});
+    return list;
+}
+
+QList<std::shared_ptr<SPWLeaveInfo>> leaveModels(int count) {
+    QList<std::shared_ptr<SPWLeaveInfo>> list;
+    for (const QJsonValue& leave : leaves(count))
+        list.append(JsonModel::model<SPWLeaveInfo>(leave.toObject()));
+    return list;
+}
+
+QStringList texts(QWidget* view) {
+    QStringList shown;
+    if (!view)
+        return shown;
+    for (Label* label : view->findChildren<Label*>())
+        shown.append(label->text());
+    return shown;
+}
+} // namespace
+
+class TeacherHomeTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScreenTestFixture> m_fixture;
+    QPointer<NavigationController> m_navigation;
+    QPointer<SPWTeacherHomeViewController> m_home;
+
+    FixtureServer& server() { return m_fixture->server(); }
+
+    void answer(const QJsonObject& classInfo, int leaveCount = 0, const QJsonArray& messages = {}) {
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfo));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leaves(leaveCount)));
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, messages));
+    }
+
+    // The home as the root of the teacher's navigation, shown.
+    SPWTeacherHomeViewController* showHome() {
+        m_home = new SPWTeacherHomeViewController;
+        m_navigation = new NavigationController(m_home);
+        Application::shared()->setRootViewController(m_navigation);
+        return m_home;
+    }
+
+    // A home shown with the class loaded (or its failure handled).
+    bool showLoadedHome() {
+        showHome();
+        return server().waitForHits("GET", MessagePath, 1) &&
+               QTest::qWaitFor([this] { return !ScreenCheck::progressShowing(); });
+    }
+
+    // The home with its view loaded, a view model filled by hand and the header built, without a
+    // request: for what the header shows.
+    SPWTeacherHomeViewController* headerFor(int childCount, int leaveCount,
+                                            bool graduated = false) {
+        logInTeacher(QStringLiteral("0"), QStringLiteral("1"));
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+        showHome();
+        m_home->viewModel()->setClassInfo(classJson(childCount, graduated));
+        m_home->viewModel()->setLeaveList(leaveModels(leaveCount));
+        m_home->setupClassHeader();
+        return m_home;
+    }
+
+    ViewController* top() const {
+        return m_navigation ? m_navigation->topViewController() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = ScreenTestFixture::withDelegate();
+        ProgressOverlay::clearRecentToasts();
+        Application::shared()->window()->show();
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    // The two-request chain and the state the stored user decides.
+    void stateFollowsTheStoredUserAndTheClass_data() {
+        QTest::addColumn<QString>("classId");
+        QTest::addColumn<QString>("audit"); // "-" for none
+        QTest::addColumn<QJsonObject>("classInfo");
+        QTest::addColumn<QString>("notice"); // the first line shown instead of the grid
+        QTest::addColumn<int>("tiles");
+        QTest::addColumn<bool>("graduated");
+        const QJsonObject full = classJson(20);
+        QTest::newRow("no class") << "0"
+                                  << "1" << full << "您还没有关联幼儿园" << 0 << false;
+        QTest::newRow("class id missing") << ""
+                                          << "1" << full << "您还没有关联幼儿园" << 0 << false;
+        QTest::newRow("awaiting approval")
+            << "7"
+            << "0" << full << "园长正在审核您的信息，请耐心等待" << 0 << false;
+        QTest::newRow("no audit status")
+            << "7"
+            << "-" << full << "园长正在审核您的信息，请耐心等待" << 0 << false;
+        QTest::newRow("class with children") << "7"
+                                             << "1" << full << "" << 20 << false;
+        QTest::newRow("class without children") << "7"
+                                                << "1" << classJson(0) << "" << 0 << false;
+        QTest::newRow("graduated class") << "7"
+                                         << "1" << classJson(3, true) << "" << 3 << true;
+    }
+
+    void stateFollowsTheStoredUserAndTheClass() {
+        QFETCH(QString, classId);
+        QFETCH(QString, audit);
+        QFETCH(QJsonObject, classInfo);
+        QFETCH(QString, notice);
+        QFETCH(int, tiles);
+        QFETCH(bool, graduated);
+        logInTeacher(classId, audit == "-" ? std::nullopt : std::optional<QString>(audit));
+        answer(classInfo, 2);
+        QVERIFY(showLoadedHome());
+
+        // The broadcasts are asked for in every state: page 0 of 20.
+        for (const RecordedRequest& request : server().requests()) {
+            if (request.path == MessagePath) {
+                QCOMPARE(request.query.value("index"), QString("0"));
+                QCOMPARE(request.query.value("pageCount"), QString("20"));
+            }
+        }
+        if (!notice.isEmpty()) {
+            QCOMPARE(server().hits("GET", ClassPath), 0);
+            QVERIFY(m_home->emptyView() && m_home->emptyView()->isVisible());
+            QCOMPARE(texts(m_home->emptyView()).value(0), notice);
+            QVERIFY(!m_home->collectionView()->isVisible());
+            QCOMPARE(ViewGeometry::backgroundColor(m_home->view()), QColor(247, 248, 247));
+            return;
+        }
+        QTRY_VERIFY(m_home->header());
+        // The class first, then today's leave of that class.
+        QStringList order;
+        for (const RecordedRequest& request : server().requests()) {
+            if (request.path == ClassPath || request.path == LeavePath) {
+                order.append(request.path);
+                QCOMPARE(request.query.value("classId"), QString("7"));
+            }
+        }
+        QCOMPARE(order, (QStringList{ClassPath, LeavePath}));
+        QCOMPARE(m_home->collectionView()->numberOfItems(0), tiles);
+        QCOMPARE(m_home->viewModel()->IsGraduation(), graduated);
+        QCOMPARE(m_home->viewModel()->leaveCount(), 2);
+        auto* invitation = m_home->header()->findChild<QWidget*>("invitationBlock");
+        QCOMPARE(invitation != nullptr, tiles == 0);
+        if (invitation) // an empty class: the invitation fills the screen
+            QCOMPARE(ViewGeometry::height(m_home->header()),
+                     qreal(m_home->collectionView()->height()));
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    void viewModelReadsTheClassLeniently() {
+        SPWTeacherHomeViewModel model;
+        QCOMPARE(model.countOfChildren(), 0);
+        QCOMPARE(model.currentChildCount(), QString("0/0"));
+        QVERIFY(!model.birthdayNote());
+        QVERIFY(model.avatarForLeaveChildIndex(0).isEmpty());
+
+        QJsonObject info = classJson(3);
+        info["childCount"] = 3;   // a number as well as a text
+        info["leaveCount"] = "4"; // more away than in the class
+        QJsonArray list = info["children"].toArray();
+        QJsonObject bare{{"childId", "x"}}; // no audit status, no read status
+        list.append(bare);
+        // Born on the 20th of December: within the window from the pinned 14 December.
+        QJsonObject birthday = list.at(0).toObject();
+        birthday["birthday"] =
+            double(QDateTime(QDate(2019, 12, 20), QTime(8, 0)).toSecsSinceEpoch());
+        list.replace(0, birthday);
+        info["children"] = list;
+        model.setClassInfo(info);
+        model.setLeaveList(leaveModels(1));
+        QCOMPARE(model.currentChildCount(), QString("-1/3"));
+        QVERIFY(model.isAuditingForChildrenIndex(3));
+        QVERIFY(model.parentsSentGrowthRecord(3));
+        QVERIFY(!model.parentsSentGrowthRecord(0));
+        QVERIFY(model.isLeaveForChildrenIndex(1));
+        QCOMPARE(model.birthdayNote(), std::optional<QString>("孩子0-12.20生日"));
+        QCOMPARE(model.nameForTeacherIndex(1), QString("王老师"));
+        QVERIFY(model.avatarForLeaveChildIndex(1).isEmpty());
+    }
+
+    // A failed leave reply keeps the new class and the earlier leave; a failed class reply
+    // keeps everything and is shown; the class-deleted answer also refreshes the user.
+    void failuresKeepWhatCameAndTheDeletedClassAsksForTheUser() {
+        logInTeacher("7", "1");
+        answer(classJson(4), 1);
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classJson(6)));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(1099, {}, QString("忙")));
+        NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"忙"});
+        QCOMPARE(m_home->viewModel()->countOfChildren(), 6);
+        QCOMPARE(m_home->viewModel()->leaveCount(), 1);
+
+        ProgressOverlay::clearRecentToasts();
+        server().setReply("GET", ClassPath, FixtureServer::envelope(1018));
+        server().setReply("GET", UserPath, FixtureServer::envelope(0, userJson("0", "1")));
+        NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
+        QTRY_COMPARE(ProgressOverlay::recentToasts(),
+                     QStringList{"您所在的班级已被删除，请重新关联"});
+        QCOMPARE(m_home->viewModel()->countOfChildren(), 6);
+        QVERIFY(server().waitForHits("GET", UserPath, 1));
+        // The refreshed user has no class: the notice follows.
+        QTRY_VERIFY(m_home->emptyView() && m_home->emptyView()->isVisible());
+        QCOMPARE(texts(m_home->emptyView()).value(0), QString("您还没有关联幼儿园"));
+        QVERIFY(!ScreenCheck::progressShowing());
+    }
+
+    // "点击刷新": an approval shows the class; a failure takes the indicator down and says so.
+    void askingAgainShowsTheClassOrTheFailure_data() {
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<QString>("audit");
+        QTest::newRow("approved") << 0 << "1";
+        QTest::newRow("still waiting") << 0 << "0";
+        QTest::newRow("refresh fails") << 1099 << "";
+    }
+
+    void askingAgainShowsTheClassOrTheFailure() {
+        QFETCH(int, stateCode);
+        QFETCH(QString, audit);
+        logInTeacher("7", "0");
+        answer(classJson(5), 0, QJsonArray{QJsonObject{{"content", "新"}, {"is_read", "0"}}});
+        showHome();
+        // The broadcasts' reply has come (it takes an indicator down too) once the dot shows.
+        QTRY_VERIFY(m_home->broadcastButton()->showsNewMark());
+        QVERIFY(!ScreenCheck::progressShowing());
+        FixtureReply held = stateCode == 0
+                                ? FixtureServer::envelope(0, userJson("7", audit))
+                                : FixtureServer::envelope(stateCode, {}, QString("服务器繁忙"));
+        held.hold = true;
+        server().setReply("GET", UserPath, held);
+        QVERIFY(Finger::tap(m_home->emptyView()->findChild<Button*>("refreshButton")));
+        QTRY_COMPARE(server().heldCount(), 1);
+        QTRY_VERIFY(ScreenCheck::progressShowing());
+        server().releaseAll();
+        const bool approved = audit == "1";
+        QTRY_COMPARE(m_home->collectionView()->isVisible(), approved);
+        if (approved)
+            QTRY_COMPARE(m_home->collectionView()->numberOfItems(0), 5);
+        else
+            QVERIFY(m_home->emptyView()->isVisible());
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QTRY_COMPARE(ProgressOverlay::recentToasts(),
+                     stateCode ? QStringList{"服务器繁忙"} : QStringList());
+    }
+
+    // Replies that find the home gone, or in a state without a header, change nothing.
+    void lateRepliesChangeNothing() {
+        logInTeacher("7", "1");
+        answer(classJson(5));
+        FixtureReply held = FixtureServer::envelope(0, classJson(5));
+        held.hold = true;
+        server().setReply("GET", ClassPath, held);
+        showHome();
+        QTRY_COMPARE(server().heldCount(), 1);
+        // Meanwhile the teacher's approval was withdrawn.
+        logInTeacher("7", "0");
+        NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
+        server().releaseAll();
+        QVERIFY(server().waitForHits("GET", LeavePath, 1));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(!m_home->header());
+        QVERIFY(!m_home->collectionView()->isVisible());
+
+        logInTeacher("7", "1");
+        server().setReply("GET", ClassPath, held);
+        NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
+        QTRY_COMPARE(server().heldCount(), 1);
+        Application::shared()->setRootViewController(new ViewController);
+        QTRY_VERIFY(!m_home);
+        server().releaseAll();
+        QVERIFY(server().waitForHits("GET", LeavePath, 2));
+        QCoreApplication::processEvents();
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // The dot lights when any of the first 20 broadcasts is unread; only a tap puts it out.
+    void broadcastDotFollowsTheFirstPage_data() {
+        QTest::addColumn<QJsonArray>("messages");
+        QTest::addColumn<bool>("dot");
+        QJsonArray read;
+        for (int i = 0; i < 20; ++i)
+            read.append(QJsonObject{{"content", "通知"}, {"is_read", "1"}});
+        QJsonArray lastUnread = read;
+        lastUnread.replace(19, QJsonObject{{"content", "新"}, {"is_read", "0"}});
+        QTest::newRow("all read") << read << false;
+        QTest::newRow("20th unread") << lastUnread << true;
+        QTest::newRow("none") << QJsonArray() << false;
+    }
+
+    void broadcastDotFollowsTheFirstPage() {
+        QFETCH(QJsonArray, messages);
+        QFETCH(bool, dot);
+        logInTeacher("7", "1");
+        answer(classJson(2, true), 0, messages);
+        QVERIFY(showLoadedHome());
+        QTRY_COMPARE(m_home->broadcastButton()->showsNewMark(), dot);
+
+        // A broadcast arriving asks again; a failure keeps the dot as it was.
+        server().setReply("GET", MessagePath, FixtureServer::envelope(1099, {}, QString("忙")));
+        NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification");
+        QVERIFY(server().waitForHits("GET", MessagePath, 2));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"忙"});
+        QCOMPARE(m_home->broadcastButton()->showsNewMark(), dot);
+
+        QTRY_VERIFY(m_home->header());
+        QVERIFY(Finger::tap(m_home->broadcastButton()));
+        QVERIFY(!m_home->broadcastButton()->showsNewMark());
+        auto* list = qobject_cast<SPWMessageViewController*>(top());
+        QVERIFY(list);
+        QVERIFY(list->propClassIsGraduation());
+    }
+
+    // The header's stack at 375 points.
+    void headerStacksItsRows_data() {
+        QTest::addColumn<int>("childCount");
+        QTest::addColumn<int>("leaveCount");
+        QTest::addColumn<qreal>("height"); // 0: as tall as the grid
+        QTest::newRow("children, leave today")
+            << 20 << 2 << qreal(42 + 94 + 37 + 11 + 46 + 81 + 39);
+        QTest::newRow("children, no leave") << 20 << 0 << qreal(42 + 94 + 37 + 11 + 40 + 81 + 39);
+        QTest::newRow("no children") << 0 << 1 << qreal(0);
+    }
+
+    void headerStacksItsRows() {
+        QFETCH(int, childCount);
+        QFETCH(int, leaveCount);
+        QFETCH(qreal, height);
+        headerFor(childCount, leaveCount);
+        QWidget* header = m_home->header();
+        QCOMPARE(ViewGeometry::width(header), 375.0);
+        QCOMPARE(ViewGeometry::height(header),
+                 height > 0 ? height : qreal(m_home->collectionView()->height()));
+        QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("classNameRow")),
+                 QRectF(0, 0, 375, 42));
+        QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("teacherStrip")),
+                 QRectF(0, 42, 375, 94));
+        QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("birthdayRow")),
+                 QRectF(0, 136, 375, 37));
+        QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("leaveRow")),
+                 QRectF(0, 184, 375, leaveCount > 0 ? 45 : 40));
+    }
+
+    // Tiles at their documented frames, whatever frame they were made with.
+    void tilesHaveTheirFrames_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QRectF>("frame");
+        QTest::newRow("teacher tile") << "teacher" << QRectF(136, 15, 77, 95);
+        QTest::newRow("teacher avatar") << "teacher.avatar" << QRectF(16, 0, 45, 45);
+        QTest::newRow("teacher name") << "teacher.name" << QRectF(0, 52, 77, 12);
+        QTest::newRow("child cell") << "child" << QRectF(0, 0, 87.5, 95);
+        QTest::newRow("child avatar") << "child.avatar" << QRectF(18.75, 20, 50, 50);
+        QTest::newRow("child name") << "child.name" << QRectF(0, 80, 87.5, 12);
+        QTest::newRow("child red dot") << "child.dot" << QRectF(68, 65, 5, 5);
+    }
+
+    void tilesHaveTheirFrames() {
+        QFETCH(QString, part);
+        QFETCH(QRectF, frame);
+        QWidget strip;
+        SPWTeacherAvatarView teacher(QRectF(136, 15, 300, 10), &strip);
+        SPWChildAvatarView child;
+        const QHash<QString, QWidget*> parts = {{"teacher", &teacher},
+                                                {"teacher.avatar", teacher.avatar()},
+                                                {"teacher.name", teacher.nameLabel()},
+                                                {"child", &child},
+                                                {"child.avatar", child.avatar()},
+                                                {"child.name", child.nameLabel()},
+                                                {"child.dot", child.redDotView()}};
+        QCOMPARE(ViewGeometry::frame(parts.value(part)), frame);
+        QVERIFY(child.redDotView()->isHidden());
+        QVERIFY(!child.flag()->isHidden());
+    }
+
+    // The leave row's mark against the count stored under "LeaveCount".
+    void leaveMarkComparesCounts_data() {
+        QTest::addColumn<QVariant>("stored"); // invalid: absent
+        QTest::addColumn<int>("today");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<qint64>("storedAfter");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first start") << QVariant() << 2 << true << qint64(0) << "今日有2张请假条";
+        QTest::newRow("already seen")
+            << QVariant(2) << 2 << false << qint64(2) << "今日有2张请假条";
+        QTest::newRow("a new day, fewer")
+            << QVariant(3) << 1 << false << qint64(1) << "今日有1张请假条";
+        QTest::newRow("one more") << QVariant(2) << 3 << true << qint64(2) << "今日有3张请假条";
+        QTest::newRow("none today")
+            << QVariant(4) << 0 << false << qint64(0) << "今日没有假条需要批阅";
+        QTest::newRow("five") << QVariant(1) << 5 << true << qint64(1) << "今日有5张请假条";
+    }
+
+    void leaveMarkComparesCounts() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, today);
+        QFETCH(bool, mark);
+        QFETCH(qint64, storedAfter);
+        QFETCH(QString, title);
+        if (stored.isValid())
+            UserDefaults::standard().setValue("LeaveCount", stored);
+        headerFor(10, today);
+        QWidget* row = m_home->header()->findChild<QWidget*>("leaveRow");
+        QCOMPARE(row->findChild<Label*>("leaveTitleLabel")->text(), title);
+        QCOMPARE(!m_home->redDotView()->isHidden(), mark);
+        QCOMPARE(UserDefaults::standard().value("LeaveCount").toLongLong(), storedAfter);
+        // At most three avatars, and the "more" picture from four requests on.
+        int avatars = 0;
+        while (row->findChild<ImageView*>(QStringLiteral("leaveAvatar%1").arg(avatars)))
+            ++avatars;
+        QCOMPARE(avatars, std::min(today, 3));
+        QCOMPARE(row->findChild<ImageView*>("leaveMore") != nullptr, today >= 4);
+        if (mark) {
+            // The mark is drawn red where the layout put it, after the title.
+            const QImage drawn = m_home->header()->grab().toImage();
+            const QPointF centre = m_home->redDotView()->mapTo(m_home->header(), QPointF(3, 3));
+            const QColor pixel = drawn.pixelColor((centre * drawn.devicePixelRatio()).toPoint());
+            QVERIFY2(pixel.red() > 200 && pixel.green() < 80, qPrintable(pixel.name()));
+            QVERIFY(ViewGeometry::left(m_home->redDotView()) > 120);
+        }
+    }
+
+    // What the header's controls and the tiles open, as a graduated or empty class allows.
+    void tapsOpenOrRefuse_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("childCount");
+        QTest::addColumn<bool>("graduated");
+        QTest::addColumn<QString>("opens");  // class name of the pushed screen
+        QTest::addColumn<QString>("answer"); // alert message or toast
+        QTest::newRow("tile") << "childTile0" << 3 << false << "SPWChildDetailViewController"
+                              << "";
+        QTest::newRow("tile, graduated") << "childTile0" << 3 << true << "" << GraduatedMessage;
+        QTest::newRow("leave row") << "leaveRow" << 3 << false << "SPWLeaveListViewController"
+                                   << "";
+        QTest::newRow("leave row, graduated") << "leaveRow" << 3 << true << "" << GraduatedMessage;
+        QTest::newRow("life record, graduated")
+            << "postLiveRecordButton" << 3 << true << "" << GraduatedMessage;
+        QTest::newRow("life record, no children") << "postLiveRecordButton" << 0 << false << ""
+                                                  << "班级还没有学生，不能发布生活记录";
+        QTest::newRow("growth record")
+            << "postGrowRecordButton" << 3 << false << "SPWAddGrowRecordViewController"
+            << "";
+        QTest::newRow("growth record, no children") << "postGrowRecordButton" << 0 << false << ""
+                                                    << "班级还没有学生，不能发布交流记录";
+        QTest::newRow("teacher tile, graduated")
+            << "teacherTile1" << 3 << true << "SPWTeacherInfoViewController"
+            << "";
+        QTest::newRow("invitation")
+            << "invitationButton" << 0 << true << "SPWInviteCodeViewController"
+            << "";
+    }
+
+    void tapsOpenOrRefuse() {
+        QFETCH(QString, control);
+        QFETCH(int, childCount);
+        QFETCH(bool, graduated);
+        QFETCH(QString, opens);
+        QFETCH(QString, answer);
+        UserDefaults::standard().setValue("LeaveCount", 0);
+        logInTeacher("7", "1");
+        this->answer(classJson(childCount, graduated), 2);
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        QCoreApplication::processEvents();
+        QWidget* target = m_home->view()->findChild<QWidget*>(control);
+        QVERIFY2(target, qPrintable(control));
+        auto* tile = qobject_cast<SPWChildAvatarView*>(target);
+        if (tile)
+            QVERIFY(!tile->redDotView()->isHidden());
+        QVERIFY(Finger::tap(target));
+        QCoreApplication::processEvents();
+
+        const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
+        if (answer == GraduatedMessage) {
+            QCOMPARE(popups.size(), 1);
+            QCOMPARE(popups.first().title, QString("提示"));
+            QCOMPARE(popups.first().message, GraduatedMessage);
+            QCOMPARE(popups.first().buttonTitles, QStringList{"知道了"});
+        } else if (!answer.isEmpty()) {
+            QVERIFY(popups.isEmpty());
+            QCOMPARE(ProgressOverlay::recentToasts(), QStringList{answer});
+        }
+        QCOMPARE(QString::fromLatin1(top()->metaObject()->className()),
+                 opens.isEmpty() ? QString("SPWTeacherHomeViewController") : opens);
+        if (tile) // the dot goes only when the detail opens
+            QCOMPARE(tile->redDotView()->isHidden(), !graduated);
+        if (auto* detail = qobject_cast<SPWChildDetailViewController*>(top()))
+            QCOMPARE(detail->childId(), std::optional<QString>("c0"));
+        if (control == "leaveRow") {
+            QVERIFY(m_home->redDotView()->isHidden() || graduated);
+            QCOMPARE(UserDefaults::standard().value("LeaveCount").toInt(), graduated ? 0 : 2);
+        }
+    }
+
+    void screensCanBeRead() {
+        logInTeacher("7", "1");
+        answer(classJson(20), 5);
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        QVERIFY(ScreenCheck::capture("teacher-home"));
+        QCOMPARE(ScreenCheck::unreadableTexts(m_home->view()), QStringList());
+
+        logInTeacher("0", "1");
+        m_home->refresh();
+        QVERIFY(ScreenCheck::capture("teacher-home-no-class"));
+        QCOMPARE(ScreenCheck::unreadableTexts(m_home->view()), QStringList());
+    }
+};
+
+QTEST_MAIN(TeacherHomeTest)
+#include "tst_teacherhome.moc"
