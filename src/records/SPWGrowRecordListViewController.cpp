@@ -1,10 +1,10 @@
 #include "records/SPWGrowRecordListViewController.h"
 
 #include "models/SPWGrowRecord.h"
-#include "models/handlers/SPWResult.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWGetGrowRecordHandler.h"
+#include "models/handlers/SPWResult.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -95,8 +95,7 @@ void SPWGrowRecordListViewController::viewDidLoad() {
     m_growRecordCell = new SPWGrowRecordCell(table);
     m_growRecordCell->setMeasuring(true);
     m_growRecordCell->hide();
-    table->registerCell(SPWGrowRecordCell::Identifier,
-                        [] { return new SPWGrowRecordCell; });
+    table->registerCell(SPWGrowRecordCell::Identifier, [] { return new SPWGrowRecordCell; });
     table->setTableFooterView(new QWidget);
     auto* header = new QWidget;
     header->resize(int(ScreenMetrics::width()), 20);
@@ -137,10 +136,12 @@ void SPWGrowRecordListViewController::showFloatingButtons(bool shown) {
 }
 
 void SPWGrowRecordListViewController::startOver(const QString& filter) {
-    getGrowRecord(m_pager.restart(filter));
+    m_paging.startOver(filter);
+    if (const std::optional<SPWPaging::Stamp> first = m_paging.begin())
+        getGrowRecord(*first);
 }
 
-void SPWGrowRecordListViewController::getGrowRecord(const SPWPager::Stamp& stamp) {
+void SPWGrowRecordListViewController::getGrowRecord(const SPWPaging::Stamp& stamp) {
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
     auto handler = std::make_shared<SPWGetGrowRecordHandler>();
     handler->setupGetGrowRecordWithChildID(user ? user->nowChildID() : std::nullopt, stamp.filter,
@@ -148,36 +149,39 @@ void SPWGrowRecordListViewController::getGrowRecord(const SPWPager::Stamp& stamp
     if (stamp.page == 0)
         spw_showProgress(this);
     QPointer<SPWGrowRecordListViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, stamp](const QVariant& result,
-                                                    const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        SPWGrowRecordListViewController* self = weakSelf;
-        const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(result, error);
-        // A reply the list has moved past (a reload, another month) changes nothing.
-        if (records ? !self->m_pager.accept(stamp, records->size())
-                    : !self->m_pager.fail(stamp))
-            return;
-        spw_hideProgress(self);
-        if (self->m_refreshControl)
-            self->m_refreshControl->endRefreshing();
-        if (!records) {
-            spw_showToastMessage(error ? error->localizedDescription()
-                                       : QStringLiteral("加载失败，请重新尝试"),
-                                 self);
-            return;
-        }
-        if (stamp.page == 0) {
-            self->m_growRecordList.clear();
-            self->m_heights.clear();
-        }
-        self->m_growRecordList.append(*records);
-        if (self->m_growRecordList.isEmpty())
-            self->showEmptyView();
-        else if (self->m_emptyView)
-            self->m_emptyView->remove();
-        self->tableView()->reloadData();
-    });
+    handler->setCompletionHandler(
+        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
+            if (!weakSelf)
+                return;
+            SPWGrowRecordListViewController* self = weakSelf;
+            const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(result, error);
+            // A reply the list has moved past (a reload, another month) changes nothing.
+            if (!self->m_paging.isCurrent(stamp))
+                return;
+            if (records)
+                self->m_paging.received(stamp, int(records->size()));
+            else
+                self->m_paging.failed(stamp);
+            spw_hideProgress(self);
+            if (self->m_refreshControl)
+                self->m_refreshControl->endRefreshing();
+            if (!records) {
+                spw_showToastMessage(error ? error->localizedDescription()
+                                           : QStringLiteral("加载失败，请重新尝试"),
+                                     self);
+                return;
+            }
+            if (stamp.page == 0) {
+                self->m_growRecordList.clear();
+                self->m_heights.clear();
+            }
+            self->m_growRecordList.append(*records);
+            if (self->m_growRecordList.isEmpty())
+                self->showEmptyView();
+            else if (self->m_emptyView)
+                self->m_emptyView->remove();
+            self->tableView()->reloadData();
+        });
     SPWSession::sharedInstance()->addHandler(handler);
 }
 
@@ -192,7 +196,7 @@ int SPWGrowRecordListViewController::numberOfRows(TableView*, int) {
 }
 
 TableViewCell* SPWGrowRecordListViewController::cellForRow(TableView* tableView,
-                                                          const IndexPath& indexPath) {
+                                                           const IndexPath& indexPath) {
     auto* cell = static_cast<SPWGrowRecordCell*>(
         tableView->dequeueReusableCell(SPWGrowRecordCell::Identifier));
     cell->setPropDelegate(this);
@@ -219,7 +223,7 @@ void SPWGrowRecordListViewController::willDisplayCell(TableView*, TableViewCell*
                                                       const IndexPath& indexPath) {
     if (indexPath.row != m_growRecordList.size() - 1)
         return;
-    if (const std::optional<SPWPager::Stamp> next = m_pager.next())
+    if (const std::optional<SPWPaging::Stamp> next = m_paging.begin())
         getGrowRecord(*next);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SPWPager.h"
+#include "common/SPWPaging.h"
 #include "platform/ui/TableViewController.h"
 #include "records/SPWGrowRecordCellDelegate.h"
 #include "widgets/SPWChooseTimeFilterViewDelegate.h"
@@ -23,7 +23,7 @@ class SPWGrowRecordCell;
 // float at the lower right over the window: the post button (for the child's main parents only)
 // opens the composer, the other the month filter.
 //
-// Paging goes through SPWPager: a reply that is no longer current (the list reloaded, the filter
+// Paging goes through SPWPaging: a reply that is no longer current (the list reloaded, the filter
 // changed) is dropped. Closing the month panel without a choice keeps the filter, so the next
 // page never appends unfiltered posts to filtered ones.
 class SPWGrowRecordListViewController : public TableViewController,
@@ -33,7 +33,7 @@ class SPWGrowRecordListViewController : public TableViewController,
     // Read by name where the kind of screen is not known (push routing).
     Q_PROPERTY(QJsonObject childInfo READ childInfo WRITE setChildInfo)
 public:
-    static constexpr int PageCount = int(SPWPager::PageSize);
+    static constexpr int PageCount = int(SPWPaging::PageSize);
 
     explicit SPWGrowRecordListViewController(QObject* parent = nullptr);
     ~SPWGrowRecordListViewController() override;
@@ -48,12 +48,10 @@ public:
     SPWChooseTimeFilterView* timeFilterView() const;
     RefreshControl* refreshControl() const { return m_refreshControl; }
     SPWEmptyListView* emptyView() const { return m_emptyView; }
-    const QList<std::shared_ptr<SPWGrowRecord>>& growRecordList() const {
-        return m_growRecordList;
-    }
-    qint64 page() const { return m_pager.page(); }
+    const QList<std::shared_ptr<SPWGrowRecord>>& growRecordList() const { return m_growRecordList; }
+    qint64 page() const { return m_paging.page(); }
     // The month filter as sent, "%.0f" of the month's first moment; empty for none.
-    QString filter() const { return m_pager.filter(); }
+    QString filter() const { return m_paging.filter(); }
 
     // Whether the user may post for the child: its first parent, a father or a mother.
     static bool isMainParent(const QJsonObject& childInfo, const QString& uid);
@@ -81,12 +79,12 @@ protected:
 private:
     // Page 0 again with the filter given (empty: all posts).
     void startOver(const QString& filter);
-    void getGrowRecord(const SPWPager::Stamp& stamp);
+    void getGrowRecord(const SPWPaging::Stamp& stamp);
     void showFloatingButtons(bool shown);
     void showEmptyView();
 
     QJsonObject m_childInfo;
-    SPWPager m_pager;
+    SPWPaging m_paging;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
     // Heights by post: the width never changes, so a post is measured once.
     QHash<const SPWGrowRecord*, qreal> m_heights;

@@ -30,11 +30,10 @@ QWidget* SPWLeaveListViewController::createView() {
 void SPWLeaveListViewController::viewDidLoad() {
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerCell(SPWLeaveListCell::Identifier, [] { return new SPWLeaveListCell; });
-    m_pages = new SPWLeavePages(this, m_tableView,
-                                [this](SPWLeaveRecordHandler& handler, qint64 page) {
-                                    handler.setupGetLeaveRecordsWithClassID(
-                                        m_classId, page, SPWPager::PageSize);
-                                });
+    m_pages =
+        new SPWLeavePages(this, m_tableView, [this](SPWLeaveRecordHandler& handler, qint64 page) {
+            handler.setupGetLeaveRecordsWithClassID(m_classId, page, SPWPaging::PageSize);
+        });
 }
 
 void SPWLeaveListViewController::viewWillAppear(bool animated) {
@@ -52,7 +51,7 @@ int SPWLeaveListViewController::numberOfRows(TableView*, int) {
 }
 
 TableViewCell* SPWLeaveListViewController::cellForRow(TableView* tableView,
-                                                     const IndexPath& indexPath) {
+                                                      const IndexPath& indexPath) {
     auto* cell = static_cast<SPWLeaveListCell*>(
         tableView->dequeueReusableCell(SPWLeaveListCell::Identifier));
     const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
@@ -83,9 +82,8 @@ void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexP
     const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
     if (!leave)
         return;
-    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(
-        Storyboard::instantiate(QStringLiteral("Parent"),
-                                QStringLiteral("SPWLeaveDetailViewController")));
+    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
+        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
     if (!detail)
         return;
     detail->setLeaveId(leave->leaveID());
@@ -106,26 +104,26 @@ void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeav
     m_acknowledging.insert(id);
     spw_showProgress(this);
     QPointer<SPWLeaveListViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, leave, id](const QVariant&,
-                                                        const OptionalError& error) {
-        if (error && error->code() == 1019)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (!weakSelf)
-            return;
-        weakSelf->m_acknowledging.remove(id);
-        spw_hideProgress(weakSelf);
-        if (error) {
-            NavigationController* navigation = weakSelf->navigationController();
-            if (error->code() == 1019 && navigation) {
-                navigation->popToRootViewController(true);
-                spw_showToastMessage(error->localizedDescription());
+    handler->setCompletionHandler(
+        [weakSelf, leave, id](const QVariant&, const OptionalError& error) {
+            if (error && error->code() == 1019)
+                SPWSession::sharedInstance()->updateUserInfoFromServer();
+            if (!weakSelf)
+                return;
+            weakSelf->m_acknowledging.remove(id);
+            spw_hideProgress(weakSelf);
+            if (error) {
+                NavigationController* navigation = weakSelf->navigationController();
+                if (error->code() == 1019 && navigation) {
+                    navigation->popToRootViewController(true);
+                    spw_showToastMessage(error->localizedDescription());
+                    return;
+                }
+                spw_showToastMessage(error->localizedDescription(), weakSelf);
                 return;
             }
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        leave->setIsRead(QStringLiteral("1"));
-        weakSelf->m_tableView->reloadData();
-    });
+            leave->setIsRead(QStringLiteral("1"));
+            weakSelf->m_tableView->reloadData();
+        });
     SPWSession::sharedInstance()->addHandler(handler);
 }

@@ -1,9 +1,9 @@
 #include "records/SPWLeavePages.h"
 
 #include "models/SPWLeaveInfo.h"
-#include "models/handlers/SPWResult.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLeaveRecordHandler.h"
+#include "models/handlers/SPWResult.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/SPWEmptyListView.h"
@@ -20,45 +20,51 @@ void SPWLeavePages::startOver() {
     m_list.clear();
     if (m_table)
         m_table->reloadData();
-    getLeaveRecord(m_pager.restart());
+    m_paging.startOver();
+    if (const std::optional<SPWPaging::Stamp> first = m_paging.begin())
+        getLeaveRecord(*first);
 }
 
 void SPWLeavePages::willDisplay(int row) {
     if (row != m_list.size() - 1)
         return;
-    if (const std::optional<SPWPager::Stamp> next = m_pager.next())
+    if (const std::optional<SPWPaging::Stamp> next = m_paging.begin())
         getLeaveRecord(*next);
 }
 
-void SPWLeavePages::getLeaveRecord(const SPWPager::Stamp& stamp) {
+void SPWLeavePages::getLeaveRecord(const SPWPaging::Stamp& stamp) {
     auto handler = std::make_shared<SPWLeaveRecordHandler>();
     m_setup(*handler, stamp.page);
     if (m_list.isEmpty())
         spw_showProgress(m_screen);
     QPointer<SPWLeavePages> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, stamp](const QVariant& result,
-                                                    const OptionalError& error) {
-        if (!weakSelf || !weakSelf->m_screen)
-            return;
-        SPWLeavePages* self = weakSelf;
-        const auto rows = resultAs<QList<std::shared_ptr<SPWLeaveInfo>>>(result, error);
-        if (rows ? !self->m_pager.accept(stamp, rows->size()) : !self->m_pager.fail(stamp))
-            return;
-        spw_hideProgress(self->m_screen);
-        if (!rows) {
-            spw_showToastMessage(error ? error->localizedDescription()
-                                       : QStringLiteral("加载失败，请重新尝试"),
-                                 self->m_screen);
-            return;
-        }
-        self->m_list.append(*rows);
-        if (self->m_list.isEmpty())
-            self->showEmptyView();
-        else if (self->m_emptyView)
-            self->m_emptyView->remove();
-        if (self->m_table)
-            self->m_table->reloadData();
-    });
+    handler->setCompletionHandler(
+        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
+            if (!weakSelf || !weakSelf->m_screen)
+                return;
+            SPWLeavePages* self = weakSelf;
+            const auto rows = resultAs<QList<std::shared_ptr<SPWLeaveInfo>>>(result, error);
+            if (!self->m_paging.isCurrent(stamp))
+                return;
+            if (rows)
+                self->m_paging.received(stamp, int(rows->size()));
+            else
+                self->m_paging.failed(stamp);
+            spw_hideProgress(self->m_screen);
+            if (!rows) {
+                spw_showToastMessage(error ? error->localizedDescription()
+                                           : QStringLiteral("加载失败，请重新尝试"),
+                                     self->m_screen);
+                return;
+            }
+            self->m_list.append(*rows);
+            if (self->m_list.isEmpty())
+                self->showEmptyView();
+            else if (self->m_emptyView)
+                self->m_emptyView->remove();
+            if (self->m_table)
+                self->m_table->reloadData();
+        });
     SPWSession::sharedInstance()->addHandler(handler);
 }
 

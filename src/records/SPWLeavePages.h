@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SPWPager.h"
+#include "common/SPWPaging.h"
 
 #include <QList>
 #include <QObject>
@@ -28,7 +28,7 @@ public:
 
     const QList<std::shared_ptr<SPWLeaveInfo>>& leaveRecordList() const { return m_list; }
     std::shared_ptr<SPWLeaveInfo> leave(int row) const { return m_list.value(row); }
-    qint64 page() const { return m_pager.page(); }
+    qint64 page() const { return m_paging.page(); }
     SPWEmptyListView* emptyView() const { return m_emptyView; }
 
     // Empties the list and asks for the first page.
@@ -38,12 +38,12 @@ public:
     void showEmptyView();
 
 private:
-    void getLeaveRecord(const SPWPager::Stamp& stamp);
+    void getLeaveRecord(const SPWPaging::Stamp& stamp);
 
     QPointer<ViewController> m_screen;
     QPointer<TableView> m_table;
     Setup m_setup;
-    SPWPager m_pager;
+    SPWPaging m_paging;
     QList<std::shared_ptr<SPWLeaveInfo>> m_list;
     SPWEmptyListView* m_emptyView = nullptr;
 };

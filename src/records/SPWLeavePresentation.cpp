@@ -15,7 +15,7 @@ QString SPWLeavePresentation::length(const SPWLeaveInfo& leave) {
 }
 
 bool SPWLeavePresentation::hasFever(const SPWLeaveInfo& leave) {
-    return leave.type() == QLatin1String("病假") &&
+    return leave.type() == QStringLiteral("病假") &&
            Values::integerValue(QStringView(leave.isFever().value_or(QString()))) == 0;
 }
 

@@ -19,7 +19,7 @@ void SPWLeaveRecordViewController::viewDidLoad() {
     table->setTableFooterView(new QWidget);
     table->registerCell(SPWLeaveRecordCell::Identifier, [] { return new SPWLeaveRecordCell; });
     m_pages = new SPWLeavePages(this, table, [this](SPWLeaveRecordHandler& handler, qint64 page) {
-        handler.setupGetLeaveListWithChildID(m_childId, page, SPWPager::PageSize);
+        handler.setupGetLeaveListWithChildID(m_childId, page, SPWPaging::PageSize);
     });
     getLeaveRecord();
 }
@@ -37,7 +37,7 @@ int SPWLeaveRecordViewController::numberOfRows(TableView*, int) {
 }
 
 TableViewCell* SPWLeaveRecordViewController::cellForRow(TableView* tableView,
-                                                       const IndexPath& indexPath) {
+                                                        const IndexPath& indexPath) {
     auto* cell = static_cast<SPWLeaveRecordCell*>(
         tableView->dequeueReusableCell(SPWLeaveRecordCell::Identifier));
     cell->updateCellWithData(m_pages->leave(indexPath.row));

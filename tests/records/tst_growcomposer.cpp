@@ -124,8 +124,8 @@ private Q_SLOTS:
     void init() {
         m_fixture = ScreenTestFixture::withDelegate();
         DeploymentSettings& settings = DeploymentSettings::instance();
-        for (const char* key : {"weather/address", "weather/accessKey", "storage/uploadHost",
-                                "storage/publicBucket"})
+        for (const char* key :
+             {"weather/address", "weather/accessKey", "storage/uploadHost", "storage/publicBucket"})
             m_saved.insert(key, settings.value(key));
         settings.setValue("weather/address", server().baseUrl());
         settings.setValue("weather/accessKey", Key);
@@ -189,8 +189,7 @@ private Q_SLOTS:
             << false << 1 << form({weather, {{"childIds", "301"}}});
         QTest::newRow("photo upload beside the weather")
             << "2" << QStringList() << one << Weather::Answers << true << 1
-            << form({weather,
-                     {{"childIds", "301"}, {"img_width", "640"}, {"img_height", "480"}}});
+            << form({weather, {{"childIds", "301"}, {"img_width", "640"}, {"img_height", "480"}}});
         QTest::newRow("teacher: the opener's children preselected")
             << "1" << QStringList{"305", "302"} << one << Weather::Answers << true << 1
             << form({weather, {{"childIds", "302,305"}}});
@@ -314,11 +313,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("toast");
         QTest::newRow("nothing to post") << "1" << 6 << false << "请输入文字或者选择图片";
-        QTest::newRow("a class without children") << "1" << 0 << true
-                                                  << "班级还没有学生，不能发布交流记录";
+        QTest::newRow("a class without children")
+            << "1" << 0 << true << "班级还没有学生，不能发布交流记录";
         QTest::newRow("no child chosen") << "1" << 6 << true << "请选择孩子";
-        QTest::newRow("parent with nothing to post") << "2" << 0 << false
-                                                     << "请输入文字或者选择图片";
+        QTest::newRow("parent with nothing to post")
+            << "2" << 0 << false << "请输入文字或者选择图片";
     }
     void sendingChecksInOrder() {
         QFETCH(QString, identity);
@@ -415,13 +414,15 @@ private Q_SLOTS:
         QVERIFY(!composer->deleteImageButton()->isVisible());
         QVERIFY(send(composer));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入文字或者选择图片"});
+        ProgressOverlay::hideNow(composer->view()); // the toast's time is up
         QVERIFY(pickPhoto(composer));
         QTRY_VERIFY(composer->imageURL());
+        const QString photoUrl = *composer->imageURL(); // the composer closes once it has posted
         QVERIFY(send(composer));
         QTRY_COMPARE(posts().size(), 1);
         const QMap<QString, QString> sent = posts().first().form;
         QVERIFY(!sent.contains("content"));
-        QCOMPARE(sent.value("img"), *composer->imageURL());
+        QCOMPARE(sent.value("img"), photoUrl);
         QCOMPARE(sent.value("img_width"), QString("640"));
     }
 

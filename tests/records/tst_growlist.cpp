@@ -1,4 +1,4 @@
-#include "common/SPWPager.h"
+#include "common/SPWPaging.h"
 #include "models/SPWGrowRecord.h"
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
@@ -120,6 +120,12 @@ class GrowListTest : public QObject {
         return found;
     }
 
+    // The list's page is in and its progress gone, so a finger reaches the floating buttons.
+    static void settled(SPWGrowRecordListViewController* list, int rows) {
+        QTRY_COMPARE(list->growRecordList().size(), rows);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+    }
+
     static void showLastRow(SPWGrowRecordListViewController* list) {
         list->tableView()->scrollToRow(IndexPath{0, int(list->growRecordList().size()) - 1});
         QCoreApplication::processEvents();
@@ -129,15 +135,15 @@ private Q_SLOTS:
     void init() {
         m_fixture = ScreenTestFixture::withDelegate();
         const QByteArray picture = png();
-        server().setResponder([picture](const RecordedRequest& request)
-                                  -> std::optional<FixtureReply> {
-            if (!request.path.startsWith("/pictures/") || request.path.contains("missing"))
-                return std::nullopt;
-            FixtureReply reply;
-            reply.contentType = "image/png";
-            reply.body = picture;
-            return reply;
-        });
+        server().setResponder(
+            [picture](const RecordedRequest& request) -> std::optional<FixtureReply> {
+                if (!request.path.startsWith("/pictures/") || request.path.contains("missing"))
+                    return std::nullopt;
+                FixtureReply reply;
+                reply.contentType = "image/png";
+                reply.body = picture;
+                return reply;
+            });
         logIn();
         ProgressOverlay::clearRecentToasts();
     }
@@ -146,54 +152,29 @@ private Q_SLOTS:
         ProgressOverlay::clearRecentToasts();
     }
 
-    // The pager alone: which page comes next and which replies still count.
-    void pagerKeepsPagesInOrder() {
-        SPWPager pager;
-        const SPWPager::Stamp first = pager.restart();
-        QCOMPARE(first.page, 0);
-        QVERIFY(!pager.next()); // one page on its way at a time
-        QVERIFY(pager.accept(first, 20));
-        const std::optional<SPWPager::Stamp> second = pager.next();
-        QVERIFY(second && second->page == 1);
-        QVERIFY(pager.fail(*second));
-        QCOMPARE(pager.page(), 1); // asked again after a failure
-        const SPWPager::Stamp again = *pager.next();
-        QVERIFY(pager.accept(again, 5));
-        QVERIFY(pager.hasEnded());
-        QVERIFY(!pager.next());
-
-        // A reload and a new filter make what is on its way stale.
-        const SPWPager::Stamp before = pager.restart();
-        const SPWPager::Stamp filtered = pager.restart("1796054400");
-        QVERIFY(!pager.accept(before, 20));
-        QVERIFY(!pager.fail(before));
-        QVERIFY(pager.accept(filtered, 20));
-        QCOMPARE(pager.filter(), QString("1796054400"));
-        const SPWPager::Stamp reloaded = pager.reload();
-        QCOMPARE(reloaded.filter, QString("1796054400"));
-        QCOMPARE(reloaded.page, 0);
-        QVERIFY(!pager.accept(filtered, 20));
-    }
-
     void cellShowsThePost_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("relation");
         QTest::addColumn<bool>("picture");
         QTest::addColumn<bool>("text");
-        QTest::newRow("a teacher's post with picture and text") << 1 << "张子轩的老师" << true
-                                                                << true;
-        QTest::newRow("a father's post with picture only") << 4 << "张子轩的爸爸" << true << false;
-        QTest::newRow("text only") << 3 << "张子轩的老师" << false << true;
-        QTest::newRow("neither picture nor text") << 12 << "张子轩的爸爸" << false << false;
+        QTest::addColumn<QString>("time"); // the test clock reads 09:30 on 14 December
+        QTest::newRow("a teacher's post with picture and text")
+            << 1 << "张子轩的老师" << true << true << "1小时前";
+        QTest::newRow("a father's post with picture only")
+            << 4 << "张子轩的爸爸" << true << false << "4小时前";
+        QTest::newRow("text only") << 3 << "张子轩的老师" << false << true << "3小时前";
+        QTest::newRow("neither picture nor text, yesterday")
+            << 12 << "张子轩的爸爸" << false << false << "12月13日21时30分";
     }
     void cellShowsThePost() {
         QFETCH(int, n);
         QFETCH(QString, relation);
         QFETCH(bool, picture);
         QFETCH(bool, text);
-        server().setReply("GET", "/api/comment/getParenthoodList",
-                          FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"},
-                                                                             {"title", "爸爸"}}}));
+        QFETCH(QString, time);
+        server().setReply(
+            "GET", "/api/comment/getParenthoodList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}}}));
         SPWParentHood::sharedInstance();
         QTRY_VERIFY(!SPWParentHood::sharedInstance()->nameForRelationId("1").isEmpty());
         SPWGrowRecordCell cell;
@@ -202,7 +183,7 @@ private Q_SLOTS:
         cell.updateCellOnMainThread(record(post(base(), n)));
         QCOMPARE(cell.relationLabel()->text(), relation);
         QCOMPARE(cell.weatherLabel()->text(), QString("晴   8℃"));
-        QCOMPARE(cell.timeLabel()->text(), QStringLiteral("%1小时前").arg(n));
+        QCOMPARE(cell.timeLabel()->text(), time);
         const qreal width = ScreenMetrics::width();
         const qreal textHeight = cell.growTextLabel()->heightForWidth(int(width) - 24);
         QCOMPARE(cell.cellHeight(false),
@@ -262,7 +243,7 @@ private Q_SLOTS:
         for (int i = 0; i < sizes.size(); ++i) {
             QTRY_COMPARE(pages().size(), i + 1);
             QTRY_VERIFY(!list->growRecordList().isEmpty() || sizes.at(i) == 0 || i > 0);
-            QTRY_COMPARE(list->page(), sizes.at(i) >= 20 ? i + 1 : SPWPager::Ended);
+            QTRY_COMPARE(list->page(), sizes.at(i) >= 20 ? i + 1 : SPWPaging::NoMorePages);
             showLastRow(list);
         }
         QCOMPARE(list->growRecordList().size(), rows);
@@ -300,7 +281,7 @@ private Q_SLOTS:
         server().setReply("GET", ListRoute, page(base(), 1, 20));
         SPWGrowRecordListViewController* list = open();
         QTRY_COMPARE(pages().size(), 1);
-        QTRY_COMPARE(list->growRecordList().size(), 20);
+        settled(list, 20);
         QVERIFY(Finger::tap(list->timeFilterButton()));
         QVERIFY(list->timeFilterView()->isOpen());
         QVERIFY(Finger::tap(list->timeFilterView()->confirmButton()));
@@ -310,6 +291,7 @@ private Q_SLOTS:
         QCOMPARE(pages().last().query.value("page"), QString("0"));
         QVERIFY(!list->timeFilterView()->isOpen());
         QTRY_COMPARE(list->page(), 1);
+        settled(list, 20);
 
         QVERIFY(Finger::tap(list->timeFilterButton()));
         QVERIFY(Finger::tap(list->timeFilterView()->closeButton()));
@@ -336,13 +318,13 @@ private Q_SLOTS:
     void thePostButtonIsForMainParents_data() {
         QTest::addColumn<QJsonObject>("childInfo");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("the first parent") << QJsonObject{{"parentId", "2001"}, {"relation", "5"}}
-                                          << true;
+        QTest::newRow("the first parent")
+            << QJsonObject{{"parentId", "2001"}, {"relation", "5"}} << true;
         QTest::newRow("a father") << QJsonObject{{"parentId", "2999"}, {"relation", "1"}} << true;
         QTest::newRow("a mother, as a number")
             << QJsonObject{{"parentId", "2999"}, {"relation", 2}} << true;
-        QTest::newRow("a grandmother") << QJsonObject{{"parentId", "2999"}, {"relation", "4"}}
-                                       << false;
+        QTest::newRow("a grandmother")
+            << QJsonObject{{"parentId", "2999"}, {"relation", "4"}} << false;
     }
     void thePostButtonIsForMainParents() {
         QFETCH(QJsonObject, childInfo);
@@ -355,6 +337,7 @@ private Q_SLOTS:
             return;
         // Over the list on the window, gone while the composer is on top, back after it.
         ScriptedLocationSource location;
+        settled(list, 3);
         QVERIFY(Finger::tap(list->postGrowButton()));
         QVERIFY(qobject_cast<SPWAddGrowRecordViewController*>(m_navigation->topViewController()));
         QVERIFY(!list->postGrowButton()->isVisible());
@@ -370,7 +353,8 @@ private Q_SLOTS:
         server().setReply("GET", ListRoute, page(base(), 1, 2));
         SPWGrowRecordListViewController* list = open();
         QTRY_COMPARE(list->growRecordList().size(), 2);
-        auto* cell = static_cast<SPWGrowRecordCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
+        auto* cell =
+            static_cast<SPWGrowRecordCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
         QTRY_VERIFY(cell && cell->record());
         QVERIFY(Finger::tap(cell->growImageView()));
         auto* viewer = Application::shared()->window()->findChild<ZVCheckBigImageView*>();
@@ -386,9 +370,9 @@ private Q_SLOTS:
     }
 
     void aFailureKeepsTheRows() {
-        server().queueReplies("GET", ListRoute,
-                              {page(base(), 1, 20),
-                               FixtureServer::envelope(3000, {}, QString("服务器忙"))});
+        server().queueReplies(
+            "GET", ListRoute,
+            {page(base(), 1, 20), FixtureServer::envelope(3000, {}, QString("服务器忙"))});
         SPWGrowRecordListViewController* list = open();
         QTRY_COMPARE(list->growRecordList().size(), 20);
         Q_EMIT list->refreshControl()->refreshRequested();

@@ -1,3 +1,4 @@
+#include "common/SPWPaging.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -140,23 +141,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("feverMark");
         QTest::addColumn<QString>("length");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("sick with fever") << QJsonObject{{"type", "1"}, {"isFever", "0"}}
-                                         << "病假(发烧)" << true << "2天" << "发烧38度，在家休息";
-        QTest::newRow("personal, flag 0") << QJsonObject{{"type", "0"}, {"isFever", "0"}}
-                                          << "事假" << false << "2天" << "发烧38度，在家休息";
-        QTest::newRow("sick without fever") << QJsonObject{{"type", "1"}, {"isFever", "1"}}
-                                            << "病假" << false << "2天" << "发烧38度，在家休息";
+        QTest::newRow("sick with fever")
+            << QJsonObject{{"type", "1"}, {"isFever", "0"}} << "病假(发烧)" << true << "2天"
+            << "发烧38度，在家休息";
+        QTest::newRow("personal, flag 0")
+            << QJsonObject{{"type", "0"}, {"isFever", "0"}} << "事假" << false << "2天"
+            << "发烧38度，在家休息";
+        QTest::newRow("sick without fever")
+            << QJsonObject{{"type", "1"}, {"isFever", "1"}} << "病假" << false << "2天"
+            << "发烧38度，在家休息";
         QTest::newRow("a morning")
             << QJsonObject{{"type", "0"}, {"endTime", QString::number(midnight(15) + 43200)}}
-            << "事假" << false << "上午" << "发烧38度，在家休息";
+            << "事假" << false << "上午"
+            << "发烧38度，在家休息";
         QTest::newRow("an afternoon, no reason")
             << QJsonObject{{"type", "0"},
                            {"startTime", QString::number(midnight(15) + 43200)},
                            {"endTime", QString::number(midnight(16))},
                            {"reason", ""}}
-            << "事假" << false << "下午" << "无";
-        QTest::newRow("reason (null)") << QJsonObject{{"type", "0"}, {"reason", "(null)"}}
-                                       << "事假" << false << "2天" << "无";
+            << "事假" << false << "下午"
+            << "无";
+        QTest::newRow("reason (null)")
+            << QJsonObject{{"type", "0"}, {"reason", "(null)"}} << "事假" << false << "2天"
+            << "无";
     }
     void rowsReadTheLeave() {
         QFETCH(QJsonObject, changes);
@@ -186,10 +193,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("identity");
         QTest::addColumn<QString>("isRead");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("teacher, unread") << "1" << "0" << true;
-        QTest::newRow("teacher, read") << "1" << "1" << false;
-        QTest::newRow("director, unread") << "0" << "0" << false;
-        QTest::newRow("parent, unread") << "2" << "0" << false;
+        QTest::newRow("teacher, unread") << "1"
+                                         << "0" << true;
+        QTest::newRow("teacher, read") << "1"
+                                       << "1" << false;
+        QTest::newRow("director, unread") << "0"
+                                          << "0" << false;
+        QTest::newRow("parent, unread") << "2"
+                                        << "0" << false;
     }
     void whoMayAcknowledge() {
         QFETCH(QString, identity);
@@ -307,7 +318,7 @@ private Q_SLOTS:
         }
         for (int i = 0; i < sizes.size(); ++i) {
             QTRY_COMPARE(hitsOf(route).size(), i + 1);
-            QTRY_COMPARE(pages->page(), sizes.at(i) >= 20 ? i + 1 : SPWPager::Ended);
+            QTRY_COMPARE(pages->page(), sizes.at(i) >= 20 ? i + 1 : SPWPaging::NoMorePages);
             table->scrollToRow(IndexPath{0, int(pages->leaveRecordList().size()) - 1});
             QCoreApplication::processEvents();
         }
@@ -369,8 +380,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->pages()->leaveRecordList().size(), 3);
         server().setReply("GET", DetailRoute, FixtureServer::envelope(0, leave(2)));
         list->tableView()->tapRow(IndexPath{0, 1});
-        auto* detail = qobject_cast<SPWLeaveDetailViewController*>(
-            m_navigation->topViewController());
+        auto* detail =
+            qobject_cast<SPWLeaveDetailViewController*>(m_navigation->topViewController());
         QVERIFY(detail);
         QCOMPARE(detail->leaveId(), OptionalString("502"));
         QTRY_VERIFY(detail->leaveInfo());
@@ -390,14 +401,14 @@ private Q_SLOTS:
         show(history);
         QTRY_COMPARE(history->pages()->leaveRecordList().size(), 4);
         QCOMPARE(history->childId(), OptionalString("301"));
-        auto* cell = static_cast<SPWLeaveRecordCell*>(
-            history->tableView()->cellForRow(IndexPath{0, 2}));
+        auto* cell =
+            static_cast<SPWLeaveRecordCell*>(history->tableView()->cellForRow(IndexPath{0, 2}));
         QCOMPARE(cell->statusLabel()->text(), QString("老师已读"));
         QCOMPARE(cell->leaveTypeLabel()->text(), QString("病假"));
         server().setReply("GET", DetailRoute, FixtureServer::envelope(0, leave(4)));
         history->tableView()->tapRow(IndexPath{0, 3});
-        auto* detail = qobject_cast<SPWLeaveDetailViewController*>(
-            m_navigation->topViewController());
+        auto* detail =
+            qobject_cast<SPWLeaveDetailViewController*>(m_navigation->topViewController());
         QVERIFY(detail);
         QCOMPARE(detail->leaveId(), OptionalString("504"));
         m_navigation->popViewController(false);
@@ -409,9 +420,9 @@ private Q_SLOTS:
 
     void aFailedPageIsAskedAgain() {
         logIn("1");
-        server().queueReplies("GET", ClassRoute,
-                              {page(1, 20), FixtureServer::envelope(3000, {}, QString("服务器忙")),
-                               page(21, 2)});
+        server().queueReplies(
+            "GET", ClassRoute,
+            {page(1, 20), FixtureServer::envelope(3000, {}, QString("服务器忙")), page(21, 2)});
         SPWLeaveListViewController* list = openClassList();
         QTRY_COMPARE(list->pages()->page(), 1);
         list->tableView()->scrollToRow(IndexPath{0, 19});
