@@ -505,6 +505,8 @@ private Q_SLOTS:
         SPWAddLiveRecordViewController* entry = showEntry(5, day(0));
         QVERIFY(server().waitForHits("GET", "/api/class/getChildrenList", 1));
         QTRY_COMPARE(entry->tableView()->numberOfRows(0), int(children.size()));
+        // An empty class has no rows before its reply either: wait for the progress to go.
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
         QVERIFY(tapFinish(entry));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入生活记录"});
         QCOMPARE(lastPost().method, QByteArray());
