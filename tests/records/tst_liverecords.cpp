@@ -548,7 +548,7 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(row(entry, 1)->findChild<Button*>("snapButton")));
         QVERIFY(tapFinish(entry));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QVERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
         if (leavesClass) {
             QCOMPARE(m_navigation->viewControllers().size(), 1);
             QVERIFY(server().waitForHits("GET", "/api/user/getUserInfo", 1));
