@@ -96,8 +96,10 @@ void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexP
 void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeaveInfo>& leave) {
     if (!leave)
         return;
+    // Once per leave: a second tap while the first is on its way, or after it came back (the
+    // button goes with the reload), asks nothing more.
     const QString id = leave->leaveID().value_or(QString());
-    if (m_acknowledging.contains(id))
+    if (m_acknowledging.contains(id) || SPWLeavePresentation::isRead(*leave))
         return;
     auto handler = std::make_shared<SPWReadLeaveHandler>();
     handler->setupReadLeave(SPWSession::sharedInstance()->uid(), leave->leaveID());

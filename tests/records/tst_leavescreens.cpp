@@ -367,6 +367,7 @@ private Q_SLOTS:
         first->knowButtonAction(); // a second tap while the first runs
         QTRY_VERIFY(row(list, 0)->xingSign()->isHidden());
         QVERIFY(row(list, 0)->knowButton()->isHidden());
+        first->knowButtonAction(); // and one after it came back
         QCOMPARE(hitsOf(ReadRoute).size(), 1);
         QCOMPARE(hitsOf(ReadRoute).first().form.value("recordId"), QString("501"));
         QCOMPARE(row(list, 1)->xingSign()->isHidden(), false);
