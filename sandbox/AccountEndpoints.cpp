@@ -3,6 +3,7 @@
 #include "DemoJson.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
+#include "SandboxServer.h"
 #include "support/FixtureServer.h"
 
 namespace {
@@ -147,7 +148,8 @@ void AccountEndpoints::install(SandboxRoutes& routes) {
                });
     routes.add("GET", QStringLiteral("Qiniu/getUploadToken"),
                [](const SandboxRequest&, DemoSchool&) {
-                   return SandboxRoutes::ok(QJsonObject{{"uploadToken", "sandbox-upload-token"}});
+                   return SandboxRoutes::ok(
+                       QJsonObject{{"uploadToken", SandboxServer::UploadToken}});
                });
     routes.add("POST", QStringLiteral("user/reg"), registerUser);
     routes.add("GET", QStringLiteral("user/randomCode"),

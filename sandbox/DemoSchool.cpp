@@ -227,3 +227,15 @@ QString DemoSchool::relationTitle(const QString& relationId) const {
     }
     return QString();
 }
+
+QString DemoSchool::weatherToday() const {
+    static const QStringList kinds = {QStringLiteral("晴"), QStringLiteral("多云"),
+                                      QStringLiteral("晴转多云"), QStringLiteral("阴"),
+                                      QStringLiteral("小雨")};
+    return kinds.at(int((today() / 86400) % kinds.size()));
+}
+
+QString DemoSchool::temperatureToday() const {
+    const int low = int((today() / 86400) % 9) + 2;
+    return QStringLiteral("%1 ~ %2℃").arg(low + 8).arg(low);
+}

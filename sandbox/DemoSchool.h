@@ -234,6 +234,9 @@ public:
     void setLiveRecord(const QString& childId, qint64 day, int type, const QString& value);
     const QHash<QString, LiveRecord>& liveRecords() const { return m_liveRecords; }
     QString relationTitle(const QString& relationId) const;
+    // Today's weather at the school as the map service answers it; the same all day long.
+    QString weatherToday() const;
+    QString temperatureToday() const;
 
     QList<User> users;
     QList<Garden> gardens;

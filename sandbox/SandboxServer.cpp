@@ -26,6 +26,11 @@ struct SandboxServer::State {
     std::optional<FixtureReply> answer(const RecordedRequest& request);
 };
 
+const QString SandboxServer::UploadToken = QStringLiteral("sandbox-upload-token");
+const QString SandboxServer::UploadPath = QStringLiteral("/upload");
+const QString SandboxServer::BucketPath = QStringLiteral("/bucket");
+const QString SandboxServer::WeatherPath = QStringLiteral("/telematics/v3/weather");
+
 SandboxServer::SandboxServer() = default;
 
 SandboxServer::~SandboxServer() {
@@ -40,6 +45,8 @@ bool SandboxServer::start(const Options& options, QString* error) {
         return false;
     auto server = std::make_unique<FixtureServer>();
     state->base = server->baseUrl();
+    server->enableUploadRoute(UploadPath, UploadToken);
+    server->serveUploadedObjects(BucketPath + QLatin1Char('/'));
     std::weak_ptr<State> weak = state;
     server->setResponder([weak](const RecordedRequest& request) -> std::optional<FixtureReply> {
         const std::shared_ptr<State> alive = weak.lock();
@@ -94,6 +101,12 @@ std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& 
         reply.contentType = "image/png";
         reply.body = png;
         return reply;
+    }
+    if (request.method == "GET" && request.path == WeatherPath) {
+        if (request.query.value(QStringLiteral("ak")).isEmpty() ||
+            request.query.value(QStringLiteral("location")).isEmpty())
+            return FixtureServer::json(R"({"error":-3,"status":"No result available"})");
+        return FixtureServer::weatherReply(school.weatherToday(), school.temperatureToday());
     }
     if (!request.path.startsWith(Api))
         return std::nullopt;

@@ -14,7 +14,9 @@ class FixtureServer;
 // A loopback stand-in for the app's server, for running the app by hand and for the screen
 // tour: the fixture server's gateway, and below "api/" every endpoint of the app answered from a
 // living demo school (DemoSchool, built by DemoSchoolBuilder) that remembers what the app writes
-// until the sandbox stops. Pictures are served under "pictures/".
+// until the sandbox stops. Pictures are served under "pictures/". It also plays the outside
+// services the app reaches without the gateway: the object store for photo uploads and the map
+// service's weather query.
 //
 // Requests are answered on the server's own thread, one at a time; the demo school is only
 // touched there and through inspect().
@@ -33,6 +35,14 @@ public:
         QString endpoint;
         int stateCode = 0;
     };
+
+    // The object store the sandbox plays for photo uploads: the token its upload-token endpoint
+    // hands out, where uploads are posted and where the stored pictures are read back.
+    static const QString UploadToken;
+    static const QString UploadPath; // "/upload"
+    static const QString BucketPath; // "/bucket"
+    // The map service's weather query the sandbox answers (any access key will do).
+    static const QString WeatherPath; // "/telematics/v3/weather"
 
     SandboxServer();
     ~SandboxServer();

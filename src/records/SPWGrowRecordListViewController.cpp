@@ -1,5 +1,252 @@
 #include "records/SPWGrowRecordListViewController.h"
 
+#include "models/SPWGrowRecord.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "models/handlers/SPWGetGrowRecordHandler.h"
+#include "models/handlers/SPWResult.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "records/SPWGrowRecordCell.h"
+#include "widgets/SPWChooseTimeFilterView.h"
+#include "widgets/SPWEmptyListView.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/ZVCheckBigImageView.h"
+
+namespace {
+constexpr int FloatingSide = 75;
+
+Button* makeFloatingButton(const QString& name, const QString& background, const QString& title,
+                           const QColor& titleColor, qreal titleTop, qreal top) {
+    auto* button = new Button(Application::shared()->window());
+    button->setObjectName(name);
+    button->setBackgroundImage(
+        ImageLibrary::pixmap(background, QSizeF(FloatingSide, FloatingSide)));
+    button->setTitle(title);
+    button->setTitleColor(titleColor);
+    QFont font = button->titleFont();
+    font.setPixelSize(12);
+    button->setTitleFont(font);
+    button->setTitleEdgeInsets(QMarginsF(0, titleTop, 0, 0));
+    button->setGeometry(int(ScreenMetrics::width()) - 90, int(top), FloatingSide, FloatingSide);
+    button->hide();
+    return button;
+}
+} // namespace
+
 SPWGrowRecordListViewController::SPWGrowRecordListViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("成长记录"), parent) {
+    : TableViewController(parent) {
+    setTitle(QStringLiteral("成长记录"));
+}
+
+SPWGrowRecordListViewController::~SPWGrowRecordListViewController() {
+    // The floating buttons and the panel live on the window, not on this screen's view.
+    delete m_postGrowButton.data();
+    delete m_timeFilterButton.data();
+    delete m_timeFilterView.data();
+}
+
+Button* SPWGrowRecordListViewController::postGrowButton() const {
+    return m_postGrowButton;
+}
+
+Button* SPWGrowRecordListViewController::timeFilterButton() const {
+    return m_timeFilterButton;
+}
+
+SPWChooseTimeFilterView* SPWGrowRecordListViewController::timeFilterView() const {
+    return m_timeFilterView;
+}
+
+bool SPWGrowRecordListViewController::isMainParent(const QJsonObject& childInfo,
+                                                   const QString& uid) {
+    const QJsonValue parentId = childInfo.value(QStringLiteral("parentId"));
+    if (!uid.isEmpty() && Values::isValidString(parentId) && parentId.toString() == uid)
+        return true;
+    const qint64 relation = Values::integerValue(childInfo.value(QStringLiteral("relation")));
+    return relation == 1 || relation == 2;
+}
+
+void SPWGrowRecordListViewController::viewDidLoad() {
+    TableView* table = tableView();
+    const qreal height = ScreenMetrics::height();
+    const QString uid = SPWSession::sharedInstance()->uid().value_or(QString());
+    if (isMainParent(m_childInfo, uid)) {
+        m_postGrowButton = makeFloatingButton(
+            QStringLiteral("postGrowButton"), QStringLiteral("chzhjl-fabiaoneirong"),
+            QStringLiteral("发表内容"), Qt::white, 13, height - 90);
+        m_postGrowButton->addTouchUpInside(
+            [this] { performSegue(QStringLiteral("SPWPostGrowSegue")); });
+    }
+    m_timeFilterButton = makeFloatingButton(
+        QStringLiteral("timeFilterButton"), QStringLiteral("chengzhangjilu-shijianpaixu"),
+        QStringLiteral("时间筛选"), QColor(122, 122, 122), 15, height - 170);
+    m_timeFilterButton->addTouchUpInside([this] {
+        if (m_timeFilterView)
+            m_timeFilterView->ShowPickerView();
+    });
+
+    m_growRecordCell = new SPWGrowRecordCell(table);
+    m_growRecordCell->setMeasuring(true);
+    m_growRecordCell->hide();
+    table->registerCell(SPWGrowRecordCell::Identifier, [] { return new SPWGrowRecordCell; });
+    table->setTableFooterView(new QWidget);
+    auto* header = new QWidget;
+    header->resize(int(ScreenMetrics::width()), 20);
+    table->setTableHeaderView(header);
+
+    m_timeFilterView = new SPWChooseTimeFilterView(QRectF(QPointF(), ScreenMetrics::size()),
+                                                   Application::shared()->window());
+    m_timeFilterView->setPropDelegate(this);
+
+    m_refreshControl = new RefreshControl(table);
+    connect(m_refreshControl, &RefreshControl::refreshRequested, this, [this] {
+        showFloatingButtons(true);
+        startOver(QString());
+    });
+}
+
+void SPWGrowRecordListViewController::viewWillAppear(bool animated) {
+    TableViewController::viewWillAppear(animated);
+    showFloatingButtons(true);
+    startOver(QString());
+}
+
+void SPWGrowRecordListViewController::viewWillDisappear(bool animated) {
+    TableViewController::viewWillDisappear(animated);
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
+    showFloatingButtons(false);
+}
+
+void SPWGrowRecordListViewController::showFloatingButtons(bool shown) {
+    for (Button* button : {m_postGrowButton.data(), m_timeFilterButton.data()}) {
+        if (!button)
+            continue;
+        button->setVisible(shown);
+        if (shown)
+            button->raise();
+    }
+}
+
+void SPWGrowRecordListViewController::startOver(const QString& filter) {
+    m_paging.startOver(filter);
+    if (const std::optional<SPWPaging::Stamp> first = m_paging.begin())
+        getGrowRecord(*first);
+}
+
+void SPWGrowRecordListViewController::getGrowRecord(const SPWPaging::Stamp& stamp) {
+    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    auto handler = std::make_shared<SPWGetGrowRecordHandler>();
+    handler->setupGetGrowRecordWithChildID(user ? user->nowChildID() : std::nullopt, stamp.filter,
+                                           stamp.page, PageCount);
+    if (stamp.page == 0)
+        spw_showProgress(this);
+    QPointer<SPWGrowRecordListViewController> weakSelf(this);
+    handler->setCompletionHandler(
+        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
+            if (!weakSelf)
+                return;
+            SPWGrowRecordListViewController* self = weakSelf;
+            const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(result, error);
+            // A reply the list has moved past (a reload, another month) changes nothing.
+            if (!self->m_paging.isCurrent(stamp))
+                return;
+            if (records)
+                self->m_paging.received(stamp, int(records->size()));
+            else
+                self->m_paging.failed(stamp);
+            spw_hideProgress(self);
+            if (self->m_refreshControl)
+                self->m_refreshControl->endRefreshing();
+            if (!records) {
+                spw_showToastMessage(error ? error->localizedDescription()
+                                           : QStringLiteral("加载失败，请重新尝试"),
+                                     self);
+                return;
+            }
+            if (stamp.page == 0) {
+                self->m_growRecordList.clear();
+                self->m_heights.clear();
+            }
+            self->m_growRecordList.append(*records);
+            if (self->m_growRecordList.isEmpty())
+                self->showEmptyView();
+            else if (self->m_emptyView)
+                self->m_emptyView->remove();
+            self->tableView()->reloadData();
+        });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWGrowRecordListViewController::showEmptyView() {
+    if (!m_emptyView)
+        m_emptyView = new SPWEmptyListView(QStringLiteral("暂无交流记录"), tableView());
+    m_emptyView->showOver(tableView());
+}
+
+int SPWGrowRecordListViewController::numberOfRows(TableView*, int) {
+    return int(m_growRecordList.size());
+}
+
+TableViewCell* SPWGrowRecordListViewController::cellForRow(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    auto* cell = static_cast<SPWGrowRecordCell*>(
+        tableView->dequeueReusableCell(SPWGrowRecordCell::Identifier));
+    cell->setPropDelegate(this);
+    cell->updateCellLayout(false, 0);
+    cell->updateCellWithData(m_growRecordList.value(indexPath.row));
+    return cell;
+}
+
+qreal SPWGrowRecordListViewController::heightForRow(TableView*, const IndexPath& indexPath) {
+    const std::shared_ptr<SPWGrowRecord> record = m_growRecordList.value(indexPath.row);
+    if (!record)
+        return 0;
+    auto known = m_heights.constFind(record.get());
+    if (known != m_heights.constEnd())
+        return *known;
+    m_growRecordCell->updateCellLayout(false, record->imageRatio());
+    m_growRecordCell->updateCellOnMainThread(record);
+    const qreal height = m_growRecordCell->cellHeight(false);
+    m_heights.insert(record.get(), height);
+    return height;
+}
+
+void SPWGrowRecordListViewController::willDisplayCell(TableView*, TableViewCell*,
+                                                      const IndexPath& indexPath) {
+    if (indexPath.row != m_growRecordList.size() - 1)
+        return;
+    if (const std::optional<SPWPaging::Stamp> next = m_paging.begin())
+        getGrowRecord(*next);
+}
+
+void SPWGrowRecordListViewController::CheckBigImage(const QUrl& imageUrl) {
+    Window* window = Application::shared()->window();
+    auto* viewer = new ZVCheckBigImageView(QRectF(QPointF(), ScreenMetrics::size()), window);
+    viewer->StartReviewImages(Image(), imageUrl);
+    viewer->show();
+    viewer->raise();
+}
+
+void SPWGrowRecordListViewController::timeFilterCloseDate(SPWChooseTimeFilterView* view) {
+    // The filter stays: the rows shown are filtered, so the pages after them must be too.
+    view->ClosePickerView();
+}
+
+void SPWGrowRecordListViewController::timeFilterRecordDate(SPWChooseTimeFilterView* view,
+                                                           double seconds) {
+    startOver(QString::asprintf("%.0f", seconds));
+    view->ClosePickerView();
+}
+
+void SPWGrowRecordListViewController::timeFilterShowAllRecord(SPWChooseTimeFilterView* view) {
+    startOver(QString());
+    view->ClosePickerView();
 }

@@ -1,5 +1,131 @@
 #include "records/SPWLeaveListViewController.h"
 
+#include "models/SPWLeaveInfo.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "models/handlers/SPWLeaveRecordHandler.h"
+#include "models/handlers/SPWReadLeaveHandler.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "records/SPWLeaveDetailViewController.h"
+#include "records/SPWLeaveListCell.h"
+#include "records/SPWLeavePages.h"
+#include "records/SPWLeavePresentation.h"
+#include "widgets/SPWProgressHUD.h"
+
 SPWLeaveListViewController::SPWLeaveListViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("请假列表"), parent) {
+    : ViewController(parent) {
+    setTitle(QStringLiteral("请假列表"));
+}
+
+QWidget* SPWLeaveListViewController::createView() {
+    m_tableView = new TableView;
+    setUpPage(m_tableView, QColor(247, 248, 247));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    return m_tableView;
+}
+
+void SPWLeaveListViewController::viewDidLoad() {
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerCell(SPWLeaveListCell::Identifier, [] { return new SPWLeaveListCell; });
+    m_pages =
+        new SPWLeavePages(this, m_tableView, [this](SPWLeaveRecordHandler& handler, qint64 page) {
+            handler.setupGetLeaveRecordsWithClassID(m_classId, page, SPWPaging::PageSize);
+        });
+}
+
+void SPWLeaveListViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    getLeaveRecord();
+}
+
+void SPWLeaveListViewController::getLeaveRecord() {
+    view();
+    m_pages->startOver();
+}
+
+int SPWLeaveListViewController::numberOfRows(TableView*, int) {
+    return m_pages ? int(m_pages->leaveRecordList().size()) : 0;
+}
+
+TableViewCell* SPWLeaveListViewController::cellForRow(TableView* tableView,
+                                                      const IndexPath& indexPath) {
+    auto* cell = static_cast<SPWLeaveListCell*>(
+        tableView->dequeueReusableCell(SPWLeaveListCell::Identifier));
+    const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
+    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    cell->updateCellWithData(leave, leave && SPWLeavePresentation::offersAcknowledgement(
+                                                 user ? user->identity() : std::nullopt, *leave));
+    QPointer<SPWLeaveListViewController> weakSelf(this);
+    cell->setKnowButtonAction([weakSelf](SPWLeaveListCell* tapped) {
+        if (!weakSelf)
+            return;
+        if (const std::optional<IndexPath> path = weakSelf->m_tableView->indexPathForCell(tapped))
+            weakSelf->updateLeaveStatus(weakSelf->m_pages->leave(path->row));
+    });
+    return cell;
+}
+
+qreal SPWLeaveListViewController::heightForRow(TableView*, const IndexPath&) {
+    return SPWLeaveListCell::Height;
+}
+
+void SPWLeaveListViewController::willDisplayCell(TableView*, TableViewCell*,
+                                                 const IndexPath& indexPath) {
+    m_pages->willDisplay(indexPath.row);
+}
+
+void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
+    if (!leave)
+        return;
+    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
+        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
+    if (!detail)
+        return;
+    detail->setLeaveId(leave->leaveID());
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(detail, true);
+    else
+        delete detail;
+}
+
+void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeaveInfo>& leave) {
+    if (!leave)
+        return;
+    // Once per leave: a second tap while the first is on its way, or after it came back (the
+    // button goes with the reload), asks nothing more.
+    const QString id = leave->leaveID().value_or(QString());
+    if (m_acknowledging.contains(id) || SPWLeavePresentation::isRead(*leave))
+        return;
+    auto handler = std::make_shared<SPWReadLeaveHandler>();
+    handler->setupReadLeave(SPWSession::sharedInstance()->uid(), leave->leaveID());
+    m_acknowledging.insert(id);
+    spw_showProgress(this);
+    QPointer<SPWLeaveListViewController> weakSelf(this);
+    handler->setCompletionHandler(
+        [weakSelf, leave, id](const QVariant&, const OptionalError& error) {
+            if (error && error->code() == 1019)
+                SPWSession::sharedInstance()->updateUserInfoFromServer();
+            if (!weakSelf)
+                return;
+            weakSelf->m_acknowledging.remove(id);
+            spw_hideProgress(weakSelf);
+            if (error) {
+                NavigationController* navigation = weakSelf->navigationController();
+                if (error->code() == 1019 && navigation) {
+                    navigation->popToRootViewController(true);
+                    spw_showToastMessage(error->localizedDescription());
+                    return;
+                }
+                spw_showToastMessage(error->localizedDescription(), weakSelf);
+                return;
+            }
+            leave->setIsRead(QStringLiteral("1"));
+            weakSelf->m_tableView->reloadData();
+        });
+    SPWSession::sharedInstance()->addHandler(handler);
 }

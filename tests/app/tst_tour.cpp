@@ -73,17 +73,12 @@
 namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
-    "SPWAddGrowRecordViewController",
     "SPWBusScheduleViewController",
     "SPWChildDetailViewController",
     "SPWClassScheduleViewController",
     "SPWDirectorPushViewController",
     "SPWDirectorViewController",
-    "SPWGrowRecordListViewController",
     "SPWLeaderCenterViewController",
-    "SPWLeaveDetailViewController",
-    "SPWLeaveListViewController",
-    "SPWLeaveRecordViewController",
     "SPWLeaveViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",

@@ -505,6 +505,8 @@ private Q_SLOTS:
         SPWAddLiveRecordViewController* entry = showEntry(5, day(0));
         QVERIFY(server().waitForHits("GET", "/api/class/getChildrenList", 1));
         QTRY_COMPARE(entry->tableView()->numberOfRows(0), int(children.size()));
+        // An empty class has no rows before its reply either: wait for the progress to go.
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
         QVERIFY(tapFinish(entry));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入生活记录"});
         QCOMPARE(lastPost().method, QByteArray());
@@ -546,7 +548,7 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(row(entry, 1)->findChild<Button*>("snapButton")));
         QVERIFY(tapFinish(entry));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QVERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
         if (leavesClass) {
             QCOMPARE(m_navigation->viewControllers().size(), 1);
             QVERIFY(server().waitForHits("GET", "/api/user/getUserInfo", 1));

@@ -13,6 +13,9 @@
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWUpdateUserInfoHandler.h"
+#include "platform/foundation/DeploymentSettings.h"
+#include "platform/services/ObjectStoreUploader.h"
+#include "platform/services/WeatherQuery.h"
 #include "support/CompletionRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -1197,6 +1200,40 @@ private Q_SLOTS:
                      .value("relationStatus")
                      .toString(),
                  QString("1"));
+    }
+
+    // What scripts/run points the app at besides the gateway: the object store for photos, read
+    // back from its bucket, and the map service's weather.
+    void playsTheOutsideServices() {
+        DeploymentSettings& settings = DeploymentSettings::instance();
+        const QVariantMap saved{{"storage/uploadHost", settings.value("storage/uploadHost")},
+                                {"weather/address", settings.value("weather/address")}};
+        settings.setValue("storage/uploadHost", m_server->baseUrl() + "upload");
+        settings.setValue("weather/address", m_server->baseUrl());
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0 a photo", 14);
+        int status = 0;
+        ObjectStoreUploader::putData(jpeg, "Sproutway_1_ab.jpg", SandboxServer::UploadToken,
+                                     [&](int code, const QString&, const QJsonValue&) {
+                                         status = code;
+                                     });
+        QTRY_COMPARE(status, 200);
+        const Fetched stored = fetch("GET", m_server->baseUrl() + "bucket/Sproutway_1_ab.jpg");
+        QCOMPARE(stored.status, 200);
+        QCOMPARE(stored.body, jpeg);
+        QCOMPARE(stored.contentType, QByteArray("image/jpeg"));
+
+        std::optional<WeatherQuery::Weather> weather;
+        QObject context;
+        bool answered = false;
+        WeatherQuery::fetch(Coordinate{39.9, 116.4}, &context,
+                            [&](const std::optional<WeatherQuery::Weather>& w) {
+                                weather = w;
+                                answered = true;
+                            });
+        QTRY_VERIFY(answered);
+        QVERIFY(weather && !weather->weather.isEmpty() && weather->temperature.endsWith("℃"));
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            settings.setValue(it.key(), it.value());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "FixtureServer.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -134,6 +135,12 @@ public:
     QString uploadToken;
     QMap<QString, QByteArray> uploaded;
     std::atomic<qint64> streamed{0};
+    QMap<QString, QByteArray> uploadedTypes;
+    QString bucketPrefix;
+    QString weatherPath;
+    QString weatherKey;
+    QString weatherText;
+    QString weatherTemperature;
 
     quint16 listen() {
         m_server = new QTcpServer(this);
@@ -177,11 +184,30 @@ private:
         const QString objectKey = QString::fromUtf8(request.parts.value(QStringLiteral("key")));
         const QByteArray data = request.parts.value(QStringLiteral("file"));
         uploaded.insert(objectKey, data);
+        uploadedTypes.insert(objectKey, request.partTypes.value(QStringLiteral("file")));
         return FixtureServer::json(
             QJsonDocument(QJsonObject{{QStringLiteral("key"), objectKey},
                                       {QStringLiteral("hash"),
                                        QString::fromLatin1(QByteArray::number(qHash(data), 16))}})
                 .toJson(QJsonDocument::Compact));
+    }
+
+    // Under the mutex.
+    FixtureReply stored(const RecordedRequest& request) const {
+        const QString objectKey = request.path.mid(bucketPrefix.size());
+        if (!uploaded.contains(objectKey))
+            return FixtureServer::json(R"({"error":"no such key"})", 404);
+        FixtureReply reply;
+        reply.contentType = uploadedTypes.value(objectKey);
+        reply.body = uploaded.value(objectKey);
+        return reply;
+    }
+
+    // Under the mutex.
+    FixtureReply weather(const RecordedRequest& request) const {
+        if (request.query.value(QStringLiteral("ak")) != weatherKey)
+            return FixtureServer::json(R"({"error":-3,"status":"No result available"})");
+        return FixtureServer::weatherReply(weatherText, weatherTemperature);
     }
 
     void accept() {
@@ -254,6 +280,11 @@ private:
                 reply = routes.value(key);
             else if (!uploadPath.isEmpty() && key == RouteKey("POST", uploadPath))
                 reply = store(request);
+            else if (!bucketPrefix.isEmpty() && request.method == "GET" &&
+                     request.path.startsWith(bucketPrefix))
+                reply = stored(request);
+            else if (!weatherPath.isEmpty() && key == RouteKey("GET", weatherPath))
+                reply = weather(request);
             else if (std::optional<FixtureReply> answered =
                          responder ? responder(request) : std::nullopt)
                 reply = std::move(*answered);
@@ -487,4 +518,33 @@ void FixtureServer::enableUploadRoute(const QString& path, const QString& token)
 QMap<QString, QByteArray> FixtureServer::uploadedObjects() const {
     QMutexLocker lock(&m_core->mutex);
     return m_core->uploaded;
+}
+
+void FixtureServer::serveUploadedObjects(const QString& prefix) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->bucketPrefix = prefix;
+}
+
+void FixtureServer::enableWeatherRoute(const QString& path, const QString& accessKey,
+                                       const QString& weather, const QString& temperature) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->weatherPath = path;
+    m_core->weatherKey = accessKey;
+    m_core->weatherText = weather;
+    m_core->weatherTemperature = temperature;
+}
+
+FixtureReply FixtureServer::weatherReply(const QString& weather, const QString& temperature) {
+    const QJsonObject today{{QStringLiteral("date"), QStringLiteral("周一 12月14日 (实时：8℃)")},
+                            {QStringLiteral("dayPictureUrl"), QString()},
+                            {QStringLiteral("weather"), weather},
+                            {QStringLiteral("wind"), QStringLiteral("北风3-4级")},
+                            {QStringLiteral("temperature"), temperature}};
+    const QJsonObject place{{QStringLiteral("currentCity"), QStringLiteral("北京")},
+                            {QStringLiteral("pm25"), QStringLiteral("56")},
+                            {QStringLiteral("weather_data"), QJsonArray{today}}};
+    return json(QJsonDocument(QJsonObject{{QStringLiteral("error"), 0},
+                                          {QStringLiteral("status"), QStringLiteral("success")},
+                                          {QStringLiteral("results"), QJsonArray{place}}})
+                    .toJson(QJsonDocument::Compact));
 }

@@ -102,6 +102,19 @@ public:
     void enableUploadRoute(const QString& path, const QString& token);
     // Stored objects by key; reset() keeps them.
     QMap<QString, QByteArray> uploadedObjects() const;
+    // Serves the stored objects as the store's public bucket does: "GET <prefix><key>" answers
+    // the bytes with the content type their upload gave, an unknown key a 404.
+    void serveUploadedObjects(const QString& prefix);
+
+    // The map service's weather query on "GET <path>", used when the route has no reply of its
+    // own: a request whose "ak" is not the given key gets the service's refusal (no results),
+    // any other weatherReply() of the given texts. Replies queued or set on the path come first,
+    // which is how a test scripts a delayed, held or failed answer.
+    void enableWeatherRoute(const QString& path, const QString& accessKey, const QString& weather,
+                            const QString& temperature);
+    // What the map service answers: results[0].weather_data[0] holds "weather" and
+    // "temperature", beside the service's other fields.
+    static FixtureReply weatherReply(const QString& weather, const QString& temperature);
 
 private:
     QThread* m_thread = nullptr;

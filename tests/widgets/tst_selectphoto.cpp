@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/FixtureServer.h"
+#include "support/PreparedPhotoSource.h"
 #include "support/TestEnvironment.h"
 #include "widgets/KJImageEditorView.h"
 #include "widgets/SPWHeadButton.h"
@@ -19,7 +20,6 @@
 
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -29,21 +29,6 @@ const QString Token = QStringLiteral("up-token-1");
 const QString Bucket = QStringLiteral("http://img.test");
 const QString FailedUpload = QStringLiteral("上传失败，请重新添加");
 const QString NoToken = QStringLiteral("上传失败，请重试");
-
-// Hands out the prepared picture on the next turn of the event loop, as a picker would.
-class PreparedPhotoSource : public PhotoSource {
-public:
-    Image next;
-    bool camera = false;
-    QList<SourceType> asked;
-
-    bool isCameraAvailable() const override { return camera; }
-    void pickPhoto(SourceType type, QWidget*, QObject* context, Completion completion) override {
-        asked << type;
-        const Image photo = next;
-        QTimer::singleShot(0, context, [photo, completion] { completion(photo, QVariantMap()); });
-    }
-};
 
 Image picture(int width, int height, Image::Orientation orientation = Image::Orientation::Up) {
     QImage bitmap(width, height, QImage::Format_ARGB32);

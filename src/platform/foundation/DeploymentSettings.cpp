@@ -29,6 +29,16 @@ QString DeploymentSettings::defaultPath() {
     return QStringLiteral(SPW_SOURCE_DIR "/config/deployment.ini");
 }
 
+QList<std::pair<const char*, QString>> DeploymentSettings::environmentOverrides() {
+    return {
+        {"SPWAPP_GATEWAY", QStringLiteral("server/gateway")},
+        {"SPWAPP_UPLOAD_HOST", QStringLiteral("storage/uploadHost")},
+        {"SPWAPP_PUBLIC_BUCKET", QStringLiteral("storage/publicBucket")},
+        {"SPWAPP_WEATHER_ADDRESS", QStringLiteral("weather/address")},
+        {"SPWAPP_LOCATION", QStringLiteral("location/fixed")},
+    };
+}
+
 bool DeploymentSettings::load(const QString& path) {
     QVariantMap values;
     const bool found = QFileInfo::exists(path);
@@ -36,9 +46,11 @@ bool DeploymentSettings::load(const QString& path) {
         QSettings file(path, QSettings::IniFormat);
         for (const QString& key : file.allKeys())
             values.insert(key, file.value(key));
-        const QString gateway = qEnvironmentVariable("SPWAPP_GATEWAY");
-        if (!gateway.isEmpty())
-            values.insert(QStringLiteral("server/gateway"), gateway);
+        for (const auto& [variable, key] : environmentOverrides()) {
+            const QString value = qEnvironmentVariable(variable);
+            if (!value.isEmpty())
+                values.insert(key, value);
+        }
     } else {
         SPWLogError(QStringLiteral("deployment settings not found at %1").arg(path));
     }

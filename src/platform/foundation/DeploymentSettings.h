@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 // The settings of one deployment: server addresses, the shared request salt and the outside
 // services' keys. Read from config/deployment.ini beside the binary (or the file named by
-// SPWAPP_DEPLOYMENT); SPWAPP_GATEWAY overrides the gateway address alone. Nothing of this is
-// written in code, so a deployment changes them without a build.
+// SPWAPP_DEPLOYMENT). A few addresses can be overridden from the environment (see
+// environmentOverrides()), so that scripts/run points the app at the local sandbox. Nothing of
+// this is written in code, so a deployment changes them without a build.
 class DeploymentSettings {
 public:
     static DeploymentSettings& instance();
@@ -15,6 +18,11 @@ public:
     // Reads the file; answers false (and keeps empty settings) when it cannot be read.
     bool load(const QString& path);
     static QString defaultPath();
+    // Environment variables that replace one setting each when set and not empty:
+    // SPWAPP_GATEWAY (server/gateway), SPWAPP_UPLOAD_HOST and SPWAPP_PUBLIC_BUCKET (the object
+    // store), SPWAPP_WEATHER_ADDRESS (weather/address) and SPWAPP_LOCATION (location/fixed).
+    // Secrets are never taken from here.
+    static QList<std::pair<const char*, QString>> environmentOverrides();
 
     QVariant value(const QString& key, const QVariant& fallback = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);

@@ -147,6 +147,16 @@ bool Button::exclusiveTouchEverywhere() {
     return exclusiveEverywhere;
 }
 
+void Button::setTitleEdgeInsets(const QMarginsF& insets) {
+    m_titleInsets = insets;
+    update();
+}
+
+void Button::setContentHorizontalAlignment(Qt::Alignment alignment) {
+    m_contentAlignment = alignment;
+    update();
+}
+
 QSize Button::sizeHint() const {
     const State state = currentState();
     const QPixmap img = image(state);
@@ -184,7 +194,7 @@ void Button::paintEvent(QPaintEvent*) {
     const qreal textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     const qreal gap = (!img.isNull() && !text.isEmpty()) ? imageTitleGap : 0;
     const qreal contentWidth = imageSize.width() + gap + textWidth;
-    qreal x = (width() - contentWidth) / 2;
+    qreal x = m_contentAlignment.testFlag(Qt::AlignLeft) ? 0 : (width() - contentWidth) / 2;
     if (!img.isNull()) {
         const QRectF target(x, (height() - imageSize.height()) / 2, imageSize.width(),
                             imageSize.height());
@@ -201,8 +211,9 @@ void Button::paintEvent(QPaintEvent*) {
             color.setAlphaF(0.4f);
         painter.setPen(color);
         painter.setFont(m_font);
-        painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         text);
+        const QRectF area(x + m_titleInsets.left() - m_titleInsets.right(), m_titleInsets.top(),
+                          textWidth + 1, height() - m_titleInsets.top() - m_titleInsets.bottom());
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QMarginsF>
 #include <QPixmap>
 #include <QUrl>
 #include <functional>
@@ -41,6 +42,15 @@ public:
     void setTitleFont(const QFont& font);
     QFont titleFont() const { return m_font; }
 
+    // Moves the title within the button: each inset shrinks the title's area from its side, so
+    // a top inset lowers a title centred vertically by half of it. None at first.
+    void setTitleEdgeInsets(const QMarginsF& insets);
+    QMarginsF titleEdgeInsets() const { return m_titleInsets; }
+    // Where image and title sit across the button: Qt::AlignHCenter (the default) or
+    // Qt::AlignLeft.
+    void setContentHorizontalAlignment(Qt::Alignment alignment);
+    Qt::Alignment contentHorizontalAlignment() const { return m_contentAlignment; }
+
     // The state the button shows now: disabled, else highlighted while pressed, else selected,
     // else normal.
     State currentState() const;
@@ -74,6 +84,8 @@ private:
     QHash<State, QPixmap> m_images;
     QHash<State, QPixmap> m_backgrounds;
     QFont m_font;
+    QMarginsF m_titleInsets;
+    Qt::Alignment m_contentAlignment = Qt::AlignHCenter;
     bool m_selected = false;
     bool m_tracking = false;
     std::vector<Action> m_actions;

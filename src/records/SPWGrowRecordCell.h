@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/WeakDelegate.h"
+#include "records/SPWGrowRecordCellDelegate.h"
+
+#include <memory>
+
+class Button;
+class ImageView;
+class Label;
+class SPWGrowRecord;
+class SPWHeadButton;
+
+// One growth post: the author's avatar and name, whose the child is to the author, when it was
+// posted and the weather, one square picture across the width, then the text. The growth list,
+// the parent's home and the child's page all show posts with it; a tap on the picture asks the
+// delegate to show it full screen.
+//
+// A post's height never waits for its picture: the picture block is always the screen's width
+// (the loading placeholder counts as a picture), so rows keep their height as pictures arrive.
+class SPWGrowRecordCell : public TableViewCell {
+    Q_OBJECT
+public:
+    static const QString Identifier; // "SPWGrowRecordCell"
+
+    explicit SPWGrowRecordCell(QWidget* parent = nullptr);
+
+    SPWGrowRecordCellDelegate* propDelegate() const { return m_propDelegate.get(); }
+    void setPropDelegate(SPWGrowRecordCellDelegate* delegate) { m_propDelegate.set(delegate); }
+
+    // The white layout every list uses; both arguments have no effect.
+    void updateCellLayout(bool flag, float imageRatio);
+    // Fills the cell on the main thread's next turn, so any thread may call it; a later fill
+    // wins over one still waiting.
+    void updateCellWithData(const std::shared_ptr<SPWGrowRecord>& record);
+    // Fills the cell now (the measuring cell of a list).
+    void updateCellOnMainThread(const std::shared_ptr<SPWGrowRecord>& record);
+    // The row height of the post last filled in; the flag has no effect.
+    qreal cellHeight(bool flag) const;
+    // Hides the line across the top from the next fill on.
+    void HideSepLine0(bool hide);
+    // A cell that only measures loads no pictures.
+    void setMeasuring(bool measuring) { m_measuring = measuring; }
+
+    // The picture's tap.
+    void SaveGrowImage();
+
+    std::shared_ptr<SPWGrowRecord> record() const { return m_record; }
+    SPWHeadButton* headButton() const { return m_headButton; }
+    Label* nameLabel() const { return m_nameLabel; }
+    Label* relationLabel() const { return m_relationLabel; }
+    Label* timeLabel() const { return m_timeLabel; }
+    Label* weatherLabel() const { return m_weatherLabel; }
+    ImageView* growImageView() const { return m_growImageView; }
+    Label* growTextLabel() const { return m_growTextLabel; }
+    QWidget* topLine() const { return m_topLine; }
+
+    void prepareForReuse() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fill(const std::shared_ptr<SPWGrowRecord>& record);
+    void layoutSubviews();
+    bool showsPicture() const;
+
+    WeakDelegate<SPWGrowRecordCellDelegate> m_propDelegate;
+    std::shared_ptr<SPWGrowRecord> m_record;
+    quint64 m_fillGeneration = 0;
+    bool m_measuring = false;
+    bool m_hideTopLine = false;
+
+    ImageView* m_backgroundImageView = nullptr;
+    QWidget* m_growContentView = nullptr;
+    SPWHeadButton* m_headButton = nullptr;
+    Label* m_nameLabel = nullptr;
+    Label* m_relationLabel = nullptr;
+    Label* m_timeLabel = nullptr;
+    Label* m_weatherLabel = nullptr;
+    ImageView* m_growImageView = nullptr;
+    Button* m_imageButton = nullptr;
+    Label* m_growTextLabel = nullptr;
+    QWidget* m_topLine = nullptr;
+    QWidget* m_bottomLine = nullptr;
+    QWidget* m_bottomBand = nullptr;
+
+    // What the layout's constraints were: the measures of the white layout.
+    qreal m_contentViewTop = 4;
+    qreal m_bottomSeperatorHeight = 0;
+    qreal m_growImageHeight = 0;
+    qreal m_growTextLeading = 12;
+    qreal m_growTextTrailing = 12;
+    qreal m_textHeight = 0;
+};
