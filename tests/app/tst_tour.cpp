@@ -78,7 +78,6 @@ const QStringList NotYetBuilt = {
     "SPWBusScheduleViewController",
     "SPWChildDetailViewController",
     "SPWClassScheduleViewController",
-    "SPWDirectorPushViewController",
     "SPWDirectorViewController",
     "SPWGrowRecordListViewController",
     "SPWLeaderCenterViewController",
@@ -90,14 +89,11 @@ const QStringList NotYetBuilt = {
     "SPWMessageViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
-    "SPWParentPushViewController",
     "SPWPostMessageViewController",
     "SPWRecipeViewController",
-    "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
     "SPWTeacherHomeViewController",
     "SPWTeacherInfoViewController",
-    "SPWTeacherPushViewController",
 };
 
 const QHash<QString, QString> Mobiles = {
@@ -387,6 +383,7 @@ QList<Stop> stops() {
          false},
         {"guest", "SPWLoginViewController", {}},
         {"guest", "SPWSelectIdentityViewController", {tap("registerButton")}},
+        {"guest", "SPWResetPWDViewController", {tap("forgetPasswordButton")}},
         {"guest",
          "SPWRegisterViewController",
          {tap("registerButton"),
@@ -453,9 +450,8 @@ QList<Stop> stops() {
          "SPWCreateGardenViewController",
          {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
         {"director", "SPWSettingsViewController", {leaderCenter, settings}},
-        {"director",
-         "SPWDirectorPushViewController",
-         {leaderCenter, settings, segue("SPWDirectorPushSegue")}},
+        {"director", "SPWDirectorPushViewController", {leaderCenter, settings, tap("pushRow")}},
+        {"director", "SPWBindingTelViewController", {leaderCenter, settings, tap("bindingTelRow")}},
         {"director", "SPWSelectIdentityViewController", {leaderCenter, settings, switchIdentity}},
         {"director",
          "SPWTeacherInfoViewController",
@@ -526,9 +522,8 @@ QList<Stop> stops() {
          "SPWTeacherInputInviteCodeViewController",
          {teacherCenter, open("Login", "SPWTeacherInputInviteCodeViewController")}},
         {"teacher", "SPWSettingsViewController", {teacherCenter, settings}},
-        {"teacher",
-         "SPWTeacherPushViewController",
-         {teacherCenter, settings, open("Teacher", "SPWTeacherPushViewController")}},
+        {"teacher", "SPWTeacherPushViewController", {teacherCenter, settings, tap("pushRow")}},
+        {"teacher", "SPWFeedbackViewController", {teacherCenter, settings, tap("feedbackRow")}},
         {"teacher",
          "SPWInputTeacherInfoViewController",
          {teacherCenter, settings, switchIdentity,
@@ -580,9 +575,11 @@ QList<Stop> stops() {
         {"parent", "SPWSchoolIntroViewController", {parentCenter, segue("SPWSchoolIntroSegue")}},
         {"parent", "SPWContactsViewController", {parentCenter, segue("SPWContactsSegue")}},
         {"parent", "SPWSettingsViewController", {parentCenter, settings}},
+        {"parent", "SPWParentPushViewController", {parentCenter, settings, tap("pushRow")}},
+        {"parent", "SPWAboutViewController", {parentCenter, settings, tap("aboutRow")}},
         {"parent",
-         "SPWParentPushViewController",
-         {parentCenter, settings, open("Parent", "SPWParentPushViewController")}},
+         "SPWUserAgreementViewController",
+         {parentCenter, settings, tap("aboutRow"), tap("agreementButton")}},
         {"parent",
          "SPWParentInputInviteCodeViewController",
          {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
@@ -745,7 +742,8 @@ private Q_SLOTS:
     void everyScreenIsOnTheTour() {
         ScreenTestFixture fixture;
         fixture.installDelegate();
-        QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController"};
+        QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController",
+                                 "SPWBindingTelViewController"};
         const auto add = [&](ViewController* screen) {
             if (auto* navigation = qobject_cast<NavigationController*>(screen))
                 screens.insert(navigation->viewControllers().first()->metaObject()->className());
