@@ -35,6 +35,7 @@
 #include "models/SPWReview.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
+#include "platform/services/RemoteNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLoader.h"
@@ -685,6 +686,10 @@ private Q_SLOTS:
         ScreenTestFixture fixture;
         fixture.environment().pointGatewayAt(m_sandbox.baseUrl());
         AppDelegate* delegate = fixture.installDelegate();
+        // The phone lets the app notify, as a launch would have asked it to.
+        RemoteNotifications::instance().registerUserNotificationSettings(
+            RemoteNotifications::Type::Badge | RemoteNotifications::Type::Sound |
+            RemoteNotifications::Type::Alert);
         Application::shared()->makeKeyAndVisible();
         LogCapture log;
         const int answered = int(m_sandbox.answers().size());
