@@ -266,6 +266,7 @@ private Q_SLOTS:
         QVERIFY(Finger::type(Phone));
         QVERIFY(Finger::tap(screen->authCodeButton()));
         QVERIFY(m_fixture->server().waitForHits("GET", Code, 1));
+        QTRY_VERIFY(screen->countdown()->isRunning());
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
         QVERIFY(Finger::tap(screen->authCodeTextField()));
         QVERIFY(Finger::type("01234"));

@@ -4,6 +4,7 @@
 #include "family/SPWParentPushViewController.h"
 #include "family/SPWTeacherPushViewController.h"
 #include "models/SPWSession.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/services/RemoteNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -62,10 +63,18 @@ class PushSettingsTest : public QObject {
         return screen;
     }
 
+    // Waits until every reply was handled and the progress is gone. A server hit alone says
+    // little: it may come before the main thread has even shown the progress.
+    static void answered() {
+        const OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+        QTRY_VERIFY(queue.executingCount() + queue.waitingCount() == 0);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+    }
+
     // Waits for the read of the screen's appearance number `count`.
     void settle(SPWPushViewController* screen, int reads) {
         QVERIFY(m_fixture->server().waitForHits("POST", ReadRoute, reads));
-        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        answered();
         QVERIFY(screen->isVisibleOnScreen());
     }
 
@@ -192,7 +201,7 @@ private Q_SLOTS:
 
         QVERIFY(Finger::tap(screen->leaveSwitch()));
         QVERIFY(m_fixture->server().waitForHits("POST", WriteRoute, 1));
-        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        answered();
         RecordedRequest sent = m_fixture->server().requests().last();
         QCOMPARE(sent.form.value("type"), QString("5"));
         QCOMPARE(sent.form.value("isOpen"), QString("1"));
