@@ -64,6 +64,14 @@ QWidget* SPWLoginViewController::createView() {
                                       QRect(width / 2 + 18, 461, 60, 30), 0);
     m_registerButton->setObjectName(QStringLiteral("registerButton"));
     m_registerButton->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
+
+    m_forgetPasswordButton = new Button(page.content());
+    m_forgetPasswordButton->setObjectName(QStringLiteral("forgetPasswordButton"));
+    m_forgetPasswordButton->setTitle(QStringLiteral("忘记密码？"));
+    m_forgetPasswordButton->setTitleColor(SPWFormPage::hintColor());
+    m_forgetPasswordButton->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
+    m_forgetPasswordButton->setTitleFont(SPWFormPage::font(14));
+    m_forgetPasswordButton->setGeometry((width - 96) / 2, 497, 96, 30);
     return page.view();
 }
 
@@ -73,6 +81,7 @@ void SPWLoginViewController::viewDidLoad() {
     m_passwordTextField->setDelegate(this);
     m_loginButton->addTouchUpInside([this] { loginAction(); });
     m_registerButton->addTouchUpInside([this] { registerAction(); });
+    m_forgetPasswordButton->addTouchUpInside([this] { forgetPasswordAction(); });
     if (m_errorMsg)
         spw_showToastMessage(*m_errorMsg, this);
 }
@@ -170,4 +179,8 @@ void SPWLoginViewController::registerAction() {
         navigation->pushViewController(identity, true);
     else
         delete identity;
+}
+
+void SPWLoginViewController::forgetPasswordAction() {
+    performSegue(QStringLiteral("SPWResetPWDSegue"));
 }

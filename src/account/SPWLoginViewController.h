@@ -21,6 +21,8 @@ public:
     TextField* passwordTextField() const { return m_passwordTextField; }
     SPWBlueButton* loginButton() const { return m_loginButton; }
     Button* registerButton() const { return m_registerButton; }
+    // The forgotten-password link: the password reset, by the segue "SPWResetPWDSegue".
+    Button* forgetPasswordButton() const { return m_forgetPasswordButton; }
     QLabel* loginBgImage() const { return m_loginBgImage; }
     // The picture the background shows, by its image name.
     QString loginBgImageName() const { return m_loginBgImageName; }
@@ -34,6 +36,7 @@ public:
 
     void loginAction();
     void registerAction();
+    void forgetPasswordAction();
 
     // TextFieldDelegate
     void didBeginEditing(TextField* field) override;
@@ -53,6 +56,7 @@ private:
     QPointer<TextField> m_passwordTextField;
     QPointer<SPWBlueButton> m_loginButton;
     QPointer<Button> m_registerButton;
+    QPointer<Button> m_forgetPasswordButton;
     QPointer<QLabel> m_loginBgImage;
     QString m_loginBgImageName;
     OptionalString m_errorMsg;

@@ -3,21 +3,16 @@
 #include "common/SPWTools.h"
 #include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
-#include "models/handlers/SPWCheckTelHandler.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWRegisterHandler.h"
-#include "models/handlers/SPWSMSVerifyCodeHandler.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWAuthCode.h"
 #include "widgets/SPWCountdown.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/TapGesture.h"
-
-#include <QJsonObject>
 
 namespace {
 QString identityName(int identity) {
@@ -33,18 +28,9 @@ QString identityName(int identity) {
     }
 }
 
-// What is wrong with a typed phone number, or nothing.
-QString phoneProblem(const QString& phone) {
-    if (phone.isEmpty())
-        return QStringLiteral("请输入手机号");
-    if (!SPWTools::validPhoneNumber(phone))
-        return QStringLiteral("手机号格式不正确");
-    return QString();
-}
-
 // The first thing wrong with the form, in the order the user fills it, or nothing.
 QString formProblem(const QString& phone, const QString& code, const QString& password) {
-    if (const QString problem = phoneProblem(phone); !problem.isEmpty())
+    if (const QString problem = SPWAuthCode::phoneProblem(phone); !problem.isEmpty())
         return problem;
     if (code.isEmpty())
         return QStringLiteral("请输入验证码");
@@ -76,18 +62,9 @@ QWidget* SPWRegisterViewController::createView() {
     m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
     m_phoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
 
-    m_authCodeTextField = page.addField<SPWTextField>(QStringLiteral("login-code"),
-                                                      QStringLiteral("请输入验证码"), 108);
-    m_authCodeTextField->setObjectName(QStringLiteral("authCodeTextField"));
-    m_authCodeTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_authCodeButton = page.addAccessory<Button>(96);
-    m_authCodeButton->setObjectName(QStringLiteral("authCodeButton"));
-    m_authCodeButton->setTitle(QStringLiteral("获取验证码"));
-    m_authCodeButton->setTitleColor(SPWBlueButton::mainColor());
-    m_authCodeButton->setTitleColor(QColor(180, 186, 190), Button::State::Disabled);
-    m_authCodeButton->setTitleFont(SPWFormPage::font(14, true));
-    ViewGeometry::setBorder(m_authCodeButton, 1, SPWBlueButton::mainColor());
-    ViewGeometry::setCornerRadius(m_authCodeButton, 16);
+    Button* authCodeButton = nullptr;
+    m_authCodeTextField = SPWAuthCode::addCodeRow(page, &authCodeButton);
+    m_authCodeButton = authCodeButton;
 
     m_passwordTextField = page.addField<SPWTextField>(QStringLiteral("login-lock"),
                                                       QStringLiteral("设置密码（6-19位）"), 44);
@@ -107,14 +84,23 @@ QWidget* SPWRegisterViewController::createView() {
     return page.view();
 }
 
+SPWCountdown* SPWRegisterViewController::countdown() const {
+    return m_authCode ? m_authCode->countdown() : nullptr;
+}
+
+bool SPWRegisterViewController::hasAuthCode() const {
+    return m_authCode && m_authCode->isFor(m_phoneTextField->text());
+}
+
 void SPWRegisterViewController::viewDidLoad() {
-    m_countdown = new SPWCountdown(m_authCodeButton, this);
+    m_authCode = new SPWAuthCode(m_authCodeButton, this);
     for (TextField* field : {static_cast<TextField*>(m_phoneTextField.data()),
                              static_cast<TextField*>(m_authCodeTextField.data()),
                              static_cast<TextField*>(m_passwordTextField.data())})
         field->setDelegate(this);
-    connect(m_phoneTextField, &TextField::editingChanged, this,
-            &SPWRegisterViewController::voidAuthCode);
+    // A code belongs to the number it was texted to; a new number needs a new code, and may
+    // ask for it at once.
+    connect(m_phoneTextField, &TextField::editingChanged, m_authCode, &SPWAuthCode::reset);
     m_authCodeButton->addTouchUpInside([this] { authCodeAction(); });
     m_showPasswordButton->addTouchUpInside([this] { showPasswordAction(); });
     m_registerButton->addTouchUpInside([this] { registerAction(); });
@@ -150,75 +136,17 @@ void SPWRegisterViewController::showPasswordAction() {
         m_passwordTextField->isSecureTextEntry() ? QStringLiteral("显示") : QStringLiteral("隐藏"));
 }
 
-void SPWRegisterViewController::voidAuthCode() {
-    // A code belongs to the number it was texted to; a new number needs a new code, and may
-    // ask for it at once.
-    if (!m_authCode && !m_countdown->isRunning())
-        return;
-    m_authCode.reset();
-    m_authCodePhone.clear();
-    m_countdown->stop();
-}
-
 void SPWRegisterViewController::authCodeAction() {
-    if (const QString problem = phoneProblem(m_phoneTextField->text()); !problem.isEmpty()) {
+    if (const QString problem = SPWAuthCode::phoneProblem(m_phoneTextField->text());
+        !problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
     }
     checkCellNumber();
 }
 
-void SPWRegisterViewController::send(const std::shared_ptr<SPWBaseHandler>& handler,
-                                     OnSuccess progress,
-                                     std::function<void(const QVariant&)> success,
-                                     std::function<void()> modelWork) {
-    QPointer<SPWRegisterViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, progress, success = std::move(success),
-         modelWork = std::move(modelWork)](const QVariant& result, const OptionalError& error) {
-            if (!error && modelWork)
-                modelWork();
-            if (!weakSelf)
-                return;
-            if (error || progress == OnSuccess::HideProgress)
-                spw_hideProgress(weakSelf);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            success(result);
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
 void SPWRegisterViewController::checkCellNumber() {
-    spw_showProgress(this);
-    auto handler = std::make_shared<SPWCheckTelHandler>();
-    handler->setupCheckTelWithTel(m_phoneTextField->text());
-    send(handler, OnSuccess::HideProgress, [this](const QVariant& result) {
-        const QJsonValue isset = resultAs<QJsonObject>(result, std::nullopt)
-                                     .value_or(QJsonObject())
-                                     .value(QStringLiteral("isset"));
-        SPWLogConsole(QStringLiteral("isset:%1").arg(Values::describe(isset)));
-        if (Values::truthValue(isset)) {
-            spw_showToastMessage(QStringLiteral("手机号已注册"), this);
-            return;
-        }
-        getAuthCode();
-    });
-}
-
-void SPWRegisterViewController::getAuthCode() {
-    spw_showProgress(this);
-    const QString phone = m_phoneTextField->text();
-    auto handler = std::make_shared<SPWSMSVerifyCodeHandler>();
-    handler->setupGetVerifyCode(phone);
-    send(handler, OnSuccess::HideProgress, [this, phone](const QVariant& result) {
-        m_authCode =
-            Values::integerValue(resultAs<QJsonValue>(result, std::nullopt).value_or(QJsonValue()));
-        m_authCodePhone = phone;
-        m_countdown->start();
-    });
+    m_authCode->checkThenAsk(this, m_phoneTextField->text(), SPWAuthCode::Registered::Refused);
 }
 
 void SPWRegisterViewController::registerAction() {
@@ -234,50 +162,49 @@ void SPWRegisterViewController::registerAction() {
 void SPWRegisterViewController::registerUser() {
     TextField::endEditing(view());
     removeTapGesture(this);
-    m_countdown->stop();
+    m_authCode->countdown()->stop();
     const QString phone = m_phoneTextField->text();
     const QString code = m_authCodeTextField->text();
-    QString problem;
-    if (code.isEmpty())
-        problem = QStringLiteral("请输入验证码");
-    else if (code.size() != 5)
-        problem = QStringLiteral("验证码格式不正确");
-    else if (!m_authCode || m_authCodePhone != phone)
-        problem = QStringLiteral("请先获取验证码");
-    else if (Values::integerValue(QStringView(code)) != *m_authCode)
-        problem = QStringLiteral("请输入正确验证码");
-    if (!problem.isEmpty()) {
+    if (const QString problem = m_authCode->problem(code, phone); !problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
     }
     auto handler = std::make_shared<SPWRegisterHandler>();
     handler->setupRegisterWithCellNumber(phone, code, m_passwordTextField->text(), m_userIdentify);
-    spw_showProgress(this);
     // The progress stays up through the sign-in that follows.
-    send(handler, OnSuccess::KeepProgress, [this](const QVariant&) { login(); });
+    spw_showProgress(this);
+    spw_send(this, handler,
+             {.success = [this](const QVariant&) { login(); },
+              .failure =
+                  [this](const Error& error) {
+                      spw_hideProgress(this);
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  },
+              .showsProgress = false});
 }
 
 void SPWRegisterViewController::login() {
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(m_phoneTextField->text(), m_passwordTextField->text());
     // A failure leaves the account in place; the user may sign in later on the login screen.
-    send(
-        handler, OnSuccess::HideProgress,
-        [this](const QVariant&) {
-            switch (m_userIdentify) {
-            case 0:
-                performSegue(QStringLiteral("CreateGardenSegue"));
-                break;
-            case 1:
-                performSegue(QStringLiteral("InputTeacherInfoSegue"));
-                break;
-            case 2:
-                performSegue(QStringLiteral("InputParentInfoSegue"));
-                break;
-            default:
-                break;
-            }
-        },
-        // The new user needs the upload token whether or not this screen is still there.
-        [] { SPWUploadMgr::GetInstance()->getQiNiuToken(); });
+    spw_send(this, handler,
+             {.modelWork =
+                  // The new user needs the upload token whether or not this screen is still there.
+              [](const QVariant&) { SPWUploadMgr::GetInstance()->getQiNiuToken(); },
+              .success =
+                  [this](const QVariant&) {
+                      switch (m_userIdentify) {
+                      case 0:
+                          performSegue(QStringLiteral("CreateGardenSegue"));
+                          break;
+                      case 1:
+                          performSegue(QStringLiteral("InputTeacherInfoSegue"));
+                          break;
+                      case 2:
+                          performSegue(QStringLiteral("InputParentInfoSegue"));
+                          break;
+                      default:
+                          break;
+                      }
+                  }});
 }

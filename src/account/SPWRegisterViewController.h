@@ -7,11 +7,8 @@
 #include "widgets/SPWTextField.h"
 
 #include <QPointer>
-#include <functional>
-#include <memory>
-#include <optional>
 
-class SPWBaseHandler;
+class SPWAuthCode;
 class SPWCountdown;
 
 // Registration with an SMS code under the identity chosen one screen earlier; a success signs
@@ -36,9 +33,9 @@ public:
     SPWBlueButton* registerButton() const { return m_registerButton; }
     Button* showPasswordButton() const { return m_showPasswordButton; }
     Button* loginButton() const { return m_loginButton; }
-    SPWCountdown* countdown() const { return m_countdown; }
+    SPWCountdown* countdown() const;
     // Whether a code is held for the number now typed.
-    bool hasAuthCode() const { return m_authCode.has_value(); }
+    bool hasAuthCode() const;
 
     void loginAction();
     void showPasswordAction();
@@ -54,18 +51,9 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Whether the progress stays up after a success, for a request that follows at once.
-    enum class OnSuccess { HideProgress, KeepProgress };
-    // Sends a request; a failure ends the progress and shows the server's message. On success
-    // `modelWork` runs first, even when the screen has gone meanwhile; `success` only while the
-    // screen is still there.
-    void send(const std::shared_ptr<SPWBaseHandler>& handler, OnSuccess progress,
-              std::function<void(const QVariant&)> success, std::function<void()> modelWork = {});
     void checkCellNumber();
-    void getAuthCode();
     void registerUser();
     void login();
-    void voidAuthCode();
 
     int m_userIdentify = 0;
     QPointer<SPWTextField> m_phoneTextField;
@@ -75,7 +63,5 @@ private:
     QPointer<Button> m_showPasswordButton;
     QPointer<SPWBlueButton> m_registerButton;
     QPointer<Button> m_loginButton;
-    SPWCountdown* m_countdown = nullptr;
-    std::optional<qint64> m_authCode;
-    QString m_authCodePhone;
+    SPWAuthCode* m_authCode = nullptr;
 };

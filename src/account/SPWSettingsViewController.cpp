@@ -1,5 +1,251 @@
 #include "account/SPWSettingsViewController.h"
 
+#include "account/SPWBindingTelViewController.h"
+#include "common/AppDelegateCalls.h"
+#include "common/SPWTools.h"
+#include "common/SPWUploadMgr.h"
+#include "models/SPWSession.h"
+#include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWFormPage.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWShareView.h"
+
+#include <QLabel>
+
+namespace {
+struct RowLook {
+    const char* name;
+    QString title;
+};
+
+const RowLook Rows[SPWSettingsViewController::RowCount] = {
+    {"relinkSchoolRow", QStringLiteral("关联幼儿园")}, {"shareRow", QStringLiteral("推荐给好友")},
+    {"bindingTelRow", QStringLiteral("更换手机号")},   {"pushRow", QStringLiteral("推送设置")},
+    {"clearCacheRow", QStringLiteral("清除图片缓存")}, {"feedbackRow", QStringLiteral("意见反馈")},
+    {"aboutRow", QStringLiteral("关于小苗圃")},
+};
+
+// The icons, asked for by name so that each one has its artwork.
+QPixmap rowIcon(int row) {
+    static const QPixmap icons[] = {
+        ImageLibrary::pixmap(QStringLiteral("settings-school"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-share"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-phone"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-push"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-cache"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-feedback"), QSizeF(22, 22)),
+        ImageLibrary::pixmap(QStringLiteral("settings-about"), QSizeF(22, 22)),
+    };
+    return icons[row];
+}
+
+const QString ShareText = QStringLiteral("小苗圃，一个让幼儿园和家长更了解孩子的App。下载地址: ");
+const QString ShareTitle = QStringLiteral("专注细节， 陪伴成长");
+
+QString productAddress() {
+    return DeploymentSettings::instance().value(QStringLiteral("share/productAddress")).toString();
+}
+
+template <class W>
+W* passThrough(W* widget) {
+    // The row takes the tap, whatever part of it the finger lands on.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return widget;
+}
+
+TableViewCell* makeCell(int row, QWidget* parent) {
+    const int width = int(ScreenMetrics::size().width());
+    auto* cell = new TableViewCell(TableViewCell::Style::Default, QString(), parent);
+    cell->setObjectName(QString::fromLatin1(Rows[row].name));
+    cell->hide();
+    ViewGeometry::setBackgroundColor(cell, Qt::white);
+    auto* icon = passThrough(new QLabel(cell));
+    icon->setPixmap(rowIcon(row));
+    icon->setGeometry(16, 11, 22, 22);
+    auto* title = passThrough(new Label(Rows[row].title, cell));
+    title->setFont(SPWFormPage::font(16));
+    title->setTextColor(SPWFormPage::textColor());
+    title->setGeometry(52, 0, width - 52 - 40, int(SPWSettingsViewController::RowHeight));
+    auto* arrow = passThrough(new QLabel(cell));
+    arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(8, 13)));
+    arrow->setGeometry(width - 24, 16, 8, 13);
+    if (row != SPWSettingsViewController::AboutRow) {
+        auto* divider = passThrough(new QWidget(cell));
+        ViewGeometry::setBackgroundColor(divider, QColor(236, 238, 240));
+        ViewGeometry::setFrame(
+            divider, QRectF(52, SPWSettingsViewController::RowHeight - 0.5, width - 52, 0.5));
+    }
+    return cell;
+}
+} // namespace
+
 SPWSettingsViewController::SPWSettingsViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("设置"), parent) {
+    : TableViewController(parent) {
+    setTitle(QStringLiteral("设置"));
+}
+
+SPWSettingsViewController::~SPWSettingsViewController() {
+    // The panel lives on the window, not on this screen's view.
+    delete m_pShareV;
+}
+
+void SPWSettingsViewController::viewDidLoad() {
+    TableView* table = tableView();
+    auto* header = new QWidget;
+    header->resize(table->width(), 12);
+    table->setTableHeaderView(header);
+
+    auto* footer = new QWidget;
+    footer->resize(table->width(), 100);
+    m_logoutButton = new Button(footer);
+    m_logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    m_logoutButton->setGeometry(0, 24, table->width(), 48);
+    ViewGeometry::setBackgroundColor(m_logoutButton, Qt::white);
+    m_logoutButton->setTitle(QStringLiteral("退出登录"));
+    m_logoutButton->setTitleColor(QColor(226, 76, 76));
+    m_logoutButton->setTitleFont(SPWFormPage::font(16));
+    m_logoutButton->addTouchUpInside([this] { logoutAction(); });
+    table->setTableFooterView(footer);
+
+    for (int row = 0; row < RowCount; ++row)
+        m_cells.append(makeCell(row, table->contentView()));
+}
+
+qint64 SPWSettingsViewController::identity() {
+    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    return user && user->identity() ? Values::integerValue(QStringView(*user->identity())) : 0;
+}
+
+int SPWSettingsViewController::numberOfRows(TableView*, int) {
+    return int(m_cells.size());
+}
+
+TableViewCell* SPWSettingsViewController::cellForRow(TableView*, const IndexPath& indexPath) {
+    return m_cells.value(indexPath.row);
+}
+
+qreal SPWSettingsViewController::heightForRow(TableView*, const IndexPath& indexPath) {
+    switch (indexPath.row) {
+    case RelinkSchoolRow:
+        return identity() == 1 ? RowHeight : 0;
+    case ShareRow:
+        // Recommending the app waits until the store's check has said it is online.
+        return UserDefaults::standard().boolValue(QStringLiteral("OnlineParam")) ? RowHeight : 0;
+    default:
+        return RowHeight;
+    }
+}
+
+void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexPath) {
+    // The touched row stays selected.
+    switch (indexPath.row) {
+    case RelinkSchoolRow:
+        push(Storyboard::instantiate(QStringLiteral("Login"),
+                                     QStringLiteral("SPWTeacherInputInviteCodeViewController")));
+        break;
+    case ShareRow:
+        showShareView();
+        break;
+    case BindingTelRow:
+        push(new SPWBindingTelViewController);
+        break;
+    case PushRow:
+        openPushSettings();
+        break;
+    case ClearCacheRow:
+        // Only pictures older than the cache's week go; what was seen lately stays.
+        ImageLoader::shared()->removeExpiredDiskEntries();
+        spw_showToastMessage(QStringLiteral("已清除"), this);
+        break;
+    case FeedbackRow:
+        performSegue(QStringLiteral("SPWFeedbackSegue"));
+        break;
+    case AboutRow:
+        performSegue(QStringLiteral("SPWAboutSegue"));
+        break;
+    default:
+        break;
+    }
+}
+
+void SPWSettingsViewController::push(ViewController* screen) {
+    if (!screen)
+        return;
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void SPWSettingsViewController::openPushSettings() {
+    switch (identity()) {
+    case 1:
+        push(Storyboard::instantiate(QStringLiteral("Teacher"),
+                                     QStringLiteral("SPWTeacherPushViewController")));
+        break;
+    case 0:
+        performSegue(QStringLiteral("SPWDirectorPushSegue"));
+        break;
+    default:
+        push(Storyboard::instantiate(QStringLiteral("Parent"),
+                                     QStringLiteral("SPWParentPushViewController")));
+        break;
+    }
+}
+
+void SPWSettingsViewController::showShareView() {
+    if (!m_pShareV) {
+        // On the window, so that it covers the navigation bar too.
+        m_pShareV =
+            new SPWShareView(QRectF(QPointF(0, 0), ScreenMetrics::size()), view()->window());
+        m_pShareV->setPropDelegate(this);
+    }
+    m_pShareV->ShowShareView();
+}
+
+namespace {
+// Shares the app's recommendation; the outcome is not reported.
+void shareApp(ShareKit::Target target, bool webLink) {
+    ShareKit& kit = ShareKit::instance();
+    const QString address = productAddress();
+    if (webLink)
+        kit.setSettings(target, {ShareKit::MessageKind::WebLink, ShareTitle, address});
+    kit.post(target, ShareText + address,
+             Image(ImageLibrary::pixmap(QStringLiteral("shareImage"), QSizeF(120, 120)).toImage()));
+}
+} // namespace
+
+void SPWSettingsViewController::ShareToWeiXinFriend() {
+    shareApp(ShareKit::Target::MessagingChat, true);
+}
+
+void SPWSettingsViewController::ShareToWeiXinCircleFriend() {
+    shareApp(ShareKit::Target::MessagingMoments, true);
+}
+
+void SPWSettingsViewController::ShareToWeiBo() {
+    shareApp(ShareKit::Target::MicroBlog, false);
+}
+
+void SPWSettingsViewController::logoutAction() {
+    SPWTools::setUserInfoWithString(std::nullopt, QStringLiteral("SPWLogin_CellNumber"));
+    SPWTools::setUserInfoWithString(std::nullopt, QStringLiteral("SPWLogin_Password"));
+    // The store's write credential belongs to the session that fetched it.
+    SPWUploadMgr::forgetUploadToken();
+    SPWSession::sharedInstance()->logout();
+    if (AppDelegateCalls* app = AppDelegateCalls::shared())
+        app->enterLoginViewController();
 }

@@ -9,6 +9,7 @@
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWUpdateRegistration.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -432,7 +433,7 @@ void AppDelegate::checkNetworkState() {
 
 QString AppDelegate::shortVersion() const {
     const QString injected = services().shortVersion;
-    return injected.isEmpty() ? QStringLiteral(SPW_APP_VERSION) : injected;
+    return injected.isEmpty() ? Bundle::shortVersionString() : injected;
 }
 
 void AppDelegate::JudgeAPPVersion() {

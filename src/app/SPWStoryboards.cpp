@@ -1,9 +1,11 @@
 #include "app/SPWStoryboards.h"
 
+#include "account/SPWAboutViewController.h"
 #include "account/SPWContactsViewController.h"
 #include "account/SPWCreateGardenViewController.h"
 #include "account/SPWEditInfoViewController.h"
 #include "account/SPWEditSchoolViewController.h"
+#include "account/SPWFeedbackViewController.h"
 #include "account/SPWInputParentInfoViewController.h"
 #include "account/SPWInputTeacherInfoViewController.h"
 #include "account/SPWInviteCodeViewController.h"
@@ -12,12 +14,14 @@
 #include "account/SPWParentCenterViewController.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWRegisterViewController.h"
+#include "account/SPWResetPWDViewController.h"
 #include "account/SPWSchoolIntroViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWSettingsViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
 #include "account/SPWTeacherInputInviteCodeViewController.h"
+#include "account/SPWUserAgreementViewController.h"
 #include "account/SPWWelcomeViewController.h"
 #include "family/SPWBirthedayViewController.h"
 #include "family/SPWChildDetailViewController.h"
@@ -110,6 +114,7 @@ QList<SPWStoryboards::Screen> SPWStoryboards::screens() {
 QList<SPWStoryboards::Segue> SPWStoryboards::segues() {
     return {
         {QStringLiteral("SPWSelectIdentityViewController"), QStringLiteral("RegisterSegue")},
+        {QStringLiteral("SPWLoginViewController"), QStringLiteral("SPWResetPWDSegue")},
         {QStringLiteral("SPWRegisterViewController"), QStringLiteral("CreateGardenSegue")},
         {QStringLiteral("SPWRegisterViewController"), QStringLiteral("InputTeacherInfoSegue")},
         {QStringLiteral("SPWRegisterViewController"), QStringLiteral("InputParentInfoSegue")},
@@ -126,6 +131,9 @@ QList<SPWStoryboards::Segue> SPWStoryboards::segues() {
         {QStringLiteral("SPWEditClassViewController"), QStringLiteral("LeaderInviteCodeSegue")},
         {QStringLiteral("SPWLeaderCenterViewController"), QStringLiteral("SPWMySchoolSegue")},
         {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWDirectorPushSegue")},
+        {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWFeedbackSegue")},
+        {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWAboutSegue")},
+        {QStringLiteral("SPWAboutViewController"), QStringLiteral("SPWUserAgreementSegue")},
         {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWRelationListSegue")},
         {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWChildrenListSegue")},
         {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWSchoolIntroSegue")},
@@ -250,6 +258,8 @@ void SPWStoryboards::registerAll() {
 
     Storyboard::registerSegue(QStringLiteral("SPWSelectIdentityViewController"),
                               QStringLiteral("RegisterSegue"), make<SPWRegisterViewController>);
+    Storyboard::registerSegue(QStringLiteral("SPWLoginViewController"),
+                              QStringLiteral("SPWResetPWDSegue"), make<SPWResetPWDViewController>);
     Storyboard::registerSegue(QStringLiteral("SPWRegisterViewController"),
                               QStringLiteral("CreateGardenSegue"),
                               make<SPWCreateGardenViewController>);
@@ -286,6 +296,13 @@ void SPWStoryboards::registerAll() {
     Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
                               QStringLiteral("SPWDirectorPushSegue"),
                               make<SPWDirectorPushViewController>);
+    Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
+                              QStringLiteral("SPWFeedbackSegue"), make<SPWFeedbackViewController>);
+    Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
+                              QStringLiteral("SPWAboutSegue"), make<SPWAboutViewController>);
+    Storyboard::registerSegue(QStringLiteral("SPWAboutViewController"),
+                              QStringLiteral("SPWUserAgreementSegue"),
+                              make<SPWUserAgreementViewController>);
     Storyboard::registerSegue(QStringLiteral("SPWParentCenterViewController"),
                               QStringLiteral("SPWRelationListSegue"),
                               make<SPWRelationListViewController>);

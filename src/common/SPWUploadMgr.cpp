@@ -27,14 +27,23 @@ void SPWUploadMgr::resetInstance() {
 void SPWUploadMgr::getQiNiuToken() {
     auto handler = std::make_shared<SPWGetQiniuTokenHandler>();
     handler->setupGetQiniuToken();
-    handler->setCompletionHandler([](const QVariant& result, const OptionalError& error) {
+    const std::optional<QString> askedFor = SPWSession::sharedInstance()->uid();
+    handler->setCompletionHandler([askedFor](const QVariant& result, const OptionalError& error) {
         if (error) {
             SPWLogError(error->description());
+            return;
+        }
+        if (SPWSession::sharedInstance()->uid() != askedFor) {
+            SPWLogError(QStringLiteral("an upload token asked for another login was dropped"));
             return;
         }
         Keychain::setString(TokenKey, resultAs<QString>(result, error));
     });
     SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void SPWUploadMgr::forgetUploadToken() {
+    Keychain::setString(TokenKey, std::nullopt);
 }
 
 std::optional<QString> SPWUploadMgr::uploadToken() {

@@ -15,8 +15,11 @@ public:
     static void resetInstance();
 
     // Queues the token request. A successful reply replaces the kept token (a reply without one
-    // removes it); a failure is logged and keeps the token as it is.
+    // removes it); a failure is logged and keeps the token as it is. A reply that comes after
+    // the login changed (a sign-out, another user) belongs to nobody and is dropped.
     void getQiNiuToken();
+    // Removes the kept token (signing out).
+    static void forgetUploadToken();
 
     // The kept token; nothing before the first successful fetch.
     static std::optional<QString> uploadToken();

@@ -5,7 +5,6 @@
 
 #include <QCryptographicHash>
 #include <QMutex>
-#include <QSysInfo>
 
 namespace {
 QMutex versionMutex;
@@ -63,7 +62,8 @@ std::optional<QString> SPWUtilities::md5HashOfStr(const std::optional<QString>& 
 
 QString SPWUtilities::systemVersion() {
     QMutexLocker lock(&versionMutex);
-    return versionOverride ? *versionOverride : QSysInfo::productVersion();
+    // The desktop's own version says nothing about the phone system the app stands in for.
+    return versionOverride ? *versionOverride : QStringLiteral("9.3");
 }
 
 void SPWUtilities::setSystemVersion(const std::optional<QString>& version) {

@@ -31,7 +31,7 @@ public:
     static std::optional<QString> md5HashOfStr(const std::optional<QString>& text);
 
     // Whether the operating system's version is at least `version`, comparing digit runs as
-    // numbers ("10.3" is above "8.0").
+    // numbers ("10.3" is above "8.0"). The system is the phone's, "9.3" unless set.
     static bool isVersionSupport(const QString& version);
     static QString systemVersion();
     static void setSystemVersion(const std::optional<QString>& version); // tests and odd platforms

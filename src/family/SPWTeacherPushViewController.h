@@ -2,10 +2,21 @@
 
 #include "family/SPWPushViewController.h"
 
-// The teacher's push settings.
-// Stands in until the screen itself is built.
+// The teacher's push settings: leave requests and the director's broadcasts.
 class SPWTeacherPushViewController : public SPWPushViewController {
     Q_OBJECT
 public:
     explicit SPWTeacherPushViewController(QObject* parent = nullptr);
+
+    Switch* leaveSwitch() const { return m_leaveSwitch; }
+    Switch* directorSwitch() const { return m_directorSwitch; }
+
+    void updateView() override;
+
+protected:
+    QList<PushKind> pushKinds() override;
+
+private:
+    QPointer<Switch> m_leaveSwitch;
+    QPointer<Switch> m_directorSwitch;
 };

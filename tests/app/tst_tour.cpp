@@ -34,6 +34,7 @@
 #include "models/SPWReview.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
+#include "platform/services/RemoteNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLoader.h"
@@ -76,18 +77,14 @@ const QStringList NotYetBuilt = {
     "SPWBusScheduleViewController",
     "SPWChildDetailViewController",
     "SPWClassScheduleViewController",
-    "SPWDirectorPushViewController",
     "SPWDirectorViewController",
     "SPWLeaderCenterViewController",
     "SPWLeaveViewController",
     "SPWParentCenterViewController",
     "SPWParentHomeViewController",
-    "SPWParentPushViewController",
     "SPWRecipeViewController",
-    "SPWSettingsViewController",
     "SPWTeacherCenterViewController",
     "SPWTeacherInfoViewController",
-    "SPWTeacherPushViewController",
 };
 
 const QHash<QString, QString> Mobiles = {
@@ -377,6 +374,7 @@ QList<Stop> stops() {
          false},
         {"guest", "SPWLoginViewController", {}},
         {"guest", "SPWSelectIdentityViewController", {tap("registerButton")}},
+        {"guest", "SPWResetPWDViewController", {tap("forgetPasswordButton")}},
         {"guest",
          "SPWRegisterViewController",
          {tap("registerButton"),
@@ -443,9 +441,8 @@ QList<Stop> stops() {
          "SPWCreateGardenViewController",
          {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
         {"director", "SPWSettingsViewController", {leaderCenter, settings}},
-        {"director",
-         "SPWDirectorPushViewController",
-         {leaderCenter, settings, segue("SPWDirectorPushSegue")}},
+        {"director", "SPWDirectorPushViewController", {leaderCenter, settings, tap("pushRow")}},
+        {"director", "SPWBindingTelViewController", {leaderCenter, settings, tap("bindingTelRow")}},
         {"director", "SPWSelectIdentityViewController", {leaderCenter, settings, switchIdentity}},
         {"director",
          "SPWTeacherInfoViewController",
@@ -516,9 +513,8 @@ QList<Stop> stops() {
          "SPWTeacherInputInviteCodeViewController",
          {teacherCenter, open("Login", "SPWTeacherInputInviteCodeViewController")}},
         {"teacher", "SPWSettingsViewController", {teacherCenter, settings}},
-        {"teacher",
-         "SPWTeacherPushViewController",
-         {teacherCenter, settings, open("Teacher", "SPWTeacherPushViewController")}},
+        {"teacher", "SPWTeacherPushViewController", {teacherCenter, settings, tap("pushRow")}},
+        {"teacher", "SPWFeedbackViewController", {teacherCenter, settings, tap("feedbackRow")}},
         {"teacher",
          "SPWInputTeacherInfoViewController",
          {teacherCenter, settings, switchIdentity,
@@ -570,9 +566,11 @@ QList<Stop> stops() {
         {"parent", "SPWSchoolIntroViewController", {parentCenter, segue("SPWSchoolIntroSegue")}},
         {"parent", "SPWContactsViewController", {parentCenter, segue("SPWContactsSegue")}},
         {"parent", "SPWSettingsViewController", {parentCenter, settings}},
+        {"parent", "SPWParentPushViewController", {parentCenter, settings, tap("pushRow")}},
+        {"parent", "SPWAboutViewController", {parentCenter, settings, tap("aboutRow")}},
         {"parent",
-         "SPWParentPushViewController",
-         {parentCenter, settings, open("Parent", "SPWParentPushViewController")}},
+         "SPWUserAgreementViewController",
+         {parentCenter, settings, tap("aboutRow"), tap("agreementButton")}},
         {"parent",
          "SPWParentInputInviteCodeViewController",
          {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
@@ -667,6 +665,10 @@ private Q_SLOTS:
         ScreenTestFixture fixture;
         fixture.environment().pointGatewayAt(m_sandbox.baseUrl());
         AppDelegate* delegate = fixture.installDelegate();
+        // The phone lets the app notify, as a launch would have asked it to.
+        RemoteNotifications::instance().registerUserNotificationSettings(
+            RemoteNotifications::Type::Badge | RemoteNotifications::Type::Sound |
+            RemoteNotifications::Type::Alert);
         Application::shared()->makeKeyAndVisible();
         LogCapture log;
         const int answered = int(m_sandbox.answers().size());
@@ -724,7 +726,8 @@ private Q_SLOTS:
     void everyScreenIsOnTheTour() {
         ScreenTestFixture fixture;
         fixture.installDelegate();
-        QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController"};
+        QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController",
+                                 "SPWBindingTelViewController"};
         const auto add = [&](ViewController* screen) {
             if (auto* navigation = qobject_cast<NavigationController*>(screen))
                 screens.insert(navigation->viewControllers().first()->metaObject()->className());

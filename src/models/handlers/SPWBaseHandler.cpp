@@ -304,6 +304,13 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
     }
 
     if (m_error && m_error->code() == 1002) {
+        // A login that has ended meanwhile (the user signed out) cannot be logged in elsewhere.
+        if (!sentForCurrentLogin()) {
+            SPWLogError(QStringLiteral("a sign-in elsewhere reported for an ended login: %1")
+                            .arg(requestAddress()));
+            markExecutingFinish();
+            return;
+        }
         std::function<void()> hook;
         {
             QMutexLocker lock(&hookMutex);
@@ -347,14 +354,20 @@ std::optional<QString> SPWBaseHandler::idFromData(const QJsonValue& response, co
     return SPWUtilities::idString(dataOf(response).toObject().value(key));
 }
 
+std::optional<QString> SPWBaseHandler::sentUid() const {
+    const QVariant sent = finalParams().value(QStringLiteral("uid"));
+    return sent.isValid() ? std::optional<QString>(sent.toString()) : std::nullopt;
+}
+
+bool SPWBaseHandler::sentForCurrentLogin() const {
+    return sentUid() == SPWSession::sharedInstance()->uid();
+}
+
 std::shared_ptr<SPWUserInfo> SPWBaseHandler::sessionUserToUpdate() const {
     SPWSession* session = SPWSession::sharedInstance();
-    const QVariant sentUid = finalParams().value(QStringLiteral("uid"));
-    const std::optional<QString> sentAs =
-        sentUid.isValid() ? std::optional<QString>(sentUid.toString()) : std::nullopt;
-    if (sentAs != session->uid()) {
+    if (!sentForCurrentLogin()) {
         SPWLogError(QStringLiteral("a reply for %1 left the user of %2 alone")
-                        .arg(Values::describe(sentAs), Values::describe(session->uid())));
+                        .arg(Values::describe(sentUid()), Values::describe(session->uid())));
         return nullptr;
     }
     return session->loggedInUser();

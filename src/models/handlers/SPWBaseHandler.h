@@ -126,6 +126,9 @@ protected:
     // The logged-in user a data step may write into: none when nobody is logged in, or when the
     // login changed while the request was under way (the reply is not about this user).
     std::shared_ptr<SPWUserInfo> sessionUserToUpdate() const;
+    // The "uid" the request was sent with, and whether it is still the session's.
+    std::optional<QString> sentUid() const;
+    bool sentForCurrentLogin() const;
 
 private:
     // Runs a completion and finishes on the main thread, for the paths that end on a worker.

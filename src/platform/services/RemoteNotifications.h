@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The operating system's side of remote notifications: registering the app for them, the
 // user-notification settings, and the application badge. Nothing reaches a real notification
@@ -33,6 +34,13 @@ public:
     QStringList calls() const { return m_calls; }
     Types userNotificationTypes() const { return m_types; }
 
+    // What the user lets the app show, as set in the phone's own settings: every kind the app
+    // registered for until the user (or a test) says otherwise.
+    Types currentUserNotificationTypes() const { return m_allowed.value_or(m_types); }
+    // The same permission as systems before 8.0 report it.
+    Types enabledRemoteNotificationTypes() const { return currentUserNotificationTypes(); }
+    void setAllowedTypes(Types types) { m_allowed = types; }
+
     // Where the outcome of a registration goes (the app delegate sets these).
     void setDeviceTokenHandler(std::function<void(const QByteArray&)> handler);
     void setFailureHandler(std::function<void(const Error&)> handler);
@@ -55,6 +63,7 @@ private:
 
     QStringList m_calls;
     Types m_types;
+    std::optional<Types> m_allowed;
     std::function<void(const QByteArray&)> m_tokenHandler;
     std::function<void(const Error&)> m_failureHandler;
     int m_badge = 0;

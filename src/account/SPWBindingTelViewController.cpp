@@ -1,0 +1,29 @@
+#include "account/SPWBindingTelViewController.h"
+
+#include "account/SPWBingdingTelView.h"
+
+#include <QEvent>
+
+SPWBindingTelViewController::SPWBindingTelViewController(QObject* parent)
+    : ViewController(parent) {
+    setTitle(QStringLiteral("捆绑手机号"));
+}
+
+QWidget* SPWBindingTelViewController::createView() {
+    auto* page = new QWidget;
+    setUpPage(page, QColor(248, 248, 248));
+    return page;
+}
+
+void SPWBindingTelViewController::viewDidLoad() {
+    QWidget* page = view();
+    m_pBingdingTelView = new SPWBingdingTelView(QRectF(page->rect()), this, page);
+    // The form fills the page wherever the navigation puts it.
+    page->installEventFilter(this);
+}
+
+bool SPWBindingTelViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == view() && m_pBingdingTelView)
+        m_pBingdingTelView->setGeometry(view()->rect());
+    return ViewController::eventFilter(watched, event);
+}
