@@ -14,6 +14,7 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 #include <memory>
@@ -143,6 +144,9 @@ private Q_SLOTS:
     void successOpensTheHomeWithoutFetchingTheUploadToken() {
         m_fixture->server().setReply("POST", "/api/user/login",
                                      FixtureServer::envelope(0, userJson("1")));
+        // The teacher's home that opens asks for its first broadcast page.
+        m_fixture->server().setReply("GET", "/api/common/GetPushMessageList",
+                                     FixtureServer::envelope(0, QJsonArray()));
         SPWLoginViewController* login = showLogin();
         fill(login, "13800000000", "secret1");
         login->loginButton()->sendTouchUpInside();

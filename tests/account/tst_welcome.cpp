@@ -15,6 +15,7 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 #include <memory>
@@ -78,6 +79,9 @@ private Q_SLOTS:
         m_fixture->server().setReply(
             "GET", "/api/Qiniu/getUploadToken",
             FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up-1"}}));
+        // The teacher's home that opens asks for its first broadcast page.
+        m_fixture->server().setReply("GET", "/api/common/GetPushMessageList",
+                                     FixtureServer::envelope(0, QJsonArray()));
         restoreUser(true);
         showWelcome();
         QTRY_VERIFY(qobject_cast<SPWTeacherHomeViewController*>(firstScreenOfRoot()));

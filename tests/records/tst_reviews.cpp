@@ -391,9 +391,11 @@ private Q_SLOTS:
         QVERIFY(UiTestHooks::pickRow(1, 0));
         QVERIFY(Finger::tap(picker->confirmButton()));
         QVERIFY(server().waitForHits("GET", path, 4));
+        // The month's request is the last one once the pick has gone out (under load another
+        // page request of the old month may be recorded first).
+        QTRY_COMPARE(requestsTo(path).last().query.value("date"),
+                     QString::number(SPWPickerPanel::localMidnight(2026, 1, 1)));
         QCOMPARE(requestsTo(path).last().query.value("sortBy"), mealOrder);
-        QCOMPARE(requestsTo(path).last().query.value("date"),
-                 QString::number(SPWPickerPanel::localMidnight(2026, 1, 1)));
         QCOMPARE(list->titleBar()->buttons().first()->title(), QString("1月份"));
         QVERIFY(settled());
         QTRY_VERIFY(list->emptyView() && list->emptyView()->isHidden() == false);
