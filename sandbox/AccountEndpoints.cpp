@@ -146,11 +146,10 @@ void AccountEndpoints::install(SandboxRoutes& routes) {
                        kinds.append(QJsonObject{{"id", kind.first}, {"title", kind.second}});
                    return SandboxRoutes::ok(kinds);
                });
-    routes.add("GET", QStringLiteral("Qiniu/getUploadToken"),
-               [](const SandboxRequest&, DemoSchool&) {
-                   return SandboxRoutes::ok(
-                       QJsonObject{{"uploadToken", SandboxServer::UploadToken}});
-               });
+    routes.add(
+        "GET", QStringLiteral("Qiniu/getUploadToken"), [](const SandboxRequest&, DemoSchool&) {
+            return SandboxRoutes::ok(QJsonObject{{"uploadToken", SandboxServer::UploadToken}});
+        });
     routes.add("POST", QStringLiteral("user/reg"), registerUser);
     routes.add("GET", QStringLiteral("user/randomCode"),
                [](const SandboxRequest& request, DemoSchool&) {

@@ -1,11 +1,11 @@
 #include "records/SPWAddGrowRecordViewController.h"
 
 #include "common/SPWUploadMgr.h"
-#include "models/handlers/SPWResult.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
 #include "models/handlers/SPWPostGrowRecordHandler.h"
+#include "models/handlers/SPWResult.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/LocationService.h"
 #include "platform/ui/BarButtonItem.h"
@@ -275,8 +275,7 @@ void SPWAddGrowRecordViewController::didDeselectItem(CollectionView*, const Inde
 void SPWAddGrowRecordViewController::followSelection() {
     if (m_selectAllButton)
         m_selectAllButton->setSelected(SPWGrowPostDraft::selectsAll(
-            int(m_collectionView->indexPathsForSelectedItems().size()),
-            int(m_childList.size())));
+            int(m_collectionView->indexPathsForSelectedItems().size()), int(m_childList.size())));
 }
 
 QStringList SPWAddGrowRecordViewController::chosenChildIds() const {

@@ -36,8 +36,8 @@ SPWChooseChildCell::SPWChooseChildCell(QWidget* parent)
     QPalette line = m_bottonSeperator->palette();
     line.setColor(QPalette::Window, QColor(238, 238, 238));
     m_bottonSeperator->setPalette(line);
-    for (QWidget* passive : std::initializer_list<QWidget*>{m_chooseImage, m_nameLabel,
-                                                            m_bottonSeperator})
+    for (QWidget* passive :
+         std::initializer_list<QWidget*>{m_chooseImage, m_nameLabel, m_bottonSeperator})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
     showTick(false);
 }

@@ -227,8 +227,7 @@ void SPWGrowRecordCell::layoutSubviews() {
     m_headButton->setGeometry(12, int(top + 12), int(AvatarSide), int(AvatarSide));
     const int textLeft = 12 + int(AvatarSide) + 10;
     const int rightColumn = 150;
-    m_nameLabel->setGeometry(textLeft, int(top + 12), int(width) - textLeft - rightColumn - 12,
-                             20);
+    m_nameLabel->setGeometry(textLeft, int(top + 12), int(width) - textLeft - rightColumn - 12, 20);
     m_relationLabel->setGeometry(textLeft, int(top + 34), int(width) - textLeft - rightColumn - 12,
                                  18);
     m_timeLabel->setGeometry(int(width) - 12 - rightColumn, int(top + 13), rightColumn, 18);
@@ -241,8 +240,8 @@ void SPWGrowRecordCell::layoutSubviews() {
     m_imageButton->setGeometry(m_growImageView->rect());
 
     const int textWidth = int(width - m_growTextLeading - m_growTextTrailing);
-    m_textHeight = m_growTextLabel->text().isEmpty() ? 0
-                                                      : m_growTextLabel->heightForWidth(textWidth);
+    m_textHeight =
+        m_growTextLabel->text().isEmpty() ? 0 : m_growTextLabel->heightForWidth(textWidth);
     const qreal textTop = (picture ? imageTop + m_growImageHeight : imageTop) + 10;
     m_growTextLabel->setGeometry(int(m_growTextLeading), int(textTop), textWidth,
                                  int(m_textHeight));

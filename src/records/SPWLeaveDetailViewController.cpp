@@ -2,11 +2,11 @@
 
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
-#include "models/handlers/SPWResult.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWGetLeaveInfoHandler.h"
 #include "models/handlers/SPWReadLeaveHandler.h"
+#include "models/handlers/SPWResult.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -87,8 +87,8 @@ void SPWLeaveDetailViewController::viewDidLoad() {
 }
 
 TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
-    auto* cell = new TableViewCell(TableViewCell::Style::Default, QString(),
-                                   tableView()->contentView());
+    auto* cell =
+        new TableViewCell(TableViewCell::Style::Default, QString(), tableView()->contentView());
     cell->setObjectName(QStringLiteral("leaveDetailRow%1").arg(index));
     cell->setAutoFillBackground(true);
     QPalette white = cell->palette();
@@ -206,9 +206,9 @@ void SPWLeaveDetailViewController::updateView() {
     loadAvatar(m_headIcon, leave.childHeadIcon());
     m_nameLabel->setText(leave.childName().value_or(QString()));
     m_parentLabel->setText(leave.parentName().value_or(QString()));
-    m_timeLabel->setText(leave.startDate() ? SPWTools::dateString(*leave.startDate(),
-                                                                  QStringLiteral("yyyy.MM.dd"))
-                                           : QString());
+    m_timeLabel->setText(
+        leave.startDate() ? SPWTools::dateString(*leave.startDate(), QStringLiteral("yyyy.MM.dd"))
+                          : QString());
     m_leaveTimeLabel->setText(SPWLeavePresentation::length(leave));
     m_reasonLabel->setText(SPWLeavePresentation::kindWithFever(leave));
     m_memoLabel->setText(SPWLeavePresentation::reason(leave));
@@ -218,10 +218,10 @@ void SPWLeaveDetailViewController::updateView() {
     loadAvatar(m_parentHeadIcon, leave.parentHeadIcon());
     m_parentNamelLabel->setText(leave.parentName().value_or(QString()));
     m_parentCreateTimeLabel->setText(
-        leave.createDate()
-            ? QStringLiteral("提交于 %1").arg(SPWTools::dateString(
-                  *leave.createDate(), QStringLiteral("yyyy.MM.dd HH:mm")))
-            : QString());
+        leave.createDate() ? QStringLiteral("提交于 %1")
+                                 .arg(SPWTools::dateString(*leave.createDate(),
+                                                           QStringLiteral("yyyy.MM.dd HH:mm")))
+                           : QString());
 
     const bool read = SPWLeavePresentation::isRead(leave);
     m_teacherNameLabel->setText(SPWLeavePresentation::readState(leave));

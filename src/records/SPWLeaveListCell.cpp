@@ -67,8 +67,8 @@ SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
         ImageLibrary::pixmap(QStringLiteral("qingjia-zhidaole"), QSizeF(64, 28)));
     m_knowButton->addTouchUpInside([this] { knowButtonAction(); });
     m_separator = filled(this, QColor(238, 238, 238));
-    for (QWidget* passive : std::initializer_list<QWidget*>{m_nameLabel, m_isFeverButton,
-                                                            m_timeLabel})
+    for (QWidget* passive :
+         std::initializer_list<QWidget*>{m_nameLabel, m_isFeverButton, m_timeLabel})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -76,8 +76,7 @@ void SPWLeaveListCell::updateCellWithData(const std::shared_ptr<SPWLeaveInfo>& l
                                           bool offersKnowButton) {
     if (!leave)
         return;
-    m_headIcon->setImageUrl(QUrl(leave->childHeadIcon().value_or(QString())),
-                            Button::State::Normal,
+    m_headIcon->setImageUrl(QUrl(leave->childHeadIcon().value_or(QString())), Button::State::Normal,
                             ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
     m_nameLabel->setText(leave->childName().value_or(QString()));
     m_isFeverButton->setVisible(SPWLeavePresentation::hasFever(*leave));

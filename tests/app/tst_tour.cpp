@@ -74,16 +74,11 @@
 namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
-    "SPWBusScheduleViewController",
-    "SPWChildDetailViewController",
-    "SPWClassScheduleViewController",
-    "SPWDirectorViewController",
-    "SPWLeaderCenterViewController",
-    "SPWLeaveViewController",
-    "SPWParentCenterViewController",
-    "SPWParentHomeViewController",
-    "SPWRecipeViewController",
-    "SPWTeacherCenterViewController",
+    "SPWBusScheduleViewController",   "SPWChildDetailViewController",
+    "SPWClassScheduleViewController", "SPWDirectorViewController",
+    "SPWLeaderCenterViewController",  "SPWLeaveViewController",
+    "SPWParentCenterViewController",  "SPWParentHomeViewController",
+    "SPWRecipeViewController",        "SPWTeacherCenterViewController",
     "SPWTeacherInfoViewController",
 };
 

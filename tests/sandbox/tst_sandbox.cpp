@@ -1212,10 +1212,9 @@ private Q_SLOTS:
         settings.setValue("weather/address", m_server->baseUrl());
         const QByteArray jpeg("\xFF\xD8\xFF\xE0 a photo", 14);
         int status = 0;
-        ObjectStoreUploader::putData(jpeg, "Sproutway_1_ab.jpg", SandboxServer::UploadToken,
-                                     [&](int code, const QString&, const QJsonValue&) {
-                                         status = code;
-                                     });
+        ObjectStoreUploader::putData(
+            jpeg, "Sproutway_1_ab.jpg", SandboxServer::UploadToken,
+            [&](int code, const QString&, const QJsonValue&) { status = code; });
         QTRY_COMPARE(status, 200);
         const Fetched stored = fetch("GET", m_server->baseUrl() + "bucket/Sproutway_1_ab.jpg");
         QCOMPARE(stored.status, 200);

@@ -35,8 +35,7 @@ ScriptedLocationSource::ScriptedLocationSource(QList<Coordinate> fixes, bool hel
     : m_script(std::make_shared<Script>()) {
     m_script->fixes = std::move(fixes);
     m_script->held = held;
-    LocationSource::setFactory(
-        [script = m_script] { return std::make_unique<Source>(script); });
+    LocationSource::setFactory([script = m_script] { return std::make_unique<Source>(script); });
 }
 
 ScriptedLocationSource::~ScriptedLocationSource() {

@@ -74,8 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("longitude");
         QTest::addColumn<QString>("text");
         QTest::newRow("Beijing") << "zh_CN" << 39.916527 << 116.397128 << "116.397128,39.916527";
-        QTest::newRow("German locale") << "de_DE" << 39.916527 << 116.397128
-                                       << "116.397128,39.916527";
+        QTest::newRow("German locale")
+            << "de_DE" << 39.916527 << 116.397128 << "116.397128,39.916527";
         QTest::newRow("west and south") << "de_DE" << -33.8688 << -70.5 << "-70.500000,-33.868800";
     }
     void locationIsWrittenTheSameInEveryLocale() {
@@ -90,8 +90,8 @@ private Q_SLOTS:
     void fixedPositionsAreRead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<Coordinate>>("expected");
-        QTest::newRow("longitude first") << "116.397128,39.916527"
-                                         << std::optional(Coordinate{39.916527, 116.397128});
+        QTest::newRow("longitude first")
+            << "116.397128,39.916527" << std::optional(Coordinate{39.916527, 116.397128});
         QTest::newRow("blanks") << " 121.47 , 31.23 " << std::optional(Coordinate{31.23, 121.47});
         QTest::newRow("empty") << "" << std::optional<Coordinate>();
         QTest::newRow("one number") << "116.4" << std::optional<Coordinate>();
@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::newRow("plain http elsewhere") << "http://api.map.example.cn/" << Key;
         QTest::newRow("another scheme") << "ftp://127.0.0.1/" << Key;
         QTest::newRow("no address") << "" << Key;
-        QTest::newRow("no key") << "loopback" << "";
+        QTest::newRow("no key") << "loopback"
+                                << "";
     }
     void noKeyOverPlainHttpOrIntoTheLog() {
         QFETCH(QString, address);
@@ -186,7 +187,8 @@ private Q_SLOTS:
 
     void failedConnectionKeepsTheKeyOutOfTheLog() {
         DeploymentSettings::instance().setValue(
-            "weather/address", QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::unusedPort()));
+            "weather/address",
+            QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::unusedPort()));
         LogCapture log;
         const Answer answer = fetchAndWait();
         QVERIFY(!answer.weather);
@@ -216,8 +218,8 @@ private Q_SLOTS:
         const Coordinate shanghai{31.23, 121.47};
         QTest::newRow("no fix") << QList<Coordinate>{} << false << 0 << 0.0;
         QTest::newRow("one fix") << QList<Coordinate>{Beijing} << false << 1 << Beijing.latitude;
-        QTest::newRow("two fixes") << QList<Coordinate>{Beijing, shanghai} << false << 1
-                                   << Beijing.latitude;
+        QTest::newRow("two fixes")
+            << QList<Coordinate>{Beijing, shanghai} << false << 1 << Beijing.latitude;
         QTest::newRow("stopped before the fix") << QList<Coordinate>{Beijing} << true << 0 << 0.0;
         QTest::newRow("a fix off the earth, then one")
             << QList<Coordinate>{Coordinate{qQNaN(), 0}, shanghai} << false << 1 << 31.23;
