@@ -2,6 +2,10 @@
 
 #include "widgets/SPWPlaceholderViewController.h"
 
+#include <memory>
+
+class SPWDirectorViewModel;
+
 // The director's centre; it shares the director home's view model.
 // Stands in until the screen itself is built; keeps what its openers hand it.
 class SPWLeaderCenterViewController : public SPWPlaceholderViewController {
@@ -9,9 +13,12 @@ class SPWLeaderCenterViewController : public SPWPlaceholderViewController {
 public:
     explicit SPWLeaderCenterViewController(QObject* parent = nullptr);
 
-    QVariant viewModel() const { return m_viewModel; }
-    void setViewModel(const QVariant& viewModel) { m_viewModel = viewModel; }
+    // The home's own: school edits write into its schoolInfo in place.
+    std::shared_ptr<SPWDirectorViewModel> viewModel() const { return m_viewModel; }
+    void setViewModel(std::shared_ptr<SPWDirectorViewModel> viewModel) {
+        m_viewModel = std::move(viewModel);
+    }
 
 private:
-    QVariant m_viewModel;
+    std::shared_ptr<SPWDirectorViewModel> m_viewModel;
 };
