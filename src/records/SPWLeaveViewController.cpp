@@ -54,6 +54,17 @@ SPWLeaveViewController::SPWLeaveViewController(QObject* parent)
 
 SPWLeaveViewController::~SPWLeaveViewController() = default;
 
+namespace {
+Button* plainButton(QWidget* row, const QString& title, const QString& name) {
+    auto* button = new Button(row);
+    button->setObjectName(name);
+    button->setTitle(title);
+    button->setTitleFont(SPWFormPage::font(15));
+    button->setTitleColor(DarkText);
+    return button;
+}
+} // namespace
+
 TableViewCell* SPWLeaveViewController::captionedRow(const QString& caption) {
     auto* row = new TableViewCell;
     ViewGeometry::setBackgroundColor(row, Qt::white);
@@ -70,11 +81,7 @@ TableViewCell* SPWLeaveViewController::captionedRow(const QString& caption) {
 
 Button* SPWLeaveViewController::choiceButton(QWidget* row, const QString& title,
                                              const QString& name) {
-    auto* button = new Button(row);
-    button->setObjectName(name);
-    button->setTitle(title);
-    button->setTitleFont(SPWFormPage::font(15));
-    button->setTitleColor(DarkText);
+    Button* button = plainButton(row, title, name);
     button->setTitleColor(Qt::white, Button::State::Disabled);
     ViewGeometry::setCornerRadius(button, 4);
     ViewGeometry::setBackgroundColor(button, UnchosenColor);
@@ -83,11 +90,7 @@ Button* SPWLeaveViewController::choiceButton(QWidget* row, const QString& title,
 
 Button* SPWLeaveViewController::feverChoice(QWidget* row, const QString& title,
                                             const QString& name) {
-    auto* button = new Button(row);
-    button->setObjectName(name);
-    button->setTitle(title);
-    button->setTitleFont(SPWFormPage::font(15));
-    button->setTitleColor(DarkText);
+    Button* button = plainButton(row, title, name);
     button->setTitleColor(DarkText, Button::State::Disabled);
     button->setImage(
         ImageLibrary::pixmap(QStringLiteral("qj-gouxuan-weixuanzhong"), QSizeF(18, 18)));
