@@ -74,12 +74,10 @@
 namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
-    "SPWBusScheduleViewController",   "SPWChildDetailViewController",
-    "SPWClassScheduleViewController", "SPWDirectorViewController",
-    "SPWLeaderCenterViewController",  "SPWLeaveViewController",
-    "SPWParentCenterViewController",  "SPWParentHomeViewController",
-    "SPWRecipeViewController",        "SPWTeacherCenterViewController",
-    "SPWTeacherInfoViewController",
+    "SPWChildDetailViewController",   "SPWDirectorViewController",
+    "SPWLeaderCenterViewController",  "SPWParentCenterViewController",
+    "SPWParentHomeViewController",    "SPWRecipeViewController",
+    "SPWTeacherCenterViewController", "SPWTeacherInfoViewController",
 };
 
 const QHash<QString, QString> Mobiles = {
@@ -578,8 +576,15 @@ QList<Stop> stops() {
          "SPWClassScheduleViewController",
          {segue<SPWClassScheduleViewController>(
              "SPWClassScheduleSegue",
-             [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); })}},
-        {"parent", "SPWBusScheduleViewController", {bus}},
+             [](auto* s, Tour& t) {
+                 s->setClassId(t.currentChild().value("classId").toString());
+             })}},
+        // The home makes the bus schedule in code for the current child's school.
+        {"parent",
+         "SPWBusScheduleViewController",
+         {code<SPWBusScheduleViewController>([](auto* s, Tour& t) {
+             s->setSchoolID(t.currentChild().value("schoolId").toString());
+         })}},
         {"parent", "SPWLeaveViewController", {segue("SPWLeaveSegue")}},
         {"parent", "SPWRatingViewController", {segue("SPWRatingSegue")}},
         {"parent", "SPWGrowRecordListViewController", {growList}},

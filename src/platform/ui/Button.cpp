@@ -191,7 +191,11 @@ void Button::paintEvent(QPaintEvent*) {
     const QString text = title(state);
     const QFontMetrics metrics(m_font);
     const QSizeF imageSize = img.isNull() ? QSizeF() : img.deviceIndependentSize();
-    const qreal textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    // A title of several lines ("今天\n12月14日") is a centred block as wide as its longest line.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qreal textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max<qreal>(textWidth, metrics.horizontalAdvance(line));
     const qreal gap = (!img.isNull() && !text.isEmpty()) ? imageTitleGap : 0;
     const qreal contentWidth = imageSize.width() + gap + textWidth;
     qreal x = m_contentAlignment.testFlag(Qt::AlignLeft) ? 0 : (width() - contentWidth) / 2;
@@ -213,7 +217,9 @@ void Button::paintEvent(QPaintEvent*) {
         painter.setFont(m_font);
         const QRectF area(x + m_titleInsets.left() - m_titleInsets.right(), m_titleInsets.top(),
                           textWidth + 1, height() - m_titleInsets.top() - m_titleInsets.bottom());
-        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, text);
+        const int alignment =
+            lines.size() > 1 ? int(Qt::AlignCenter) : int(Qt::AlignVCenter | Qt::AlignLeft);
+        painter.drawText(area, alignment, text);
     }
 }
 

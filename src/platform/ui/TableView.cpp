@@ -79,6 +79,11 @@ TableViewHeaderFooterView* TableView::dequeueReusableHeaderFooterView(const QStr
     return new TableViewHeaderFooterView(identifier, contentView());
 }
 
+void TableView::registerHeaderFooterView(const QString& identifier,
+                                         std::function<TableViewHeaderFooterView*()> factory) {
+    m_headerFooterPool.registerFactory(identifier, std::move(factory));
+}
+
 void TableView::recycleSupplementary(QWidget* view) {
     if (auto* reusable = qobject_cast<TableViewHeaderFooterView*>(view))
         m_headerFooterPool.recycle(reusable);

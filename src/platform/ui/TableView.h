@@ -47,8 +47,11 @@ public:
     // identifier, else nullptr.
     TableViewCell* dequeueReusableCell(const QString& identifier);
     void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
-    // A header or footer view from the pool, else a new standard one with the identifier.
+    // A header or footer view from the pool, else one made by the factory registered for the
+    // identifier, else a new standard one with the identifier.
     TableViewHeaderFooterView* dequeueReusableHeaderFooterView(const QString& identifier);
+    void registerHeaderFooterView(const QString& identifier,
+                                  std::function<TableViewHeaderFooterView*()> factory);
 
     // Asks the data source for everything again. Clears the selection.
     void reloadData();

@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/StringPickerSheet.h"
+#include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 
 #include <QtTest>
@@ -18,6 +21,7 @@ class StringPickerSheetTest : public QObject {
 private Q_SLOTS:
     void cleanup() {
         StringPickerSheet::dismissAll();
+        PickerSheet::dismissAll();
         Application::shared()->reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -149,6 +153,49 @@ private Q_SLOTS:
         QVERIFY(StringPickerSheet::pickRow(0));
         QCOMPARE(StringPickerSheet::visibleSheets().size(), 1);
         QCOMPARE(StringPickerSheet::visibleSheets().first()->title(), QString("二"));
+    }
+
+    // The date sheet's wheels never rest on a day outside the allowed ones, nor on one the
+    // month lacks; done reports the day shown, cancel nothing.
+    void dateSheetKeepsToAllowedDays_data() {
+        QTest::addColumn<QDate>("opening");
+        QTest::addColumn<QDate>("maximum");
+        QTest::addColumn<int>("component"); // 0 year, 1 month, 2 day
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QDate>("reported");
+        const QDate december(2026, 12, 14);
+        QTest::newRow("a later day") << december << QDate() << 2 << 20 << QDate(2026, 12, 21);
+        QTest::newRow("an earlier month springs back")
+            << december << QDate() << 1 << 10 << december;
+        QTest::newRow("next year") << december << QDate() << 0 << 1 << QDate(2027, 12, 14);
+        QTest::newRow("31 January to February")
+            << QDate(2027, 1, 31) << QDate() << 1 << 1 << QDate(2027, 2, 28);
+        QTest::newRow("past the maximum")
+            << december << QDate(2026, 12, 20) << 2 << 30 << QDate(2026, 12, 20);
+    }
+    void dateSheetKeepsToAllowedDays() {
+        QFETCH(QDate, opening);
+        QFETCH(QDate, maximum);
+        QFETCH(int, component);
+        QFETCH(int, row);
+        QFETCH(QDate, reported);
+        QList<QDate> done;
+        DatePickerSheet* picker =
+            DatePickerSheet::show("选择一个日期", opening, opening, maximum, nullptr,
+                                  [&](const QDate& date) { done.append(date); });
+        QCOMPARE(DatePickerSheet::newest(), picker);
+        QCOMPARE(picker->date(), opening);
+        QVERIFY(UiTestHooks::pickRow(component, row));
+        QCOMPARE(picker->date(), reported);
+        QVERIFY(PickerSheet::confirmNewest());
+        QCOMPARE(done, QList<QDate>{reported});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!DatePickerSheet::newest());
+
+        DatePickerSheet::show("选择一个日期", opening, opening, maximum, nullptr,
+                              [&](const QDate& date) { done.append(date); });
+        QVERIFY(PickerSheet::cancelNewest());
+        QCOMPARE(done.size(), 1);
     }
 };
 
