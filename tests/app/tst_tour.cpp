@@ -77,9 +77,8 @@ const QStringList NotYetBuilt = {
     "SPWBusScheduleViewController",   "SPWChildDetailViewController",
     "SPWClassScheduleViewController", "SPWDirectorViewController",
     "SPWLeaderCenterViewController",  "SPWLeaveViewController",
-    "SPWParentCenterViewController",  "SPWParentHomeViewController",
-    "SPWRecipeViewController",        "SPWTeacherCenterViewController",
-    "SPWTeacherInfoViewController",
+    "SPWParentCenterViewController",  "SPWRecipeViewController",
+    "SPWTeacherCenterViewController", "SPWTeacherInfoViewController",
 };
 
 const QHash<QString, QString> Mobiles = {
