@@ -167,6 +167,9 @@ QString SPWParentHomeHeadCell::leaveMessage(const QJsonObject& childInfo) {
 
 void SPWParentHomeHeadCell::setIsAudit(bool isAudit) {
     m_teacherViewHeight = isAudit ? TeacherStripHeight : 0;
+    // Without room the strip shows nothing; with room the child's status decided.
+    if (!isAudit)
+        m_scrollView->hide();
     layoutSubviews();
 }
 
