@@ -1,27 +1,115 @@
 #pragma once
 
-#include "widgets/SPWBroadcastButton.h"
-#include "widgets/SPWPlaceholderViewController.h"
+#include "family/SPWParentAuditCellDelegate.h"
+#include "family/SPWParentHomeRows.h"
+#include "platform/ui/TableViewController.h"
+#include "records/SPWGrowRecordCellDelegate.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QPointer>
+#include <memory>
 
-// The parent's home, the root of the parent's navigation. Stands in until the home itself is
-// built; it already follows the broadcasts and the user refreshes the app announces, and
-// keeps the family red dot of the parent's centre.
-class SPWParentHomeViewController : public SPWPlaceholderViewController {
+class BarButtonItem;
+class ImageView;
+class RefreshControl;
+class SPWBroadcastButton;
+class SPWGrowRecord;
+class SPWGrowRecordCell;
+class SPWLiveRecord;
+
+// The parent's home, root of the parent's navigation: the current child (header over its
+// blurred picture, with the class's teachers), today's three meals, the action row (leave,
+// timetable, school bus, rating) and the first two growth posts. While the family member or the
+// child awaits approval, or after a rejection, one notice row replaces everything below the
+// header; a parent without children sees the way to the invitation code instead. The broadcast
+// button is the left bar item, the parent's centre the right one.
+//
+// Every appearance refreshes the user with the tag "parentVerify"; the refresh's
+// "updateTeacherAndParendInfo" reloads the child part through a chain of requests whose every
+// reply is dropped once the screen is gone. What the rows are is SPWParentHomeRows' decision.
+class SPWParentHomeViewController : public TableViewController,
+                                    public SPWGrowRecordCellDelegate,
+                                    public SPWParentAuditCellDelegate {
     Q_OBJECT
+    // Push routing hands the family list the child of the screen on top.
+    Q_PROPERTY(QJsonObject childInfo READ childInfo)
 public:
-    explicit SPWParentHomeViewController(QObject* parent = nullptr);
+    static constexpr int GrowRecordPageCount = 2;
+    static constexpr int MessagePageCount = 20;
 
-    SPWBroadcastButton* broadcastButton() const { return m_broadcastButton; }
-    int broadcastReloads() const { return m_broadcastReloads; }
-    int dataRefreshes() const { return m_dataRefreshes; }
+    explicit SPWParentHomeViewController(QObject* parent = nullptr);
+    ~SPWParentHomeViewController() override;
+
+    QJsonObject childInfo() const { return m_childInfo; }
+    std::optional<bool> isAudit() const { return m_isAudit; }
+    const QList<std::shared_ptr<SPWLiveRecord>>& liveRecordList() const { return m_liveRecordList; }
+    const QList<std::shared_ptr<SPWGrowRecord>>& growRecordList() const { return m_growRecordList; }
+    // The page as last drawn.
+    const SPWParentHomeRows::Page& page() const { return m_page; }
+    SPWBroadcastButton* broadcastButton() const;
+    BarButtonItem* centerItem() const;
+    // Nullptr until a parent without children was first seen.
+    QWidget* emptyView() const { return m_emptyView; }
+    ImageView* backImage() const;
+
+    // Reloads the child part.
+    void Refresh();
+    // Refreshes the logged-in user; its success reloads the child part.
+    void UpdateUserInfo();
+    // Asks for the first page of broadcasts to light the button's dot.
+    void getMessagelist();
+    // A tap on a button of the action row.
+    void performAction(SPWParentHomeRows::Action action);
+
+    void showBroadcast();
+    void bindChildAction();
+    void ChangeIdentify();
+    void ChildAgainAssociatedClass() override;
+    void CheckBigImage(const QUrl& imageUrl) override;
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+    void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    void getChildList();
+    void getChildInfo();
+    void getChildStatus();
+    void getLiveRecord();
+    void getGrowRecord();
+    void childInfoAnswered(const QString& askedBy);
+    void reload();
+    void doneWithView();
+    void SetBackgroundImageView();
+    void ShowTableView();
+    void showEmptyView();
+    void buildEmptyView();
+    void scrollViewDidScroll();
+    void showTeacher(int index);
+    void pushScreen(ViewController* screen);
+    // The child the requests name: the user's current child, else the child shown.
+    std::optional<QString> currentChildId();
+    QString uid() const;
+
+    QJsonObject m_childInfo;
+    std::optional<bool> m_isAudit;
+    QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
+    QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
+    QHash<const SPWGrowRecord*, qreal> m_growHeights;
+    SPWParentHomeRows::Page m_page;
+
     QPointer<SPWBroadcastButton> m_broadcastButton;
-    int m_broadcastReloads = 0;
-    int m_dataRefreshes = 0;
+    QPointer<BarButtonItem> m_centerItem;
+    QPointer<RefreshControl> m_refreshControl;
+    QPointer<SPWGrowRecordCell> m_growRecordCell;
+    QPointer<ImageView> m_pBackImage;
+    QPointer<QWidget> m_emptyView;
 };

@@ -35,7 +35,6 @@
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWChooseDateView.h"
 #include "widgets/SPWPickerPanel.h"
-#include "widgets/SPWPlaceholderViewController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -278,9 +277,11 @@ class OnboardingTest : public QObject {
     QStringList apiLog() const {
         QStringList log;
         for (const RecordedRequest& request : m_fixture->server().requests()) {
-            // The homes' broadcast pages are no step of the way in.
+            // The homes' broadcast pages and the parent home's user refresh are no step of the
+            // way in.
             if (request.path.startsWith(QLatin1String("/api/")) &&
-                request.path != QLatin1String("/api/common/GetPushMessageList"))
+                request.path != QLatin1String("/api/common/GetPushMessageList") &&
+                request.path != QLatin1String("/api/user/getUserInfo"))
                 log << QString::fromLatin1(request.method) + ' ' + request.path.mid(5);
         }
         return log;
@@ -618,15 +619,16 @@ private Q_SLOTS:
         }
         QCOMPARE(m_screens, screens);
         QCOMPARE(m_users, users);
-        // The home shows the user; a teacher who awaits approval asks nothing of the class.
+        // A teacher who awaits approval asks nothing of the class.
         QCoreApplication::processEvents();
         QCOMPARE(apiLog(), requests);
         QVERIFY(!apiLog().contains("GET class/getClassInfo"));
         if (auto* home = qobject_cast<SPWTeacherHomeViewController*>(top()))
             QVERIFY(home->emptyView() && !home->emptyView()->isHidden());
         else
-            QVERIFY(
-                qobject_cast<SPWPlaceholderViewController*>(top())->detail().contains("郑爸爸"));
+            // The parent's home refreshes the user under its own tag.
+            QCOMPARE(SPWSession::sharedInstance()->sessionIdentifier(),
+                     OptionalString("parentVerify"));
         // What the join stored survives a new start.
         TestEnvironment::relaunch();
         QCOMPARE(userLine(SPWSession::sharedInstance()->loggedInUser(), place),

@@ -383,10 +383,13 @@ private Q_SLOTS:
         auto* home =
             qobject_cast<SPWParentHomeViewController*>(rootNavigation()->viewControllers().first());
         QVERIFY(home);
-        const int before = home->broadcastReloads();
+        // The home asks for the broadcasts as it appears, and once more on the badge.
+        const QString messages = QStringLiteral("/api/common/GetPushMessageList");
+        QVERIFY(m_fixture->server().waitForHits("GET", messages, 1));
+        const int before = m_fixture->server().hits("GET", messages);
         RemoteNotifications::instance().setApplicationIconBadgeNumber(2);
         delegate->applicationDidBecomeActive();
-        QCOMPARE(home->broadcastReloads(), before + 1);
+        QVERIFY(m_fixture->server().waitForHits("GET", messages, before + 1));
     }
 
     void enteringTheBackgroundClearsTheBadge() {

@@ -527,8 +527,6 @@ private Q_SLOTS:
         TestEnvironment env;
         auto* director = new SPWDirectorViewController;
         auto* navigation = new NavigationController(director);
-        SPWParentHomeViewController parent;
-        parent.view();
         NotificationCenter& center = NotificationCenter::defaultCenter();
 
         // The director's home listens from its first appearance on.
@@ -538,31 +536,31 @@ private Q_SLOTS:
         center.post("SPWReceivedBroadcastNotification");
         QCOMPARE(director->broadcastReloads(), 1);
         QCOMPARE(director->dataRefreshes(), 1);
-        QCOMPARE(parent.broadcastReloads(), 2);
 
         center.post("updateTeacherAndParendInfo");
-        QCOMPARE(parent.dataRefreshes(), 1);
         QCOMPARE(director->dataRefreshes(), 1);
     }
 
-    void familyRequestLightsTheParentsRedDot_data() {
+    // The parent's centre owns the family red dot: the home, which hears every broadcast
+    // notification, never writes it, whatever the notification carries.
+    void parentHomeLeavesTheFamilyRedDotAlone_data() {
         QTest::addColumn<QVariantMap>("userInfo");
-        QTest::addColumn<bool>("lit");
-        QTest::newRow("no user info") << QVariantMap() << false;
-        QTest::newRow("type 13") << QVariantMap{{"PushType", 13}} << true;
-        QTest::newRow("type 13 as text") << QVariantMap{{"PushType", "13"}} << true;
-        QTest::newRow("other type") << QVariantMap{{"PushType", 12}} << false;
+        QTest::newRow("no user info") << QVariantMap();
+        QTest::newRow("type 13") << QVariantMap{{"PushType", 13}};
+        QTest::newRow("type 13 as text") << QVariantMap{{"PushType", "13"}};
+        QTest::newRow("other type") << QVariantMap{{"PushType", 12}};
     }
 
-    void familyRequestLightsTheParentsRedDot() {
+    void parentHomeLeavesTheFamilyRedDotAlone() {
         QFETCH(QVariantMap, userInfo);
-        QFETCH(bool, lit);
         TestEnvironment env;
-        SPWParentHomeViewController parent;
-        parent.view();
+        auto* home = new SPWParentHomeViewController;
+        Application::shared()->setRootViewController(new NavigationController(home));
+        QVERIFY(home->isVisibleOnScreen());
         NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification", nullptr,
                                                  userInfo);
-        QCOMPARE(UserDefaults::standard().string("ParentRedDot") == QString("1"), lit);
+        QVERIFY(!UserDefaults::standard().string("ParentRedDot"));
+        Application::shared()->setRootViewController(nullptr);
     }
 };
 

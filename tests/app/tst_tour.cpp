@@ -74,10 +74,15 @@
 namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
-    "SPWChildDetailViewController",   "SPWDirectorViewController",
-    "SPWLeaderCenterViewController",  "SPWParentCenterViewController",
-    "SPWParentHomeViewController",    "SPWRecipeViewController",
-    "SPWTeacherCenterViewController", "SPWTeacherInfoViewController",
+    // clang-format off
+    "SPWChildDetailViewController",
+    "SPWDirectorViewController",
+    "SPWLeaderCenterViewController",
+    "SPWParentCenterViewController",
+    "SPWRecipeViewController",
+    "SPWTeacherCenterViewController",
+    "SPWTeacherInfoViewController",
+    // clang-format on
 };
 
 const QHash<QString, QString> Mobiles = {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// What the parent's home shows for its current child, decided from the child info dictionary,
+// the approved flag, the counts of today's meals and growth posts, and the logged-in user's id.
+// No widgets: the home draws the page and forwards taps here.
+//
+// The approved flag is unknown until the first verdict (the review state for the first parent,
+// the child list for the others); unknown reads as not approved, and no waiting text is shown
+// for it, since nothing has said yet who the family waits for.
+class SPWParentHomeRows {
+public:
+    enum class Kind {
+        Header,
+        LifeRecordHead,
+        Notice,
+        LifeRecord,
+        Actions,
+        GrowRecordHead,
+        GrowRecord
+    };
+    // The buttons of the action row; the values are the actions' numbers.
+    enum class Action { Leave = 0, Schedule = 1, Bus = 2, Rating = 3 };
+    enum class Outcome { Open, RefusedGraduated, RefusedNotInClass, RefusedNoRight };
+
+    struct Row {
+        Kind kind;
+        int item = -1; // the meal or post shown, for those rows
+        bool operator==(const Row& other) const = default;
+    };
+
+    struct Page {
+        QList<Row> rows;
+        qreal headerHeight = 142;
+        // The header without food restrictions and latest leave: a relative awaiting approval.
+        bool hideChildInfo = false;
+        // The notice row's text; none when the record cannot say which wait it is.
+        std::optional<QString> notice;
+        // The re-apply button of a rejected child, for its first parent alone.
+        bool showsReapply = false;
+        QList<Action> actions;
+    };
+
+    static Page page(const QJsonObject& childInfo, std::optional<bool> isAudit, int lifeRecords,
+                     int growRecords, const QString& uid);
+
+    // What a tap on an action does.
+    static Outcome outcome(const QJsonObject& childInfo, Action action, const QString& uid);
+
+    static bool isFirstParent(const QJsonObject& childInfo, const QString& uid);
+    // The first parent, a father or a mother: the leave and rating forms are theirs.
+    static bool isCanDoOperate(const QJsonObject& childInfo, const QString& uid);
+    // Removed from the class, or in none.
+    static bool isNotInClass(const QJsonObject& childInfo);
+    // The approved flag a child list entry gives: the relation approved and the child not
+    // waiting for the teacher.
+    static bool approvedByList(const QJsonObject& childInfo);
+    // What the parent's centre is told about the child's approval.
+    static bool childAuditState(const QJsonObject& childInfo);
+    // A text or a number of the dictionary as text; none when absent, null, "" or "(null)".
+    static std::optional<QString> text(const QJsonObject& childInfo, const QString& key);
+
+    static QString imageName(Action action);
+    static QString title(Action action);
+};

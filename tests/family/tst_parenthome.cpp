@@ -1,0 +1,740 @@
+#include "account/SPWParentCenterViewController.h"
+#include "account/SPWParentInputInviteCodeViewController.h"
+#include "account/SPWSelectIdentityViewController.h"
+#include "family/SPWParentAuditCell.h"
+#include "family/SPWParentHomeHeadCell.h"
+#include "family/SPWParentHomeRows.h"
+#include "family/SPWParentHomeViewController.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "records/SPWLeaveViewController.h"
+#include "school/SPWBusScheduleViewController.h"
+#include "school/SPWClassScheduleViewController.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
+#include "support/ScreenTestFixture.h"
+#include "widgets/SPWActionControl.h"
+#include "widgets/SPWActionsCell.h"
+#include "widgets/SPWBroadcastButton.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString Uid = QStringLiteral("1003");
+const QString UserPath = QStringLiteral("/api/user/getUserInfo");
+const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
+const QString ListPath = QStringLiteral("/api/School/getUserChildList");
+const QString InfoPath = QStringLiteral("/api/School/getChildInfo");
+const QString StatusPath = QStringLiteral("/api/child/getChildReviewState");
+const QString MealPath = QStringLiteral("/api/parent/getTodayMealRecords");
+const QString GrowPath = QStringLiteral("/api/message/getGrowRecords");
+// The relation kinds a growth post reads its author's relation from.
+const QString HoodPath = QStringLiteral("/api/comment/getParenthoodList");
+const QString PicturePath = QStringLiteral("/pictures/child.png");
+
+const QString Rejected = QStringLiteral("您的孩子没有通过老师审核,请重新申请班级.");
+const QString Teacher = QStringLiteral("老师正在审核您的信息，请耐心等待");
+const QString FirstParent = QStringLiteral("第一家长正在审核您的信息，请耐心等待");
+
+using Rows = SPWParentHomeRows;
+using Action = SPWParentHomeRows::Action;
+
+// Black and white squares of 4 pixels: sharp edges everywhere until blurred.
+QByteArray checkerboard() {
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, ((x / 4 + y / 4) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QJsonObject child(const QString& status, const QString& parentId, const QString& relation,
+                  const QString& relationStatus) {
+    return QJsonObject{{"childId", "301"},
+                       {"childName", "张子轩"},
+                       {"aliasName", "轩轩"},
+                       {"schoolId", "5"},
+                       {"schoolName", "阳光幼儿园"},
+                       {"classId", "11"},
+                       {"className", "小一班"},
+                       {"status", status},
+                       {"parentId", parentId},
+                       {"relation", relation},
+                       {"relationStatus", relationStatus},
+                       {"is_graduation", "0"},
+                       {"foodProhibited", "芒果"},
+                       {"teachers", QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}}}}};
+}
+
+QJsonObject firstParentsChild(const QString& status = QStringLiteral("1")) {
+    return child(status, Uid, "1", "1");
+}
+
+void logInParent(const QString& nowChildId) {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(Uid);
+    user->setIdentity(QStringLiteral("2"));
+    user->setNowChildID(nowChildId);
+    SPWSession::sharedInstance()->updateLoginState(Uid, QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+bool queueDrained() {
+    OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+    return queue.executingCount() + queue.waitingCount() == 0;
+}
+
+// The rows as letters: H header, N notice, L life-record head, M meal, A actions, G growth head,
+// P post.
+QString letters(const QList<Rows::Row>& rows) {
+    QString text;
+    for (const Rows::Row& row : rows)
+        text += QStringLiteral("HLNMAGP").at(int(row.kind));
+    return text;
+}
+
+// What the leave form was told of the child's status, whichever way the form keeps it.
+template <class Form>
+QString statusOf(Form* form) {
+    const auto status = form->childStatus();
+    if constexpr (std::is_integral_v<std::decay_t<decltype(status)>>)
+        return status ? QString::number(status) : QString();
+    else
+        return status.value_or(QString());
+}
+
+QStringList texts(QWidget* view) {
+    QStringList shown;
+    for (Label* label : view->findChildren<Label*>())
+        if (label->isVisibleTo(view))
+            shown.append(label->text());
+    return shown;
+}
+} // namespace
+
+class ParentHomeTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScreenTestFixture> m_fixture;
+    QPointer<NavigationController> m_navigation;
+    QPointer<SPWParentHomeViewController> m_home;
+
+    FixtureServer& server() { return m_fixture->server(); }
+
+    void answer(const QJsonObject& info, const QString& reviewState,
+                const QJsonArray& children = {}, const QJsonArray& posts = {}) {
+        server().setReply("GET", UserPath,
+                          FixtureServer::envelope(0, QJsonObject{{"uid", Uid}, {"identity", "2"}}));
+        server().setReply("GET", MessagePath,
+                          FixtureServer::envelope(
+                              0, QJsonArray{QJsonObject{{"title", "通知"}, {"is_read", "0"}}}));
+        server().setReply("GET", InfoPath, FixtureServer::envelope(0, info));
+        server().setReply("GET", StatusPath,
+                          FixtureServer::envelope(0, QJsonObject{{"reviewState", reviewState}}));
+        server().setReply(
+            "GET", ListPath,
+            FixtureServer::envelope(0, children.isEmpty() ? QJsonArray{info} : children));
+        server().setReply(
+            "GET", MealPath,
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"type", "4"}, {"condition", "2"}}}));
+        server().setReply("GET", GrowPath, FixtureServer::envelope(0, posts));
+        FixtureReply picture;
+        picture.contentType = "image/png";
+        picture.body = checkerboard();
+        server().setReply("GET", PicturePath, picture);
+    }
+
+    SPWParentHomeViewController* showHome() {
+        m_home = new SPWParentHomeViewController;
+        m_navigation = new NavigationController(m_home);
+        Application::shared()->setRootViewController(m_navigation);
+        return m_home;
+    }
+
+    // The home shown, its whole chain answered.
+    bool showSettledHome() {
+        showHome();
+        return server().waitForHits("GET", UserPath, 1) &&
+               QTest::qWaitFor([] { return queueDrained(); }) &&
+               QTest::qWaitFor([] { return !ScreenCheck::progressShowing(); });
+    }
+
+    // The paths the chain asked for, in arrival order, without the broadcasts (asked for
+    // alongside the user refresh, in no fixed order with it) and pictures.
+    QStringList chain() {
+        QStringList paths;
+        for (const RecordedRequest& request : server().requests())
+            if (request.path.startsWith("/api/") && request.path != MessagePath &&
+                request.path != HoodPath)
+                paths.append(request.path.mid(5));
+        return paths;
+    }
+
+    SPWParentHomeHeadCell* headCell() {
+        return qobject_cast<SPWParentHomeHeadCell*>(m_home->tableView()->cellForRow({0, 0}));
+    }
+
+    ViewController* top() const {
+        return m_navigation ? m_navigation->topViewController() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = ScreenTestFixture::withDelegate();
+        ProgressOverlay::clearRecentToasts();
+        Application::shared()->window()->show();
+    }
+
+    void cleanup() {
+        QTRY_VERIFY(queueDrained());
+        m_fixture.reset();
+    }
+
+    // What the page shows, as one function of the child, the verdict and the lists.
+    void rows_data() {
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<int>("audit"); // -1 not yet known, 0 no, 1 yes
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("notice"); // "-": none
+        QTest::addColumn<bool>("hideChildInfo");
+        QTest::addColumn<bool>("reapply");
+        QTest::addColumn<int>("actions");
+        const QString full = "HLMMMAGPP";
+        const QString other = "1001";
+        // The first parent: the review state is the verdict.
+        QTest::newRow("first parent, status 0")
+            << child("0", Uid, "1", "1") << 0 << "HN" << Teacher << false << false << 4;
+        QTest::newRow("first parent, status 1")
+            << child("1", Uid, "1", "1") << 1 << full << "-" << false << false << 4;
+        QTest::newRow("first parent, status 1, review pending")
+            << child("1", Uid, "1", "1") << 0 << "HN" << Teacher << false << false << 4;
+        QTest::newRow("first parent, status 3")
+            << child("3", Uid, "1", "1") << 1 << full << "-" << false << false << 4;
+        QTest::newRow("first parent, status 4, approved")
+            << child("4", Uid, "1", "1") << 1 << "HN" << Rejected << false << true << 4;
+        QTest::newRow("first parent, status 4")
+            << child("4", Uid, "1", "1") << 0 << "HN" << Rejected << false << true << 4;
+        // A mother, approved by the first parent: the list decides.
+        QTest::newRow("relative, status 0")
+            << child("0", other, "2", "1") << 0 << "HN" << Teacher << false << false << 4;
+        QTest::newRow("relative, status 1")
+            << child("1", other, "2", "1") << 1 << full << "-" << false << false << 4;
+        QTest::newRow("relative, status 3")
+            << child("3", other, "2", "1") << 1 << full << "-" << false << false << 4;
+        QTest::newRow("relative, status 4")
+            << child("4", other, "2", "1") << 1 << "HN" << Rejected << false << false << 4;
+        // A grandparent whose relation awaits the first parent.
+        QTest::newRow("relation pending, status 0")
+            << child("0", other, "5", "0") << 0 << "HN" << Teacher << true << false << 2;
+        QTest::newRow("relation pending, status 1")
+            << child("1", other, "5", "0") << 0 << "HN" << FirstParent << true << false << 2;
+        QTest::newRow("relation pending, status 3")
+            << child("3", other, "5", "0") << 0 << "HN" << FirstParent << true << false << 2;
+        QTest::newRow("relation pending, status 4")
+            << child("4", other, "5", "0") << 0 << "HN" << Rejected << true << false << 2;
+        QTest::newRow("approved grandparent")
+            << child("1", other, "5", "1") << 1 << full << "-" << false << false << 2;
+        // No record, or none yet that says which wait it is: no text for another state.
+        QTest::newRow("no child info") << QJsonObject() << 0 << ""
+                                       << "-" << false << false << 0;
+        QJsonObject noStatus = child("1", other, "5", "0");
+        noStatus.remove("status");
+        QTest::newRow("status missing") << noStatus << 0 << "HN"
+                                        << "-" << true << false << 2;
+        QJsonObject noRelation = child("1", other, "2", "1");
+        noRelation.remove("relationStatus");
+        QTest::newRow("relation status missing") << noRelation << 0 << "HN"
+                                                 << "-" << true << false << 4;
+        QTest::newRow("relative, verdict not yet in") << child("1", other, "5", "0") << -1 << "HN"
+                                                      << "-" << true << false << 2;
+        QTest::newRow("first parent, verdict not yet in") << child("1", Uid, "1", "1") << -1 << "HN"
+                                                          << "-" << false << false << 4;
+        QTest::newRow("approved relative, list not yet in")
+            << child("1", other, "2", "1") << 0 << "HN"
+            << "-" << false << false << 4;
+    }
+
+    void rows() {
+        QFETCH(QJsonObject, info);
+        QFETCH(int, audit);
+        QFETCH(QString, rows);
+        QFETCH(QString, notice);
+        QFETCH(bool, hideChildInfo);
+        QFETCH(bool, reapply);
+        QFETCH(int, actions);
+        const std::optional<bool> isAudit =
+            audit < 0 ? std::nullopt : std::optional<bool>(audit == 1);
+        const Rows::Page page = Rows::page(info, isAudit, 3, 2, Uid);
+        QCOMPARE(letters(page.rows), rows);
+        QCOMPARE(page.notice.value_or("-"), notice);
+        QCOMPARE(page.hideChildInfo, hideChildInfo);
+        QCOMPARE(page.showsReapply, reapply);
+        QCOMPARE(page.actions.size(), actions);
+        QCOMPARE(page.headerHeight, rows == "HLMMMAGPP" ? 210.0 : 142.0);
+        if (rows.contains('M'))
+            QCOMPARE(page.rows.at(4), (Rows::Row{Rows::Kind::LifeRecord, 2}));
+    }
+
+    void actionOutcome_data() {
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("outcome");
+        const auto info = [](const char* status, const char* className, const char* graduated,
+                             const char* relation) {
+            QJsonObject json = child(status, "1001", relation, "1");
+            json.insert("className", className);
+            json.insert("is_graduation", graduated);
+            return json;
+        };
+        using O = Rows::Outcome;
+        QTest::newRow("mother asks leave") << info("1", "小一班", "0", "2") << 0 << int(O::Open);
+        QTest::newRow("grandparent asks leave")
+            << info("1", "小一班", "0", "5") << 0 << int(O::RefusedNoRight);
+        QTest::newRow("grandparent rates")
+            << info("1", "小一班", "0", "5") << 3 << int(O::RefusedNoRight);
+        QTest::newRow("graduated, leave")
+            << info("1", "小一班", "1", "2") << 0 << int(O::RefusedGraduated);
+        QTest::newRow("graduated, grandparent rates")
+            << info("1", "小一班", "1", "5") << 3 << int(O::RefusedGraduated);
+        QTest::newRow("graduated, timetable") << info("1", "小一班", "1", "2") << 1 << int(O::Open);
+        QTest::newRow("removed, timetable")
+            << info("3", "小一班", "0", "2") << 1 << int(O::RefusedNotInClass);
+        QTest::newRow("no class, bus") << info("1", "", "0", "2") << 2 << int(O::RefusedNotInClass);
+        QTest::newRow("graduated and removed, bus")
+            << info("3", "小一班", "1", "2") << 2 << int(O::RefusedNotInClass);
+        QTest::newRow("removed, leave opens") << info("3", "小一班", "0", "2") << 0 << int(O::Open);
+    }
+
+    void actionOutcome() {
+        QFETCH(QJsonObject, info);
+        QFETCH(int, action);
+        QFETCH(int, outcome);
+        QCOMPARE(int(Rows::outcome(info, Action(action), Uid)), outcome);
+    }
+
+    // The chain per branch, from the server's log: each group is asked only after the one
+    // before has answered; inside a group the order is free.
+    void loadChainFollowsTheBranch_data() {
+        QTest::addColumn<QString>("nowChildId");
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<QString>("reviewState");
+        QTest::addColumn<QList<QStringList>>("groups");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("notice");
+        const QStringList user{"user/getUserInfo"};
+        const QStringList info{"School/getChildInfo"};
+        const QStringList status{"child/getChildReviewState"};
+        const QStringList list{"School/getUserChildList"};
+        const QStringList day{"message/getGrowRecords", "parent/getTodayMealRecords"};
+        const QStringList dayAndList = day + list;
+        QTest::newRow("first parent") << "301" << firstParentsChild() << "1"
+                                      << QList<QStringList>{user, info, status, day} << "HLMMMAGP"
+                                      << "-";
+        QTest::newRow("first parent, child awaiting the teacher")
+            << "301" << firstParentsChild("0") << "0" << QList<QStringList>{user, info, status, day}
+            << "HN" << Teacher;
+        QTest::newRow("relative") << "301" << child("1", "1001", "2", "1") << "1"
+                                  << QList<QStringList>{user, info, dayAndList} << "HLMMMAGP"
+                                  << "-";
+        QTest::newRow("relation pending")
+            << "301" << child("1", "1001", "5", "0") << "1"
+            << QList<QStringList>{user, info, dayAndList} << "HN" << FirstParent;
+        QTest::newRow("no current child")
+            << "0" << firstParentsChild() << "1"
+            << QList<QStringList>{user, list, info, status, day} << "HLMMMAGP"
+            << "-";
+    }
+
+    void loadChainFollowsTheBranch() {
+        QFETCH(QString, nowChildId);
+        QFETCH(QJsonObject, info);
+        QFETCH(QString, reviewState);
+        QFETCH(QList<QStringList>, groups);
+        QFETCH(QString, rows);
+        QFETCH(QString, notice);
+        logInParent(nowChildId);
+        QJsonObject post{{"id", "1"}, {"parentName", "李老师"}, {"content", "今天画了一幅画。"}};
+        answer(info, reviewState, {}, QJsonArray{post});
+        QVERIFY(showSettledHome());
+
+        QStringList expected;
+        QStringList asked = chain();
+        for (QStringList group : groups) {
+            QStringList part = asked.mid(expected.size(), group.size());
+            part.sort();
+            group.sort();
+            QCOMPARE(part, group);
+            expected += group;
+        }
+        QVERIFY2(asked.size() == expected.size(), qPrintable(asked.join(' ')));
+        for (const RecordedRequest& request : server().requests()) {
+            if (request.path == InfoPath || request.path == StatusPath || request.path == MealPath)
+                QCOMPARE(request.query.value("childId"), QString("301"));
+            if (request.path == GrowPath) {
+                QMap<QString, QString> query = request.query;
+                query.remove("appkey");
+                QCOMPARE(query, (QMap<QString, QString>{{"childId", "301"},
+                                                        {"date", ""},
+                                                        {"page", "0"},
+                                                        {"pageCount", "2"},
+                                                        {"uid", Uid}}));
+            }
+            if (request.path == MessagePath)
+                QCOMPARE(request.query.value("pageCount"), QString("20"));
+        }
+        QCOMPARE(server().hits("GET", MessagePath), 1);
+
+        QCOMPARE(letters(m_home->page().rows), rows);
+        QCOMPARE(m_home->page().notice.value_or("-"), notice);
+        // The child's school is the user's from now on, and the refreshes carry the home's tag.
+        SPWSession* session = SPWSession::sharedInstance();
+        QCOMPARE(session->loggedInUser()->schoolID(), OptionalString("5"));
+        QCOMPARE(session->loggedInUser()->nowChildID(), OptionalString("301"));
+        QCOMPARE(session->sessionIdentifier(), OptionalString("parentVerify"));
+        QVERIFY(m_home->broadcastButton()->showsNewMark());
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        if (notice != "-") {
+            auto* cell = qobject_cast<SPWParentAuditCell*>(m_home->tableView()->cellForRow({0, 1}));
+            QVERIFY(cell);
+            QCOMPARE(cell->titleLabel()->text(), notice);
+        }
+        QVERIFY2(ScreenCheck::unreadableTexts(m_home->view()).isEmpty(),
+                 qPrintable(ScreenCheck::unreadableTexts(m_home->view()).join('\n')));
+    }
+
+    // A home closed while its chain is under way: the late replies change nothing and lead to
+    // no further request.
+    void closedHomeIgnoresItsReplies_data() {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("child info") << InfoPath;
+        QTest::newRow("review state") << StatusPath;
+        QTest::newRow("child list") << ListPath;
+    }
+
+    void closedHomeIgnoresItsReplies() {
+        QFETCH(QString, held);
+        logInParent(held == ListPath ? "0" : "301");
+        answer(firstParentsChild(), "1");
+        FixtureReply late = FixtureServer::envelope(
+            0, held == StatusPath ? QJsonValue(QJsonObject{{"reviewState", "1"}})
+               : held == ListPath ? QJsonValue(QJsonArray{firstParentsChild()})
+                                  : QJsonValue(firstParentsChild()));
+        late.hold = true;
+        server().setReply("GET", held, late);
+        showHome();
+        QVERIFY(server().waitForHits("GET", held, 1));
+        QTRY_COMPARE(server().heldCount(), 1);
+        const int asked = int(server().requests().size());
+        Application::shared()->setRootViewController(nullptr);
+        QTRY_VERIFY(!m_home);
+        server().releaseAll();
+        QTRY_VERIFY(queueDrained());
+        QCoreApplication::processEvents();
+        QCOMPARE(int(server().requests().size()), asked);
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // The header over the blurred picture: the blur ran off the main thread and came back, and
+    // the child's texts are drawn on it, readable.
+    void headerShowsTheTextOnTheBlurredPicture() {
+        logInParent("301");
+        QJsonObject info = firstParentsChild();
+        info.insert("headIcon", server().baseUrl() + PicturePath.mid(1));
+        answer(info, "1");
+        QVERIFY(showSettledHome());
+        SPWParentHomeHeadCell* cell = headCell();
+        QVERIFY(cell);
+        QTRY_VERIFY(!cell->gaussianImage().isNull());
+        QVERIFY(cell->backgroundImageView()->isVisibleTo(cell));
+
+        // The blurred copy has no hard edge left: neighbours differ little.
+        const QImage blurred = cell->gaussianImage().uprightBitmap();
+        int steepest = 0;
+        for (int x = 1; x < blurred.width(); ++x)
+            steepest = std::max(
+                steepest, std::abs(qGray(blurred.pixel(x, 32)) - qGray(blurred.pixel(x - 1, 32))));
+        QVERIFY2(steepest < 60, qPrintable(QString::number(steepest)));
+
+        // On screen: the background right of the texts is the even blur, not the squares, and
+        // the name lies on top of it.
+        const QImage shot = ScreenCheck::render();
+        const QPoint origin = cell->mapTo(Application::shared()->window(), QPoint(300, 20)) * 2;
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int gray = qGray(shot.pixel(origin + QPoint(x, y)));
+                darkest = std::min(darkest, gray);
+                lightest = std::max(lightest, gray);
+            }
+        QVERIFY2(lightest - darkest < 100,
+                 qPrintable(QString("%1..%2").arg(darkest).arg(lightest)));
+        Label* name = cell->nameLabel();
+        QCOMPARE(name->text(), QString("轩轩"));
+        // Drawn after the picture and its shade, in white: the name's box holds white glyphs.
+        QVERIFY(cell->children().indexOf(name) >
+                cell->children().indexOf(cell->backgroundImageView()));
+        const QRect nameBox(
+            cell->mapTo(Application::shared()->window(), name->geometry().topLeft()) * 2,
+            name->size() * 2);
+        int white = 0;
+        for (int y = nameBox.top(); y <= nameBox.bottom(); ++y)
+            for (int x = nameBox.left(); x <= nameBox.right(); ++x)
+                white += qGray(shot.pixel(x, y)) > 235;
+        QVERIFY(white > 20);
+        QVERIFY(lightest < 235);
+        QVERIFY(cell->backgroundImageView()->geometry().contains(name->geometry()));
+        QVERIFY2(ScreenCheck::unreadableTexts(cell).isEmpty(),
+                 qPrintable(ScreenCheck::unreadableTexts(cell).join('\n')));
+        QVERIFY(ScreenCheck::capture("parent-home-header"));
+
+        // The same picture again keeps its blur; another address starts over.
+        const Image before = cell->gaussianImage();
+        cell->updateCellWithData(info);
+        QCOMPARE(cell->headImageView()->imageUrl(), QUrl(info.value("headIcon").toString()));
+        QVERIFY(cell->gaussianImage().uprightBitmap() == before.uprightBitmap());
+    }
+
+    void headerTexts_data() {
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::addColumn<QString>("food");
+        QTest::addColumn<QString>("leave");
+        const qint64 may17 = QDateTime(QDate(2026, 5, 17), QTime(0, 0)).toSecsSinceEpoch();
+        QTest::newRow("nothing recorded")
+            << QJsonObject{{"foodProhibited", QJsonValue::Null}} << "食物禁忌：无"
+            << "请假记录：无";
+        QTest::newRow("\"(null)\" food")
+            << QJsonObject{{"foodProhibited", "(null)"}} << "食物禁忌：无"
+            << "请假记录：无";
+        QTest::newRow("personal leave, unread")
+            << QJsonObject{{"foodProhibited", "芒果"},
+                           {"startTime", QString::number(may17)},
+                           {"endTime", QString::number(may17 + 2 * 86400)},
+                           {"type", "0"},
+                           {"isRead", "0"}}
+            << "食物禁忌：芒果"
+            << "请假记录：05.17事假2天\n老师未读";
+        QTest::newRow("sick leave, read")
+            << QJsonObject{{"foodProhibited", "芒果"},
+                           {"startTime", QString::number(may17)},
+                           {"endTime", QString::number(may17 + 86400)},
+                           {"type", "1"},
+                           {"isRead", "1"}}
+            << "食物禁忌：芒果"
+            << "请假记录：05.17病假1天\n老师已读";
+    }
+
+    void headerTexts() {
+        QFETCH(QJsonObject, extra);
+        QFETCH(QString, food);
+        QFETCH(QString, leave);
+        SPWParentHomeHeadCell cell;
+        QJsonObject info = firstParentsChild();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            info.insert(it.key(), it.value());
+        cell.hideChildInfo(false);
+        cell.updateCellWithData(info);
+        QCOMPARE(cell.foodProhibitLabel()->text(), food);
+        QCOMPARE(cell.leaveRecordLabel()->text(), leave);
+        QCOMPARE(cell.gardenNameAndClassNameLabel()->text(), QString("阳光幼儿园 | 小一班"));
+
+        // A relative awaiting approval: no food or leave line, the class line still filled.
+        cell.hideChildInfo(true);
+        cell.updateCellWithData(info);
+        QVERIFY(cell.foodProhibitView()->isHidden() && cell.leaveRecordView()->isHidden());
+        QCOMPARE(cell.gardenNameAndClassNameLabel()->text(), QString("阳光幼儿园 | 小一班"));
+    }
+
+    void teacherStripSkipsTeachersAwaitingApproval() {
+        SPWParentHomeHeadCell cell;
+        cell.resize(375, 210);
+        int tapped = -1;
+        cell.setCallback([&](int index) { tapped = index; });
+        QJsonObject info = firstParentsChild();
+        info.insert(
+            "teachers",
+            QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
+                       QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "0"}},
+                       QJsonObject{{"uid", "14"}, {"name", "赵老师"}, {"auditStatus", "1"}}});
+        cell.updateCellWithData(info);
+        cell.setIsAudit(true);
+        const QList<SPWActionControl*>& tiles = cell.teacherViewArray();
+        QCOMPARE(tiles.size(), 2);
+        QCOMPARE(ViewGeometry::left(tiles.at(0)), 14.0);
+        QCOMPARE(ViewGeometry::left(tiles.at(1)), 80.0);
+        QCOMPARE(ViewGeometry::tag(tiles.at(1)), 1002);
+        tiles.at(1)->sendTouchUpInside();
+        QCOMPARE(tapped, 2);
+
+        info.insert("teachers", QJsonArray());
+        cell.updateCellWithData(info);
+        QVERIFY(cell.teacherViewArray().isEmpty());
+        QCOMPARE(cell.scrollView()->contentSize().width(), 2.0);
+
+        // Rejected: no strip; removed from the class: the prompt.
+        info.insert("status", "4");
+        cell.updateCellWithData(info);
+        QVERIFY(cell.scrollView()->isHidden() && cell.backView()->isHidden());
+        info.insert("status", "1");
+        cell.updateCellWithData(info);
+        QVERIFY(!cell.scrollView()->isHidden());
+        cell.SetChildStatus(3);
+        QVERIFY(!cell.promptLabel()->isHidden());
+    }
+
+    // Taps on the action row, as a finger makes them: a refusal toast or the screen with what
+    // it is handed.
+    void actionRowOpensOrRefuses_data() {
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("screen");
+        QJsonObject removed = firstParentsChild("3");
+        QJsonObject graduated = firstParentsChild();
+        graduated.insert("is_graduation", "1");
+        QTest::newRow("leave") << firstParentsChild() << "请假"
+                               << ""
+                               << "SPWLeaveViewController";
+        QTest::newRow("leave, removed from the class") << removed << "请假"
+                                                       << ""
+                                                       << "SPWLeaveViewController";
+        QTest::newRow("timetable") << firstParentsChild() << "课程表"
+                                   << ""
+                                   << "SPWClassScheduleViewController";
+        QTest::newRow("bus") << firstParentsChild() << "班车"
+                             << ""
+                             << "SPWBusScheduleViewController";
+        QTest::newRow("bus, removed from the class") << removed << "班车"
+                                                     << "孩子已经不属于本班,不能查阅/无法提交"
+                                                     << "";
+        QTest::newRow("rating, graduated") << graduated << "评价"
+                                           << "孩子已毕业"
+                                           << "";
+    }
+
+    void actionRowOpensOrRefuses() {
+        QFETCH(QJsonObject, info);
+        QFETCH(QString, title);
+        QFETCH(QString, toast);
+        QFETCH(QString, screen);
+        logInParent("301");
+        answer(info, "3");
+        QVERIFY(showSettledHome());
+        auto* row = qobject_cast<SPWActionsCell*>(m_home->tableView()->cellForRow({0, 5}));
+        QVERIFY(row);
+        SPWActionControl* control = nullptr;
+        for (SPWActionControl* c : row->actionControlArray())
+            if (c->textLabel()->text() == title)
+                control = c;
+        QVERIFY(control);
+        QVERIFY(Finger::tap(control));
+        if (!toast.isEmpty()) {
+            QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+            QCOMPARE(top(), m_home.data());
+            return;
+        }
+        QCOMPARE(QString::fromLatin1(top()->metaObject()->className()), screen);
+        if (auto* leave = qobject_cast<SPWLeaveViewController*>(top()))
+            QCOMPARE(statusOf(leave), info.value("status") == "3" ? QString("3") : QString());
+        if (auto* schedule = qobject_cast<SPWClassScheduleViewController*>(top()))
+            QCOMPARE(schedule->classId(), OptionalString("11"));
+        if (auto* bus = qobject_cast<SPWBusScheduleViewController*>(top()))
+            QCOMPARE(bus->schoolID(), OptionalString("5"));
+    }
+
+    // The parent's centre learns the child and whether it is approved.
+    void centreGetsTheChildAndItsApproval_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("relationStatus");
+        QTest::addColumn<bool>("approved");
+        QTest::newRow("approved") << "1"
+                                  << "1" << true;
+        QTest::newRow("child awaiting the teacher") << "0"
+                                                    << "1" << false;
+        QTest::newRow("relation pending") << "1"
+                                          << "0" << false;
+    }
+
+    void centreGetsTheChildAndItsApproval() {
+        QFETCH(QString, status);
+        QFETCH(QString, relationStatus);
+        QFETCH(bool, approved);
+        logInParent("301");
+        const QJsonObject info = child(status, "1001", "2", relationStatus);
+        answer(info, status);
+        QVERIFY(showSettledHome());
+        m_home->centerItem()->trigger();
+        auto* centre = qobject_cast<SPWParentCenterViewController*>(top());
+        QVERIFY(centre);
+        QCOMPARE(centre->childInfo(), info);
+        QCOMPARE(centre->childAuditState(), approved);
+    }
+
+    // The first parent of a rejected child applies again from the notice.
+    void rejectedChildOffersTheWayBack() {
+        logInParent("301");
+        answer(firstParentsChild("4"), "4");
+        QVERIFY(showSettledHome());
+        auto* cell = qobject_cast<SPWParentAuditCell*>(m_home->tableView()->cellForRow({0, 1}));
+        QVERIFY(cell);
+        QCOMPARE(cell->titleLabel()->text(), Rejected);
+        QVERIFY(Finger::tap(cell->againAssociatedButton()));
+        auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(top());
+        QVERIFY(entry);
+        QCOMPARE(entry->propChildId(), OptionalString("301"));
+    }
+
+    void parentWithoutChildrenSeesTheWayToAdd() {
+        logInParent("0");
+        answer(firstParentsChild(), "1");
+        server().setReply("GET", ListPath, FixtureServer::envelope(0, QJsonArray()));
+        QVERIFY(showSettledHome());
+        QWidget* empty = m_home->emptyView();
+        QVERIFY(empty && empty->isVisibleTo(m_home->view()));
+        QVERIFY(!m_home->tableView()->isScrollEnabled());
+        QVERIFY(texts(empty).contains("您还没有设置孩子\n请到个人中心-子女管理中设置"));
+        QVERIFY(ScreenCheck::unreadableTexts(empty).isEmpty());
+        QVERIFY(Finger::tap(empty->findChild<Button*>("bindChildButton")));
+        QVERIFY(qobject_cast<SPWParentInputInviteCodeViewController*>(top()));
+        m_navigation->popViewController(false);
+        // Back on the home, the list is asked for again and the empty state comes back.
+        QTRY_VERIFY(empty->isVisibleTo(m_home->view()) && !ScreenCheck::progressShowing());
+        QVERIFY(Finger::tap(empty->findChild<Button*>("changeIdentityButton")));
+        auto* identity = qobject_cast<SPWSelectIdentityViewController*>(top());
+        QVERIFY(identity && identity->propChangeIdentify());
+    }
+
+    // A broadcast reloads the message list, then refreshes the user, which reloads the child.
+    void broadcastNotificationReloadsTheHome() {
+        logInParent("301");
+        answer(firstParentsChild(), "1");
+        QVERIFY(showSettledHome());
+        const int infos = server().hits("GET", InfoPath);
+        NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification");
+        QVERIFY(server().waitForHits("GET", MessagePath, 2));
+        QVERIFY(server().waitForHits("GET", UserPath, 2));
+        QVERIFY(server().waitForHits("GET", InfoPath, infos + 1));
+    }
+};
+
+QTEST_MAIN(ParentHomeTest)
+#include "tst_parenthome.moc"
