@@ -35,6 +35,9 @@ QString Folders::defaults() {
 QString Folders::keychain() {
     return root() + QStringLiteral("/Keychain");
 }
+QString Folders::caches() {
+    return root() + QStringLiteral("/Caches");
+}
 
 namespace {
 constexpr QFile::Permissions PrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;

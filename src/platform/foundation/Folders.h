@@ -15,6 +15,7 @@ public:
     static QString library();  // <root>/Library
     static QString defaults(); // <root>/Preferences
     static QString keychain(); // <root>/Keychain
+    static QString caches();   // <root>/Caches
 
     // Creates the folder when missing. Every folder from the root down to it (or the folder
     // alone, outside the root) is made readable by the user only, so what the app keeps about

@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 constexpr int MemoryCacheKilobytes = 64 * 1024;
@@ -59,8 +58,6 @@ Error transferError(QNetworkReply* reply) {
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_diskDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                      QStringLiteral("/images"))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes) {
     m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -93,10 +90,15 @@ bool ImageLoader::isFetchable(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QString ImageLoader::diskCacheDirectory() const {
+    return m_diskDirectory.isEmpty() ? Folders::caches() + QStringLiteral("/images")
+                                     : m_diskDirectory;
+}
+
 QString ImageLoader::diskCachePath(const QUrl& url) const {
     const QByteArray hash =
         QCryptographicHash::hash(keyOf(url).toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(m_diskDirectory).filePath(QString::fromLatin1(hash));
+    return QDir(diskCacheDirectory()).filePath(QString::fromLatin1(hash));
 }
 
 Image ImageLoader::cachedImage(const QUrl& url) const {
@@ -207,7 +209,7 @@ void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& d
                         const Image& image) {
     m_memory.insert(key, new Image(image), costOf(image));
     // Pictures of children are the user's private data, like the rest of what the app keeps.
-    if (!Folders::ensure(m_diskDirectory))
+    if (!Folders::ensure(diskCacheDirectory()))
         return;
     const QString path = diskCachePath(url);
     QSaveFile file(path);
@@ -223,7 +225,7 @@ void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& d
 int ImageLoader::removeExpiredDiskEntries() {
     const QDateTime cutoff = m_clock().addSecs(-DiskEntryLifetimeSeconds);
     int removed = 0;
-    const QFileInfoList entries = QDir(m_diskDirectory).entryInfoList(QDir::Files);
+    const QFileInfoList entries = QDir(diskCacheDirectory()).entryInfoList(QDir::Files);
     for (const QFileInfo& entry : entries)
         if (entry.lastModified() < cutoff && QFile::remove(entry.absoluteFilePath()))
             ++removed;

@@ -30,7 +30,8 @@ public:
     // The loader that views use unless given another.
     static ImageLoader* shared();
 
-    QString diskCacheDirectory() const { return m_diskDirectory; }
+    // Below the app's own folders unless set, so a test's fresh root brings a fresh cache.
+    QString diskCacheDirectory() const;
     void setDiskCacheDirectory(const QString& path);
     void setClock(std::function<QDateTime()> clock);
 
