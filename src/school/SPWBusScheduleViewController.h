@@ -24,7 +24,7 @@ public:
 
     SPWBusScheduleViewModel* viewModel() const { return m_viewModel.get(); }
     // Made on first need; nullptr until then.
-    SPWEmptyListView* emptyView() const { return m_emptyView; }
+    SPWEmptyListView* emptyView() const;
 
     int numberOfSections(TableView* tableView) override;
     int numberOfRows(TableView* tableView, int section) override;
