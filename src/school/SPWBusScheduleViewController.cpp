@@ -24,6 +24,10 @@ SPWBusScheduleViewController::SPWBusScheduleViewController(QObject* parent)
 
 SPWBusScheduleViewController::~SPWBusScheduleViewController() = default;
 
+SPWEmptyListView* SPWBusScheduleViewController::emptyView() const {
+    return m_emptyView;
+}
+
 void SPWBusScheduleViewController::viewDidLoad() {
     TableView* table = tableView();
     table->setAllowsSelection(false);

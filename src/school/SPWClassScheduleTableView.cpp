@@ -69,7 +69,7 @@ void SPWClassScheduleTableView::mousePressEvent(QMouseEvent* event) {
 
 void SPWClassScheduleTableView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    if (m_pagingView && !m_sideways && !isDragging() && (event->buttons() & Qt::LeftButton)) {
+    if (m_pagingView && !m_sideways && !isDragging()) {
         const QPointF moved = at - m_pressAt;
         m_sideways = qAbs(moved.x()) >= SidewaysDistance && qAbs(moved.x()) > qAbs(moved.y());
     }

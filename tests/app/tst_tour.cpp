@@ -28,6 +28,7 @@
 #include "family/SPWChildDetailViewController.h"
 #include "family/SPWChildListViewController.h"
 #include "family/SPWInputChildInfoViewController.h"
+#include "family/SPWParentHomeViewController.h"
 #include "family/SPWParentListViewController.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListViewController.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerSheet.h"
@@ -45,6 +47,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
@@ -65,6 +68,8 @@
 #include "school/SPWEditClassViewController.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
+#include "widgets/SPWActionControl.h"
+#include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWPlaceholderViewController.h"
 
@@ -211,6 +216,25 @@ Step tapRecordKind(int row) {
         if (!overview)
             return tour.fail(QStringLiteral("no life-record overview"));
         overview->tableView()->tapRow(IndexPath{0, row});
+    };
+}
+
+// A finger on the button of the parent home's action row with this caption.
+Step tapHomeAction(const QString& caption) {
+    return [caption](Tour& tour) {
+        auto* home = qobject_cast<SPWParentHomeViewController*>(tour.top());
+        if (!home)
+            return tour.fail(QStringLiteral("no parent home"));
+        for (TableViewCell* cell : home->tableView()->visibleCells()) {
+            auto* actions = qobject_cast<SPWActionsCell*>(cell);
+            if (!actions)
+                continue;
+            for (SPWActionControl* control : actions->actionControlArray()) {
+                if (control->textLabel()->text() == caption)
+                    return QTest::mouseClick(control, Qt::LeftButton);
+            }
+        }
+        tour.fail(QStringLiteral("no action %1 on the parent home").arg(caption));
     };
 }
 
@@ -577,20 +601,9 @@ QList<Stop> stops() {
          {parentCenter, settings, switchIdentity,
           open<SPWInputParentInfoViewController>(
               "Login", "TestVC", [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
-        {"parent",
-         "SPWClassScheduleViewController",
-         {segue<SPWClassScheduleViewController>(
-             "SPWClassScheduleSegue",
-             [](auto* s, Tour& t) {
-                 s->setClassId(t.currentChild().value("classId").toString());
-             })}},
-        // The home makes the bus schedule in code for the current child's school.
-        {"parent",
-         "SPWBusScheduleViewController",
-         {code<SPWBusScheduleViewController>([](auto* s, Tour& t) {
-             s->setSchoolID(t.currentChild().value("schoolId").toString());
-         })}},
-        {"parent", "SPWLeaveViewController", {segue("SPWLeaveSegue")}},
+        {"parent", "SPWClassScheduleViewController", {tapHomeAction(QStringLiteral("课程表"))}},
+        {"parent", "SPWBusScheduleViewController", {tapHomeAction(QStringLiteral("班车"))}},
+        {"parent", "SPWLeaveViewController", {tapHomeAction(QStringLiteral("请假"))}},
         {"parent", "SPWRatingViewController", {segue("SPWRatingSegue")}},
         {"parent", "SPWGrowRecordListViewController", {growList}},
         {"parent", "SPWAddGrowRecordViewController", {growList, segue("SPWPostGrowSegue")}},

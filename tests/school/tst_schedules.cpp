@@ -200,8 +200,18 @@ private Q_SLOTS:
             qobject_cast<SPWClassScheduleCell*>(monday->cellForRow({0, 2}))->classLabel()->text(),
             QString("美术"));
 
-        // Six pages on with the finger: the strip follows to Sunday without a callback of its own.
-        for (int page = 1; page <= 6; ++page) {
+        // A sideways drag on a day's list moves the pages, not the list.
+        QWidget* list = monday;
+        QTest::mousePress(list, Qt::LeftButton, {}, QPoint(300, 60));
+        QTest::mouseMove(list, QPoint(260, 62));
+        QTest::mouseMove(list, QPoint(60, 64));
+        QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(60, 64));
+        QTRY_COMPARE(screen->weekView()->selectedIndex(), 1);
+        QCOMPARE(pages->contentOffset().x(), width);
+        QCOMPARE(monday->contentOffset().y(), 0.0);
+
+        // On to the last page with the finger: the strip follows to Sunday by itself.
+        for (int page = 2; page <= 6; ++page) {
             pages->drag(QPointF(-width * 0.6, 0));
             pages->drag(QPointF(-width * 0.4, 0));
             pages->endDrag();
