@@ -121,8 +121,3 @@ QWidget* SPWBusScheduleViewController::viewForHeader(TableView* table, int secti
     header->lineName()->setText(m_viewModel->routeNameForRouteIndex(section).value_or(QString()));
     return header;
 }
-
-SPWEmptyListView* SPWBusScheduleViewController::emptyView() const
-{
-    return m_emptyView;
-}
