@@ -567,6 +567,13 @@ private:
                     addLeave(c, false, false, earlierToday(95), today + Day / 2, today + Day,
                              false);
             }
+            // A cold and a family trip as well, so the school's day runs over more than one
+            // page of the director's list.
+            if (inClass.size() > 12) {
+                addLeave(*inClass.at(3), true, false, daysAgo(1, 19, 45), today, today + Day, true);
+                addLeave(*inClass.at(12), false, false, daysAgo(3, 18), today - Day,
+                         today + 2 * Day, true);
+            }
             // Asked today for tomorrow.
             if (roomId == roomIds.first() && inClass.size() > 7)
                 addLeave(*inClass.at(7), false, false, earlierToday(40), today + Day,

@@ -8,7 +8,6 @@
 #include "platform/foundation/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/TableView.h"
@@ -16,27 +15,15 @@
 #include "records/SPWGrowRecordCell.h"
 #include "widgets/SPWChooseTimeFilterView.h"
 #include "widgets/SPWEmptyListView.h"
+#include "widgets/SPWFloatingButton.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/ZVCheckBigImageView.h"
 
 namespace {
-constexpr int FloatingSide = 75;
-
 Button* makeFloatingButton(const QString& name, const QString& background, const QString& title,
                            const QColor& titleColor, qreal titleTop, qreal top) {
-    auto* button = new Button(Application::shared()->window());
-    button->setObjectName(name);
-    button->setBackgroundImage(
-        ImageLibrary::pixmap(background, QSizeF(FloatingSide, FloatingSide)));
-    button->setTitle(title);
-    button->setTitleColor(titleColor);
-    QFont font = button->titleFont();
-    font.setPixelSize(12);
-    button->setTitleFont(font);
-    button->setTitleEdgeInsets(QMarginsF(0, titleTop, 0, 0));
-    button->setGeometry(int(ScreenMetrics::width()) - 90, int(top), FloatingSide, FloatingSide);
-    button->hide();
-    return button;
+    return spw_makeFloatingButton(Application::shared()->window(), name, background, title,
+                                  titleColor, titleTop, top);
 }
 } // namespace
 

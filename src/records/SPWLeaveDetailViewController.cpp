@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "records/SPWLeavePresentation.h"
@@ -270,4 +271,16 @@ void SPWLeaveDetailViewController::acknowledged(const OptionalError& error) {
     m_leaveInfo->setIsRead(QStringLiteral("1"));
     m_leaveInfo->setReadDate(Clock::now());
     updateView();
+}
+
+void SPWLeaveDetailViewController::pushDetail(ViewController* from, const OptionalString& leaveId) {
+    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
+        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
+    if (!detail)
+        return;
+    detail->setLeaveId(leaveId);
+    if (NavigationController* navigation = from ? from->navigationController() : nullptr)
+        navigation->pushViewController(detail, true);
+    else
+        delete detail;
 }

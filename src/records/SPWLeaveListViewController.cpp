@@ -6,7 +6,6 @@
 #include "models/handlers/SPWLeaveRecordHandler.h"
 #include "models/handlers/SPWReadLeaveHandler.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "records/SPWLeaveDetailViewController.h"
 #include "records/SPWLeaveListCell.h"
@@ -82,15 +81,7 @@ void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexP
     const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
     if (!leave)
         return;
-    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
-    if (!detail)
-        return;
-    detail->setLeaveId(leave->leaveID());
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(detail, true);
-    else
-        delete detail;
+    SPWLeaveDetailViewController::pushDetail(this, leave->leaveID());
 }
 
 void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeaveInfo>& leave) {

@@ -2,12 +2,12 @@
 
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/TableViewController.h"
+#include "widgets/SPWEmptyListView.h"
 
 #include <QPointer>
 #include <memory>
 
 class SPWBusScheduleViewModel;
-class SPWEmptyListView;
 
 // The school-bus routes of a school, created in code: one section per route, headed by its
 // name, with a caption row and then the stops in riding order, each with its morning and

@@ -7,6 +7,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWHeadButton.h"
+#include "widgets/SPWRichText.h"
 
 #include <QJsonValue>
 #include <QLabel>
@@ -16,13 +17,6 @@ constexpr qreal AvatarSide = 50;
 const QColor DarkGrey(51, 51, 51);
 const QColor MainColor(77, 201, 227);
 
-// Spaces inside a run are part of the text, so whitespace is kept as given.
-QString run(const QString& text, const QColor& color, int pixelSize) {
-    return QStringLiteral("<span style=\"white-space:pre; color:%1; font-size:%2px\">%3</span>")
-        .arg(color.name())
-        .arg(pixelSize)
-        .arg(text.toHtmlEscaped());
-}
 } // namespace
 
 SPWPersonCell::SPWPersonCell(QWidget* parent)
@@ -52,8 +46,9 @@ void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QStrin
     loadAvatar(person);
     const QString relation = SPWParentHood::sharedInstance()->nameForRelationId(
         QJsonValue::fromVariant(person.value(QStringLiteral("relation"))));
-    m_nameLabel->setText(run(person.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
-                         run(QStringLiteral("    %1的%2").arg(childName, relation), MainColor, 12));
+    m_nameLabel->setText(
+        spw_richTextRun(person.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
+        spw_richTextRun(QStringLiteral("    %1的%2").arg(childName, relation), MainColor, 12));
     setMobile(person);
     m_addressLabel->setText(person.value(QStringLiteral("address")).toString());
     installTap();
@@ -63,8 +58,9 @@ void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
     loadAvatar(data);
     if (data.contains(QStringLiteral("name"))) {
         m_nameLabel->setText(
-            run(data.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
-            run(QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()), DarkGrey,
+            spw_richTextRun(data.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
+            spw_richTextRun(
+                QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()), DarkGrey,
                 14));
     }
     setMobile(data);

@@ -38,6 +38,7 @@
 #include "platform/services/RemoteNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -51,6 +52,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
+#include "records/SPWDirectorLeaveListViewController.h"
 #include "records/SPWDirectorNoReplyReviewTableCell.h"
 #include "records/SPWDirectorReviewListViewController.h"
 #include "records/SPWEvaluateListViewController.h"
@@ -66,6 +68,8 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWEditClassCell.h"
 #include "school/SPWEditClassViewController.h"
+#include "school/SPWTeacherHomeViewController.h"
+#include "school/SPWTeacherHomeViewModel.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWActionControl.h"
@@ -80,7 +84,6 @@ namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
     // clang-format off
-    "SPWChildDetailViewController",
     "SPWDirectorViewController",
     "SPWLeaderCenterViewController",
     "SPWParentCenterViewController",
@@ -238,6 +241,21 @@ Step tapHomeAction(const QString& caption) {
     };
 }
 
+// A finger on the first child of the teacher's grid who waits for approval, or who is in class.
+Step tapChildTile(bool awaitingApproval) {
+    return [awaitingApproval](Tour& tour) {
+        auto* home = qobject_cast<SPWTeacherHomeViewController*>(tour.top());
+        if (!home || !home->viewModel())
+            return tour.fail(QStringLiteral("no teacher home"));
+        SPWTeacherHomeViewModel* model = home->viewModel();
+        for (int i = 0; i < model->countOfChildren(); ++i) {
+            if (model->isAuditingForChildrenIndex(i) == awaitingApproval)
+                return home->collectionView()->tapItem(IndexPath{0, i});
+        }
+        tour.fail(QStringLiteral("no such child in the class"));
+    };
+}
+
 // A finger on the reply button of the first review without a reply in the list on top.
 Step tapFirstReply() {
     return [](Tour& tour) {
@@ -312,8 +330,7 @@ QList<Stop> stops() {
         [](auto* s, Tour&) { s->setPropChangeIdentify(true); });
     const Step leaveList = segue<SPWLeaveListViewController>(
         "SPWLeaveListSegue", [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
-    const Step childDetail = segue<SPWChildDetailViewController>(
-        "SPWChildDetailSegue", [](auto* s, Tour&) { s->setChildId(QStringLiteral("301")); });
+    const Step childDetail = tapChildTile(false);
     const Step relationList = segue<SPWRelationListViewController>(
         "SPWRelationListSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
     const Step leaveRecord = open<SPWLeaveRecordViewController>(
@@ -474,6 +491,21 @@ QList<Stop> stops() {
                                                  s->setPropIsAudio(false);
                                              })}},
         {"director", "SPWEvaluateListViewController", {code<SPWEvaluateListViewController>()}},
+        // Made in code by the director's home, which pushes it with nothing set.
+        {"director",
+         "SPWDirectorLeaveListViewController",
+         {code<SPWDirectorLeaveListViewController>()}},
+        {"director",
+         "SPWDirectorLeaveListViewController",
+         {code<SPWDirectorLeaveListViewController>(),
+          // A finger on the first group's header opens it.
+          [](Tour& t) {
+              auto* list = qobject_cast<SPWDirectorLeaveListViewController*>(t.top());
+              if (!list || list->tableView()->numberOfSections() == 0)
+                  return t.fail(QStringLiteral("no leave of the school today"));
+              list->tableView()->tapHeader(0);
+          }},
+         "DirectorLeaveList-open"},
         {"director",
          "SPWPostReplyViewController",
          {code<SPWEvaluateListViewController>(), tapFirstReply()}},
@@ -505,14 +537,8 @@ QList<Stop> stops() {
          {segue("SPWTeacherLiveRecordSegue"), tapRecordKind(7)},
          "AddLiveRecord-toilet"},
         {"teacher", "SPWChildDetailViewController", {childDetail}},
-        {"teacher",
-         "SPWParentListViewController",
-         {childDetail, segue<SPWParentListViewController>("SPWParentListSegue",
-                                                          [](auto* s, Tour&) {
-                                                              s->setChildId(QStringLiteral("301"));
-                                                              s->setChildName(
-                                                                  QStringLiteral("张子轩"));
-                                                          })}},
+        {"teacher", "SPWChildDetailViewController", {tapChildTile(true)}, "ChildDetail-awaiting"},
+        {"teacher", "SPWParentListViewController", {childDetail, tap("parentInfoButton")}},
         {"teacher",
          "SPWAddGrowRecordViewController",
          {open("Parent", "SPWAddGrowRecordViewController")}},
@@ -745,7 +771,8 @@ private Q_SLOTS:
         ScreenTestFixture fixture;
         fixture.installDelegate();
         QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController",
-                                 "SPWBindingTelViewController"};
+                                 "SPWBindingTelViewController",
+                                 "SPWDirectorLeaveListViewController"};
         const auto add = [&](ViewController* screen) {
             if (auto* navigation = qobject_cast<NavigationController*>(screen))
                 screens.insert(navigation->viewControllers().first()->metaObject()->className());

@@ -1,0 +1,26 @@
+#include "family/SPWChildGrowHeadCell.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWBlueButton.h"
+
+const QString SPWChildGrowHeadCell::Identifier = QStringLiteral("SPWChildGrowHeadCell");
+
+SPWChildGrowHeadCell::SPWChildGrowHeadCell(QWidget* parent)
+    : TableViewCell(Style::Default, Identifier, parent) {
+    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    m_mark = new QWidget(this);
+    ViewGeometry::setBackgroundColor(m_mark, SPWBlueButton::mainColor());
+    m_title = new Label(this);
+    QFont font = m_title->font();
+    font.setPixelSize(15);
+    m_title->setFont(font);
+    m_title->setTextColor(QColor(51, 51, 51));
+    m_title->setText(QStringLiteral("成长记录"));
+}
+
+void SPWChildGrowHeadCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    m_mark->setGeometry(15, 13, 3, 16);
+    m_title->setGeometry(25, 0, std::max(0, width() - 40), Height);
+}

@@ -1,0 +1,416 @@
+#include "family/SPWChildDetailControls.h"
+#include "family/SPWChildDetailViewController.h"
+#include "family/SPWChildHeadCell.h"
+#include "family/SPWChildLeaveCell.h"
+#include "family/SPWParentListViewController.h"
+#include "models/SPWGrowRecord.h"
+#include "models/SPWLeaveInfo.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/Window.h"
+#include "records/SPWAddGrowRecordViewController.h"
+#include "records/SPWLeaveRecordViewController.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
+#include "support/ScreenTestFixture.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWChooseTimeFilterView.h"
+#include "widgets/ZVCheckBigImageView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SPWChildDetailControls)
+
+namespace {
+const QString InfoRoute = QStringLiteral("/api/School/getChildInfo");
+const QString StatusRoute = QStringLiteral("/api/child/getChildReviewState");
+const QString LeaveRoute = QStringLiteral("/api/child/getLeaveList");
+const QString PostsRoute = QStringLiteral("/api/message/getGrowRecords");
+const QString ReviewRoute = QStringLiteral("/api/child/updateChildReviewState");
+const QString DeleteRoute = QStringLiteral("/api/School/deleteChild");
+
+QJsonObject childInfo(const QJsonObject& changes = {}) {
+    QJsonObject json{{"childId", "301"}, {"childName", "张子轩"},    {"aliasName", "轩轩"},
+                     {"headIcon", ""},   {"birthday", "1450368000"}, {"foodProhibited", "芒果"},
+                     {"gender", "1"},    {"classId", "11"}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        json.insert(it.key(), it.value());
+    return json;
+}
+
+QJsonObject post(int n) {
+    return {{"id", QString::number(900 + n)},
+            {"content", QStringLiteral("今天学会了折纸飞机 %1").arg(n)},
+            {"create_at", "1765674000"},
+            {"name", "李晓静"},
+            {"headIcon", ""},
+            {"parentHood", "老师"}};
+}
+
+FixtureReply posts(int first, int count) {
+    QJsonArray list;
+    for (int n = first; n < first + count; ++n)
+        list.append(post(n));
+    return FixtureServer::envelope(0, list);
+}
+
+FixtureReply status(int state) {
+    return FixtureServer::envelope(0, QJsonObject{{"reviewState", QString::number(state)}});
+}
+
+void logIn(const QString& identity) {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("1002"));
+    user->setIdentity(identity);
+    user->setClassID(QStringLiteral("11"));
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("1002"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+SPWChildDetailControls controls(bool status, bool more, bool post, bool filter) {
+    SPWChildDetailControls c;
+    c.statusButton = status;
+    c.moreButton = more;
+    c.postButton = post;
+    c.timeFilterButton = filter;
+    return c;
+}
+} // namespace
+
+class ChildDetailTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ScreenTestFixture> m_fixture;
+    QPointer<NavigationController> m_navigation;
+
+    FixtureServer& server() { return m_fixture->server(); }
+
+    QList<RecordedRequest> hitsOf(const QString& route) {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& request : server().requests())
+            if (request.path == route)
+                found << request;
+        return found;
+    }
+
+    QSet<QString> m_answered;
+
+    // The answers of a route, one after the other (the last one stays).
+    void answer(const QString& route, const QList<FixtureReply>& replies) {
+        server().queueReplies("GET", route, replies.mid(0, replies.size() - 1));
+        server().setReply("GET", route, replies.last());
+        m_answered.insert(route);
+    }
+
+    // The child's page over the class page, loaded: info, leave, status and posts answered
+    // (two posts and no leave unless the test answered them itself).
+    SPWChildDetailViewController* open(int state) {
+        server().setReply("GET", InfoRoute, FixtureServer::envelope(0, childInfo()));
+        server().setReply("GET", StatusRoute, status(state));
+        if (!m_answered.contains(LeaveRoute))
+            answer(LeaveRoute, {FixtureServer::envelope(0, QJsonArray())});
+        if (!m_answered.contains(PostsRoute))
+            answer(PostsRoute, {posts(1, 2)});
+        auto* screen = new SPWChildDetailViewController;
+        screen->setChildId(QStringLiteral("301"));
+        m_navigation = new NavigationController(new ViewController);
+        Application::shared()->setRootViewController(m_navigation);
+        Application::shared()->makeKeyAndVisible();
+        m_navigation->pushViewController(new ViewController, false);
+        m_navigation->pushViewController(screen, false);
+        // Settled when every request has been answered: a chained one is queued before the
+        // reply that starts it lets go of its place.
+        QTest::qWaitFor(
+            [] {
+                OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+                return queue.executingCount() == 0 && queue.waitingCount() == 0;
+            },
+            5000);
+        return screen;
+    }
+
+    static SPWChildHeadCell* head(SPWChildDetailViewController* screen) {
+        return qobject_cast<SPWChildHeadCell*>(
+            screen->tableView()->cellForRow(IndexPath{0, SPWChildDetailViewController::HeadRow}));
+    }
+
+    // What the screen shows of the controls.
+    static SPWChildDetailControls shown(SPWChildDetailViewController* screen) {
+        return controls(head(screen)->statusButton()->isVisible(),
+                        screen->navigationItem()->rightBarButtonItem() != nullptr,
+                        screen->postRecordButton()->isVisible(),
+                        screen->timeSequenceButton()->isVisible());
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = ScreenTestFixture::withDelegate();
+        ProgressOverlay::clearRecentToasts();
+        m_answered.clear();
+    }
+    void cleanup() {
+        m_fixture.reset();
+        ProgressOverlay::clearRecentToasts();
+    }
+
+    // The controls are one function of the child's status and the viewer.
+    void controlsByStatusAndViewer_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<SPWChildDetailControls>("expected");
+        QTest::newRow("waiting, teacher") << 0 << "1" << controls(true, false, false, false);
+        QTest::newRow("waiting, director") << 0 << "0" << controls(false, false, false, false);
+        QTest::newRow("in class, teacher") << 1 << "1" << controls(false, true, true, true);
+        QTest::newRow("in class, director") << 1 << "0" << controls(false, false, false, true);
+        QTest::newRow("removed, teacher") << 3 << "1" << controls(false, false, false, false);
+        QTest::newRow("rejected, director") << 4 << "0" << controls(false, false, false, false);
+        QTest::newRow("unknown state, teacher") << 7 << "1" << controls(false, false, false, false);
+        QTest::newRow("in class, parent") << 1 << "2" << controls(false, false, false, false);
+        QTest::newRow("in class, nobody") << 1 << "" << controls(false, false, false, false);
+    }
+    void controlsByStatusAndViewer() {
+        QFETCH(int, state);
+        QFETCH(QString, identity);
+        QFETCH(SPWChildDetailControls, expected);
+        const OptionalString who = identity.isEmpty() ? std::nullopt : OptionalString(identity);
+        QCOMPARE(SPWChildDetailControls::forChild(state, SPWChildDetailControls::viewerOf(who)),
+                 expected);
+        // The screen shows exactly these.
+        if (identity == QLatin1String("1") || identity == QLatin1String("0")) {
+            logIn(identity);
+            SPWChildDetailViewController* screen = open(state);
+            QCOMPARE(shown(screen), expected);
+        }
+    }
+
+    // The head row, the leave row and the posts, and the requests that fill them.
+    void thePageOfAChild() {
+        logIn("1");
+        answer(LeaveRoute,
+               {FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "55"},
+                                                                  {"type", "1"},
+                                                                  {"startTime", "1765728000"},
+                                                                  {"endTime", "1765900800"},
+                                                                  {"createTime", "1765674000"}}})});
+        SPWChildDetailViewController* screen = open(1);
+        QCOMPARE(hitsOf(InfoRoute).value(0).query.value("childId"), QString("301"));
+        QCOMPARE(hitsOf(StatusRoute).value(0).query.value("childId"), QString("301"));
+        const RecordedRequest leave = hitsOf(LeaveRoute).value(0);
+        QCOMPARE(leave.query.value("page"), QString("0"));
+        QCOMPARE(leave.query.value("pageCount"), QString("1"));
+        const RecordedRequest first = hitsOf(PostsRoute).value(0);
+        QCOMPARE(first.query.value("page"), QString("0"));
+        QCOMPARE(first.query.value("pageCount"), QString("20"));
+        QCOMPARE(first.query.value("date"), QString());
+        QCOMPARE(screen->tableView()->numberOfRows(0), 2 + 3);
+        SPWChildHeadCell* cell = head(screen);
+        QVERIFY(cell->nameLabel()->text().contains("张子轩"));
+        QVERIFY(cell->nameLabel()->text().contains("轩轩"));
+        QCOMPARE(cell->birthdayLabel()->text(), QString("生日：12.18"));
+        QCOMPARE(cell->foodProhibitLabel()->text(), QString("食物禁忌：芒果"));
+        QVERIFY(cell->childGenderImg()->isVisible());
+        auto* leaveRow = qobject_cast<SPWChildLeaveCell*>(
+            screen->tableView()->cellForRow(IndexPath{0, SPWChildDetailViewController::LeaveRow}));
+        QCOMPARE(leaveRow->leaveDetailLabel()->text(), QString("12.15病假2天"));
+        QVERIFY(ScreenCheck::unreadableTexts(screen->view()).isEmpty());
+
+        // The leave row opens the child's leave history, the parents button the parents.
+        screen->tableView()->tapRow(IndexPath{0, SPWChildDetailViewController::LeaveRow});
+        auto* history =
+            qobject_cast<SPWLeaveRecordViewController*>(m_navigation->topViewController());
+        QVERIFY(history);
+        QCOMPARE(history->childId(), OptionalString("301"));
+        m_navigation->popViewController(false);
+        QVERIFY(Finger::tap(head(screen)->parentInfoButton()));
+        auto* parents =
+            qobject_cast<SPWParentListViewController*>(m_navigation->topViewController());
+        QVERIFY(parents);
+        QCOMPARE(parents->childId(), OptionalString("301"));
+        QCOMPARE(parents->childName(), OptionalString("张子轩"));
+    }
+
+    void nameAndNickname_data() {
+        QTest::addColumn<QJsonValue>("alias");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nickname") << QJsonValue("轩轩") << "张子轩 轩轩";
+        QTest::newRow("empty") << QJsonValue("") << "张子轩";
+        QTest::newRow("(null)") << QJsonValue("(null)") << "张子轩";
+        QTest::newRow("none") << QJsonValue(QJsonValue::Undefined) << "张子轩";
+    }
+    void nameAndNickname() {
+        QFETCH(QJsonValue, alias);
+        QFETCH(QString, name);
+        QJsonObject info = childInfo();
+        info.remove("aliasName");
+        if (!alias.isUndefined())
+            info.insert("aliasName", alias);
+        QCOMPARE(SPWChildHeadCell::nameText(info), name);
+    }
+
+    // Approval shows the controls of a child in class at once; rejection and removal leave.
+    void decisions_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("reviewState");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("approve") << "通过" << ReviewRoute << "1" << false;
+        QTest::newRow("reject") << "不通过" << ReviewRoute << "2" << true;
+        QTest::newRow("remove") << "删除" << DeleteRoute << "" << true;
+    }
+    void decisions() {
+        QFETCH(QString, button);
+        QFETCH(QString, route);
+        QFETCH(QString, reviewState);
+        QFETCH(bool, leaves);
+        logIn("1");
+        server().setReply("GET", route, FixtureServer::envelope(0));
+        const bool removal = route == DeleteRoute;
+        SPWChildDetailViewController* screen = open(removal ? 1 : 0);
+        if (removal)
+            screen->navigationItem()->rightBarButtonItem()->trigger();
+        else
+            QVERIFY(Finger::tap(head(screen)->statusButton()));
+        QVERIFY(UiTestHooks::tapPopupButton(button));
+        QTRY_COMPARE(hitsOf(route).size(), 1);
+        const RecordedRequest sent = hitsOf(route).first();
+        QCOMPARE(sent.query.value("childId"), QString("301"));
+        QCOMPARE(sent.query.value("classId"), QString("11"));
+        if (!reviewState.isEmpty())
+            QCOMPARE(sent.query.value("reviewState"), reviewState);
+        if (leaves) {
+            QTRY_COMPARE(m_navigation->viewControllers().size(), 2);
+        } else {
+            const int statusFetches = hitsOf(StatusRoute).size();
+            QTRY_COMPARE(shown(screen), controls(false, true, true, true));
+            QCOMPARE(hitsOf(StatusRoute).size(), statusFetches);
+            QCOMPARE(m_navigation->topViewController(), screen);
+        }
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // Removed from the class meanwhile: the user is refreshed and the app returns to its root
+    // before the toast; another failure only says so.
+    void decisionFailures_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("screensLeft");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("approve, 1019") << 1019 << "通过" << 1 << "你已经被班级删除";
+        QTest::newRow("remove, 1019") << 1019 << "删除" << 1 << "你已经被班级删除";
+        QTest::newRow("reject, 1003") << 1003 << "不通过" << 3 << "数据库操作失败";
+    }
+    void decisionFailures() {
+        QFETCH(int, code);
+        QFETCH(QString, button);
+        QFETCH(int, screensLeft);
+        QFETCH(QString, toast);
+        logIn("1");
+        const bool removal = button == QStringLiteral("删除");
+        server().setReply("GET", removal ? DeleteRoute : ReviewRoute,
+                          FixtureServer::envelope(code));
+        SPWChildDetailViewController* screen = open(removal ? 1 : 0);
+        if (removal)
+            screen->navigationItem()->rightBarButtonItem()->trigger();
+        else
+            QVERIFY(Finger::tap(head(screen)->statusButton()));
+        QVERIFY(UiTestHooks::tapPopupButton(button));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QCOMPARE(m_navigation->viewControllers().size(), screensLeft);
+        QTRY_COMPARE(server().hits("GET", "/api/user/getUserInfo"), code == 1019 ? 1 : 0);
+    }
+
+    // Twenty posts ask for one more page when the last shows; an empty one ends the paging.
+    void postsPageAndFilterByMonth() {
+        logIn("1");
+        answer(PostsRoute, {posts(1, 20), FixtureServer::envelope(0, QJsonArray()), posts(50, 1),
+                            posts(60, 3)});
+        SPWChildDetailViewController* screen = open(1);
+        QCOMPARE(screen->growRecordList().size(), 20);
+        screen->tableView()->scrollToRow(IndexPath{0, 22});
+        QTRY_COMPARE(hitsOf(PostsRoute).size(), 2);
+        QCOMPARE(hitsOf(PostsRoute).at(1).query.value("page"), QString("1"));
+        QTRY_COMPARE(screen->page(), SPWPaging::NoMorePages);
+        QCOMPARE(screen->growRecordList().size(), 20);
+
+        // A month clears the list at once and asks page 0 of that month.
+        QVERIFY(Finger::tap(screen->timeSequenceButton()));
+        QVERIFY(screen->timeFilterView()->isOpen());
+        screen->timeFilterRecordDate(screen->timeFilterView(), 1764518400);
+        QCOMPARE(screen->growRecordList().size(), 0);
+        QTRY_COMPARE(hitsOf(PostsRoute).size(), 3);
+        QCOMPARE(hitsOf(PostsRoute).at(2).query.value("date"), QString("1764518400"));
+        QCOMPARE(hitsOf(PostsRoute).at(2).query.value("page"), QString("0"));
+        QTRY_COMPARE(screen->growRecordList().size(), 1);
+        QVERIFY(!screen->timeFilterView()->isOpen());
+
+        // Shown again, the page lists every post.
+        m_navigation->pushViewController(new ViewController, false);
+        m_navigation->popViewController(false);
+        QTRY_COMPARE(hitsOf(PostsRoute).size(), 4);
+        QCOMPARE(hitsOf(PostsRoute).at(3).query.value("date"), QString());
+        QTRY_COMPARE(screen->growRecordList().size(), 3);
+    }
+
+    // No post: the no-post row and the overlay, which a later post removes.
+    void aChildWithoutPosts() {
+        logIn("0");
+        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray())});
+        SPWChildDetailViewController* screen = open(1);
+        QVERIFY(screen->emptyView() && screen->emptyView()->isVisible());
+        QVERIFY(screen->emptyView()->findChild<Label*>()->text() == "小朋友还没有交流记录。");
+        QCOMPARE(screen->tableView()->numberOfRows(0), 3);
+        answer(PostsRoute, {posts(1, 1)});
+        m_navigation->pushViewController(new ViewController, false);
+        m_navigation->popViewController(false);
+        QTRY_COMPARE(screen->growRecordList().size(), 1);
+        QVERIFY(!screen->emptyView()->isVisible());
+    }
+
+    // The status of a child that waits is not known until it comes: built as waiting; a
+    // failed child info leaves the page as it was.
+    void beforeAndWithoutAnswers() {
+        logIn("1");
+        server().setReply("GET", InfoRoute, FixtureServer::envelope(1011));
+        server().setReply("GET", PostsRoute, FixtureServer::envelope(0, QJsonArray()));
+        auto* screen = new SPWChildDetailViewController;
+        screen->setChildId(QStringLiteral("301"));
+        m_navigation = new NavigationController(screen);
+        Application::shared()->setRootViewController(m_navigation);
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"孩子不存在"});
+        QCOMPARE(screen->tableView()->numberOfRows(0), 1);
+        QCOMPARE(hitsOf(StatusRoute).size(), 0);
+        QCOMPARE(screen->controls(), controls(true, false, false, false));
+    }
+
+    // The month panel and an open picture are on the window; both go with the screen.
+    void windowOverlaysGoWithTheScreen() {
+        logIn("1");
+        SPWChildDetailViewController* screen = open(1);
+        QPointer<SPWChooseTimeFilterView> panel = screen->timeFilterView();
+        QVERIFY(panel && panel->parentWidget() == Application::shared()->window());
+        screen->CheckBigImage(QUrl("http://127.0.0.1:1/picture.png"));
+        QPointer<ZVCheckBigImageView> viewer =
+            Application::shared()->window()->findChild<ZVCheckBigImageView*>();
+        QVERIFY(viewer);
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!panel);
+        QVERIFY(!viewer);
+    }
+};
+
+QTEST_MAIN(ChildDetailTest)
+#include "tst_childdetail.moc"
