@@ -42,6 +42,7 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWGroupHeadCell.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
@@ -61,12 +62,6 @@ const QString LifeRecordIdentifier = QStringLiteral("SPWLifeRecordCell");
 const QColor MainColor(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 constexpr qreal CollapsedHeaderHeight = 142;
-
-bool isUnread(const QJsonValue& message) {
-    const QJsonValue flag = message.toObject().value(QStringLiteral("is_read"));
-    return flag.isString() ? flag.toString() == QLatin1String("0")
-                           : flag.isDouble() && flag.toDouble() == 0;
-}
 
 QFont systemFont(int pixelSize) {
     QFont font;
@@ -370,8 +365,7 @@ void SPWParentHomeViewController::getMessagelist() {
                   [weakSelf](const QVariant& result) {
                       const QJsonArray messages =
                           resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
-                      if (std::any_of(messages.begin(), messages.end(), isUnread) &&
-                          weakSelf->m_broadcastButton)
+                      if (SPWBroadcastButton::hasUnread(messages) && weakSelf->m_broadcastButton)
                           weakSelf->m_broadcastButton->showNewBroadcast();
                   },
               .showsProgress = false});

@@ -101,11 +101,6 @@ qreal textWidth(const QString& text, const QFont& font) {
     return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
-bool isUnread(const QJsonValue& message) {
-    const QJsonValue flag = message.toObject().value(QStringLiteral("is_read"));
-    return flag.isString() ? flag.toString() == QLatin1String("0")
-                           : flag.isDouble() && flag.toDouble() == 0;
-}
 } // namespace
 
 SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
@@ -280,7 +275,7 @@ void SPWTeacherHomeViewController::loadMessageList() {
             return;
         }
         const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-        const bool unread = std::any_of(messages.begin(), messages.end(), isUnread);
+        const bool unread = SPWBroadcastButton::hasUnread(messages);
         if (unread && weakSelf->m_broadcastButton)
             QMetaObject::invokeMethod(
                 weakSelf->m_broadcastButton,

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ViewGeometry.h"
 
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
@@ -101,4 +102,12 @@ void SPWBroadcastButton::showBroadcast() {
 
 bool SPWBroadcastButton::showsNewMark() const {
     return m_redDot && !m_redDot->isHidden();
+}
+
+bool SPWBroadcastButton::hasUnread(const QJsonArray& messages) {
+    return std::any_of(messages.begin(), messages.end(), [](const QJsonValue& message) {
+        const QJsonValue flag = message.toObject().value(QStringLiteral("is_read"));
+        return flag.isString() ? flag.toString() == QLatin1String("0")
+                               : flag.isDouble() && flag.toDouble() == 0;
+    });
 }

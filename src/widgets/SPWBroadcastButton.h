@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 
+#include <QJsonArray>
 #include <QPointF>
 #include <QPointer>
 #include <functional>
@@ -38,6 +39,10 @@ public:
     void hiddenRedDot();
     // What a tap does: hides the dot, then calls buttonTouched.
     void showBroadcast();
+
+    // Whether a page of broadcasts holds one not read yet ("is_read" "0"): the homes' rule for
+    // the dot.
+    static bool hasUnread(const QJsonArray& messages);
 
     bool showsNewMark() const;
     // Shows or hides the dot, as showNewBroadcast() and hiddenRedDot() do.

@@ -29,6 +29,7 @@
 #include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWEmptyListView.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -417,6 +418,7 @@ private Q_SLOTS:
             auto* cell = qobject_cast<SPWParentAuditCell*>(m_home->tableView()->cellForRow({0, 1}));
             QVERIFY(cell);
             QCOMPARE(cell->titleLabel()->text(), notice);
+            QVERIFY(ScreenCheck::capture(QStringLiteral("parent-home-notice-%1").arg(reviewState)));
         }
         QVERIFY2(ScreenCheck::unreadableTexts(m_home->view()).isEmpty(),
                  qPrintable(ScreenCheck::unreadableTexts(m_home->view()).join('\n')));
@@ -697,6 +699,7 @@ private Q_SLOTS:
         auto* cell = qobject_cast<SPWParentAuditCell*>(m_home->tableView()->cellForRow({0, 1}));
         QVERIFY(cell);
         QCOMPARE(cell->titleLabel()->text(), Rejected);
+        QVERIFY(ScreenCheck::capture("parent-home-rejected"));
         QVERIFY(Finger::tap(cell->againAssociatedButton()));
         auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(top());
         QVERIFY(entry);
@@ -713,6 +716,7 @@ private Q_SLOTS:
         QVERIFY(!m_home->tableView()->isScrollEnabled());
         QVERIFY(texts(empty).contains("您还没有设置孩子\n请到个人中心-子女管理中设置"));
         QVERIFY(ScreenCheck::unreadableTexts(empty).isEmpty());
+        QVERIFY(ScreenCheck::capture("parent-home-empty"));
         QVERIFY(Finger::tap(empty->findChild<Button*>("bindChildButton")));
         QVERIFY(qobject_cast<SPWParentInputInviteCodeViewController*>(top()));
         m_navigation->popViewController(false);
@@ -721,6 +725,47 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(empty->findChild<Button*>("changeIdentityButton")));
         auto* identity = qobject_cast<SPWSelectIdentityViewController*>(top());
         QVERIFY(identity && identity->propChangeIdentify());
+    }
+
+    // Pulling the page down enlarges the child's picture behind it; letting go reloads the
+    // child part.
+    void pullStretchesThePictureAndReloads() {
+        logInParent("301");
+        answer(firstParentsChild(), "1");
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        const int infos = server().hits("GET", InfoPath);
+        table->drag(QPointF(0, 100));
+        const qreal pulled = -table->contentOffset().y();
+        QVERIFY(pulled > 0);
+        QCOMPARE(ViewGeometry::width(m_home->backImage()), 375 + pulled);
+        QCOMPARE(ViewGeometry::top(m_home->backImage()), 0.0);
+        table->endDrag();
+        QVERIFY(server().waitForHits("GET", InfoPath, infos + 1));
+        QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
+        QCOMPARE(letters(m_home->page().rows), QString("HLMMMAG"));
+    }
+
+    // A failed step shows its message and the chain goes on as far as it can.
+    void failedStepsToastAndGoOn_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("rows");
+        // Without the child's info the list gives the first child, which the page shows.
+        QTest::newRow("child info") << InfoPath << "HLMMMAG";
+        QTest::newRow("review state") << StatusPath << "HN";
+        QTest::newRow("meals") << MealPath << "HLAG";
+    }
+
+    void failedStepsToastAndGoOn() {
+        QFETCH(QString, failing);
+        QFETCH(QString, rows);
+        logInParent("301");
+        answer(firstParentsChild(), "1");
+        server().setReply("GET", failing, FixtureServer::envelope(1003));
+        QVERIFY(showSettledHome());
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        QVERIFY(server().hits("GET", GrowPath) >= 1);
+        QCOMPARE(letters(m_home->page().rows), rows);
     }
 
     // A broadcast reloads the message list, then refreshes the user, which reloads the child.
