@@ -86,10 +86,7 @@ const QStringList NotYetBuilt = {
     // clang-format off
     "SPWDirectorViewController",
     "SPWLeaderCenterViewController",
-    "SPWParentCenterViewController",
     "SPWRecipeViewController",
-    "SPWTeacherCenterViewController",
-    "SPWTeacherInfoViewController",
     // clang-format on
 };
 
@@ -331,8 +328,6 @@ QList<Stop> stops() {
     const Step leaveList = segue<SPWLeaveListViewController>(
         "SPWLeaveListSegue", [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
     const Step childDetail = tapChildTile(false);
-    const Step relationList = segue<SPWRelationListViewController>(
-        "SPWRelationListSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
     const Step leaveRecord = open<SPWLeaveRecordViewController>(
         "Parent", "SPWLeaveRecordViewController",
         [](auto* s, Tour& t) { s->setChildId(t.user()->nowChildID()); });
@@ -546,26 +541,27 @@ QList<Stop> stops() {
         {"teacher",
          "SPWPostMessageViewController",
          {messages, open("Leader", "SPWPostMessageViewController")}},
-        {"teacher", "SPWClassScheduleViewController", {teacherCenter, timetable}},
-        {"teacher", "SPWBusScheduleViewController", {teacherCenter, bus}},
-        {"teacher",
-         "SPWInviteCodeViewController",
-         {teacherCenter, open("Login", "SPWInviteCodeViewController")}},
+        {"teacher", "SPWClassScheduleViewController", {teacherCenter, tap("timetableRow")}},
+        {"teacher", "SPWBusScheduleViewController", {teacherCenter, tap("busRow")}},
+        {"teacher", "SPWInviteCodeViewController", {teacherCenter, tap("inviteRow")}},
+        {"teacher", "SPWTeacherInfoViewController", {tap("teacherTile0")}},
         {"teacher",
          "SPWReviewListViewController",
          {teacherCenter, open("Parent", "SPWReviewListViewController")}},
-        {"teacher",
-         "SPWEditInfoViewController",
-         {teacherCenter, open("Leader", "SPWEditInfoViewController")}},
+        {"teacher", "SPWEditInfoViewController", {teacherCenter, tap("centerEditButton")}},
         {"teacher",
          "SPWTeacherInputInviteCodeViewController",
-         {teacherCenter, open("Login", "SPWTeacherInputInviteCodeViewController")}},
-        {"teacher", "SPWSettingsViewController", {teacherCenter, settings}},
-        {"teacher", "SPWTeacherPushViewController", {teacherCenter, settings, tap("pushRow")}},
-        {"teacher", "SPWFeedbackViewController", {teacherCenter, settings, tap("feedbackRow")}},
+         {teacherCenter, tap("settingsRow"), tap("relinkSchoolRow")}},
+        {"teacher", "SPWSettingsViewController", {teacherCenter, tap("settingsRow")}},
+        {"teacher",
+         "SPWTeacherPushViewController",
+         {teacherCenter, tap("settingsRow"), tap("pushRow")}},
+        {"teacher",
+         "SPWFeedbackViewController",
+         {teacherCenter, tap("settingsRow"), tap("feedbackRow")}},
         {"teacher",
          "SPWInputTeacherInfoViewController",
-         {teacherCenter, settings, switchIdentity,
+         {teacherCenter, tap("settingsRow"), switchIdentity,
           open<SPWInputTeacherInfoViewController>(
               "Login", "SPWInputTeacherInfoViewController",
               [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
@@ -573,16 +569,10 @@ QList<Stop> stops() {
         // The parent.
         {"parent", "SPWParentHomeViewController", {}},
         {"parent", "SPWParentCenterViewController", {parentCenter}},
-        {"parent",
-         "SPWChildListViewController",
-         {parentCenter, segue<SPWChildListViewController>("SPWChildrenListSegue",
-                                                          [](auto* s, Tour& t) {
-                                                              s->setHaveEditLimit(true);
-                                                              s->setPropParentId(t.userId());
-                                                          })}},
+        {"parent", "SPWChildListViewController", {parentCenter, tap("childrenRow")}},
         {"parent",
          "SPWInputChildInfoViewController",
-         {parentCenter, segue("SPWChildrenListSegue"),
+         {parentCenter, tap("childrenRow"),
           // A finger on the current child, the list's first row.
           [](Tour& t) {
               auto* list = qobject_cast<SPWChildListViewController*>(t.top());
@@ -593,10 +583,10 @@ QList<Stop> stops() {
                   return t.fail(QStringLiteral("the children list stayed empty"));
               list->tableView()->tapRow(IndexPath{0, 0});
           }}},
-        {"parent", "SPWRelationListViewController", {parentCenter, relationList}},
+        {"parent", "SPWRelationListViewController", {parentCenter, tap("familyRow")}},
         {"parent",
          "SPWRelationDetailViewController",
-         {parentCenter, relationList,
+         {parentCenter, tap("familyRow"),
           [](Tour& t) {
               auto* list = qobject_cast<SPWRelationListViewController*>(t.top());
               if (!list || list->tableView()->numberOfSections() == 0)
@@ -607,24 +597,30 @@ QList<Stop> stops() {
           }}},
         {"parent",
          "SPWInviteCodeViewController",
-         {parentCenter, relationList,
+         {parentCenter, tap("familyRow"),
           open<SPWInviteCodeViewController>(
               "Login", "SPWInviteCodeViewController",
               [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); })}},
-        {"parent", "SPWSchoolIntroViewController", {parentCenter, segue("SPWSchoolIntroSegue")}},
-        {"parent", "SPWContactsViewController", {parentCenter, segue("SPWContactsSegue")}},
-        {"parent", "SPWSettingsViewController", {parentCenter, settings}},
-        {"parent", "SPWParentPushViewController", {parentCenter, settings, tap("pushRow")}},
-        {"parent", "SPWAboutViewController", {parentCenter, settings, tap("aboutRow")}},
+        {"parent", "SPWSchoolIntroViewController", {parentCenter, tap("introRow")}},
+        {"parent", "SPWContactsViewController", {parentCenter, tap("contactsRow")}},
+        {"parent", "SPWSettingsViewController", {parentCenter, tap("settingsRow")}},
+        {"parent",
+         "SPWParentPushViewController",
+         {parentCenter, tap("settingsRow"), tap("pushRow")}},
+        {"parent", "SPWAboutViewController", {parentCenter, tap("settingsRow"), tap("aboutRow")}},
         {"parent",
          "SPWUserAgreementViewController",
-         {parentCenter, settings, tap("aboutRow"), tap("agreementButton")}},
+         {parentCenter, tap("settingsRow"), tap("aboutRow"), tap("agreementButton")}},
+        {"parent",
+         "SPWInputParentInfoViewController",
+         {parentCenter, tap("centerEditButton")},
+         "InputParentInfo-edit"},
         {"parent",
          "SPWParentInputInviteCodeViewController",
          {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
         {"parent",
          "SPWInputParentInfoViewController",
-         {parentCenter, settings, switchIdentity,
+         {parentCenter, tap("settingsRow"), switchIdentity,
           open<SPWInputParentInfoViewController>(
               "Login", "TestVC", [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
         {"parent", "SPWClassScheduleViewController", {tapHomeAction(QStringLiteral("课程表"))}},
