@@ -33,7 +33,7 @@ bool sameId(const QJsonValue& id, const OptionalString& uid) {
 } // namespace
 
 SPWParentCenterViewController::SPWParentCenterViewController(QObject* parent)
-    : TableViewController(parent) {
+    : SPWCenterViewController(QString(), parent) {
 }
 
 std::optional<QString> SPWParentCenterViewController::refusal(int row, const QJsonObject& childInfo,
@@ -65,75 +65,47 @@ bool SPWParentCenterViewController::isCanDoOperate() const {
 }
 
 void SPWParentCenterViewController::viewDidLoad() {
-    TableView* table = tableView();
-    QPointer<SPWParentCenterViewController> weakSelf(this);
-    m_topBar = SPWCenterPage::addTopBar(
-        table,
-        [weakSelf] {
-            if (weakSelf)
-                weakSelf->Back();
-        },
-        [weakSelf] {
-            if (weakSelf)
-                weakSelf->Edit();
-        });
-    QWidget* content = table->contentView();
-    m_profile = SPWCenterPage::makeProfile(QString(), content);
-    m_childCells = {
-        SPWCenterPage::makeEntry("childrenRow", QStringLiteral("center-children"),
-                                 QStringLiteral("我的孩子"), true, content),
-        SPWCenterPage::makeEntry("familyRow", QStringLiteral("center-family"),
-                                 QStringLiteral("家庭成员"), true, content),
-        SPWCenterPage::makeEntry("contactsRow", QStringLiteral("center-contacts"),
-                                 QStringLiteral("通讯录"), true, content),
-        SPWCenterPage::makeEntry("introRow", QStringLiteral("center-intro"),
-                                 QStringLiteral("幼儿园简介"), false, content),
+    SPWCenterViewController::viewDidLoad();
+    QList<TableViewCell*> rows = {
+        makeEntry("childrenRow", QStringLiteral("center-children"), QStringLiteral("我的孩子")),
+        makeEntry("familyRow", QStringLiteral("center-family"), QStringLiteral("家庭成员")),
+        makeEntry("contactsRow", QStringLiteral("center-contacts"), QStringLiteral("通讯录")),
+        makeEntry("introRow", QStringLiteral("center-intro"), QStringLiteral("幼儿园简介"), false),
     };
-    m_settingsCell = SPWCenterPage::makeEntry("settingsRow", QStringLiteral("center-settings"),
-                                              QStringLiteral("设置"), false, content);
-
     // After the family row's title.
-    m_redCircle = new QWidget(m_childCells.at(FamilyRow));
+    m_redCircle = new QWidget(rows.at(FamilyRow));
     m_redCircle->setObjectName(QStringLiteral("redCircle"));
     m_redCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
     ViewGeometry::setFrame(m_redCircle, QRectF(124, 18.5, 8, 8));
     ViewGeometry::setBackgroundColor(m_redCircle, QColor(240, 65, 52));
     ViewGeometry::setCornerRadius(m_redCircle, 4);
     m_redCircle->hide();
+    addSection(rows);
+    addSection({makeEntry("settingsRow", QStringLiteral("center-settings"), QStringLiteral("设置"),
+                          false)});
 }
 
 void SPWParentCenterViewController::viewWillAppear(bool animated) {
-    TableViewController::viewWillAppear(animated);
-    SPWCenterPage::setNavigationBarHidden(this, true);
+    SPWCenterViewController::viewWillAppear(animated);
     if (m_redCircle)
         m_redCircle->setVisible(UserDefaults::standard().string(RedDotKey) == QStringLiteral("1"));
 }
 
 void SPWParentCenterViewController::viewDidAppear(bool animated) {
-    TableViewController::viewDidAppear(animated);
+    SPWCenterViewController::viewDidAppear(animated);
     updatevView();
-}
-
-void SPWParentCenterViewController::viewWillDisappear(bool animated) {
-    TableViewController::viewWillDisappear(animated);
-    SPWCenterPage::setNavigationBarHidden(this, false);
 }
 
 void SPWParentCenterViewController::updatevView() {
     const std::shared_ptr<SPWUserInfo> user = currentUser();
-    m_profile.headIcon->loadAvatar(user->headIcon() ? user->headIcon()->toString() : QString());
-    m_profile.nameLabel->setText(user->name().value_or(QString()));
+    headIcon()->loadAvatar(user->headIcon() ? user->headIcon()->toString() : QString());
+    nameLabel()->setText(user->name().value_or(QString()));
     if (m_childInfo.isEmpty())
         return;
-    m_profile.schoolNameLabel->setText(
+    schoolNameLabel()->setText(
         QStringLiteral("%1的%2").arg(m_childInfo.value(QStringLiteral("childName")).toString(),
                                      SPWParentHood::sharedInstance()->nameForRelationId(
                                          m_childInfo.value(QStringLiteral("relation")))));
-}
-
-void SPWParentCenterViewController::Back() {
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
 }
 
 void SPWParentCenterViewController::Edit() {
@@ -141,43 +113,13 @@ void SPWParentCenterViewController::Edit() {
         Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("TestVC")));
     if (info)
         info->setIsParentsInfoView(true);
-    SPWCenterPage::push(info, this);
-}
-
-int SPWParentCenterViewController::numberOfSections(TableView*) {
-    return SectionCount;
-}
-
-int SPWParentCenterViewController::numberOfRows(TableView*, int section) {
-    return section == ChildSection ? ChildRowCount : 1;
-}
-
-TableViewCell* SPWParentCenterViewController::cellForRow(TableView*, const IndexPath& indexPath) {
-    switch (indexPath.section) {
-    case ProfileSection:
-        return m_profile.cell;
-    case ChildSection:
-        return m_childCells.value(indexPath.row);
-    default:
-        return m_settingsCell;
-    }
-}
-
-qreal SPWParentCenterViewController::heightForRow(TableView*, const IndexPath& indexPath) {
-    return indexPath.section == ProfileSection ? SPWCenterPage::ProfileHeight
-                                               : SPWCenterPage::EntryHeight;
-}
-
-qreal SPWParentCenterViewController::heightForHeader(TableView*, int section) {
-    return section == ProfileSection ? 0 : 12;
+    push(info);
 }
 
 void SPWParentCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
-        SPWCenterPage::push(Storyboard::instantiate(QStringLiteral("Leader"),
-                                                    QStringLiteral("SPWSettingsViewController")),
-                            this);
+        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
         return;
     }
     if (indexPath.section != ChildSection)
@@ -208,7 +150,7 @@ void SPWParentCenterViewController::didSelectRow(TableView* table, const IndexPa
 
 void SPWParentCenterViewController::prepareForSegue(const StoryboardSegue& segue,
                                                     const QVariant& sender) {
-    TableViewController::prepareForSegue(segue, sender);
+    SPWCenterViewController::prepareForSegue(segue, sender);
     if (segue.identifier() == QLatin1String("SPWRelationListSegue")) {
         // The family's news is seen: the dot goes for good.
         delete m_redCircle;

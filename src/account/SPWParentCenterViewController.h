@@ -1,10 +1,8 @@
 #pragma once
 
-#include "account/SPWCenterPage.h"
-#include "platform/ui/TableViewController.h"
+#include "account/SPWCenterViewController.h"
 
 #include <QJsonObject>
-#include <QList>
 
 class SPWUserInfo;
 
@@ -12,13 +10,13 @@ class SPWUserInfo;
 // the parent's relation to it, then the children list, the family (with a red dot while a
 // family event is unseen), the school's contacts and introduction, and the settings. The
 // child's entries refuse with a fixed text instead of hiding.
-class SPWParentCenterViewController : public TableViewController {
+class SPWParentCenterViewController : public SPWCenterViewController {
     Q_OBJECT
     // Read by name where the kind of screen is not known (push routing).
     Q_PROPERTY(QJsonObject childInfo READ childInfo WRITE setChildInfo)
 public:
-    enum Section { ProfileSection, ChildSection, SettingsSection, SectionCount };
-    enum ChildRow { ChildrenRow, FamilyRow, ContactsRow, IntroRow, ChildRowCount };
+    enum Section { ProfileSection, ChildSection, SettingsSection };
+    enum ChildRow { ChildrenRow, FamilyRow, ContactsRow, IntroRow };
 
     explicit SPWParentCenterViewController(QObject* parent = nullptr);
 
@@ -31,12 +29,8 @@ public:
     bool haveRedDot() const { return m_haveRedDot; }
     void setHaveRedDot(bool haveRedDot) { m_haveRedDot = haveRedDot; }
 
-    SPWHeadButton* headIcon() const { return m_profile.headIcon; }
-    Label* nameLabel() const { return m_profile.nameLabel; }
-    Label* schoolNameLabel() const { return m_profile.schoolNameLabel; }
     // Gone for the life of the screen once the family list was opened from here.
     QWidget* redCircle() const { return m_redCircle; }
-    Button* editButton() const { return m_topBar.edit; }
 
     // What a child entry (family and below) answers instead of opening; nothing when it opens.
     static std::optional<QString> refusal(int row, const QJsonObject& childInfo,
@@ -44,14 +38,7 @@ public:
     // Whether the user may change the children: the child's first parent, a father or a mother.
     bool isCanDoOperate() const;
 
-    void Back();
-    void Edit();
-
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
-    qreal heightForHeader(TableView* tableView, int section) override;
+    void Edit() override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
@@ -59,7 +46,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void updatevView();
@@ -67,9 +53,5 @@ private:
     QJsonObject m_childInfo;
     bool m_childAuditState = false;
     bool m_haveRedDot = false;
-    SPWCenterPage::TopBar m_topBar;
-    SPWCenterPage::Profile m_profile;
-    QList<TableViewCell*> m_childCells;
-    TableViewCell* m_settingsCell = nullptr;
     QWidget* m_redCircle = nullptr;
 };

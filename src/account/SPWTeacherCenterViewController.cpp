@@ -19,6 +19,7 @@
 #include "widgets/SPWProgressHUD.h"
 
 #include <QFontMetrics>
+#include <QPointer>
 
 namespace {
 const QString NoSchool = QStringLiteral("您还未关联幼儿园");
@@ -35,7 +36,7 @@ std::shared_ptr<SPWUserInfo> currentUser() {
 } // namespace
 
 SPWTeacherCenterViewController::SPWTeacherCenterViewController(QObject* parent)
-    : TableViewController(parent) {
+    : SPWCenterViewController(QStringLiteral("关联幼儿园"), parent) {
 }
 
 std::optional<QString> SPWTeacherCenterViewController::refusal(int row, const SPWUserInfo& user) {
@@ -64,55 +65,35 @@ std::optional<QString> SPWTeacherCenterViewController::refusal(int row, const SP
 }
 
 void SPWTeacherCenterViewController::viewDidLoad() {
-    TableView* table = tableView();
+    SPWCenterViewController::viewDidLoad();
     QPointer<SPWTeacherCenterViewController> weakSelf(this);
-    m_topBar = SPWCenterPage::addTopBar(
-        table,
-        [weakSelf] {
-            if (weakSelf)
-                weakSelf->Back();
-        },
-        [weakSelf] {
-            if (weakSelf)
-                weakSelf->Edit();
-        });
-    QWidget* content = table->contentView();
-    m_profile = SPWCenterPage::makeProfile(QStringLiteral("关联幼儿园"), content);
-    m_profile.actionButton->addTouchUpInside([weakSelf] {
+    bindSchoolButton()->addTouchUpInside([weakSelf] {
         if (weakSelf)
             weakSelf->bindSchollAction();
     });
-    m_classCells = {
-        SPWCenterPage::makeEntry("inviteRow", QStringLiteral("center-invite"),
-                                 QStringLiteral("邀请家长"), true, content),
-        SPWCenterPage::makeEntry("busRow", QStringLiteral("center-bus"), QStringLiteral("校车信息"),
-                                 true, content),
-        SPWCenterPage::makeEntry("timetableRow", QStringLiteral("center-timetable"),
-                                 QStringLiteral("课程表"), false, content),
-    };
-    m_settingsCell = SPWCenterPage::makeEntry("settingsRow", QStringLiteral("center-settings"),
-                                              QStringLiteral("设置"), false, content);
+    addSection({
+        makeEntry("inviteRow", QStringLiteral("center-invite"), QStringLiteral("邀请家长")),
+        makeEntry("busRow", QStringLiteral("center-bus"), QStringLiteral("校车信息")),
+        makeEntry("timetableRow", QStringLiteral("center-timetable"), QStringLiteral("课程表"),
+                  false),
+    });
+    addSection({makeEntry("settingsRow", QStringLiteral("center-settings"), QStringLiteral("设置"),
+                          false)});
 }
 
 void SPWTeacherCenterViewController::viewWillAppear(bool animated) {
-    TableViewController::viewWillAppear(animated);
-    SPWCenterPage::setNavigationBarHidden(this, true);
+    SPWCenterViewController::viewWillAppear(animated);
     updatevView();
-}
-
-void SPWTeacherCenterViewController::viewWillDisappear(bool animated) {
-    TableViewController::viewWillDisappear(animated);
-    SPWCenterPage::setNavigationBarHidden(this, false);
 }
 
 void SPWTeacherCenterViewController::updatevView() {
     const std::shared_ptr<SPWUserInfo> user = currentUser();
-    m_profile.headIcon->loadAvatar(user->headIcon() ? user->headIcon()->toString() : QString());
-    m_profile.nameLabel->setText(user->name().value_or(QString()));
+    headIcon()->loadAvatar(user->headIcon() ? user->headIcon()->toString() : QString());
+    nameLabel()->setText(user->name().value_or(QString()));
 
-    Label* line = m_profile.schoolNameLabel;
+    Label* line = schoolNameLabel();
     const bool joined = !isNone(user->schoolID());
-    m_profile.actionButton->setVisible(!joined);
+    bindSchoolButton()->setVisible(!joined);
     line->setVisible(joined);
     // The badge is made once and then only shown or hidden, so coming back never stacks a
     // second one on the first.
@@ -150,58 +131,19 @@ void SPWTeacherCenterViewController::updatevView() {
     m_auditBadge->raise();
 }
 
-void SPWTeacherCenterViewController::Back() {
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
-}
-
 void SPWTeacherCenterViewController::Edit() {
-    SPWCenterPage::push(Storyboard::instantiate(QStringLiteral("Leader"),
-                                                QStringLiteral("SPWEditInfoViewController")),
-                        this);
+    pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController"));
 }
 
 void SPWTeacherCenterViewController::bindSchollAction() {
-    SPWCenterPage::push(
-        Storyboard::instantiate(QStringLiteral("Login"),
-                                QStringLiteral("SPWTeacherInputInviteCodeViewController")),
-        this);
-}
-
-int SPWTeacherCenterViewController::numberOfSections(TableView*) {
-    return SectionCount;
-}
-
-int SPWTeacherCenterViewController::numberOfRows(TableView*, int section) {
-    return section == ClassSection ? ClassRowCount : 1;
-}
-
-TableViewCell* SPWTeacherCenterViewController::cellForRow(TableView*, const IndexPath& indexPath) {
-    switch (indexPath.section) {
-    case ProfileSection:
-        return m_profile.cell;
-    case ClassSection:
-        return m_classCells.value(indexPath.row);
-    default:
-        return m_settingsCell;
-    }
-}
-
-qreal SPWTeacherCenterViewController::heightForRow(TableView*, const IndexPath& indexPath) {
-    return indexPath.section == ProfileSection ? SPWCenterPage::ProfileHeight
-                                               : SPWCenterPage::EntryHeight;
-}
-
-qreal SPWTeacherCenterViewController::heightForHeader(TableView*, int section) {
-    return section == ProfileSection ? 0 : 12;
+    pushStoryboard(QStringLiteral("Login"),
+                   QStringLiteral("SPWTeacherInputInviteCodeViewController"));
 }
 
 void SPWTeacherCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
-        SPWCenterPage::push(Storyboard::instantiate(QStringLiteral("Leader"),
-                                                    QStringLiteral("SPWSettingsViewController")),
-                            this);
+        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
         return;
     }
     if (indexPath.section != ClassSection)
@@ -223,14 +165,12 @@ void SPWTeacherCenterViewController::open(int row) {
     const std::shared_ptr<SPWUserInfo> user = currentUser();
     switch (row) {
     case InviteRow:
-        SPWCenterPage::push(Storyboard::instantiate(QStringLiteral("Login"),
-                                                    QStringLiteral("SPWInviteCodeViewController")),
-                            this);
+        pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
         break;
     case BusRow: {
         auto* bus = new SPWBusScheduleViewController;
         bus->setSchoolID(user->schoolID());
-        SPWCenterPage::push(bus, this);
+        push(bus);
         break;
     }
     case TimetableRow: {
@@ -238,7 +178,7 @@ void SPWTeacherCenterViewController::open(int row) {
             QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
         if (timetable)
             timetable->setClassId(user->classID());
-        SPWCenterPage::push(timetable, this);
+        push(timetable);
         break;
     }
     default:

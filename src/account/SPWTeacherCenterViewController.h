@@ -1,10 +1,8 @@
 #pragma once
 
-#include "account/SPWCenterPage.h"
-#include "platform/foundation/JsonModel.h"
-#include "platform/ui/TableViewController.h"
+#include "account/SPWCenterViewController.h"
 
-#include <QList>
+#include <optional>
 
 class SPWUserInfo;
 
@@ -12,11 +10,11 @@ class SPWUserInfo;
 // "审核中" while the director has not approved the teacher yet), or the button that joins a
 // school; then the class's entries (inviting parents, the school bus, the timetable) and the
 // settings. The class entries refuse with a fixed text instead of hiding.
-class SPWTeacherCenterViewController : public TableViewController {
+class SPWTeacherCenterViewController : public SPWCenterViewController {
     Q_OBJECT
 public:
-    enum Section { ProfileSection, ClassSection, SettingsSection, SectionCount };
-    enum ClassRow { InviteRow, BusRow, TimetableRow, ClassRowCount };
+    enum Section { ProfileSection, ClassSection, SettingsSection };
+    enum ClassRow { InviteRow, BusRow, TimetableRow };
 
     explicit SPWTeacherCenterViewController(QObject* parent = nullptr);
 
@@ -25,43 +23,27 @@ public:
         m_propClassIsGraduation = propClassIsGraduation;
     }
 
-    SPWHeadButton* headIcon() const { return m_profile.headIcon; }
-    Label* nameLabel() const { return m_profile.nameLabel; }
-    Label* schoolNameLabel() const { return m_profile.schoolNameLabel; }
-    Button* bindSchoolButton() const { return m_profile.actionButton; }
+    Button* bindSchoolButton() const { return profileButton(); }
     // The "审核中" badge, once the header has shown a teacher who awaits approval.
     Label* auditBadge() const { return m_auditBadge; }
-    Button* editButton() const { return m_topBar.edit; }
-    Button* backButton() const { return m_topBar.back; }
 
-    // What a class entry answers instead of opening, for a teacher who is not yet graduated:
+    // What a class entry answers instead of opening, for a class that has not graduated;
     // nothing when it opens.
     static std::optional<QString> refusal(int row, const SPWUserInfo& user);
 
-    void Back();
-    void Edit();
+    void Edit() override;
     void bindSchollAction();
 
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
-    qreal heightForHeader(TableView* tableView, int section) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void updatevView();
     void open(int row);
 
     bool m_propClassIsGraduation = false;
-    SPWCenterPage::TopBar m_topBar;
-    SPWCenterPage::Profile m_profile;
-    QList<TableViewCell*> m_classCells;
-    TableViewCell* m_settingsCell = nullptr;
     Label* m_auditBadge = nullptr;
 };

@@ -485,6 +485,23 @@ QList<Stop> stops() {
                                                  s->setTeacherId(QStringLiteral("1002"));
                                                  s->setPropIsAudio(false);
                                              })}},
+        // The newcomer who waits for the director's decision, as the class page opens them.
+        {"director",
+         "SPWTeacherInfoViewController",
+         {open<SPWTeacherInfoViewController>(
+             "Teacher", "SPWTeacherInfoViewController",
+             [](auto* s, Tour& t) {
+                 const OptionalString school = t.user()->schoolID();
+                 s->setTeacherId(t.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
+                     for (const DemoSchool::User& u : demo.users) {
+                         if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
+                             return u.uid;
+                     }
+                     return QString();
+                 }));
+                 s->setPropIsAudio(true);
+             })},
+         "TeacherInfo-waiting"},
         {"director", "SPWEvaluateListViewController", {code<SPWEvaluateListViewController>()}},
         // Made in code by the director's home, which pushes it with nothing set.
         {"director",
