@@ -113,6 +113,10 @@ void SPWCenterViewController::viewWillDisappear(bool animated) {
         navigation->setNavigationBarHidden(false, animated);
 }
 
+void SPWCenterViewController::addProfileSpacer() {
+    m_sections.first().append(makeSpacer());
+}
+
 void SPWCenterViewController::addSection(const QList<TableViewCell*>& rows) {
     m_sections.append(rows);
 }

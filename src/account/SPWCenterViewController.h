@@ -47,6 +47,8 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // Ends the profile's group with a spacer row.
+    void addProfileSpacer();
     // Adds a section of entries after the ones already there.
     void addSection(const QList<TableViewCell*>& rows);
     // A white entry row: icon, title and the arrow; `divider` draws the line under it.

@@ -1,9 +1,12 @@
 #include "account/SPWEditInfoViewController.h"
+#include "account/SPWEditSchoolViewController.h"
+#include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWParentCenterViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
 #include "family/SPWChildListViewController.h"
 #include "models/SPWParentHood.h"
+#include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,6 +23,8 @@
 #include "platform/ui/Window.h"
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
+#include "school/SPWDirectorViewModel.h"
+#include "school/SPWEditClassViewController.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -99,6 +104,16 @@ QJsonObject teacherRecord(const QString& auditStatus,
             {"lifeRecordCount", "18"},
             {"growRecordCount", 6},
             {"auditStatus", auditStatus}};
+}
+const QString SchoolRoute = QStringLiteral("/api/school/GetSchoolInfo");
+
+// The director's school as the server sends it, with this many classes.
+FixtureReply schoolReply(int classes, const QString& name = QStringLiteral("阳光幼儿园")) {
+    QJsonArray list;
+    for (int i = 0; i < classes; ++i)
+        list.append(QJsonObject{{"classId", QString::number(31 + i)},
+                                {"className", QStringLiteral("小%1班").arg(i + 1)}});
+    return FixtureServer::envelope(0, QJsonObject{{"schoolName", name}, {"class", list}});
 }
 } // namespace
 
@@ -536,6 +551,103 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"用户不存在"});
         QCOMPARE(info->tableView()->numberOfRows(0), 0);
         QVERIFY(!info->navigationItem()->rightBarButtonItem());
+    }
+    // Every entry of the director's centre: the school's entries need a school, the teachers'
+    // invitation needs a class as well; the spacer rows do nothing.
+    void directorEntries_data() {
+        QTest::addColumn<QString>("schoolID");
+        QTest::addColumn<int>("classes");
+        QTest::addColumn<IndexPath>("row");
+        QTest::addColumn<Outcome>("outcome");
+        const QString noSchool = "您还未创建幼儿园";
+        for (int row = 0; row < 5; ++row)
+            QTest::addRow("no school: row %d", row)
+                << "0" << 0 << IndexPath{1, row} << says(noSchool);
+        QTest::newRow("no school: settings")
+            << "0" << 0 << IndexPath{2, 0} << opens("SPWSettingsViewController");
+        QTest::newRow("no class: my school")
+            << "7" << 0 << IndexPath{1, 0} << opens("SPWEditSchoolViewController");
+        QTest::newRow("no class: class management")
+            << "7" << 0 << IndexPath{1, 1} << opens("SPWEditClassViewController");
+        QTest::newRow("no class: invitation")
+            << "7" << 0 << IndexPath{1, 2} << says("您还没有班级，不能邀请老师，请先创建班级");
+        QTest::newRow("no class: cookbook")
+            << "7" << 0 << IndexPath{1, 3} << opens("SPWRecipeViewController");
+        QTest::newRow("no class: bus")
+            << "7" << 0 << IndexPath{1, 4} << opens("SPWBusScheduleViewController");
+        QTest::newRow("two classes: invitation")
+            << "7" << 2 << IndexPath{1, 2} << opens("SPWInviteCodeViewController");
+    }
+    void directorEntries() {
+        QFETCH(QString, schoolID);
+        QFETCH(int, classes);
+        QFETCH(IndexPath, row);
+        QFETCH(Outcome, outcome);
+        logIn(Who{"0", schoolID, "0"});
+        m_fixture->server().setReply("GET", SchoolRoute, schoolReply(classes));
+        auto model = std::make_shared<SPWDirectorViewModel>();
+        auto* center = new SPWLeaderCenterViewController;
+        center->setViewModel(model);
+        show(center);
+        QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 1));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QCOMPARE(model->countOfClass(), classes);
+        checkTap(center, row, outcome);
+        ViewController* top = m_navigation->topViewController();
+        if (auto* classList = qobject_cast<SPWEditClassViewController*>(top))
+            QCOMPARE(classList->editMode(), 1u);
+        if (auto* bus = qobject_cast<SPWBusScheduleViewController*>(top))
+            QCOMPARE(bus->schoolID(), OptionalString(schoolID));
+        // The school the centre shows is the one handed on to be edited.
+        if (auto* school = qobject_cast<SPWEditSchoolViewController*>(top))
+            QCOMPARE(school->schoolInfo(), model->schoolInfo());
+    }
+
+    // The header: the create button without a school, else the school's name from the shared
+    // view model, reloaded at each appearance; the spacer rows keep the groups apart.
+    void directorHeader() {
+        logIn(Who{"0", "0", "0"});
+        m_fixture->server().queueReplies("GET", SchoolRoute,
+                                         {schoolReply(0), schoolReply(1, "彩虹幼儿园")});
+        auto model = std::make_shared<SPWDirectorViewModel>();
+        auto* center = new SPWLeaderCenterViewController;
+        center->setViewModel(model);
+        show(center);
+        QVERIFY(m_navigation->isNavigationBarHidden());
+        QVERIFY(center->createSchoolButton()->isVisible());
+        QVERIFY(!center->schoolNameLabel()->isVisible());
+        QCOMPARE(center->tableView()->rectForRow({0, 1}).height(), 20.0);
+        QCOMPARE(center->tableView()->rectForRow({1, 5}).height(), 20.0);
+        QCOMPARE(center->tableView()->rectForRow({2, 1}).height(), 20.0);
+        QCOMPARE(center->tableView()->rectForRow({1, 4}).height(), 45.0);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(Finger::tap(center->createSchoolButton()));
+        QCOMPARE(topClass(), QString("SPWCreateGardenViewController"));
+
+        // The school was created meanwhile: back on the centre, its name comes with the reply.
+        logIn(Who{"0", "7", "0"});
+        m_navigation->popViewController(false);
+        QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 2));
+        QTRY_COMPARE(center->schoolNameLabel()->text(), QString("彩虹幼儿园"));
+        QVERIFY(center->schoolNameLabel()->isVisible());
+        QVERIFY(!center->createSchoolButton()->isVisible());
+        QCOMPARE(model->countOfClass(), 1);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(ScreenCheck::capture("director-center"));
+        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+
+        // A failed reload keeps what the header shows and says nothing.
+        m_fixture->server().setReply("GET", SchoolRoute,
+                                     FixtureServer::envelope(1004, QJsonValue::Undefined));
+        QVERIFY(Finger::tap(center->editButton()));
+        auto* edit = qobject_cast<SPWEditInfoViewController*>(m_navigation->topViewController());
+        QVERIFY(edit);
+        QCOMPARE(edit->schoolInfo(), model->schoolInfo());
+        m_navigation->popViewController(false);
+        QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 3));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QCOMPARE(center->schoolNameLabel()->text(), QString("彩虹幼儿园"));
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
     }
 };
 

@@ -85,7 +85,6 @@ namespace {
 const QStringList NotYetBuilt = {
     // clang-format off
     "SPWDirectorViewController",
-    "SPWLeaderCenterViewController",
     "SPWRecipeViewController",
     // clang-format on
 };
@@ -209,6 +208,17 @@ Step tap(const QString& objectName) {
     };
 }
 
+// A finger on the right item of the navigation bar of the screen on top.
+Step rightBarItem() {
+    return [](Tour& tour) {
+        BarButtonItem* item = tour.top()->navigationItem()->rightBarButtonItem();
+        if (!item)
+            return tour.fail(QStringLiteral("no right bar item on %1")
+                                 .arg(tour.top()->metaObject()->className()));
+        item->trigger();
+    };
+}
+
 // A finger on a kind of the teacher's life-record overview.
 Step tapRecordKind(int row) {
     return [row](Tour& tour) {
@@ -307,21 +317,10 @@ QString pictureName(const Stop& stop) {
 // Every screen each identity reaches, and how.
 QList<Stop> stops() {
     const Step leaderCenter = open("Leader", "SPWLeaderCenterViewController");
-    const Step teacherCenter = segue("SPWTeacherCenterSegue");
-    const Step parentCenter =
-        segue<SPWParentCenterViewController>("SPWParentCenterSegue", [](auto* s, Tour& t) {
-            const QJsonObject child = t.currentChild();
-            s->setChildInfo(child);
-            s->setChildAuditState(child.value("status").toString() == "1" &&
-                                  child.value("relationStatus").toString() == "1");
-        });
+    // The homes' centre item, on the right of the bar.
+    const Step teacherCenter = rightBarItem();
+    const Step parentCenter = rightBarItem();
     const Step messages = open("Leader", "SPWMessageViewController");
-    const Step settings = open("Leader", "SPWSettingsViewController");
-    const Step bus = code<SPWBusScheduleViewController>(
-        [](auto* s, Tour& t) { s->setSchoolID(t.user()->schoolID()); });
-    const Step timetable = open<SPWClassScheduleViewController>(
-        "Parent", "SPWClassScheduleViewController",
-        [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
     const Step switchIdentity = open<SPWSelectIdentityViewController>(
         "Login", "SPWSelectIdentityViewController",
         [](auto* s, Tour&) { s->setPropChangeIdentify(true); });
@@ -440,44 +439,25 @@ QList<Stop> stops() {
          "SPWPostMessageViewController",
          {messages, open("Leader", "SPWPostMessageViewController")}},
         {"director", "SPWLeaderCenterViewController", {leaderCenter}},
-        {"director",
-         "SPWEditSchoolViewController",
-         {leaderCenter, segue<SPWEditSchoolViewController>(
-                            "SPWMySchoolSegue",
-                            [](auto* s, Tour& t) {
-                                const QString schoolId = t.user()->schoolID().value_or(QString());
-                                const QJsonObject school = t.read<QJsonObject>(
-                                    [&](const DemoSchool& demo, const DemoJson& json) {
-                                        const DemoSchool::Garden* garden = demo.garden(schoolId);
-                                        return garden ? json.school(*garden) : QJsonObject();
-                                    });
-                                s->setSchoolInfo(JsonModel::model<SPWSchoolInfo>(school));
-                            })}},
-        {"director",
-         "SPWEditInfoViewController",
-         {leaderCenter, open("Leader", "SPWEditInfoViewController")}},
-        {"director",
-         "SPWEditClassViewController",
-         {leaderCenter,
-          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
-                                           [](auto* s, Tour&) { s->setEditMode(1); })}},
-        {"director",
-         "SPWInviteCodeViewController",
-         {leaderCenter,
-          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
-                                           [](auto* s, Tour&) { s->setEditMode(1); }),
-          segue("LeaderInviteCodeSegue")}},
-        {"director",
-         "SPWRecipeViewController",
-         {leaderCenter, open("Leader", "SPWRecipeViewController")}},
-        {"director", "SPWBusScheduleViewController", {leaderCenter, bus}},
+        {"director", "SPWEditSchoolViewController", {leaderCenter, tap("mySchoolRow")}},
+        {"director", "SPWEditInfoViewController", {leaderCenter, tap("centerEditButton")}},
+        {"director", "SPWEditClassViewController", {leaderCenter, tap("classesRow")}},
+        {"director", "SPWInviteCodeViewController", {leaderCenter, tap("inviteTeacherRow")}},
+        {"director", "SPWRecipeViewController", {leaderCenter, tap("recipeRow")}},
+        {"director", "SPWBusScheduleViewController", {leaderCenter, tap("busRow")}},
         {"director",
          "SPWCreateGardenViewController",
          {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
-        {"director", "SPWSettingsViewController", {leaderCenter, settings}},
-        {"director", "SPWDirectorPushViewController", {leaderCenter, settings, tap("pushRow")}},
-        {"director", "SPWBindingTelViewController", {leaderCenter, settings, tap("bindingTelRow")}},
-        {"director", "SPWSelectIdentityViewController", {leaderCenter, settings, switchIdentity}},
+        {"director", "SPWSettingsViewController", {leaderCenter, tap("settingsRow")}},
+        {"director",
+         "SPWDirectorPushViewController",
+         {leaderCenter, tap("settingsRow"), tap("pushRow")}},
+        {"director",
+         "SPWBindingTelViewController",
+         {leaderCenter, tap("settingsRow"), tap("bindingTelRow")}},
+        {"director",
+         "SPWSelectIdentityViewController",
+         {leaderCenter, tap("settingsRow"), switchIdentity}},
         {"director",
          "SPWTeacherInfoViewController",
          {open<SPWTeacherInfoViewController>("Teacher", "SPWTeacherInfoViewController",
