@@ -41,6 +41,8 @@ Label* profileLabel(QWidget* parent, const char* name, int pixels, bool bold, in
 SPWCenterViewController::SPWCenterViewController(const QString& actionTitle, QObject* parent)
     : TableViewController(parent)
     , m_actionTitle(actionTitle) {
+    // Not shown while the band stands in for the bar; the screen keeps its name all the same.
+    setTitle(QStringLiteral("个人中心"));
 }
 
 void SPWCenterViewController::viewDidLoad() {

@@ -33,7 +33,6 @@ bool hasSchool(const SPWUserInfo& user) {
 
 SPWLeaderCenterViewController::SPWLeaderCenterViewController(QObject* parent)
     : SPWCenterViewController(QStringLiteral("创建幼儿园"), parent) {
-    setTitle(QString());
 }
 
 std::optional<QString> SPWLeaderCenterViewController::refusal(int row, const SPWUserInfo& user,
