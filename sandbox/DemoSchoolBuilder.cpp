@@ -232,10 +232,12 @@ private:
         u.identity = identity;
         u.name = name;
         u.gender = QString::fromLatin1(gender);
-        u.mobile = mobile.isEmpty() ? QStringLiteral("1%1000%2")
-                                          .arg(identity == QLatin1String("1") ? 37 : 39)
-                                          .arg(u.uid.rightJustified(5, QLatin1Char('0')))
-                                    : mobile;
+        // Eleven digits: "1", the network, "000" and the uid ("%1000%2" would read as %10).
+        u.mobile = mobile.isEmpty()
+                       ? QStringLiteral("1%1%2")
+                             .arg(identity == QLatin1String("1") ? 37 : 39)
+                             .arg(QStringLiteral("000") + u.uid.rightJustified(5, QLatin1Char('0')))
+                       : mobile;
         u.telephone = u.mobile;
         u.passwordHash = DemoSchoolBuilder::passwordHash();
         u.token = QStringLiteral("sandbox-token-") + u.uid;

@@ -1,5 +1,179 @@
 #include "account/SPWLeaderCenterViewController.h"
 
+#include "account/SPWEditInfoViewController.h"
+#include "account/SPWEditSchoolViewController.h"
+#include "models/SPWSchoolInfo.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "school/SPWBusScheduleViewController.h"
+#include "school/SPWDirectorViewModel.h"
+#include "school/SPWEditClassViewController.h"
+#include "widgets/SPWHeadButton.h"
+#include "widgets/SPWProgressHUD.h"
+
+#include <QPointer>
+
+namespace {
+std::shared_ptr<SPWUserInfo> currentUser() {
+    std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+    return user ? user : std::make_shared<SPWUserInfo>();
+}
+
+// "0" is the server's word for no school; a value that never came means the same.
+bool hasSchool(const SPWUserInfo& user) {
+    const OptionalString id = user.schoolID();
+    return id && !id->isEmpty() && *id != QLatin1String("0");
+}
+} // namespace
+
 SPWLeaderCenterViewController::SPWLeaderCenterViewController(QObject* parent)
-    : SPWPlaceholderViewController(QStringLiteral("个人中心"), parent) {
+    : SPWCenterViewController(QStringLiteral("创建幼儿园"), parent) {
+}
+
+std::optional<QString> SPWLeaderCenterViewController::refusal(int row, const SPWUserInfo& user,
+                                                              int countOfClass) {
+    if (row < MySchoolRow || row > BusRow)
+        return std::nullopt;
+    if (!hasSchool(user))
+        return QStringLiteral("您还未创建幼儿园");
+    if (row == InviteRow && countOfClass <= 0)
+        return QStringLiteral("您还没有班级，不能邀请老师，请先创建班级");
+    return std::nullopt;
+}
+
+void SPWLeaderCenterViewController::viewDidLoad() {
+    SPWCenterViewController::viewDidLoad();
+    if (!m_viewModel)
+        m_viewModel = std::make_shared<SPWDirectorViewModel>();
+    QPointer<SPWLeaderCenterViewController> weakSelf(this);
+    createSchoolButton()->addTouchUpInside([weakSelf] {
+        if (weakSelf)
+            weakSelf->createSchoolAction();
+    });
+    // The profile's group ends with a spacer row, as each group below does.
+    addProfileSpacer();
+    addSection({
+        makeEntry("mySchoolRow", QStringLiteral("center-school"), QStringLiteral("我的幼儿园")),
+        makeEntry("classesRow", QStringLiteral("center-classes"), QStringLiteral("班级管理")),
+        makeEntry("inviteTeacherRow", QStringLiteral("center-invite"), QStringLiteral("邀请老师")),
+        makeEntry("recipeRow", QStringLiteral("center-cookbook"), QStringLiteral("每日食谱")),
+        makeEntry("busRow", QStringLiteral("center-bus"), QStringLiteral("校车信息"), false),
+        makeSpacer(),
+    });
+    addSection({
+        makeEntry("settingsRow", QStringLiteral("center-settings"), QStringLiteral("设置"), false),
+        makeSpacer(),
+    });
+}
+
+void SPWLeaderCenterViewController::viewWillAppear(bool animated) {
+    SPWCenterViewController::viewWillAppear(animated);
+    loadSchoolInfo();
+    updatevView();
+    tableView()->reloadData();
+}
+
+void SPWLeaderCenterViewController::loadSchoolInfo() {
+    spw_showProgress(this);
+    QPointer<SPWLeaderCenterViewController> weakSelf(this);
+    m_viewModel->loadSchoolInfoWithCompletionHandler(
+        [weakSelf](const std::optional<QString>& message) {
+            if (!weakSelf)
+                return;
+            spw_hideProgress(weakSelf);
+            // A failure keeps what the header shows; its text is not shown.
+            if (message)
+                return;
+            weakSelf->updatevView();
+            weakSelf->tableView()->reloadData();
+        });
+}
+
+void SPWLeaderCenterViewController::updatevView() {
+    const std::shared_ptr<SPWUserInfo> user = currentUser();
+    headIcon()->loadAvatar(user->headIcon() ? user->headIcon()->toString() : QString());
+    nameLabel()->setText(user->name().value_or(QString()));
+    const std::shared_ptr<SPWSchoolInfo> school = m_viewModel->schoolInfo();
+    schoolNameLabel()->setText(school ? school->name().value_or(QString()) : QString());
+    const bool joined = hasSchool(*user);
+    createSchoolButton()->setVisible(!joined);
+    schoolNameLabel()->setVisible(joined);
+}
+
+void SPWLeaderCenterViewController::Edit() {
+    auto* info = qobject_cast<SPWEditInfoViewController*>(Storyboard::instantiate(
+        QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController")));
+    if (info)
+        info->setSchoolInfo(m_viewModel->schoolInfo());
+    push(info);
+}
+
+void SPWLeaderCenterViewController::createSchoolAction() {
+    pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
+}
+
+qreal SPWLeaderCenterViewController::heightForHeader(TableView*, int) {
+    // The groups keep apart by their spacer rows.
+    return 0;
+}
+
+void SPWLeaderCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
+    table->deselectRow(indexPath, false);
+    if (indexPath.section == SettingsSection) {
+        if (indexPath.row == 0)
+            pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
+        return;
+    }
+    if (indexPath.section != SchoolSection || indexPath.row == SchoolSpacerRow)
+        return;
+    if (const std::optional<QString> refused =
+            refusal(indexPath.row, *currentUser(), m_viewModel->countOfClass())) {
+        spw_showToastMessage(*refused, this);
+        return;
+    }
+    open(indexPath.row);
+}
+
+void SPWLeaderCenterViewController::open(int row) {
+    switch (row) {
+    case MySchoolRow:
+        performSegue(QStringLiteral("SPWMySchoolSegue"));
+        break;
+    case ClassesRow: {
+        auto* classes = qobject_cast<SPWEditClassViewController*>(Storyboard::instantiate(
+            QStringLiteral("Login"), QStringLiteral("SPWEditClassViewController")));
+        if (classes)
+            classes->setEditMode(1);
+        push(classes);
+        break;
+    }
+    case InviteRow:
+        pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
+        break;
+    case RecipeRow:
+        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWRecipeViewController"));
+        break;
+    case BusRow: {
+        auto* bus = new SPWBusScheduleViewController;
+        bus->setSchoolID(currentUser()->schoolID());
+        push(bus);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SPWLeaderCenterViewController::prepareForSegue(const StoryboardSegue& segue,
+                                                    const QVariant& sender) {
+    SPWCenterViewController::prepareForSegue(segue, sender);
+    if (segue.identifier() != QLatin1String("SPWMySchoolSegue"))
+        return;
+    if (auto* school = qobject_cast<SPWEditSchoolViewController*>(segue.destination()))
+        school->setSchoolInfo(m_viewModel->schoolInfo());
 }

@@ -85,11 +85,7 @@ namespace {
 const QStringList NotYetBuilt = {
     // clang-format off
     "SPWDirectorViewController",
-    "SPWLeaderCenterViewController",
-    "SPWParentCenterViewController",
     "SPWRecipeViewController",
-    "SPWTeacherCenterViewController",
-    "SPWTeacherInfoViewController",
     // clang-format on
 };
 
@@ -212,6 +208,17 @@ Step tap(const QString& objectName) {
     };
 }
 
+// A finger on the right item of the navigation bar of the screen on top.
+Step rightBarItem() {
+    return [](Tour& tour) {
+        BarButtonItem* item = tour.top()->navigationItem()->rightBarButtonItem();
+        if (!item)
+            return tour.fail(QStringLiteral("no right bar item on %1")
+                                 .arg(tour.top()->metaObject()->className()));
+        item->trigger();
+    };
+}
+
 // A finger on a kind of the teacher's life-record overview.
 Step tapRecordKind(int row) {
     return [row](Tour& tour) {
@@ -310,29 +317,16 @@ QString pictureName(const Stop& stop) {
 // Every screen each identity reaches, and how.
 QList<Stop> stops() {
     const Step leaderCenter = open("Leader", "SPWLeaderCenterViewController");
-    const Step teacherCenter = segue("SPWTeacherCenterSegue");
-    const Step parentCenter =
-        segue<SPWParentCenterViewController>("SPWParentCenterSegue", [](auto* s, Tour& t) {
-            const QJsonObject child = t.currentChild();
-            s->setChildInfo(child);
-            s->setChildAuditState(child.value("status").toString() == "1" &&
-                                  child.value("relationStatus").toString() == "1");
-        });
+    // The homes' centre item, on the right of the bar.
+    const Step teacherCenter = rightBarItem();
+    const Step parentCenter = rightBarItem();
     const Step messages = open("Leader", "SPWMessageViewController");
-    const Step settings = open("Leader", "SPWSettingsViewController");
-    const Step bus = code<SPWBusScheduleViewController>(
-        [](auto* s, Tour& t) { s->setSchoolID(t.user()->schoolID()); });
-    const Step timetable = open<SPWClassScheduleViewController>(
-        "Parent", "SPWClassScheduleViewController",
-        [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
     const Step switchIdentity = open<SPWSelectIdentityViewController>(
         "Login", "SPWSelectIdentityViewController",
         [](auto* s, Tour&) { s->setPropChangeIdentify(true); });
     const Step leaveList = segue<SPWLeaveListViewController>(
         "SPWLeaveListSegue", [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
     const Step childDetail = tapChildTile(false);
-    const Step relationList = segue<SPWRelationListViewController>(
-        "SPWRelationListSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
     const Step leaveRecord = open<SPWLeaveRecordViewController>(
         "Parent", "SPWLeaveRecordViewController",
         [](auto* s, Tour& t) { s->setChildId(t.user()->nowChildID()); });
@@ -445,44 +439,25 @@ QList<Stop> stops() {
          "SPWPostMessageViewController",
          {messages, open("Leader", "SPWPostMessageViewController")}},
         {"director", "SPWLeaderCenterViewController", {leaderCenter}},
-        {"director",
-         "SPWEditSchoolViewController",
-         {leaderCenter, segue<SPWEditSchoolViewController>(
-                            "SPWMySchoolSegue",
-                            [](auto* s, Tour& t) {
-                                const QString schoolId = t.user()->schoolID().value_or(QString());
-                                const QJsonObject school = t.read<QJsonObject>(
-                                    [&](const DemoSchool& demo, const DemoJson& json) {
-                                        const DemoSchool::Garden* garden = demo.garden(schoolId);
-                                        return garden ? json.school(*garden) : QJsonObject();
-                                    });
-                                s->setSchoolInfo(JsonModel::model<SPWSchoolInfo>(school));
-                            })}},
-        {"director",
-         "SPWEditInfoViewController",
-         {leaderCenter, open("Leader", "SPWEditInfoViewController")}},
-        {"director",
-         "SPWEditClassViewController",
-         {leaderCenter,
-          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
-                                           [](auto* s, Tour&) { s->setEditMode(1); })}},
-        {"director",
-         "SPWInviteCodeViewController",
-         {leaderCenter,
-          open<SPWEditClassViewController>("Login", "SPWEditClassViewController",
-                                           [](auto* s, Tour&) { s->setEditMode(1); }),
-          segue("LeaderInviteCodeSegue")}},
-        {"director",
-         "SPWRecipeViewController",
-         {leaderCenter, open("Leader", "SPWRecipeViewController")}},
-        {"director", "SPWBusScheduleViewController", {leaderCenter, bus}},
+        {"director", "SPWEditSchoolViewController", {leaderCenter, tap("mySchoolRow")}},
+        {"director", "SPWEditInfoViewController", {leaderCenter, tap("centerEditButton")}},
+        {"director", "SPWEditClassViewController", {leaderCenter, tap("classesRow")}},
+        {"director", "SPWInviteCodeViewController", {leaderCenter, tap("inviteTeacherRow")}},
+        {"director", "SPWRecipeViewController", {leaderCenter, tap("recipeRow")}},
+        {"director", "SPWBusScheduleViewController", {leaderCenter, tap("busRow")}},
         {"director",
          "SPWCreateGardenViewController",
          {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
-        {"director", "SPWSettingsViewController", {leaderCenter, settings}},
-        {"director", "SPWDirectorPushViewController", {leaderCenter, settings, tap("pushRow")}},
-        {"director", "SPWBindingTelViewController", {leaderCenter, settings, tap("bindingTelRow")}},
-        {"director", "SPWSelectIdentityViewController", {leaderCenter, settings, switchIdentity}},
+        {"director", "SPWSettingsViewController", {leaderCenter, tap("settingsRow")}},
+        {"director",
+         "SPWDirectorPushViewController",
+         {leaderCenter, tap("settingsRow"), tap("pushRow")}},
+        {"director",
+         "SPWBindingTelViewController",
+         {leaderCenter, tap("settingsRow"), tap("bindingTelRow")}},
+        {"director",
+         "SPWSelectIdentityViewController",
+         {leaderCenter, tap("settingsRow"), switchIdentity}},
         {"director",
          "SPWTeacherInfoViewController",
          {open<SPWTeacherInfoViewController>("Teacher", "SPWTeacherInfoViewController",
@@ -490,6 +465,23 @@ QList<Stop> stops() {
                                                  s->setTeacherId(QStringLiteral("1002"));
                                                  s->setPropIsAudio(false);
                                              })}},
+        // The newcomer who waits for the director's decision, as the class page opens them.
+        {"director",
+         "SPWTeacherInfoViewController",
+         {open<SPWTeacherInfoViewController>(
+             "Teacher", "SPWTeacherInfoViewController",
+             [](auto* s, Tour& t) {
+                 const OptionalString school = t.user()->schoolID();
+                 s->setTeacherId(t.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
+                     for (const DemoSchool::User& u : demo.users) {
+                         if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
+                             return u.uid;
+                     }
+                     return QString();
+                 }));
+                 s->setPropIsAudio(true);
+             })},
+         "TeacherInfo-waiting"},
         {"director", "SPWEvaluateListViewController", {code<SPWEvaluateListViewController>()}},
         // Made in code by the director's home, which pushes it with nothing set.
         {"director",
@@ -546,26 +538,27 @@ QList<Stop> stops() {
         {"teacher",
          "SPWPostMessageViewController",
          {messages, open("Leader", "SPWPostMessageViewController")}},
-        {"teacher", "SPWClassScheduleViewController", {teacherCenter, timetable}},
-        {"teacher", "SPWBusScheduleViewController", {teacherCenter, bus}},
-        {"teacher",
-         "SPWInviteCodeViewController",
-         {teacherCenter, open("Login", "SPWInviteCodeViewController")}},
+        {"teacher", "SPWClassScheduleViewController", {teacherCenter, tap("timetableRow")}},
+        {"teacher", "SPWBusScheduleViewController", {teacherCenter, tap("busRow")}},
+        {"teacher", "SPWInviteCodeViewController", {teacherCenter, tap("inviteRow")}},
+        {"teacher", "SPWTeacherInfoViewController", {tap("teacherTile0")}},
         {"teacher",
          "SPWReviewListViewController",
          {teacherCenter, open("Parent", "SPWReviewListViewController")}},
-        {"teacher",
-         "SPWEditInfoViewController",
-         {teacherCenter, open("Leader", "SPWEditInfoViewController")}},
+        {"teacher", "SPWEditInfoViewController", {teacherCenter, tap("centerEditButton")}},
         {"teacher",
          "SPWTeacherInputInviteCodeViewController",
-         {teacherCenter, open("Login", "SPWTeacherInputInviteCodeViewController")}},
-        {"teacher", "SPWSettingsViewController", {teacherCenter, settings}},
-        {"teacher", "SPWTeacherPushViewController", {teacherCenter, settings, tap("pushRow")}},
-        {"teacher", "SPWFeedbackViewController", {teacherCenter, settings, tap("feedbackRow")}},
+         {teacherCenter, tap("settingsRow"), tap("relinkSchoolRow")}},
+        {"teacher", "SPWSettingsViewController", {teacherCenter, tap("settingsRow")}},
+        {"teacher",
+         "SPWTeacherPushViewController",
+         {teacherCenter, tap("settingsRow"), tap("pushRow")}},
+        {"teacher",
+         "SPWFeedbackViewController",
+         {teacherCenter, tap("settingsRow"), tap("feedbackRow")}},
         {"teacher",
          "SPWInputTeacherInfoViewController",
-         {teacherCenter, settings, switchIdentity,
+         {teacherCenter, tap("settingsRow"), switchIdentity,
           open<SPWInputTeacherInfoViewController>(
               "Login", "SPWInputTeacherInfoViewController",
               [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
@@ -573,16 +566,10 @@ QList<Stop> stops() {
         // The parent.
         {"parent", "SPWParentHomeViewController", {}},
         {"parent", "SPWParentCenterViewController", {parentCenter}},
-        {"parent",
-         "SPWChildListViewController",
-         {parentCenter, segue<SPWChildListViewController>("SPWChildrenListSegue",
-                                                          [](auto* s, Tour& t) {
-                                                              s->setHaveEditLimit(true);
-                                                              s->setPropParentId(t.userId());
-                                                          })}},
+        {"parent", "SPWChildListViewController", {parentCenter, tap("childrenRow")}},
         {"parent",
          "SPWInputChildInfoViewController",
-         {parentCenter, segue("SPWChildrenListSegue"),
+         {parentCenter, tap("childrenRow"),
           // A finger on the current child, the list's first row.
           [](Tour& t) {
               auto* list = qobject_cast<SPWChildListViewController*>(t.top());
@@ -593,10 +580,10 @@ QList<Stop> stops() {
                   return t.fail(QStringLiteral("the children list stayed empty"));
               list->tableView()->tapRow(IndexPath{0, 0});
           }}},
-        {"parent", "SPWRelationListViewController", {parentCenter, relationList}},
+        {"parent", "SPWRelationListViewController", {parentCenter, tap("familyRow")}},
         {"parent",
          "SPWRelationDetailViewController",
-         {parentCenter, relationList,
+         {parentCenter, tap("familyRow"),
           [](Tour& t) {
               auto* list = qobject_cast<SPWRelationListViewController*>(t.top());
               if (!list || list->tableView()->numberOfSections() == 0)
@@ -607,24 +594,30 @@ QList<Stop> stops() {
           }}},
         {"parent",
          "SPWInviteCodeViewController",
-         {parentCenter, relationList,
+         {parentCenter, tap("familyRow"),
           open<SPWInviteCodeViewController>(
               "Login", "SPWInviteCodeViewController",
               [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); })}},
-        {"parent", "SPWSchoolIntroViewController", {parentCenter, segue("SPWSchoolIntroSegue")}},
-        {"parent", "SPWContactsViewController", {parentCenter, segue("SPWContactsSegue")}},
-        {"parent", "SPWSettingsViewController", {parentCenter, settings}},
-        {"parent", "SPWParentPushViewController", {parentCenter, settings, tap("pushRow")}},
-        {"parent", "SPWAboutViewController", {parentCenter, settings, tap("aboutRow")}},
+        {"parent", "SPWSchoolIntroViewController", {parentCenter, tap("introRow")}},
+        {"parent", "SPWContactsViewController", {parentCenter, tap("contactsRow")}},
+        {"parent", "SPWSettingsViewController", {parentCenter, tap("settingsRow")}},
+        {"parent",
+         "SPWParentPushViewController",
+         {parentCenter, tap("settingsRow"), tap("pushRow")}},
+        {"parent", "SPWAboutViewController", {parentCenter, tap("settingsRow"), tap("aboutRow")}},
         {"parent",
          "SPWUserAgreementViewController",
-         {parentCenter, settings, tap("aboutRow"), tap("agreementButton")}},
+         {parentCenter, tap("settingsRow"), tap("aboutRow"), tap("agreementButton")}},
+        {"parent",
+         "SPWInputParentInfoViewController",
+         {parentCenter, tap("centerEditButton")},
+         "InputParentInfo-edit"},
         {"parent",
          "SPWParentInputInviteCodeViewController",
          {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
         {"parent",
          "SPWInputParentInfoViewController",
-         {parentCenter, settings, switchIdentity,
+         {parentCenter, tap("settingsRow"), switchIdentity,
           open<SPWInputParentInfoViewController>(
               "Login", "TestVC", [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
         {"parent", "SPWClassScheduleViewController", {tapHomeAction(QStringLiteral("课程表"))}},
