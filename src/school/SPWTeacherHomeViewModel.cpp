@@ -11,19 +11,6 @@
 #include <algorithm>
 
 namespace {
-// A text as the server may send it: a string as it is, a number as its decimal text.
-QString textOf(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return Values::describe(value);
-    return QString();
-}
-
-QUrl addressOf(const QString& text) {
-    return text.isEmpty() ? QUrl() : QUrl(text);
-}
-
 qint64 birthdayOf(const QJsonObject& child) {
     return Values::integerValue(child.value(QStringLiteral("birthday")));
 }
@@ -111,80 +98,6 @@ void SPWTeacherHomeViewModel::generateBirthdayNote() {
     m_birthdayString = entries.isEmpty()
                            ? std::nullopt
                            : std::optional<QString>(entries.join(QStringLiteral("; ")));
-}
-
-QString SPWTeacherHomeViewModel::className() const {
-    return textOf(m_classInfo.value(QStringLiteral("className")));
-}
-
-QJsonArray SPWTeacherHomeViewModel::teachers() const {
-    return m_classInfo.value(QStringLiteral("teachers")).toArray();
-}
-
-int SPWTeacherHomeViewModel::teacherCount() const {
-    return int(teachers().size());
-}
-
-QJsonObject SPWTeacherHomeViewModel::teacherAt(int index) const {
-    const QJsonArray list = teachers();
-    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForTeacherIndex(int index) const {
-    return addressOf(textOf(teacherAt(index).value(QStringLiteral("headIcon"))));
-}
-
-QString SPWTeacherHomeViewModel::nameForTeacherIndex(int index) const {
-    return textOf(teacherAt(index).value(QStringLiteral("name")));
-}
-
-QString SPWTeacherHomeViewModel::teacherIDForTeacherIndex(int index) const {
-    return textOf(teacherAt(index).value(QStringLiteral("uid")));
-}
-
-int SPWTeacherHomeViewModel::leaveCount() const {
-    return int(m_leaveList.size());
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForLeaveChildIndex(int index) const {
-    if (index < 0 || index >= leaveCount() || !m_leaveList.at(index))
-        return QUrl();
-    return addressOf(m_leaveList.at(index)->headIcon().value_or(QString()));
-}
-
-QJsonArray SPWTeacherHomeViewModel::children() const {
-    return m_classInfo.value(QStringLiteral("children")).toArray();
-}
-
-int SPWTeacherHomeViewModel::countOfChildren() const {
-    return int(children().size());
-}
-
-QString SPWTeacherHomeViewModel::currentChildCount() const {
-    const qint64 size = Values::integerValue(m_classInfo.value(QStringLiteral("childCount")));
-    const qint64 away = Values::integerValue(m_classInfo.value(QStringLiteral("leaveCount")));
-    return QStringLiteral("%1/%2").arg(size - away).arg(size);
-}
-
-QJsonObject SPWTeacherHomeViewModel::childAt(int index) const {
-    const QJsonArray list = children();
-    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
-}
-
-QString SPWTeacherHomeViewModel::childIdAtIndex(int index) const {
-    return textOf(childAt(index).value(QStringLiteral("childId")));
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForChildrenIndex(int index) const {
-    return addressOf(textOf(childAt(index).value(QStringLiteral("headIcon"))));
-}
-
-QString SPWTeacherHomeViewModel::nameForChildrenIndex(int index) const {
-    return textOf(childAt(index).value(QStringLiteral("childName")));
-}
-
-bool SPWTeacherHomeViewModel::isLeaveForChildrenIndex(int index) const {
-    return Values::truthValue(childAt(index).value(QStringLiteral("isLeave")));
 }
 
 bool SPWTeacherHomeViewModel::isAuditingForChildrenIndex(int index) const {

@@ -1,0 +1,48 @@
+#include "widgets/SPWBroadcastDot.h"
+
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetPushMessageHandler.h"
+#include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWProgressHUD.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+bool isUnread(const QJsonValue& message) {
+    const QJsonValue flag = message.toObject().value(QStringLiteral("is_read"));
+    return flag.isString() ? flag.toString() == QLatin1String("0")
+                           : flag.isDouble() && flag.toDouble() == 0;
+}
+} // namespace
+
+void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button) {
+    auto handler = std::make_shared<SPWGetPushMessageHandler>();
+    handler->setupGetMessageWithPage(0, 20);
+    QPointer<QObject> weakScreen(screen);
+    handler->setCompletionHandler(
+        [weakScreen, button](const QVariant& result, const OptionalError& error) {
+            if (!weakScreen)
+                return;
+            spw_hideProgress(weakScreen);
+            if (error) {
+                spw_showToastMessage(error->localizedDescription(), weakScreen);
+                return;
+            }
+            const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
+            QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
+            if (!target || std::none_of(messages.begin(), messages.end(), isUnread))
+                return;
+            QMetaObject::invokeMethod(
+                target,
+                [target] {
+                    if (target)
+                        target->showNewBroadcast();
+                },
+                Qt::QueuedConnection);
+        });
+    SPWSession::sharedInstance()->addHandler(handler);
+}
