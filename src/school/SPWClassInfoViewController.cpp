@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -250,7 +251,7 @@ QWidget* SPWClassInfoViewController::createClassNameView(qreal width) {
     ViewGeometry::setFrame(panel, QRectF(0, 0, width, 42));
     ViewGeometry::setBackgroundColor(panel, Qt::white);
     Button* name =
-        makeTitleButton(QRectF(0, 4, width, 38), QStringLiteral("banjimingcheng"),
+        makeTitleButton(QRectF(10, 4, width - 20, 38), QStringLiteral("banjimingcheng"),
                         m_viewModel->className(), systemFont(15, true), DarkText, 10, panel);
     name->setObjectName(QStringLiteral("classNameButton"));
     makeLine(QRectF(10, 42 - 0.5, width - 20, 0.5), NameRule, panel);
@@ -324,12 +325,16 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
     qreal x = 10;
     int index = 0;
     for (const auto& kind : kinds) {
-        makeTitleButton(QRectF(x, 80, 50, 30), kind.image, kind.title, systemFont(14), kind.color,
-                        5, panel);
+        // At least 50 wide, and wide enough that the title is never cut.
+        const qreal buttonWidth =
+            std::max<qreal>(50, ImageLibrary::image(kind.image).size().width() + 5 +
+                                    textWidth(kind.title, systemFont(14)) + 4);
+        makeTitleButton(QRectF(x, 80, buttonWidth, 30), kind.image, kind.title, systemFont(14),
+                        kind.color, 5, panel);
         Label* count = makeLabel(kind.count, systemFont(14), QColor(153, 153, 153), panel);
         count->setObjectName(QStringLiteral("reviewCount%1").arg(index++));
-        ViewGeometry::setFrame(count,
-                               QRectF(x + 50 + 10, 80, textWidth(kind.count, systemFont(14)), 30));
+        ViewGeometry::setFrame(
+            count, QRectF(x + buttonWidth + 10, 80, textWidth(kind.count, systemFont(14)), 30));
         x = ViewGeometry::right(count) + 20;
     }
     return panel;

@@ -424,6 +424,8 @@ private Q_SLOTS:
         QCOMPARE(home->table()->numberOfRows(0), 0);
         QVERIFY(home->table()->tableHeaderView() == nullptr);
         QCOMPARE(server().hits("GET", SchoolPath), 0);
+        QVERIFY(ScreenCheck::unreadableTexts(home->view()).isEmpty());
+        QVERIFY(ScreenCheck::capture(QStringLiteral("director-NoSchool")));
         QVERIFY(Finger::tap(home->emptyView()->findChild<QWidget*>("createSchoolButton")));
         QTRY_VERIFY(
             qobject_cast<SPWCreateGardenViewController*>(m_navigation->topViewController()));
