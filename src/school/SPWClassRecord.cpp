@@ -1,6 +1,8 @@
 #include "school/SPWClassRecord.h"
 
 #include "models/SPWLeaveInfo.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -8,6 +10,33 @@ QUrl addressOf(const QString& text) {
     return text.isEmpty() ? QUrl() : QUrl(text);
 }
 } // namespace
+
+QString SPWClassRecord::fallbackMessage() {
+    return QStringLiteral("加载失败，请重新尝试");
+}
+
+std::optional<QString> SPWClassRecord::messageOf(const OptionalError& error) {
+    if (!error)
+        return std::nullopt;
+    const QString description = error->localizedDescription();
+    return description.isEmpty() ? fallbackMessage() : description;
+}
+
+void SPWClassRecord::loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,
+                                      const std::optional<QString>& classID,
+                                      LoadCompletion finish) {
+    auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
+    handler->setCompletionHandler(
+        [self, finish](const QVariant& result, const OptionalError& error) {
+            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
+            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
+                self->m_leaveList = *leaves;
+            if (finish)
+                finish(messageOf(error));
+        });
+    handler->setupGetTodayLeavesRequest(classID);
+    SPWSession::sharedInstance()->addHandler(handler);
+}
 
 QString SPWClassRecord::textOf(const QJsonValue& value) {
     if (value.isString())

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class SPWLeaveInfo;
 
@@ -15,7 +19,15 @@ class SPWLeaveInfo;
 // range reads as an empty entry.
 class SPWClassRecord {
 public:
+    // Nothing on success, else the text to show.
+    using LoadCompletion = std::function<void(const std::optional<QString>& message)>;
+
     virtual ~SPWClassRecord() = default;
+
+    // The failure text when an error carries no description of its own.
+    static QString fallbackMessage();
+    // Nothing without an error, else its description or the fallback.
+    static std::optional<QString> messageOf(const OptionalError& error);
 
     const QJsonObject& classInfo() const { return m_classInfo; }
     const QList<std::shared_ptr<SPWLeaveInfo>>& leaveList() const { return m_leaveList; }
@@ -51,6 +63,11 @@ public:
     static QString textOf(const QJsonValue& value);
 
 protected:
+    // Asks for today's leave requests of a class; a success replaces leaveList(), a failure
+    // keeps it. `self` is held until the reply is in; `finish` gets the failure text or nothing.
+    static void loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,
+                                 const std::optional<QString>& classID, LoadCompletion finish);
+
     QJsonObject teacherAt(int index) const;
     QJsonObject childAt(int index) const;
 

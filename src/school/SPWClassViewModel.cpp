@@ -1,38 +1,28 @@
 #include "school/SPWClassViewModel.h"
 
-#include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWClassInfoHandler.h"
 #include "models/handlers/SPWGetLastMonthReviewHandler.h"
-#include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
-#include "school/SPWTeacherHomeViewModel.h"
 
 namespace {
-std::optional<QString> messageOf(const OptionalError& error) {
-    if (!error)
-        return std::nullopt;
-    const QString description = error->localizedDescription();
-    return description.isEmpty() ? SPWTeacherHomeViewModel::fallbackMessage() : description;
-}
-
 const char* const ReviewKeys[] = {"month", "count", "goodCommentCount", "badCommentCount"};
 } // namespace
 
 void SPWClassViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
     auto handler = std::make_shared<SPWClassInfoHandler>();
     std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    handler->setCompletionHandler([self, completion](const QVariant& result,
-                                                     const OptionalError& error) {
-        const std::optional<QJsonObject> classInfo = resultAs<QJsonObject>(result, error);
-        if (!classInfo) {
-            if (completion)
-                completion(error ? messageOf(error) : SPWTeacherHomeViewModel::fallbackMessage());
-            return;
-        }
-        self->m_classInfo = *classInfo;
-        self->loadReviews(completion);
-    });
+    handler->setCompletionHandler(
+        [self, completion](const QVariant& result, const OptionalError& error) {
+            const std::optional<QJsonObject> classInfo = resultAs<QJsonObject>(result, error);
+            if (!classInfo) {
+                if (completion)
+                    completion(error ? messageOf(error) : fallbackMessage());
+                return;
+            }
+            self->m_classInfo = *classInfo;
+            self->loadReviews(completion);
+        });
     handler->setupGetClassInfo(m_classID);
     SPWSession::sharedInstance()->addHandler(handler);
 }
@@ -45,28 +35,13 @@ void SPWClassViewModel::loadReviews(const LoadCompletion& finish) {
             const std::optional<QJsonObject> reviews = resultAs<QJsonObject>(result, error);
             if (!reviews) {
                 if (finish)
-                    finish(error ? messageOf(error) : SPWTeacherHomeViewModel::fallbackMessage());
+                    finish(error ? messageOf(error) : fallbackMessage());
                 return;
             }
             self->m_reviewInfo = *reviews;
-            self->loadTodaysLeaves(finish);
+            loadTodaysLeaves(self, self->m_classID, finish);
         });
     handler->setupGetLastMonthReviews(m_classID);
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWClassViewModel::loadTodaysLeaves(const LoadCompletion& finish) {
-    auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
-    std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, finish](const QVariant& result, const OptionalError& error) {
-            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
-            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
-                self->m_leaveList = *leaves;
-            if (finish)
-                finish(messageOf(error));
-        });
-    handler->setupGetTodayLeavesRequest(m_classID);
     SPWSession::sharedInstance()->addHandler(handler);
 }
 

@@ -17,9 +17,6 @@
 class SPWClassViewModel : public SPWClassRecord,
                           public std::enable_shared_from_this<SPWClassViewModel> {
 public:
-    // Nothing on success, else the text to show.
-    using LoadCompletion = std::function<void(const std::optional<QString>& message)>;
-
     OptionalString classID() const { return m_classID; }
     void setClassID(const OptionalString& classID) { m_classID = classID; }
 
@@ -37,7 +34,6 @@ public:
 
 private:
     void loadReviews(const LoadCompletion& finish);
-    void loadTodaysLeaves(const LoadCompletion& finish);
 
     OptionalString m_classID;
     QJsonObject m_reviewInfo;

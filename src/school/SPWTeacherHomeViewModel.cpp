@@ -1,10 +1,8 @@
 #include "school/SPWTeacherHomeViewModel.h"
 
 #include "common/SPWTools.h"
-#include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWClassInfoHandler.h"
-#include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
 
 #include <QStringList>
@@ -15,13 +13,6 @@ qint64 birthdayOf(const QJsonObject& child) {
     return Values::integerValue(child.value(QStringLiteral("birthday")));
 }
 
-std::optional<QString> messageOf(const OptionalError& error) {
-    if (!error)
-        return std::nullopt;
-    const QString description = error->localizedDescription();
-    return description.isEmpty() ? SPWTeacherHomeViewModel::fallbackMessage() : description;
-}
-
 std::optional<QString> classIdOfUser() {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     return user ? user->classID() : std::nullopt;
@@ -29,10 +20,6 @@ std::optional<QString> classIdOfUser() {
 } // namespace
 
 SPWTeacherHomeViewModel::SPWTeacherHomeViewModel() = default;
-
-QString SPWTeacherHomeViewModel::fallbackMessage() {
-    return QStringLiteral("加载失败，请重新尝试");
-}
 
 void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
     auto handler = std::make_shared<SPWClassInfoHandler>();
@@ -47,24 +34,9 @@ void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion 
                 return;
             }
             self->setClassInfo(*classInfo);
-            self->loadTodaysLeaves(completion);
+            loadTodaysLeaves(self, classIdOfUser(), completion);
         });
     handler->setupGetClassInfo(classIdOfUser());
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWTeacherHomeViewModel::loadTodaysLeaves(const LoadCompletion& finish) {
-    auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
-    std::shared_ptr<SPWTeacherHomeViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, finish](const QVariant& result, const OptionalError& error) {
-            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
-            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
-                self->m_leaveList = *leaves;
-            if (finish)
-                finish(messageOf(error));
-        });
-    handler->setupGetTodayLeavesRequest(classIdOfUser());
     SPWSession::sharedInstance()->addHandler(handler);
 }
 

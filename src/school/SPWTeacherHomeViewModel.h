@@ -17,13 +17,7 @@ class SPWLeaveInfo;
 class SPWTeacherHomeViewModel : public SPWClassRecord,
                                 public std::enable_shared_from_this<SPWTeacherHomeViewModel> {
 public:
-    // Nothing on success, else the text to show.
-    using LoadCompletion = std::function<void(const std::optional<QString>& message)>;
-
     SPWTeacherHomeViewModel();
-
-    // The failure text when an error carries no description of its own.
-    static QString fallbackMessage();
 
     // The class of the logged-in user, then today's leave requests of it; the completion runs
     // once, on the main thread, when the chain ends. A failed class request stops the chain and
@@ -48,7 +42,5 @@ public:
     bool IsGraduation() const;
 
 private:
-    void loadTodaysLeaves(const LoadCompletion& finish);
-
     std::optional<QString> m_birthdayString;
 };
