@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
+#include "records/SPWDirectorLeaveListViewController.h"
 #include "records/SPWEvaluateListViewController.h"
 #include "school/SPWClassInfoViewController.h"
 #include "school/SPWClassSortView.h"
@@ -467,6 +468,10 @@ void SPWDirectorViewController::setupHeader() {
         QStringLiteral("请假人数:%1 出勤率:%2")
             .arg(m_viewModel->schoolTotalLeavesCount(), m_viewModel->attendanceRate()));
     left->setObjectName(QStringLiteral("leavePanel"));
+    makeTapArea(QRectF(left->rect()), left, [weakSelf] {
+        if (weakSelf)
+            weakSelf->goTodayLeaveDetailPage();
+    })->setObjectName(QStringLiteral("leavePanelButton"));
     makeView(QRectF(w * 0.5 - 0.5, pictureBottom, 0.5, PanelHeight), QColor(118, 187, 223), header);
     QWidget* right =
         buildPanel(header, QRectF(w * 0.5 + 0.25, pictureBottom, w * 0.5 - 0.25, PanelHeight),
@@ -576,6 +581,11 @@ void SPWDirectorViewController::showBroadcastView() {
 
 void SPWDirectorViewController::showPersonalView() {
     pushScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
+}
+
+void SPWDirectorViewController::goTodayLeaveDetailPage() {
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new SPWDirectorLeaveListViewController, true);
 }
 
 void SPWDirectorViewController::goRateCommendDetailPage() {

@@ -68,6 +68,7 @@ public:
     // Taps.
     void showBroadcastView();
     void showPersonalView();
+    void goTodayLeaveDetailPage();
     void goRateCommendDetailPage();
     void showInvitationView();
     void createSchoolAction();

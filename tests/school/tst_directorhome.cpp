@@ -1,4 +1,5 @@
 #include "account/SPWCreateGardenViewController.h"
+#include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
 #include "models/SPWClassBrief.h"
 #include "models/SPWCookBook.h"
@@ -468,6 +469,31 @@ private Q_SLOTS:
         QTRY_COMPARE(
             QString::fromLatin1(m_navigation->topViewController()->metaObject()->className()),
             opens);
+    }
+
+    void topBarAndPanelsOpenTheirScreens_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("today's leave") << "leavePanelButton"
+                                       << "SPWDirectorLeaveListViewController";
+        QTest::newRow("last month's ratings") << "ratingPanelButton"
+                                              << "SPWEvaluateListViewController";
+        QTest::newRow("personal centre") << "personalButton"
+                                         << "SPWLeaderCenterViewController";
+        QTest::newRow("broadcasts") << "broadcastButton"
+                                    << "SPWMessageViewController";
+    }
+    void topBarAndPanelsOpenTheirScreens() {
+        QFETCH(QString, control);
+        QFETCH(QString, opens);
+        answerSchool(2, "3");
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        QVERIFY(Finger::tap(home->view()->findChild<QWidget*>(control)));
+        ViewController* top = m_navigation->topViewController();
+        QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opens);
+        if (auto* centre = qobject_cast<SPWLeaderCenterViewController*>(top))
+            QCOMPARE(centre->viewModel(), home->viewModel());
     }
 
     void cardsAlternateAndSortFromTheBar() {
