@@ -111,8 +111,13 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
     handler->setCompletionHandler(
         [weakSelf, key](const QVariant& result, const OptionalError& error) {
             // The refused-argument path ends here too, and must leave the cache alone.
-            if (!weakSelf || error)
+            if (!weakSelf)
                 return;
+            if (error) {
+                if (key == weakSelf->m_latestKey)
+                    Q_EMIT weakSelf->lookupFailed();
+                return;
+            }
             const std::optional<QJsonObject> entry = resultAs<QJsonObject>(result, error);
             if (entry)
                 weakSelf->m_cookBook.insert(key, *entry);

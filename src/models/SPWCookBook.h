@@ -42,6 +42,11 @@ public:
     // not cached.
     std::optional<QString> recipeWithType(int kind, const QDateTime& date) const;
 
+Q_SIGNALS:
+    // The lookup of the day asked last failed (its request was refused or answered with an
+    // error); the listener is not called and nothing is cached for that day.
+    void lookupFailed();
+
 private:
     SPWCookBook();
     void startFirstFetch();

@@ -1,29 +1,123 @@
 #pragma once
 
-#include "widgets/SPWBroadcastButton.h"
-#include "widgets/SPWPlaceholderViewController.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
 
 #include <QPointer>
+#include <QRectF>
+#include <memory>
+#include <optional>
 
-// The director's home, the root of the director's navigation. Stands in until the home itself
-// is built; it already follows the broadcasts the app announces.
-class SPWDirectorViewController : public SPWPlaceholderViewController {
+class Button;
+class ImageView;
+class Label;
+class RefreshControl;
+class SPWBroadcastButton;
+class SPWDirectorViewModel;
+class SPWSelectPhoto;
+class Image;
+class TableView;
+
+// What the list's vertical offset does to the top of the home: the coloured strip fades in
+// between 72 and 136, the title shows once it is opaque, and pulling the list down stretches the
+// school picture so that it stays pinned to the top (its frame in list content coordinates; no
+// frame when the offset does not change it).
+struct SPWDirectorScrollEffect {
+    qreal alpha = 0;
+    bool titleShown = false;
+    std::optional<QRectF> bannerRect;
+
+    static SPWDirectorScrollEffect at(qreal offset, qreal width);
+};
+
+// The home of a director, root of the director's navigation: the school picture with its name,
+// today's leave and last month's ratings, the sort bar and, while the school lacks classes or
+// teachers, the invitation block, above one card per class. A director without a school sees
+// the way to create one. There is no navigation bar: the broadcast button, the title and the
+// centre button lie over a strip that fades in as the list scrolls.
+class SPWDirectorViewController : public ViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate {
     Q_OBJECT
 public:
-    explicit SPWDirectorViewController(QObject* parent = nullptr);
+    static inline const QString CellIdentifier = QStringLiteral("SPWHomeClassCellIdentifier");
+    static constexpr qreal BannerHeight = 200;
 
-    SPWBroadcastButton* broadcastButton() const { return m_broadcastButton; }
-    // How often the broadcast list and the school data were asked to reload.
+    explicit SPWDirectorViewController(QObject* parent = nullptr);
+    ~SPWDirectorViewController() override;
+
+    std::shared_ptr<SPWDirectorViewModel> viewModel() const { return m_viewModel; }
+    TableView* table() const;
+    QWidget* header() const;
+    QWidget* navigationBarBG() const;
+    ImageView* banner() const;
+    QWidget* emptyView() const;
+    SPWBroadcastButton* broadcastButton() const;
+    Label* propTitle() const;
+
+    // Empty state or school load, from the stored user.
+    void refresh();
+    void notifRefresh();
+    void loadSchoolInfo();
+    void getMessagelist();
+    void setupHeader();
+    void changeSort(int optionIndex, quint64 direction);
+    void scrollViewDidScroll();
+
+    // Taps.
+    void showBroadcastView();
+    void showPersonalView();
+    void goTodayLeaveDetailPage();
+    void goRateCommendDetailPage();
+    void showInvitationView();
+    void createSchoolAction();
+    void changeIdentify();
+    void bannerAction();
+    void changeSchoolImg(const QString& address, const Image& image);
+
+    // TableViewDataSource / TableViewDelegate
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+    // How often a broadcast notification reloaded the messages and the school while shown.
     int broadcastReloads() const { return m_broadcastReloads; }
     int dataRefreshes() const { return m_dataRefreshes; }
 
 protected:
+    QWidget* createView() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutPage();
+    void showEmptyView();
+    void buildEmptyView();
+    void buildTopBar();
+    QWidget* buildPanel(QWidget* header, const QRectF& frame, const QString& caption,
+                        const QString& figures);
+    QWidget* buildInvitation(QWidget* header, qreal y);
+    void doneWithView();
+    void pushScreen(const QString& storyboard, const QString& identifier);
+    void placeBanner();
+
+    std::shared_ptr<SPWDirectorViewModel> m_viewModel;
+    QPointer<QWidget> m_pBgView;
+    QPointer<TableView> m_table;
+    QPointer<RefreshControl> m_refreshControl;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_navigationBarBG;
+    QPointer<ImageView> m_banner;
+    QPointer<QWidget> m_emptyView;
     QPointer<SPWBroadcastButton> m_broadcastButton;
-    bool m_observing = false;
+    QPointer<Label> m_propTitle;
+    QPointer<Button> m_personalButton;
+    QPointer<SPWSelectPhoto> m_selectPhoto;
+    QRectF m_bannerRect;
     int m_broadcastReloads = 0;
     int m_dataRefreshes = 0;
 };

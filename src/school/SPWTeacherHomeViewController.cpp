@@ -6,7 +6,6 @@
 #include "family/SPWChildDetailViewController.h"
 #include "family/SPWMessageViewController.h"
 #include "models/SPWSession.h"
-#include "models/handlers/SPWGetPushMessageHandler.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -27,6 +26,7 @@
 #include "records/SPWLeaveListViewController.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWTeacherAvatarView.h"
@@ -100,7 +100,6 @@ void passTapsThrough(QWidget* view) {
 qreal textWidth(const QString& text, const QFont& font) {
     return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
 }
-
 } // namespace
 
 SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
@@ -263,29 +262,10 @@ void SPWTeacherHomeViewController::takeHeaderOff() {
 }
 
 void SPWTeacherHomeViewController::loadMessageList() {
-    auto handler = std::make_shared<SPWGetPushMessageHandler>();
-    handler->setupGetMessageWithPage(0, 20);
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-        const bool unread = SPWBroadcastButton::hasUnread(messages);
-        if (unread && weakSelf->m_broadcastButton)
-            QMetaObject::invokeMethod(
-                weakSelf->m_broadcastButton,
-                [button = weakSelf->m_broadcastButton] {
-                    if (button)
-                        button->showNewBroadcast();
-                },
-                Qt::QueuedConnection);
+    spw_askForUnreadBroadcasts(this, [weakSelf]() -> SPWBroadcastButton* {
+        return weakSelf ? weakSelf->m_broadcastButton.data() : nullptr;
     });
-    SPWSession::sharedInstance()->addHandler(handler);
 }
 
 void SPWTeacherHomeViewController::openMessageList() {

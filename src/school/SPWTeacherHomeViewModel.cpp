@@ -1,38 +1,16 @@
 #include "school/SPWTeacherHomeViewModel.h"
 
 #include "common/SPWTools.h"
-#include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWClassInfoHandler.h"
-#include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
 
 #include <QStringList>
 #include <algorithm>
 
 namespace {
-// A text as the server may send it: a string as it is, a number as its decimal text.
-QString textOf(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return Values::describe(value);
-    return QString();
-}
-
-QUrl addressOf(const QString& text) {
-    return text.isEmpty() ? QUrl() : QUrl(text);
-}
-
 qint64 birthdayOf(const QJsonObject& child) {
     return Values::integerValue(child.value(QStringLiteral("birthday")));
-}
-
-std::optional<QString> messageOf(const OptionalError& error) {
-    if (!error)
-        return std::nullopt;
-    const QString description = error->localizedDescription();
-    return description.isEmpty() ? SPWTeacherHomeViewModel::fallbackMessage() : description;
 }
 
 std::optional<QString> classIdOfUser() {
@@ -42,10 +20,6 @@ std::optional<QString> classIdOfUser() {
 } // namespace
 
 SPWTeacherHomeViewModel::SPWTeacherHomeViewModel() = default;
-
-QString SPWTeacherHomeViewModel::fallbackMessage() {
-    return QStringLiteral("加载失败，请重新尝试");
-}
 
 void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
     auto handler = std::make_shared<SPWClassInfoHandler>();
@@ -60,24 +34,9 @@ void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion 
                 return;
             }
             self->setClassInfo(*classInfo);
-            self->loadTodaysLeaves(completion);
+            loadTodaysLeaves(self, classIdOfUser(), completion);
         });
     handler->setupGetClassInfo(classIdOfUser());
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWTeacherHomeViewModel::loadTodaysLeaves(const LoadCompletion& finish) {
-    auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
-    std::shared_ptr<SPWTeacherHomeViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, finish](const QVariant& result, const OptionalError& error) {
-            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
-            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
-                self->m_leaveList = *leaves;
-            if (finish)
-                finish(messageOf(error));
-        });
-    handler->setupGetTodayLeavesRequest(classIdOfUser());
     SPWSession::sharedInstance()->addHandler(handler);
 }
 
@@ -111,80 +70,6 @@ void SPWTeacherHomeViewModel::generateBirthdayNote() {
     m_birthdayString = entries.isEmpty()
                            ? std::nullopt
                            : std::optional<QString>(entries.join(QStringLiteral("; ")));
-}
-
-QString SPWTeacherHomeViewModel::className() const {
-    return textOf(m_classInfo.value(QStringLiteral("className")));
-}
-
-QJsonArray SPWTeacherHomeViewModel::teachers() const {
-    return m_classInfo.value(QStringLiteral("teachers")).toArray();
-}
-
-int SPWTeacherHomeViewModel::teacherCount() const {
-    return int(teachers().size());
-}
-
-QJsonObject SPWTeacherHomeViewModel::teacherAt(int index) const {
-    const QJsonArray list = teachers();
-    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForTeacherIndex(int index) const {
-    return addressOf(textOf(teacherAt(index).value(QStringLiteral("headIcon"))));
-}
-
-QString SPWTeacherHomeViewModel::nameForTeacherIndex(int index) const {
-    return textOf(teacherAt(index).value(QStringLiteral("name")));
-}
-
-QString SPWTeacherHomeViewModel::teacherIDForTeacherIndex(int index) const {
-    return textOf(teacherAt(index).value(QStringLiteral("uid")));
-}
-
-int SPWTeacherHomeViewModel::leaveCount() const {
-    return int(m_leaveList.size());
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForLeaveChildIndex(int index) const {
-    if (index < 0 || index >= leaveCount() || !m_leaveList.at(index))
-        return QUrl();
-    return addressOf(m_leaveList.at(index)->headIcon().value_or(QString()));
-}
-
-QJsonArray SPWTeacherHomeViewModel::children() const {
-    return m_classInfo.value(QStringLiteral("children")).toArray();
-}
-
-int SPWTeacherHomeViewModel::countOfChildren() const {
-    return int(children().size());
-}
-
-QString SPWTeacherHomeViewModel::currentChildCount() const {
-    const qint64 size = Values::integerValue(m_classInfo.value(QStringLiteral("childCount")));
-    const qint64 away = Values::integerValue(m_classInfo.value(QStringLiteral("leaveCount")));
-    return QStringLiteral("%1/%2").arg(size - away).arg(size);
-}
-
-QJsonObject SPWTeacherHomeViewModel::childAt(int index) const {
-    const QJsonArray list = children();
-    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
-}
-
-QString SPWTeacherHomeViewModel::childIdAtIndex(int index) const {
-    return textOf(childAt(index).value(QStringLiteral("childId")));
-}
-
-QUrl SPWTeacherHomeViewModel::avatarForChildrenIndex(int index) const {
-    return addressOf(textOf(childAt(index).value(QStringLiteral("headIcon"))));
-}
-
-QString SPWTeacherHomeViewModel::nameForChildrenIndex(int index) const {
-    return textOf(childAt(index).value(QStringLiteral("childName")));
-}
-
-bool SPWTeacherHomeViewModel::isLeaveForChildrenIndex(int index) const {
-    return Values::truthValue(childAt(index).value(QStringLiteral("isLeave")));
 }
 
 bool SPWTeacherHomeViewModel::isAuditingForChildrenIndex(int index) const {

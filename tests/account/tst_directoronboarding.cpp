@@ -12,6 +12,8 @@
 #include "models/SPWSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerSheet.h"
@@ -151,6 +153,16 @@ private:
                 m_classes.append(entry.toObject().value("className").toString());
             return ok();
         }
+        if (path == "school/GetSchoolInfo") {
+            QJsonArray classes;
+            for (int i = 0; i < m_classes.size(); ++i)
+                classes.append(QJsonObject{{"classId", QString::number(11 + i)},
+                                           {"className", m_classes.at(i)}});
+            return ok(QJsonObject{
+                {"schoolName", m_schoolName}, {"teacherCount", "0"}, {"class", classes}});
+        }
+        if (path == "common/GetPushMessageList")
+            return ok(QJsonArray());
         if (path == "School/GetInviteCode")
             return ok(QJsonObject{{"inviteCode", "YG000088"}, {"schoolName", m_schoolName}});
         return std::nullopt;
@@ -279,8 +291,13 @@ class DirectorOnboardingTest : public QObject {
         auto* home = qobject_cast<SPWDirectorViewController*>(top());
         QVERIFY(home);
         QVERIFY(!m_fixture->delegate()->isRootViewControllerIsLogin());
-        QVERIFY(home->detail().contains("周红"));
-        QVERIFY(home->detail().contains("彩虹幼儿园"));
+        // The home shows the new school with its classes and asks for teachers.
+        QTRY_VERIFY(home->header() && home->table()->tableHeaderView() == home->header());
+        QCOMPARE(home->header()->findChild<Label*>("schoolName")->text(), QString("彩虹幼儿园"));
+        QCOMPARE(home->table()->numberOfRows(0), 2);
+        QCOMPARE(home->header()->findChild<Button*>("invitationButton")->title(),
+                 QString("邀请老师"));
+        QCOMPARE(user()->name(), OptionalString("周红"));
         QCOMPARE(user()->identity(), OptionalString("0"));
         QCOMPARE(SPWSession::sharedInstance()->getCachedUserInfo()->schoolName(),
                  OptionalString("彩虹幼儿园"));
@@ -336,8 +353,10 @@ private Q_SLOTS:
         const auto at = [&](const QString& path) { return asked.indexOf(path); };
         QStringList chain;
         for (const QString& path : asked) {
+            // The home that opens at the end asks for its own school and broadcasts.
             if (path != "school/getCity" && path != "Qiniu/getUploadToken" &&
-                path != "School/GetInviteCode" && path != "school/GetClasses")
+                path != "School/GetInviteCode" && path != "school/GetClasses" &&
+                path != "school/GetSchoolInfo" && path != "common/GetPushMessageList")
                 chain << path;
         }
         QCOMPARE(chain, (QStringList{"School/DetectionMobile", "user/randomCode", "user/reg",

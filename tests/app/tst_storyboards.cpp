@@ -515,7 +515,7 @@ private Q_SLOTS:
     }
 
     void placeholderSaysItIsComing() {
-        SPWRecipeViewController recipe;
+        SPWPlaceholderViewController recipe(QStringLiteral("今日食谱"));
         QWidget* view = recipe.view();
         auto* notice = view->findChild<QLabel*>("placeholderNotice");
         QVERIFY(notice);

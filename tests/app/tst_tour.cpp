@@ -84,8 +84,6 @@ namespace {
 // Screens that are still placeholders. Each screen issue removes its screens from here.
 const QStringList NotYetBuilt = {
     // clang-format off
-    "SPWDirectorViewController",
-    "SPWRecipeViewController",
     // clang-format on
 };
 
@@ -434,6 +432,12 @@ QList<Stop> stops() {
 
         // The director.
         {"director", "SPWDirectorViewController", {}},
+        {"director", "SPWClassInfoViewController", {[](Tour& t) {
+             auto* home = qobject_cast<SPWDirectorViewController*>(t.top());
+             if (!home || home->table()->numberOfRows(0) == 0)
+                 return t.fail(QStringLiteral("no director's home with classes"));
+             home->table()->tapRow(IndexPath{0, 0});
+         }}},
         {"director", "SPWMessageViewController", {messages}},
         {"director",
          "SPWPostMessageViewController",
@@ -765,7 +769,8 @@ private Q_SLOTS:
         fixture.installDelegate();
         QSet<QString> screens = {"SPWDirectorViewController", "SPWBusScheduleViewController",
                                  "SPWBindingTelViewController",
-                                 "SPWDirectorLeaveListViewController"};
+                                 "SPWDirectorLeaveListViewController",
+                                 "SPWClassInfoViewController"};
         const auto add = [&](ViewController* screen) {
             if (auto* navigation = qobject_cast<NavigationController*>(screen))
                 screens.insert(navigation->viewControllers().first()->metaObject()->className());

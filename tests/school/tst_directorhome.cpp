@@ -1,18 +1,126 @@
+#include "account/SPWCreateGardenViewController.h"
+#include "account/SPWLeaderCenterViewController.h"
+#include "account/SPWTeacherInfoViewController.h"
 #include "models/SPWClassBrief.h"
+#include "models/SPWCookBook.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewGeometry.h"
+#include "school/SPWClassInfoViewController.h"
 #include "school/SPWClassSortView.h"
+#include "school/SPWClassViewModel.h"
+#include "school/SPWDirectorViewController.h"
 #include "school/SPWDirectorViewModel.h"
+#include "school/SPWHomeClassTableCell.h"
+#include "school/SPWRecipeCell.h"
+#include "school/SPWRecipeViewController.h"
+#include "support/AvatarUpload.h"
+#include "support/Finger.h"
+#include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
+#include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWImageEditorView.h"
 #include "widgets/SPWSortOptionView.h"
+#include "widgets/SPWTeacherAvatarView.h"
+#include "widgets/SPWWeekView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QtTest>
 #include <memory>
 
 namespace {
 const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
+const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
+const QString BannerPath = QStringLiteral("/api/school/changeSchoolImg");
+const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
+const QString ReviewPath = QStringLiteral("/api/class/getCommentStatistics");
+const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
+const QString CookbookPath = QStringLiteral("/api/school/GetCookbook");
+
+QJsonObject classInfoJson(int children) {
+    QJsonArray kids;
+    for (int i = 0; i < children; ++i)
+        kids.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"headIcon", ""},
+                                {"isLeave", i == 0 ? "1" : "0"}});
+    return QJsonObject{
+        {"className", "大一班"},
+        {"childCount", QString::number(children)},
+        {"leaveCount", children > 0 ? "1" : "0"},
+        {"teachers",
+         QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
+                    QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "0"}}}},
+        {"children", kids}};
+}
+
+QJsonArray leavesJson(int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"id", QString::number(500 + i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"type", "1"}});
+    return list;
+}
+
+QJsonObject meals(const QString& day) {
+    return QJsonObject{{"breakFast", day + QStringLiteral("的牛奶 鸡蛋")},
+                       {"morningMeal", QStringLiteral("苹果")},
+                       {"lunch", QStringLiteral("米饭 番茄炒蛋 青菜")},
+                       {"afterMeal", QStringLiteral("酸奶")},
+                       {"tea", QStringLiteral("小米粥 包子")}};
+}
+
+void logInDirector(const QString& schoolId) {
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("7"));
+    user->setIdentity(QStringLiteral("0"));
+    user->setSchoolID(schoolId);
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("7"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+}
+
+// A school as the server sends it: the first classes in a known order with known figures.
+QJsonObject schoolJson(int classes, const QString& teachers) {
+    const char* names[] = {"小一班", "中一班", "大一班", "小二班", "中二班", "大二班"};
+    const char* ratings[] = {"5", "3", "4", "2", "1", "4.5"};
+    const int attendance[] = {80, 90, 98, 85, 88, 92};
+    QJsonArray list;
+    for (int i = 0; i < classes; ++i)
+        list.append(QJsonObject{{"classId", QString::number(31 + i)},
+                                {"className", QString::fromUtf8(names[i])},
+                                {"childCount", "25"},
+                                {"boyCount", "12"},
+                                {"attendanceRate", attendance[i]},
+                                {"liveNotesCount", "120"},
+                                {"growNotesCount", "36"},
+                                {"avgFoodRating", ratings[i]},
+                                {"avgSchoolBusRating", ratings[i]},
+                                {"avgTeacherRating", ratings[i]},
+                                {"auditStatus", i == 1 ? 0 : 1}});
+    return QJsonObject{{"schoolName", "阳光幼儿园"},
+                       {"leaveCount", 4},
+                       {"attendance", 96},
+                       {"teacherCount", teachers},
+                       {"avgFoodRating", 4},
+                       {"avgSchoolBusRating", 5},
+                       {"class", list}};
+}
 
 struct Brief {
     QString cid;
@@ -80,6 +188,37 @@ Q_DECLARE_METATYPE(SPWFigureText)
 class DirectorHomeTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ScreenTestFixture> m_fixture;
+    QPointer<NavigationController> m_navigation;
+
+    FixtureServer& server() { return m_fixture->server(); }
+
+    void answerSchool(int classes, const QString& teachers) {
+        logInDirector(QStringLiteral("5"));
+        server().setReply("GET", SchoolPath,
+                          FixtureServer::envelope(0, schoolJson(classes, teachers)));
+    }
+
+    SPWDirectorViewController* showHome() {
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+        auto* home = new SPWDirectorViewController;
+        m_navigation = new NavigationController(home);
+        Application::shared()->setRootViewController(m_navigation);
+        return home;
+    }
+
+    SPWDirectorViewController* showLoadedHome() {
+        SPWDirectorViewController* home = showHome();
+        if (!QTest::qWaitFor([home] { return home->table()->tableHeaderView() != nullptr; }))
+            return nullptr;
+        return home;
+    }
+
+    static QStringList names(SPWDirectorViewController* home) {
+        QStringList shown;
+        for (int row = 0; row < home->table()->numberOfRows(0); ++row)
+            shown.append(*home->viewModel()->nameForClassIndex(row));
+        return shown;
+    }
 
 private Q_SLOTS:
     void init() { m_fixture = ScreenTestFixture::withDelegate(); }
@@ -252,6 +391,356 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome);
         QVERIFY(outcome->has_value() && !(*outcome)->isEmpty());
         QCOMPARE(model->schoolName(), QStringLiteral("阳光幼儿园"));
+    }
+    void scrollEffects_data() {
+        QTest::addColumn<qreal>("offset");
+        QTest::addColumn<qreal>("alpha");
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<QRectF>("banner"); // empty: left as it was
+        QTest::newRow("pulled down 50")
+            << -50.0 << 0.0 << false << QRectF(-46.875, -50, 468.75, 250);
+        QTest::newRow("at rest") << 0.0 << 0.0 << false << QRectF(0, 0, 375, 200);
+        QTest::newRow("before the fade") << 71.0 << 0.0 << false << QRectF();
+        QTest::newRow("fading") << 100.0 << 0.4375 << false << QRectF();
+        QTest::newRow("opaque") << 136.0 << 1.0 << true << QRectF();
+        QTest::newRow("past the picture") << 250.0 << 1.0 << true << QRectF();
+    }
+    void scrollEffects() {
+        QFETCH(qreal, offset);
+        QFETCH(QRectF, banner);
+        const SPWDirectorScrollEffect effect = SPWDirectorScrollEffect::at(offset, 375);
+        QFETCH(qreal, alpha);
+        QFETCH(bool, title);
+        QCOMPARE(effect.alpha, alpha);
+        QCOMPARE(effect.titleShown, title);
+        QCOMPARE(effect.bannerRect.value_or(QRectF()), banner);
+    }
+
+    void directorWithoutSchoolSeesTheWayToCreateOne() {
+        logInDirector(QStringLiteral("0"));
+        SPWDirectorViewController* home = showHome();
+        QTRY_VERIFY(home->emptyView() && home->emptyView()->isVisibleTo(home->view()));
+        QVERIFY(home->broadcastButton() && home->broadcastButton()->isVisibleTo(home->view()));
+        QVERIFY(home->view()->findChild<QWidget*>("personalButton")->isVisibleTo(home->view()));
+        QCOMPARE(home->table()->numberOfRows(0), 0);
+        QVERIFY(home->table()->tableHeaderView() == nullptr);
+        QCOMPARE(server().hits("GET", SchoolPath), 0);
+        QVERIFY(ScreenCheck::unreadableTexts(home->view()).isEmpty());
+        QVERIFY(ScreenCheck::capture(QStringLiteral("director-NoSchool")));
+        QVERIFY(Finger::tap(home->emptyView()->findChild<QWidget*>("createSchoolButton")));
+        QTRY_VERIFY(
+            qobject_cast<SPWCreateGardenViewController*>(m_navigation->topViewController()));
+        QVERIFY(static_cast<SPWCreateGardenViewController*>(m_navigation->topViewController())
+                    ->propChangeIdentify());
+    }
+
+    void headerFollowsTheSchool_data() {
+        QTest::addColumn<int>("classes");
+        QTest::addColumn<QString>("teachers");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("invitation"); // empty: no block
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("classes and teachers") << 3 << "4" << 305 << ""
+                                              << "";
+        QTest::newRow("classes, no teacher") << 3 << "0" << 430 << "邀请老师"
+                                             << "SPWInviteCodeViewController";
+        QTest::newRow("no class") << 0 << "4" << 385 << "创建班级"
+                                  << "SPWEditClassViewController";
+    }
+    void headerFollowsTheSchool() {
+        QFETCH(int, classes);
+        QFETCH(QString, invitation);
+        QFETCH(QString, teachers);
+        answerSchool(classes, teachers);
+        SPWDirectorViewController* home = showLoadedHome();
+        QWidget* header = home->table()->tableHeaderView();
+        QVERIFY(header);
+        QFETCH(int, height);
+        QCOMPARE(header->height(), height);
+        QCOMPARE(header->findChild<SPWClassSortView*>() != nullptr, classes > 0);
+        auto* button = header->findChild<Button*>("invitationButton");
+        QCOMPARE(button != nullptr, !invitation.isEmpty());
+        QCOMPARE(home->table()->numberOfRows(0), classes);
+        if (!button)
+            return;
+        QCOMPARE(button->title(), invitation);
+        QFETCH(QString, opens);
+        QVERIFY(Finger::tap(button));
+        QTRY_COMPARE(
+            QString::fromLatin1(m_navigation->topViewController()->metaObject()->className()),
+            opens);
+    }
+
+    void topBarAndPanelsOpenTheirScreens_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("today's leave") << "leavePanelButton"
+                                       << "SPWDirectorLeaveListViewController";
+        QTest::newRow("last month's ratings") << "ratingPanelButton"
+                                              << "SPWEvaluateListViewController";
+        QTest::newRow("personal centre") << "personalButton"
+                                         << "SPWLeaderCenterViewController";
+        QTest::newRow("broadcasts") << "broadcastButton"
+                                    << "SPWMessageViewController";
+    }
+    void topBarAndPanelsOpenTheirScreens() {
+        QFETCH(QString, control);
+        QFETCH(QString, opens);
+        answerSchool(2, "3");
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        QVERIFY(Finger::tap(home->view()->findChild<QWidget*>(control)));
+        ViewController* top = m_navigation->topViewController();
+        QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opens);
+        if (auto* centre = qobject_cast<SPWLeaderCenterViewController*>(top))
+            QCOMPARE(centre->viewModel(), home->viewModel());
+    }
+
+    void cardsAlternateAndSortFromTheBar() {
+        answerSchool(3, "4");
+        SPWDirectorViewController* home = showLoadedHome();
+        const QColor colours[] = {Qt::white, QColor(246, 253, 254), Qt::white};
+        for (int row = 0; row < 3; ++row) {
+            auto* cell =
+                qobject_cast<SPWHomeClassTableCell*>(home->table()->cellForRow(IndexPath{0, row}));
+            QVERIFY(cell);
+            QCOMPARE(ViewGeometry::backgroundColor(cell->containerView()), colours[row]);
+            QCOMPARE(cell->auditView()->isVisibleTo(cell), row == 1);
+        }
+        QCOMPARE(names(home), (QStringList{"小一班", "中一班", "大一班"}));
+        auto* bar = home->header()->findChild<SPWClassSortView*>();
+        QVERIFY(Finger::tap(bar->options().at(1))); // attendance, descending
+        QCOMPARE(names(home), (QStringList{"大一班", "中一班", "小一班"}));
+        QVERIFY(Finger::tap(bar->options().at(0))); // back to rating, still descending
+        QCOMPARE(names(home), (QStringList{"小一班", "大一班", "中一班"}));
+        QVERIFY(Finger::tap(bar->options().at(0))); // flips to ascending
+        QCOMPARE(names(home), (QStringList{"中一班", "大一班", "小一班"}));
+
+        // A return to the home brings the server's order and a fresh bar.
+        home->refresh();
+        QTRY_COMPARE(server().hits("GET", SchoolPath), 2);
+        QTRY_VERIFY(home->header()->findChild<SPWClassSortView*>() != bar);
+        QCOMPARE(names(home), (QStringList{"小一班", "中一班", "大一班"}));
+        QVERIFY(home->header()->findChild<SPWClassSortView*>()->options().at(0)->isSelected());
+    }
+
+    void topBarFadesInWhenScrolled() {
+        answerSchool(6, "4");
+        SPWDirectorViewController* home = showLoadedHome();
+        auto topPixel = [] {
+            const QImage drawn = ScreenCheck::render();
+            return drawn.pixelColor(QPoint(drawn.width() / 2, 4 * drawn.devicePixelRatio()));
+        };
+        home->table()->setContentOffset(QPointF(0, 250));
+        QCOMPARE(topPixel(), QColor(77, 201, 227));
+        QCOMPARE(home->propTitle()->text(), QStringLiteral("阳光幼儿园"));
+        home->table()->setContentOffset(QPointF(0, 100));
+        QVERIFY(topPixel() != QColor(77, 201, 227));
+        QCOMPARE(home->propTitle()->text(), QString());
+    }
+
+    void bannerChangeKeepsTheOldPictureOnFailure_data() {
+        QTest::addColumn<bool>("uploads");
+        QTest::addColumn<int>("changeCode");
+        QTest::addColumn<int>("changeRequests");
+        QTest::newRow("picture stored and set") << true << 0 << 1;
+        QTest::newRow("upload fails") << false << 0 << 0;
+        QTest::newRow("server refuses the change") << true << 1099 << 1;
+    }
+    void bannerChangeKeepsTheOldPictureOnFailure() {
+        QFETCH(bool, uploads);
+        QFETCH(int, changeCode);
+        answerSchool(2, "3");
+        AvatarUpload store(server());
+        if (!uploads)
+            server().setReply("POST", "/", FixtureServer::json("{}", 500));
+        server().setReply("GET", BannerPath,
+                          FixtureServer::envelope(changeCode, QJsonValue(), QString("忙")));
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        const QSize before = home->banner()->image().pixelSize();
+        QVERIFY(Finger::tap(home->header()->findChild<QWidget*>("bannerButton")));
+        QVERIFY(UiTestHooks::tapPopupButton(QStringLiteral("相册")));
+        SPWImageEditorView* editor = nullptr;
+        QTRY_VERIFY((editor = home->view()->findChild<SPWImageEditorView*>()));
+        editor->Choose();
+        QFETCH(int, changeRequests);
+        if (changeRequests == 0) {
+            QTRY_VERIFY(ProgressOverlay::recentToasts().contains("上传失败，请重新添加"));
+        } else {
+            QTRY_COMPARE(server().hits("GET", BannerPath), 1);
+            QVERIFY(server()
+                        .requests()
+                        .constLast()
+                        .query.value("schoolImg")
+                        .startsWith(AvatarUpload::Bucket + "/Sproutway_"));
+            QTRY_VERIFY(!ScreenCheck::progressShowing());
+        }
+        QCOMPARE(server().hits("GET", BannerPath), changeRequests);
+        const bool changed = uploads && changeCode == 0;
+        QCOMPARE(home->banner()->image().pixelSize() != before, changed);
+        QCOMPARE(ProgressOverlay::recentToasts().contains("忙"), changeCode != 0);
+    }
+
+    void classPageChainStopsAtTheFailedStep_data() {
+        QTest::addColumn<QString>("failing"); // empty: none
+        QTest::addColumn<QStringList>("asked");
+        const QStringList all{ClassPath, ReviewPath, LeavePath};
+        QTest::newRow("all answer") << "" << all;
+        QTest::newRow("class fails") << ClassPath << all.mid(0, 1);
+        QTest::newRow("reviews fail") << ReviewPath << all.mid(0, 2);
+        QTest::newRow("leaves fail") << LeavePath << all;
+    }
+    void classPageChainStopsAtTheFailedStep() {
+        QFETCH(QString, failing);
+        logInDirector(QStringLiteral("5"));
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfoJson(3)));
+        server().setReply("GET", ReviewPath,
+                          FixtureServer::envelope(0, QJsonObject{{"month", "11"},
+                                                                 {"count", "10"},
+                                                                 {"goodCommentCount", "6"},
+                                                                 {"badCommentCount", "1"}}));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson(5)));
+        if (!failing.isEmpty())
+            server().setReply("GET", failing,
+                              FixtureServer::envelope(1099, QJsonValue(), QString("忙")));
+        auto* page = new SPWClassInfoViewController;
+        page->setClassID(QStringLiteral("31"));
+        m_navigation = new NavigationController(page);
+        Application::shared()->setRootViewController(m_navigation);
+        QFETCH(QStringList, asked);
+        QTRY_VERIFY(!ScreenCheck::progressShowing() &&
+                    server().hits("GET", asked.constLast()) == 1);
+        QStringList order;
+        for (const RecordedRequest& request : server().requests()) {
+            if (request.path == ClassPath || request.path == ReviewPath ||
+                request.path == LeavePath) {
+                order.append(request.path);
+                QCOMPARE(request.query.value("classId"), QStringLiteral("31"));
+            }
+        }
+        QCOMPARE(order, asked);
+        QCOMPARE(ProgressOverlay::recentToasts().contains("忙"), !failing.isEmpty());
+        QCOMPARE(page->header() != nullptr, failing.isEmpty());
+        if (!failing.isEmpty())
+            return;
+
+        QWidget* header = page->header();
+        QCOMPARE(header->height(), 403);
+        QCOMPARE(header->findChild<Label*>("reviewSummary")->text(), QString("11月份 - 提交10份"));
+        QCOMPARE(header->findChild<Label*>("reviewCount1")->text(), QString("(3)"));
+        QCOMPARE(header->findChild<Label*>("leaveTitleLabel")->text(), QString("今日有5张请假条"));
+        QVERIFY(header->findChild<QWidget*>("leaveMore"));
+        QVERIFY(header->findChild<QWidget*>("leaveAvatar2"));
+        QVERIFY(!header->findChild<QWidget*>("leaveAvatar3"));
+        QCOMPARE(header->findChild<Label*>("childCountLabel")->text(), QString("2/3"));
+        QCOMPARE(page->collectionView()->numberOfItems(0), 3);
+        auto* waiting = header->findChild<SPWTeacherAvatarView*>("teacherTile1");
+        QVERIFY(waiting && waiting->flag()->isVisibleTo(waiting));
+        QVERIFY(!header->findChild<SPWTeacherAvatarView*>("teacherTile0")
+                     ->flag()
+                     ->isVisibleTo(waiting));
+        QVERIFY(Finger::tap(waiting));
+        auto* info = qobject_cast<SPWTeacherInfoViewController*>(m_navigation->topViewController());
+        QTRY_VERIFY((
+            info = qobject_cast<SPWTeacherInfoViewController*>(m_navigation->topViewController())));
+        QCOMPARE(info->teacherId(), OptionalString("13"));
+        QVERIFY(info->propIsAudio());
+    }
+
+    void homeOpensTheClassPageOfTheRow() {
+        answerSchool(3, "4");
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfoJson(2)));
+        home->table()->tapRow(IndexPath{0, 1});
+        auto* page = qobject_cast<SPWClassInfoViewController*>(m_navigation->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->classID(), OptionalString("32"));
+        QTRY_COMPARE(server().hits("GET", ClassPath), 1);
+        QCOMPARE(server().requests().constLast().query.value("classId"), QStringLiteral("32"));
+    }
+
+    void menuShowsTheDayAndAsksEachDayOnce() {
+        logInDirector(QStringLiteral("5"));
+        SPWCookBook::resetSharedInstance();
+        // Every day answers its own menu, named by its weekday number.
+        server().setResponder([](const RecordedRequest& request) -> std::optional<FixtureReply> {
+            if (request.path != CookbookPath)
+                return std::nullopt;
+            const QDateTime day = QDateTime::fromSecsSinceEpoch(
+                request.query.value("date").toLongLong(), Clock::timeZone());
+            return FixtureServer::envelope(0, meals(QString::number(day.date().dayOfWeek())));
+        });
+        auto* menu = new SPWRecipeViewController;
+        m_navigation = new NavigationController(menu);
+        Application::shared()->setRootViewController(m_navigation);
+        const auto breakfast = [menu] {
+            auto* cell =
+                qobject_cast<SPWRecipeCell*>(menu->tableView()->cellForRow(IndexPath{0, 0}));
+            return cell ? cell->recipeLabel()->text() : QString();
+        };
+        const QString today =
+            QString::number(Clock::now().toTimeZone(Clock::timeZone()).date().dayOfWeek());
+        QTRY_COMPARE(breakfast(), today + "的牛奶 鸡蛋");
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QStringList names;
+        for (int section = 0; section < 5; ++section) {
+            auto* cell =
+                qobject_cast<SPWRecipeCell*>(menu->tableView()->cellForRow(IndexPath{section, 0}));
+            names.append(cell->recipeNameLabel()->text());
+            QCOMPARE(cell->topSeperator()->isVisibleTo(cell), section > 0);
+        }
+        QCOMPARE(names, (QStringList{"早餐", "加餐", "午餐", "加餐", "晚餐"}));
+
+        SPWWeekView* week = menu->weekView();
+        const int asked = server().hits("GET", CookbookPath);
+        const int other = week->selectedIndex() == 0 ? 1 : 0;
+        QVERIFY(Finger::tap(week->weekButtons().at(other)));
+        QTRY_COMPARE(breakfast(), QString::number(other + 1) + "的牛奶 鸡蛋");
+        QCOMPARE(server().hits("GET", CookbookPath), asked + 1);
+        // The next week and back: the day already seen comes from the cache.
+        QVERIFY(Finger::tap(week->rightButton()));
+        QTRY_COMPARE(server().hits("GET", CookbookPath), asked + 2);
+        QVERIFY(Finger::tap(week->leftButton()));
+        QTRY_COMPARE(breakfast(), QString::number(other + 1) + "的牛奶 鸡蛋");
+        QCOMPARE(server().hits("GET", CookbookPath), asked + 2);
+        QVERIFY(!ScreenCheck::progressShowing());
+    }
+
+    void menuHidesItsIndicatorWhenTheLookupFails() {
+        logInDirector(QStringLiteral("5"));
+        SPWCookBook::resetSharedInstance();
+        server().setReply("GET", CookbookPath, FixtureServer::envelope(0, meals("1")));
+        auto* menu = new SPWRecipeViewController;
+        m_navigation = new NavigationController(menu);
+        Application::shared()->setRootViewController(m_navigation);
+        const auto breakfast = [menu] {
+            auto* cell =
+                qobject_cast<SPWRecipeCell*>(menu->tableView()->cellForRow(IndexPath{0, 0}));
+            return cell ? cell->recipeLabel()->text() : QString();
+        };
+        QTRY_COMPARE(breakfast(), QString("1的牛奶 鸡蛋"));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        const int asked = server().hits("GET", CookbookPath);
+        server().setReply("GET", CookbookPath,
+                          FixtureServer::envelope(1099, QJsonValue(), QString("忙")));
+        QVERIFY(Finger::tap(menu->weekView()->rightButton()));
+        QTRY_COMPARE(server().hits("GET", CookbookPath), asked + 1);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        // Nothing said; the dishes shown stay.
+        QCOMPARE(breakfast(), QString("1的牛奶 鸡蛋"));
+        QVERIFY(!ProgressOverlay::recentToasts().contains("忙"));
+    }
+
+    void broadcastNotificationReloadsWhileShown() {
+        answerSchool(2, "3");
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        QTRY_COMPARE(server().hits("GET", MessagePath), 1);
+        NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification");
+        QTRY_COMPARE(server().hits("GET", SchoolPath), 2);
+        QTRY_COMPARE(server().hits("GET", MessagePath), 2);
     }
 };
 

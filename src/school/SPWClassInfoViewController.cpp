@@ -1,0 +1,482 @@
+#include "school/SPWClassInfoViewController.h"
+
+#include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWTools.h"
+#include "family/SPWChildDetailViewController.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewGeometry.h"
+#include "records/SPWDirectorReviewListViewController.h"
+#include "records/SPWLeaveListViewController.h"
+#include "school/SPWClassScheduleViewController.h"
+#include "school/SPWClassViewModel.h"
+#include "widgets/SPWChildAvatarView.h"
+#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWTeacherAvatarView.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor PageGrey(247, 248, 247);
+const QColor RuleGrey(238, 238, 238);
+const QColor NameRule(246, 246, 246);
+const QColor DarkText(51, 51, 51);
+const QColor MidText(102, 102, 102);
+const QColor LightText(187, 187, 187);
+const QString Placeholder = QStringLiteral("morentouxiang-common");
+
+QFont systemFont(int pixelSize, bool bold = false) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new Label(text, parent);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* makeLine(const QRectF& frame, const QColor& color, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    ViewGeometry::setFrame(line, frame);
+    ViewGeometry::setBackgroundColor(line, color);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
+ImageView* makeImage(const QString& name, QWidget* parent) {
+    auto* view = new ImageView(parent);
+    const Image image = ImageLibrary::image(name);
+    view->setImage(image);
+    ViewGeometry::setFrame(view, QRectF(QPointF(0, 0), image.size()));
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+qreal textWidth(const QString& text, const QFont& font) {
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+// A picture with a title beside it that does not answer taps.
+Button* makeTitleButton(const QRectF& frame, const QString& image, const QString& title,
+                        const QFont& font, const QColor& color, qreal inset, QWidget* parent) {
+    auto* button = new Button(parent);
+    ViewGeometry::setFrame(button, frame);
+    button->setImage(ImageLibrary::pixmap(image));
+    button->setTitle(title);
+    button->setTitleFont(font);
+    button->setTitleColor(color);
+    button->setTitleEdgeInsets(QMarginsF(inset, 0, 0, 0));
+    button->setContentHorizontalAlignment(Qt::AlignLeft);
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return button;
+}
+
+// The title row of a tappable panel: picture and title, "查看全部" and the chevron, the rule.
+void addPanelTitle(QWidget* panel, const QString& image, const QString& title) {
+    const qreal width = panel->width();
+    makeTitleButton(QRectF(10, 0, 100, 40), image, title, systemFont(14, true), DarkText, 10,
+                    panel);
+    ImageView* chevron = makeImage(QStringLiteral("lshxq-lxfsh"), panel);
+    ViewGeometry::setRight(chevron, width - 10);
+    ViewGeometry::setCenterY(chevron, 20);
+    Label* all = makeLabel(QStringLiteral("查看全部"), systemFont(10), LightText, panel);
+    all->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ViewGeometry::setFrame(all, QRectF(ViewGeometry::left(chevron) - 10 - 50, 15, 50, 10));
+    makeLine(QRectF(10, 39.5, width - 10, 0.5), RuleGrey, panel);
+}
+
+// A white panel that answers a tap anywhere on it.
+Button* makePanel(qreal width, qreal height, QWidget* parent = nullptr) {
+    auto* panel = new Button(parent);
+    ViewGeometry::setFrame(panel, QRectF(0, 0, width, height));
+    ViewGeometry::setBackgroundColor(panel, Qt::white);
+    return panel;
+}
+
+QString figureText(const QVariantMap& desc, const QString& key) {
+    return Values::describe(desc.value(key));
+}
+} // namespace
+
+SPWClassInfoViewController::SPWClassInfoViewController(QObject* parent)
+    : ViewController(parent) {
+    setTitle(QStringLiteral("班级主页"));
+}
+
+CollectionView* SPWClassInfoViewController::collectionView() const {
+    return m_collectionView;
+}
+
+QWidget* SPWClassInfoViewController::createView() {
+    auto* view = new QWidget;
+    setUpPage(view, Qt::white);
+    view->installEventFilter(this);
+    m_collectionView = new CollectionView(view);
+    m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
+    ViewGeometry::setBackgroundColor(m_collectionView, Qt::white);
+    m_collectionView->registerCell(CellIdentifier,
+                                   [] { return new SPWChildAvatarView(CellIdentifier); });
+    m_collectionView->registerHeader(CellIdentifier, [] { return new QWidget; });
+    m_collectionView->setDataSource(this);
+    m_collectionView->setDelegate(this);
+    layoutPage();
+    return view;
+}
+
+bool SPWClassInfoViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == view())
+        layoutPage();
+    return ViewController::eventFilter(watched, event);
+}
+
+void SPWClassInfoViewController::layoutPage() {
+    QWidget* page = m_collectionView ? m_collectionView->parentWidget() : nullptr;
+    if (!page)
+        return;
+    CollectionViewFlowLayout layout;
+    layout.itemSize = SPWChildAvatarView::avatarSize();
+    layout.minimumLineSpacing = 0;
+    layout.minimumInteritemSpacing = 6;
+    // As many tiles as fit, the row centred in the page.
+    const qreal pitch = layout.itemSize.width() + layout.minimumInteritemSpacing;
+    const int perRow = std::max(1, int((page->width() + layout.minimumInteritemSpacing) / pitch));
+    const qreal side =
+        std::max<qreal>(0, (page->width() - perRow * pitch + layout.minimumInteritemSpacing) / 2);
+    layout.sectionInset = QMarginsF(side, 0, side, 0);
+    layout.headerHeight = m_header ? ViewGeometry::height(m_header) : 0;
+    m_collectionView->setGeometry(page->rect());
+    m_collectionView->setLayout(layout);
+}
+
+void SPWClassInfoViewController::viewDidLoad() {
+    auto* schedule = new Button;
+    schedule->setObjectName(QStringLiteral("classScheduleButton"));
+    schedule->setTitle(QStringLiteral("今日课程"));
+    schedule->setTitleColor(Qt::white);
+    schedule->setTitleFont(systemFont(14));
+    ViewGeometry::setFrame(schedule, QRectF(0, 0, 60, 44));
+    QPointer<SPWClassInfoViewController> weakSelf(this);
+    schedule->addTouchUpInside([weakSelf] {
+        if (weakSelf)
+            weakSelf->showClassScheduleView();
+    });
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(schedule));
+    m_viewModel = std::make_shared<SPWClassViewModel>();
+    m_viewModel->setClassID(m_classID);
+}
+
+void SPWClassInfoViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    loadClassInfo();
+}
+
+void SPWClassInfoViewController::loadClassInfo() {
+    view();
+    spw_showProgress(this);
+    QPointer<SPWClassInfoViewController> weakSelf(this);
+    m_viewModel->loadClassInfoWithCompletionHandler(
+        [weakSelf](const std::optional<QString>& message) {
+            if (!weakSelf)
+                return;
+            spw_hideProgress(weakSelf);
+            if (message) {
+                spw_showToastMessage(*message, weakSelf);
+                return;
+            }
+            weakSelf->setupClassHeader();
+            weakSelf->layoutPage();
+            weakSelf->m_collectionView->reloadData();
+        });
+}
+
+void SPWClassInfoViewController::setupClassHeader() {
+    if (m_header) {
+        m_header->hide();
+        m_header->setParent(nullptr);
+        m_header->deleteLater();
+    }
+    const qreal width = view()->width();
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("classHeader"));
+    ViewGeometry::setBackgroundColor(header, PageGrey);
+    qreal y = 0;
+    const auto stack = [&](QWidget* panel, const QString& name) {
+        panel->setParent(header);
+        panel->setObjectName(name);
+        ViewGeometry::setTop(panel, y);
+        y = ViewGeometry::bottom(panel);
+    };
+    const auto rule = [&] {
+        makeLine(QRectF(0, y, width, 1), RuleGrey, header);
+        y += 1;
+    };
+    stack(createClassNameView(width), QStringLiteral("classNamePanel"));
+    stack(createTeacherListView(width), QStringLiteral("teacherPanel"));
+    rule();
+    y += 9;
+    rule();
+    stack(createReviewView(width), QStringLiteral("reviewPanel"));
+    rule();
+    y += 9;
+    rule();
+    stack(createLeaveInfoView(width), QStringLiteral("leavePanel"));
+    rule();
+    stack(createChildCountView(width), QStringLiteral("childCountPanel"));
+    rule();
+    ViewGeometry::setFrame(header, QRectF(0, 0, width, y));
+    m_header = header;
+}
+
+QWidget* SPWClassInfoViewController::createClassNameView(qreal width) {
+    auto* panel = new QWidget;
+    ViewGeometry::setFrame(panel, QRectF(0, 0, width, 42));
+    ViewGeometry::setBackgroundColor(panel, Qt::white);
+    Button* name =
+        makeTitleButton(QRectF(10, 4, width - 20, 38), QStringLiteral("banjimingcheng"),
+                        m_viewModel->className(), systemFont(15, true), DarkText, 10, panel);
+    name->setObjectName(QStringLiteral("classNameButton"));
+    makeLine(QRectF(10, 42 - 0.5, width - 20, 0.5), NameRule, panel);
+    return panel;
+}
+
+QWidget* SPWClassInfoViewController::createTeacherListView(qreal width) {
+    auto* panel = new QWidget;
+    ViewGeometry::setFrame(panel, QRectF(0, 0, width, 94));
+    ViewGeometry::setBackgroundColor(panel, Qt::white);
+    auto* strip = new ScrollView(panel);
+    strip->setObjectName(QStringLiteral("teacherStrip"));
+    ViewGeometry::setFrame(strip, QRectF(0, 0, width, 94));
+    const QSizeF tileSize = SPWTeacherAvatarView::avatarSize();
+    const int count = m_viewModel->teacherCount();
+    QPointer<SPWClassInfoViewController> weakSelf(this);
+    for (int i = 0; i < count; ++i) {
+        auto* tile = new SPWTeacherAvatarView(
+            QRectF(i * (tileSize.width() + 4), 15, tileSize.width() + 13, tileSize.height()),
+            strip->contentView());
+        tile->setObjectName(QStringLiteral("teacherTile%1").arg(i));
+        tile->avatar()->setImageUrl(m_viewModel->avatarForTeacherIndex(i),
+                                    ImageLibrary::image(Placeholder));
+        tile->nameLabel()->setText(m_viewModel->nameForTeacherIndex(i));
+        tile->flag()->setHidden(!m_viewModel->isAuditingForTeacherIndex(i));
+        ViewGeometry::setTag(tile, i);
+        auto* tap = new TapGestureRecognizer(
+            [weakSelf](TapGestureRecognizer* recognizer) {
+                if (weakSelf && recognizer->view())
+                    weakSelf->showTeacherView(ViewGeometry::tag(recognizer->view()));
+            },
+            tile);
+        tap->attach(tile);
+    }
+    const qreal contentWidth =
+        count > 0 ? count * tileSize.width() + (count - 1) * 4 + 18 : qreal(0);
+    strip->setContentSize(QSizeF(contentWidth, 94));
+    return panel;
+}
+
+QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
+    Button* panel = makePanel(width, 115);
+    QPointer<SPWClassInfoViewController> weakSelf(this);
+    panel->addTouchUpInside([weakSelf] {
+        if (weakSelf)
+            weakSelf->showReviewView();
+    });
+    addPanelTitle(panel, QStringLiteral("yuanzhangbanjizhuye-jiazhangpingjia"),
+                  QStringLiteral("家长评价"));
+    const QVariantMap desc = m_viewModel->reviewDesc();
+    Label* summary = makeLabel(QStringLiteral("%1月份 - 提交%2份")
+                                   .arg(figureText(desc, QStringLiteral("month")),
+                                        figureText(desc, QStringLiteral("count"))),
+                               systemFont(14), QColor(68, 51, 51), panel);
+    summary->setObjectName(QStringLiteral("reviewSummary"));
+    ViewGeometry::setFrame(summary, QRectF(10, 50, width - 20, 30));
+
+    const struct {
+        QString title;
+        QString image;
+        QColor color;
+        QString count;
+    } kinds[] = {
+        {QStringLiteral("好评"), QStringLiteral("yuanzhangbanjizhuye-haoping"), QColor(253, 18, 29),
+         QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("goodCommentCount")))},
+        {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), QColor(253, 158, 61),
+         QStringLiteral("(%1)").arg(m_viewModel->ordinaryReviewCount())},
+        {QStringLiteral("差评"), QStringLiteral("yuanzhangbanjizhuye-chaping"), DarkText,
+         QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("badCommentCount")))},
+    };
+    qreal x = 10;
+    int index = 0;
+    for (const auto& kind : kinds) {
+        // At least 50 wide, and wide enough that the title is never cut.
+        const qreal buttonWidth =
+            std::max<qreal>(50, ImageLibrary::image(kind.image).size().width() + 5 +
+                                    textWidth(kind.title, systemFont(14)) + 4);
+        makeTitleButton(QRectF(x, 80, buttonWidth, 30), kind.image, kind.title, systemFont(14),
+                        kind.color, 5, panel);
+        Label* count = makeLabel(kind.count, systemFont(14), QColor(153, 153, 153), panel);
+        count->setObjectName(QStringLiteral("reviewCount%1").arg(index++));
+        ViewGeometry::setFrame(
+            count, QRectF(x + buttonWidth + 10, 80, textWidth(kind.count, systemFont(14)), 30));
+        x = ViewGeometry::right(count) + 20;
+    }
+    return panel;
+}
+
+QWidget* SPWClassInfoViewController::createLeaveInfoView(qreal width) {
+    Button* panel = makePanel(width, 90);
+    QPointer<SPWClassInfoViewController> weakSelf(this);
+    panel->addTouchUpInside([weakSelf] {
+        if (weakSelf)
+            weakSelf->showLeaveListView();
+    });
+    addPanelTitle(panel, QStringLiteral("yuanzhangbanjizhuye-qingjiajilu"),
+                  QStringLiteral("请假记录"));
+    const int count = m_viewModel->leaveCount();
+    Label* title =
+        makeLabel(QStringLiteral("今日有%1张请假条").arg(count), systemFont(14), MidText, panel);
+    title->setObjectName(QStringLiteral("leaveTitleLabel"));
+    ViewGeometry::setFrame(title, QRectF(10, 40, width - 10, 50));
+
+    // From the right: the first request's child is rightmost.
+    qreal cursor = width - 16;
+    int shown = count;
+    if (count >= 4) {
+        ImageView* more = makeImage(QStringLiteral("laoshibanji-gengduo"), panel);
+        more->setObjectName(QStringLiteral("leaveMore"));
+        ViewGeometry::setRight(more, cursor - 5);
+        ViewGeometry::setCenterY(more, 65);
+        cursor = ViewGeometry::left(more);
+        shown = 3;
+    }
+    for (int i = 0; i < shown; ++i) {
+        auto* avatar = new ImageView(panel);
+        avatar->setObjectName(QStringLiteral("leaveAvatar%1").arg(i));
+        ViewGeometry::setFrame(avatar, QRectF(cursor - 5 - 30, 65 - 15, 30, 30));
+        ViewGeometry::setCornerRadius(avatar, 15);
+        avatar->setImageUrl(m_viewModel->avatarForLeaveChildIndex(i),
+                            ImageLibrary::image(Placeholder));
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cursor = ViewGeometry::left(avatar);
+    }
+    return panel;
+}
+
+QWidget* SPWClassInfoViewController::createChildCountView(qreal width) {
+    auto* panel = new QWidget;
+    ViewGeometry::setFrame(panel, QRectF(0, 0, width, 38));
+    ViewGeometry::setBackgroundColor(panel, PageGrey);
+    makeLine(QRectF(10, 24, width - 20, 0.5), RuleGrey, panel);
+    const QFont font = systemFont(10);
+    Label* count = makeLabel(m_viewModel->currentChildCount(), font, LightText, panel);
+    count->setObjectName(QStringLiteral("childCountLabel"));
+    count->setAlignment(Qt::AlignCenter);
+    ViewGeometry::setBackgroundColor(count, PageGrey);
+    const qreal labelWidth = textWidth(count->text(), font) + 10;
+    ViewGeometry::setFrame(count, QRectF(width / 2 - labelWidth / 2, 24 - 6, labelWidth, 12));
+    return panel;
+}
+
+int SPWClassInfoViewController::numberOfItems(CollectionView*, int) {
+    return m_header && m_viewModel ? m_viewModel->countOfChildren() : 0;
+}
+
+CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* collectionView,
+                                                            const IndexPath& indexPath) {
+    auto* cell =
+        qobject_cast<SPWChildAvatarView*>(collectionView->dequeueReusableCell(CellIdentifier));
+    if (!cell)
+        return nullptr;
+    const int row = indexPath.row;
+    cell->setObjectName(QStringLiteral("childTile%1").arg(row));
+    cell->avatar()->setImageUrl(m_viewModel->avatarForChildrenIndex(row),
+                                ImageLibrary::image(Placeholder));
+    cell->nameLabel()->setText(m_viewModel->nameForChildrenIndex(row));
+    cell->redDotView()->hide();
+    cell->flag()->setImage(ImageLibrary::image(QStringLiteral("laoshibanji-queqin")));
+    cell->flag()->setVisible(m_viewModel->isLeaveForChildrenIndex(row));
+    cell->fitFlagToImage();
+    return cell;
+}
+
+QWidget* SPWClassInfoViewController::viewForHeader(CollectionView* collectionView, int) {
+    QWidget* container = collectionView->dequeueReusableHeader(CellIdentifier);
+    if (!container || !m_header)
+        return container;
+    ViewGeometry::setBackgroundColor(container, ViewGeometry::backgroundColor(m_header));
+    m_header->setParent(container);
+    m_header->move(0, 0);
+    m_header->show();
+    return container;
+}
+
+void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
+                                               const IndexPath& indexPath) {
+    collectionView->deselectItem(indexPath);
+    auto* detail =
+        qobject_cast<SPWChildDetailViewController*>(SPWTools::viewControllerWithStoryboard(
+            QStringLiteral("Teacher"), QStringLiteral("SPWChildDetailViewController")));
+    if (!detail)
+        return;
+    detail->setChildId(m_viewModel->childIdAtIndex(indexPath.row));
+    push(detail);
+}
+
+void SPWClassInfoViewController::push(ViewController* screen) {
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void SPWClassInfoViewController::showTeacherView(int index) {
+    auto* info = qobject_cast<SPWTeacherInfoViewController*>(SPWTools::viewControllerWithStoryboard(
+        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    if (!info)
+        return;
+    info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
+    info->setPropIsAudio(m_viewModel->isAuditingForTeacherIndex(index));
+    push(info);
+}
+
+void SPWClassInfoViewController::showReviewView() {
+    auto* reviews = new SPWDirectorReviewListViewController;
+    reviews->setClassID(m_classID);
+    push(reviews);
+}
+
+void SPWClassInfoViewController::showLeaveListView() {
+    auto* leaves = qobject_cast<SPWLeaveListViewController*>(SPWTools::viewControllerWithStoryboard(
+        QStringLiteral("Teacher"), QStringLiteral("SPWLeaveListViewController")));
+    if (!leaves)
+        return;
+    leaves->setClassId(m_classID);
+    push(leaves);
+}
+
+void SPWClassInfoViewController::showClassScheduleView() {
+    auto* schedule =
+        qobject_cast<SPWClassScheduleViewController*>(SPWTools::viewControllerWithStoryboard(
+            QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
+    if (!schedule)
+        return;
+    schedule->setClassId(m_classID);
+    push(schedule);
+}

@@ -1,0 +1,125 @@
+#include "school/SPWClassRecord.h"
+
+#include "models/SPWLeaveInfo.h"
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
+#include "platform/foundation/Values.h"
+
+namespace {
+QUrl addressOf(const QString& text) {
+    return text.isEmpty() ? QUrl() : QUrl(text);
+}
+} // namespace
+
+QString SPWClassRecord::fallbackMessage() {
+    return QStringLiteral("加载失败，请重新尝试");
+}
+
+std::optional<QString> SPWClassRecord::messageOf(const OptionalError& error) {
+    if (!error)
+        return std::nullopt;
+    const QString description = error->localizedDescription();
+    return description.isEmpty() ? fallbackMessage() : description;
+}
+
+void SPWClassRecord::loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,
+                                      const std::optional<QString>& classID,
+                                      LoadCompletion finish) {
+    auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
+    handler->setCompletionHandler(
+        [self, finish](const QVariant& result, const OptionalError& error) {
+            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
+            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
+                self->m_leaveList = *leaves;
+            if (finish)
+                finish(messageOf(error));
+        });
+    handler->setupGetTodayLeavesRequest(classID);
+    SPWSession::sharedInstance()->addHandler(handler);
+}
+
+QString SPWClassRecord::textOf(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return Values::describe(value);
+    return QString();
+}
+
+QString SPWClassRecord::className() const {
+    return textOf(m_classInfo.value(QStringLiteral("className")));
+}
+
+QJsonArray SPWClassRecord::teachers() const {
+    return m_classInfo.value(QStringLiteral("teachers")).toArray();
+}
+
+int SPWClassRecord::teacherCount() const {
+    return int(teachers().size());
+}
+
+QJsonObject SPWClassRecord::teacherAt(int index) const {
+    const QJsonArray list = teachers();
+    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
+}
+
+QUrl SPWClassRecord::avatarForTeacherIndex(int index) const {
+    return addressOf(textOf(teacherAt(index).value(QStringLiteral("headIcon"))));
+}
+
+QString SPWClassRecord::nameForTeacherIndex(int index) const {
+    return textOf(teacherAt(index).value(QStringLiteral("name")));
+}
+
+QString SPWClassRecord::teacherIDForTeacherIndex(int index) const {
+    return textOf(teacherAt(index).value(QStringLiteral("uid")));
+}
+
+int SPWClassRecord::leaveCount() const {
+    return int(m_leaveList.size());
+}
+
+QUrl SPWClassRecord::avatarForLeaveChildIndex(int index) const {
+    if (index < 0 || index >= leaveCount() || !m_leaveList.at(index))
+        return QUrl();
+    return addressOf(m_leaveList.at(index)->headIcon().value_or(QString()));
+}
+
+QJsonArray SPWClassRecord::children() const {
+    return m_classInfo.value(QStringLiteral("children")).toArray();
+}
+
+int SPWClassRecord::countOfChildren() const {
+    return int(children().size());
+}
+
+QString SPWClassRecord::currentChildCount() const {
+    const qint64 size = Values::integerValue(m_classInfo.value(QStringLiteral("childCount")));
+    const qint64 away = Values::integerValue(m_classInfo.value(QStringLiteral("leaveCount")));
+    return QStringLiteral("%1/%2").arg(size - away).arg(size);
+}
+
+QJsonObject SPWClassRecord::childAt(int index) const {
+    const QJsonArray list = children();
+    return index >= 0 && index < list.size() ? list.at(index).toObject() : QJsonObject();
+}
+
+QString SPWClassRecord::childIdAtIndex(int index) const {
+    return textOf(childAt(index).value(QStringLiteral("childId")));
+}
+
+QUrl SPWClassRecord::avatarForChildrenIndex(int index) const {
+    return addressOf(textOf(childAt(index).value(QStringLiteral("headIcon"))));
+}
+
+QString SPWClassRecord::nameForChildrenIndex(int index) const {
+    return textOf(childAt(index).value(QStringLiteral("childName")));
+}
+
+bool SPWClassRecord::isLeaveForChildrenIndex(int index) const {
+    return Values::truthValue(childAt(index).value(QStringLiteral("isLeave")));
+}
+
+bool SPWClassRecord::isAuditingForTeacherIndex(int index) const {
+    return Values::integerValue(teacherAt(index).value(QStringLiteral("auditStatus"))) == 0;
+}

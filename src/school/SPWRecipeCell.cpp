@@ -1,0 +1,62 @@
+#include "school/SPWRecipeCell.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewGeometry.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace {
+constexpr qreal NameWidth = 64;
+constexpr qreal Margin = 15;
+constexpr qreal MinimumHeight = 54;
+constexpr qreal VerticalPadding = 16;
+
+QFont systemFont(int pixelSize, bool bold = false) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+qreal recipeWidth(qreal rowWidth) {
+    return std::max<qreal>(0, rowWidth - Margin - NameWidth - Margin);
+}
+} // namespace
+
+SPWRecipeCell::SPWRecipeCell(QWidget* parent)
+    : TableViewCell(Style::Default, Identifier, parent) {
+    ViewGeometry::setBackgroundColor(this, Qt::white);
+    m_recipeNameLabel = new Label(this);
+    m_recipeNameLabel->setObjectName(QStringLiteral("recipeNameLabel"));
+    m_recipeNameLabel->setFont(systemFont(16, true));
+    m_recipeNameLabel->setTextColor(QColor(77, 201, 227));
+    m_recipeLabel = new Label(this);
+    m_recipeLabel->setObjectName(QStringLiteral("recipeLabel"));
+    m_recipeLabel->setFont(systemFont(15));
+    m_recipeLabel->setTextColor(QColor(85, 85, 85));
+    m_recipeLabel->setWordWrap(true);
+    m_recipeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_topSeperator = new QWidget(this);
+    ViewGeometry::setBackgroundColor(m_topSeperator, QColor(238, 238, 238));
+}
+
+qreal SPWRecipeCell::heightFor(const QString& recipe, qreal width) {
+    if (recipe.isEmpty())
+        return MinimumHeight;
+    const QRectF needed =
+        QFontMetricsF(systemFont(15))
+            .boundingRect(QRectF(0, 0, recipeWidth(width), 10000), Qt::TextWordWrap, recipe);
+    return std::max(MinimumHeight, std::ceil(needed.height()) + 2 * VerticalPadding);
+}
+
+void SPWRecipeCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    const qreal w = width();
+    const qreal h = height();
+    ViewGeometry::setFrame(m_recipeNameLabel, QRectF(Margin, 0, NameWidth, h));
+    ViewGeometry::setFrame(m_recipeLabel,
+                           QRectF(Margin + NameWidth, VerticalPadding / 2, recipeWidth(w),
+                                  std::max<qreal>(0, h - VerticalPadding)));
+    ViewGeometry::setFrame(m_topSeperator, QRectF(Margin, 0, w - Margin, 0.5));
+}

@@ -1,0 +1,38 @@
+#include "widgets/SPWBroadcastDot.h"
+
+#include "models/SPWSession.h"
+#include "models/handlers/SPWGetPushMessageHandler.h"
+#include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWProgressHUD.h"
+
+#include <QJsonArray>
+#include <QMetaObject>
+#include <QPointer>
+
+void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button) {
+    auto handler = std::make_shared<SPWGetPushMessageHandler>();
+    handler->setupGetMessageWithPage(0, 20);
+    QPointer<QObject> weakScreen(screen);
+    handler->setCompletionHandler(
+        [weakScreen, button](const QVariant& result, const OptionalError& error) {
+            if (!weakScreen)
+                return;
+            spw_hideProgress(weakScreen);
+            if (error) {
+                spw_showToastMessage(error->localizedDescription(), weakScreen);
+                return;
+            }
+            const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
+            QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
+            if (!target || !SPWBroadcastButton::hasUnread(messages))
+                return;
+            QMetaObject::invokeMethod(
+                target,
+                [target] {
+                    if (target)
+                        target->showNewBroadcast();
+                },
+                Qt::QueuedConnection);
+        });
+    SPWSession::sharedInstance()->addHandler(handler);
+}

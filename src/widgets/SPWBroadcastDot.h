@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+class SPWBroadcastButton;
+
+// The homes' red-dot rule: asks for the first page of 20 broadcasts and, when one of them is
+// unread, lights the dot of the button that `button` gives when the reply is in (a home that
+// has not built its button yet gives none, and nothing is lit). A failure is a toast of the
+// error on `screen`. The screen is held weakly; only a tap on the button hides the dot.
+void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button);
