@@ -56,7 +56,6 @@
 #include "school/SPWRecipeViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "support/TestEnvironment.h"
-#include "widgets/SPWPlaceholderViewController.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -512,15 +511,6 @@ private Q_SLOTS:
         SPWEditClassViewController classes;
         classes.setEditMode(2);
         QCOMPARE(classes.editMode(), 2);
-    }
-
-    void placeholderSaysItIsComing() {
-        SPWPlaceholderViewController recipe(QStringLiteral("今日食谱"));
-        QWidget* view = recipe.view();
-        auto* notice = view->findChild<QLabel*>("placeholderNotice");
-        QVERIFY(notice);
-        QCOMPARE(notice->text(), SPWPlaceholderViewController::notice());
-        QCOMPARE(view->findChild<QLabel*>("placeholderTitle")->text(), QString("今日食谱"));
     }
 
     void homesFollowTheBroadcastNotification() {

@@ -3,8 +3,7 @@
 // and no toast may report an error. With SPW_SCREENS_DIR set, every screen is also saved as a
 // PNG of the phone's 375×667 points at scale 2 (scripts/screens).
 //
-// A screen is added to the tour by one row of stops(); a screen that is still a placeholder
-// must be named in NotYetBuilt, and leaves that list once it is built.
+// A screen is added to the tour by one row of stops().
 
 #include "DemoJson.h"
 #include "DemoSchool.h"
@@ -75,18 +74,11 @@
 #include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWPlaceholderViewController.h"
 
 #include <QImage>
 #include <QtTest>
 
 namespace {
-// Screens that are still placeholders. Each screen issue removes its screens from here.
-const QStringList NotYetBuilt = {
-    // clang-format off
-    // clang-format on
-};
-
 const QHash<QString, QString> Mobiles = {
     {"director", "13800000001"}, {"teacher", "13800000002"}, {"parent", "13800000003"}};
 
@@ -738,13 +730,6 @@ private Q_SLOTS:
         if (!stop.staysOnTop)
             settle();
 
-        const bool placeholder = qobject_cast<SPWPlaceholderViewController*>(screen);
-        if (placeholder)
-            QVERIFY2(NotYetBuilt.contains(className(stop)),
-                     "a placeholder screen must be listed in NotYetBuilt");
-        else
-            QVERIFY2(!NotYetBuilt.contains(className(stop)),
-                     "the screen is built: take it out of NotYetBuilt");
 
         QStringList failed;
         for (const SandboxServer::Answer& answer : m_sandbox.answers().mid(answered)) {
@@ -763,7 +748,7 @@ private Q_SLOTS:
     }
 
     // Every screen the storyboards, their segues and the code-made screens can show is on the
-    // tour, and every screen on the not-yet-built list is still on it.
+    // tour.
     void everyScreenIsOnTheTour() {
         ScreenTestFixture fixture;
         fixture.installDelegate();
@@ -787,8 +772,6 @@ private Q_SLOTS:
             toured.insert(className(stop));
         const QSet<QString> missing = screens - toured;
         QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(", ")));
-        for (const QString& screen : NotYetBuilt)
-            QVERIFY2(toured.contains(screen), qPrintable(screen));
     }
 };
 
