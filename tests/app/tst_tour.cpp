@@ -306,7 +306,8 @@ QString pictureName(const Stop& stop) {
 
 // Every screen each identity reaches, and how.
 QList<Stop> stops() {
-    const Step leaderCenter = open("Leader", "SPWLeaderCenterViewController");
+    // The director's home's centre button, on the right of its top bar.
+    const Step leaderCenter = tap("personalButton");
     // The homes' centre item, on the right of the bar.
     const Step teacherCenter = rightBarItem();
     const Step parentCenter = rightBarItem();
