@@ -731,7 +731,6 @@ private Q_SLOTS:
         if (!stop.staysOnTop)
             settle();
 
-
         QStringList failed;
         for (const SandboxServer::Answer& answer : m_sandbox.answers().mid(answered)) {
             if (answer.stateCode != 0)
