@@ -11,28 +11,33 @@ list(FILTER CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES EXCLUDE REGEX "/c\\+\\+/|/gcc
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # Qt's test module gives every test the checkout's folders for QFINDTESTDATA, which no test uses;
-# without them a test compiles the same in every checkout and all tests share one precompiled
-# header.
+# without them a test's compile line is the same in every checkout, so a compiler cache shared by
+# several checkouts serves them all.
 get_target_property(spw_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
 list(FILTER spw_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${spw_test_definitions})
 
-# mold links the many test executables several times faster than the default linker.
-find_program(SPW_MOLD mold)
-if(SPW_MOLD AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-fuse-ld=")
-    add_link_options(-fuse-ld=mold)
+# mold links the many test executables about ten times faster than the default linker. It is
+# optional: without it (or a compiler that cannot use it) the default linker links the same.
+if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-fuse-ld=")
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=mold SPW_HAS_MOLD)
+    if(SPW_HAS_MOLD)
+        add_link_options(-fuse-ld=mold)
+    endif()
 endif()
 
-# Precompiled Qt headers. A compiler cache cannot reuse a compile that loads a precompiled
-# header, so a build through a compiler launcher (ccache) goes without unless told otherwise.
+# Precompiled Qt headers. ccache declines a compile that loads a precompiled header unless it is
+# told to be sloppy about it, so a build through a compiler launcher goes without unless told
+# otherwise (-DSPW_PCH=ON).
 if(CMAKE_CXX_COMPILER_LAUNCHER)
     option(SPW_PCH "Precompile the Qt headers most files read" OFF)
 else()
     option(SPW_PCH "Precompile the Qt headers most files read" ON)
 endif()
 
-# The Qt headers that most files of the library read anyway; together they are hardly larger than
-# <QObject> alone (whole Qt modules cost more to load than they saved).
+# The Qt headers that most files of the library read anyway (whole Qt modules cost more to load
+# than they saved).
 set(SPW_PCH_HEADERS
     <QByteArray> <QColor> <QDateTime> <QJsonArray> <QJsonObject> <QJsonValue> <QLabel> <QList>
     <QLoggingCategory> <QMap> <QMutex> <QObject> <QPainter> <QPixmap> <QPointer> <QString>
