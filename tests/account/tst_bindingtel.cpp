@@ -25,7 +25,7 @@
 #include "widgets/SPWInsetsLabel.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

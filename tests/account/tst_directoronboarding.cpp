@@ -33,7 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -39,7 +39,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

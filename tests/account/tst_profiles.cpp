@@ -22,9 +22,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest>
 #include <memory>
 
 namespace {

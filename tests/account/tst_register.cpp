@@ -20,7 +20,7 @@
 #include "widgets/SPWCountdown.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

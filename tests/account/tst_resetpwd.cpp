@@ -17,7 +17,7 @@
 #include "widgets/SPWTextField.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -30,7 +30,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -18,7 +18,7 @@
 #include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

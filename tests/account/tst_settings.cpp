@@ -35,8 +35,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QTest>
 #include <QTextBrowser>
-#include <QtTest>
 #include <memory>
 
 namespace {

@@ -29,7 +29,7 @@
 #include "widgets/SPWBroadcastButton.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 // Every image name the code asks for must have artwork: a missing one would show the
 // placeholder on a user's screen.

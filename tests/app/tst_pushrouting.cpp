@@ -20,7 +20,7 @@
 #include "support/ScreenTestFixture.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using FetchResult = RemoteNotifications::FetchResult;

@@ -58,7 +58,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Factory = std::function<ViewController*()>;

@@ -76,7 +76,7 @@
 #include "widgets/SPWBlueButton.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QHash<QString, QString> Mobiles = {

@@ -1,6 +1,6 @@
 #include "common/SPWPaging.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Steps a list's paging goes through, written as one letter each: b begin, r<N> the reply to the
 // last begun request with N entries, s<N> the same for the stale request begun before it, f

@@ -10,7 +10,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

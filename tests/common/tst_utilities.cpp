@@ -1,7 +1,7 @@
 #include "common/SPWUtilities.h"
 #include "models/handlers/SPWNetwork.h"
 
-#include <QtTest>
+#include <QTest>
 
 class UtilitiesTest : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QTimeZone Shanghai("Asia/Shanghai");

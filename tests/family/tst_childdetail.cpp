@@ -32,7 +32,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(SPWChildDetailControls)
 

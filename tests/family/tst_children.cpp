@@ -25,7 +25,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using Model = SPWInputChildInfoViewModel;

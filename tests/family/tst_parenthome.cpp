@@ -34,7 +34,7 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

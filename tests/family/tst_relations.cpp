@@ -26,7 +26,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 using RowLook = SPWRelationListViewController::RowLook;
 Q_DECLARE_METATYPE(RowLook)

@@ -13,7 +13,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 using Relation = QPair<QString, QJsonValue>;
 

@@ -3,7 +3,7 @@
 #include "models/SPWReview.h"
 #include "support/JsonSamples.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

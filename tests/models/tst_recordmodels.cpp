@@ -2,7 +2,8 @@
 #include "models/SPWLiveRecord.h"
 #include "support/JsonSamples.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 namespace {
 

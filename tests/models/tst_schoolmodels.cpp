@@ -4,7 +4,7 @@
 #include "models/SPWTeacherInfo.h"
 #include "support/JsonSamples.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

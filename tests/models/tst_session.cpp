@@ -13,7 +13,7 @@
 
 #include <QFile>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject userJson(const QString& uid, const QString& identity = "1") {

@@ -2,7 +2,7 @@
 #include "platform/foundation/Json.h"
 #include "support/JsonSamples.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonValue json(const char* text) {

@@ -24,7 +24,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString Key = QStringLiteral("Wq4Xb8Nc2Vd6Mf0Lg3Kh7Jj1Hp5Tr9Sy");

@@ -31,7 +31,7 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString ListRoute = QStringLiteral("/api/message/getGrowRecords");

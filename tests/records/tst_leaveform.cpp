@@ -29,7 +29,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

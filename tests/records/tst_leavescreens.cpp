@@ -27,7 +27,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString ClassRoute = QStringLiteral("/api/School/GetLeaveRecords");

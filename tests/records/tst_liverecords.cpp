@@ -38,8 +38,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 #include <memory>
 
 namespace {

@@ -36,7 +36,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QTimeZone Shanghai("Asia/Shanghai");

@@ -27,7 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString Route = QStringLiteral("/api/School/GetLeaveRecordsBySchoolId");

@@ -40,7 +40,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

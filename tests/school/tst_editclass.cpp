@@ -30,7 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using ClassPtr = SPWEditClassModel::ClassPtr;

@@ -32,7 +32,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -10,7 +10,7 @@
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 Image picture(int width, int height) {

@@ -3,7 +3,7 @@
 #include "widgets/SPWCountdown.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class CountdownTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QSizeF Phone(375, 667);

@@ -18,7 +18,7 @@
 #include "widgets/SPWTextField.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFrame.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A child that creates a sibling while it goes away, as a view tearing down its own helpers

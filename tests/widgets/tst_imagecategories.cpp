@@ -4,7 +4,7 @@
 #include "widgets/Rotate.h"
 #include "widgets/SplitImageIntoTwoParts.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Each pixel's red value is its x, its green value its y (mod 256), so a cut tells where it came

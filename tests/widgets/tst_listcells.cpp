@@ -16,8 +16,8 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest>
 
 namespace {
 const QString HoodRoute = QStringLiteral("/api/comment/getParenthoodList");

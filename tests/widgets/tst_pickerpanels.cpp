@@ -7,7 +7,7 @@
 #include "widgets/SPWChooseMonthView.h"
 #include "widgets/SPWChooseTimeFilterView.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QTimeZone Shanghai("Asia/Shanghai");

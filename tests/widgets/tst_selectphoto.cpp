@@ -20,7 +20,7 @@
 
 #include <QPainter>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString UploadRoute = QStringLiteral("/");

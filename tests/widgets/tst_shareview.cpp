@@ -5,7 +5,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWShareView.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Each choice becomes a word.

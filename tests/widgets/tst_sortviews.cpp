@@ -6,7 +6,7 @@
 #include "widgets/SPWSortTitleView.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Arrow = SPWSortTitleView::Arrow;

@@ -16,8 +16,8 @@
 #include "widgets/SPWViewAlerts.h"
 #include "widgets/TapGesture.h"
 
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 class PlainScreen : public ViewController {

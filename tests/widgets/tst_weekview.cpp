@@ -4,7 +4,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWWeekView.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QTimeZone Shanghai("Asia/Shanghai");

@@ -15,7 +15,7 @@
 #include "support/HandlerTables.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 using namespace HandlerTables;
 

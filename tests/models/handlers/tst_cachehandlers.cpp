@@ -10,7 +10,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 using namespace HandlerTables;
 

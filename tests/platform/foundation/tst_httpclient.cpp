@@ -2,8 +2,9 @@
 #include "platform/foundation/Json.h"
 #include "support/FixtureServer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 namespace {

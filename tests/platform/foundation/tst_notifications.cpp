@@ -2,8 +2,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationQueue.h"
 
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 class NotificationsTest : public QObject {
     Q_OBJECT

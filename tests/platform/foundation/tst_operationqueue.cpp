@@ -3,7 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QMutex>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Starts, then waits to be told to finish, like a request waiting for its reply.

@@ -7,8 +7,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A secret store held in memory that can be told to refuse.

@@ -3,7 +3,7 @@
 #include "support/FixtureServer.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Answer {

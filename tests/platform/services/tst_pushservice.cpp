@@ -3,7 +3,7 @@
 #include "platform/services/PushService.h"
 #include "platform/services/RemoteNotifications.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Types = RemoteNotifications::Types;
 using Type = RemoteNotifications::Type;

@@ -1,7 +1,7 @@
 #include "platform/services/MessagingBridge.h"
 #include "platform/services/ShareKit.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ShareKit::Target)
 

@@ -6,7 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Coordinate)
 Q_DECLARE_METATYPE(std::optional<Coordinate>)

@@ -2,7 +2,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class NumberCell : public CollectionViewCell {

@@ -5,7 +5,8 @@
 
 #include <QTextBlock>
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class ControlsTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include <QtTest>
+#include <QTest>
 
 using O = Image::Orientation;
 Q_DECLARE_METATYPE(Image::Orientation)

@@ -1,6 +1,6 @@
 #include "platform/ui/LayoutGuard.h"
 
-#include <QtTest>
+#include <QTest>
 
 class LayoutGuardTest : public QObject {
     Q_OBJECT

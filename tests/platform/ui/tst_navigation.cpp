@@ -10,7 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Records its callbacks as "name.event" into a shared log.

@@ -1,7 +1,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/UiTestHooks.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Wheels whose row counts a test changes between reloads; remembers what the user picked.

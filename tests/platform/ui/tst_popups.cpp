@@ -4,7 +4,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 class PopupsTest : public QObject {
     Q_OBJECT

@@ -2,8 +2,8 @@
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/ProgressOverlay.h"
 
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 class ProgressOverlayTest : public QObject {
     Q_OBJECT

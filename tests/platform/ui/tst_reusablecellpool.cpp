@@ -1,6 +1,6 @@
 #include "platform/ui/ReusableCellPool.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class Cell : public QWidget {

@@ -6,8 +6,8 @@
 #include "platform/ui/Window.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 class RuntimeTest : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class ScrollViewTest : public QObject {
     Q_OBJECT

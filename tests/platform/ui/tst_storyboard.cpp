@@ -4,7 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class Detail : public ViewController {

@@ -6,7 +6,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 class StringPickerSheetTest : public QObject {
     Q_OBJECT

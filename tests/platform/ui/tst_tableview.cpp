@@ -10,7 +10,7 @@
 #include "support/Finger.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString CellId = QStringLiteral("row");

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Answers as told and counts what it was asked.

@@ -5,7 +5,7 @@
 #include "platform/ui/ViewGeometry.h"
 
 #include <QMouseEvent>
-#include <QtTest>
+#include <QTest>
 
 class ViewsTest : public QObject {
     Q_OBJECT
