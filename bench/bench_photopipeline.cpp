@@ -1,10 +1,10 @@
 // The photo pipeline of an upload — decode a 12-megapixel JPEG, make it upright, cut the centred
 // square, resize to 1500 pixels and encode at quality 0.5 — through Image, against the same steps
-// with bare QImage calls. Prints both times and their ratio.
+// with bare QImage calls, in interleaved pairs.
+#include "Pairs.h"
 #include "platform/ui/Image.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -46,17 +46,6 @@ QByteArray bare(const QByteArray& jpeg) {
     return bytes;
 }
 
-template <typename F>
-double bestOf(int runs, const QByteArray& jpeg, F&& step, QByteArray& out) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        out = step(jpeg);
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,13 +55,12 @@ int main(int argc, char** argv) {
     const QByteArray jpeg = makeJpeg();
     QByteArray ours;
     QByteArray theirs;
-    const double imageMs = bestOf(3, jpeg, throughImage, ours);
-    const double bareMs = bestOf(3, jpeg, bare, theirs);
+    Pairs::printLoad();
     std::printf("input: 4032x3024 JPEG, %lld bytes\n", static_cast<long long>(jpeg.size()));
-    std::printf("Image pipeline: %.1f ms (%lld bytes out)\n", imageMs,
-                static_cast<long long>(ours.size()));
-    std::printf("bare QImage:    %.1f ms (%lld bytes out)\n", bareMs,
+    const Pairs::Result result = Pairs::interleave(
+        7, [&] { return Pairs::millisecondsPer(1, [&] { ours = throughImage(jpeg); }); },
+        [&] { return Pairs::millisecondsPer(1, [&] { theirs = bare(jpeg); }); });
+    std::printf("output: Image %lld bytes, bare %lld bytes\n", static_cast<long long>(ours.size()),
                 static_cast<long long>(theirs.size()));
-    std::printf("ratio: %.2f\n", imageMs / bareMs);
-    return 0;
+    return Pairs::print("photo pipeline, ms: Image vs bare QImage", result, "ms", 1.2) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// A request round trip through the session's queue against a bare QNetworkAccessManager GET to
-// the same loopback server.
+// A request round trip through the session's queue (gateway known) against a bare
+// QNetworkAccessManager GET to the same loopback server, in interleaved pairs.
+#include "Pairs.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
 #include "support/CompletionRecorder.h"
@@ -7,11 +8,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <cstdio>
 
 namespace {
 class PingHandler : public SPWBaseHandler {
@@ -25,7 +24,8 @@ int main(int argc, char* argv[]) {
     FixtureServer server;
     TestEnvironment env(server.baseUrl());
     server.setReply("GET", "/api/ping", FixtureServer::envelope(0, QJsonValue(1)));
-    const int rounds = 200;
+    constexpr int Rounds = 40;
+    constexpr int PairCount = 15;
 
     // Warm both paths: the gateway lookup and the connection set-up are not what is measured.
     {
@@ -46,15 +46,10 @@ int main(int argc, char* argv[]) {
     };
     bareOnce();
 
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        bareOnce();
-    const qint64 bare = timer.nsecsElapsed();
-
     // Waiting on an event loop that the completion ends, as the bare path does: a polling wait
     // would measure its own sleep.
-    auto oursOnce = [] {
+    int failures = 0;
+    auto oursOnce = [&] {
         QEventLoop loop;
         bool failed = true;
         auto h = std::make_shared<PingHandler>();
@@ -64,20 +59,17 @@ int main(int argc, char* argv[]) {
         });
         SPWSession::sharedInstance()->addHandler(h);
         loop.exec();
-        return !failed;
+        if (failed)
+            ++failures;
     };
 
-    timer.restart();
-    int failures = 0;
-    for (int i = 0; i < rounds; ++i) {
-        if (!oursOnce())
-            ++failures;
-    }
-    const qint64 ours = timer.nsecsElapsed();
-
-    std::printf("round trips: %d, failures: %d\n", rounds, failures);
-    std::printf("bare QNetworkAccessManager GET: %8.3f ms each\n", bare / 1e6 / rounds);
-    std::printf("through SPWSession:             %8.3f ms each\n", ours / 1e6 / rounds);
-    std::printf("ratio (session / bare):         %8.2f\n", double(ours) / double(bare));
-    return failures == 0 ? 0 : 1;
+    Pairs::printLoad();
+    const Pairs::Result result = Pairs::interleave(
+        PairCount, [&] { return Pairs::millisecondsPer(Rounds, oursOnce); },
+        [&] { return Pairs::millisecondsPer(Rounds, bareOnce); });
+    std::printf("failures: %d\n", failures);
+    const bool met =
+        Pairs::print("round trip, ms each: SPWSession request vs bare QNetworkAccessManager GET",
+                     result, "ms", 1.25);
+    return failures == 0 && met ? 0 : 1;
 }

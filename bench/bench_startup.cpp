@@ -1,19 +1,21 @@
-// Time from process start to the first screen painted: the app's launch (delegate start-up,
-// storyboards, welcome screen) against a bare Qt Widgets window of the same size. The parent
-// runs each as a child process once and prints both and their ratio.
+// The app as a user starts it (start-up steps, storyboards, the first screen, the system's
+// network information followed) against a bare Qt Widgets window of the same size, each a child
+// process of this one, in interleaved pairs. Two figures: the time from process start to the
+// first frame painted, and the resident memory 1.5 s after that frame.
+#include "Pairs.h"
 #include "app/AppDelegate.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/QtKeychainStore.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Reachability.h"
 #include "platform/ui/Window.h"
+#include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -33,8 +35,18 @@ double sinceProcessStart() {
     return nowMs - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Reports the first paint of anything in the window and quits (the window itself may get no
-// paint of its own when its content covers it).
+double residentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return -1;
+}
+
+// Prints the time of the first paint of anything in the window (the window itself may get no
+// paint of its own when its content covers it), then the resident memory 1.5 s later, and quits.
 class FirstPaint : public QObject {
 public:
     QWidget* target = nullptr;
@@ -44,7 +56,11 @@ public:
             done = true;
             std::printf("%.1f\n", sinceProcessStart());
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(1500, qApp, [] {
+                std::printf("%.0f\n", residentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -59,10 +75,14 @@ int runChild(int argc, char* argv[], bool appMode) {
     std::unique_ptr<AppDelegate> delegate;
     QWidget bare;
     if (appMode) {
-        env = std::make_unique<TestEnvironment>();
+        // Private folders, and a gateway that refuses at once: the launch's first request must
+        // not go out to the internet from a benchmark.
+        env = std::make_unique<TestEnvironment>(
+            QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::unusedPort()));
+        Keychain::chooseStore(&QtKeychainStore::ifAnswering); // as main() does
         AppDelegate::Services services;
+        // The store's version lookup is the only service replaced: it would ask the internet.
         services.storeLookup = [](const QUrl&, std::function<void(const QByteArray&)>) {};
-        services.watchSystemNetwork = false;
         AppDelegate::setServices(services);
         probe.target = Application::shared()->window();
         delegate = std::make_unique<AppDelegate>();
@@ -72,11 +92,18 @@ int runChild(int argc, char* argv[], bool appMode) {
         probe.target = &bare;
         bare.show();
     }
-    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
-    return app.exec();
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    const int status = app.exec();
+    Keychain::setSecretStore(nullptr);
+    return status;
 }
 
-double measure(const QString& program, const QString& mode) {
+struct Launch {
+    double firstFrameMs = -1;
+    double residentKb = -1;
+};
+
+Launch launch(const QString& program, const QString& mode) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Headless unless a display was chosen.
@@ -84,10 +111,13 @@ double measure(const QString& program, const QString& mode) {
         !environment.contains(QStringLiteral("DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
     child.start(program, {mode});
-    if (!child.waitForFinished(30000))
-        return -1;
-    return child.readAllStandardOutput().trimmed().toDouble();
+    if (!child.waitForFinished(40000))
+        return {};
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    return {lines.value(0).toDouble(), lines.value(1).toDouble()};
 }
 } // namespace
 
@@ -97,13 +127,29 @@ int main(int argc, char* argv[]) {
 
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    const double bare = measure(self, QStringLiteral("bare"));
-    const double launched = measure(self, QStringLiteral("app"));
-    if (bare <= 0 || launched <= 0) {
-        std::printf("startup: measurement failed (bare %.1f ms, app %.1f ms)\n", bare, launched);
+    Pairs::printLoad();
+    Pairs::Result memory;
+    bool failed = false;
+    const auto run = [&](const QString& mode, Pairs::Figure& rss) {
+        const Launch result = launch(self, mode);
+        if (result.firstFrameMs <= 0 || result.residentKb <= 0)
+            failed = true;
+        rss.values.push_back(result.residentKb / 1024);
+        return result.firstFrameMs;
+    };
+    const Pairs::Result time = Pairs::interleave(
+        9, [&] { return run(QStringLiteral("app"), memory.ours); },
+        [&] { return run(QStringLiteral("bare"), memory.bare); });
+    for (size_t i = 0; i < memory.ours.values.size(); ++i)
+        memory.ratio.values.push_back(memory.ours.values[i] / memory.bare.values[i]);
+    if (failed) {
+        std::printf("startup: a child failed to report\n");
         return 1;
     }
-    std::printf("startup: bare window %.1f ms, app first screen %.1f ms, ratio %.2f\n", bare,
-                launched, launched / bare);
-    return 0;
+    bool met =
+        Pairs::print("process start to first frame: the app vs a bare window", time, "ms", 1.5);
+    met = Pairs::print("resident memory 1.5 s after the first frame: the app vs a bare window",
+                       memory, "MB", 1.5) &&
+          met;
+    return met ? 0 : 1;
 }

@@ -1,5 +1,8 @@
-// Scrolls a 10,000-row table from top to bottom and reports how many cells were built: with
-// reuse it must stay at the rows in view plus a few, whatever the length of the list.
+// Scrolls tables of 1,000, 10,000 and 100,000 rows and reports how many cells were built: with
+// reuse it must stay at the rows in view plus a few, whatever the length of the list. The time
+// per scroll step must not grow with the length either: each table is scrolled through the same
+// stretches (from the top, around the middle, to the end).
+#include "Pairs.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -12,8 +15,11 @@
 namespace {
 class Rows : public TableViewDataSource {
 public:
+    explicit Rows(int count)
+        : rows(count) {}
+    int rows = 0;
     int created = 0;
-    int numberOfRows(TableView*, int) override { return 10000; }
+    int numberOfRows(TableView*, int) override { return rows; }
     TableViewCell* cellForRow(TableView* table, const IndexPath& path) override {
         TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
         if (!cell) {
@@ -41,27 +47,36 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    Rows rows;
-    TableView table;
-    table.resize(375, 667);
-    table.setAnimationsEnabled(false);
-    table.setDataSource(&rows);
-    table.reloadData();
-    const int visibleRows = int(table.indexPathsForVisibleRows().size());
+    std::printf("load average: %s\n", Pairs::load().constData());
+    bool within = true;
+    for (const int count : {1000, 10000, 100000}) {
+        Rows rows(count);
+        TableView table;
+        table.resize(375, 667);
+        table.setAnimationsEnabled(false);
+        table.setDataSource(&rows);
+        table.reloadData();
+        const int visibleRows = int(table.indexPathsForVisibleRows().size());
+        const qreal end = table.maximumContentOffset().y();
 
-    QElapsedTimer timer;
-    timer.start();
-    int steps = 0;
-    while (table.contentOffset().y() < table.maximumContentOffset().y()) {
-        table.drag(QPointF(0, -30));
-        ++steps;
+        QElapsedTimer timer;
+        timer.start();
+        int steps = 0;
+        // 600 steps of 30 points from each of three places: the same work for every length.
+        for (const qreal start : {qreal(0), end / 2, end - 600 * 30}) {
+            table.setContentOffset(QPointF(0, qMax<qreal>(0, start)));
+            for (int i = 0; i < 600 && table.contentOffset().y() < end; ++i) {
+                table.drag(QPointF(0, -30));
+                ++steps;
+            }
+            table.endDrag();
+        }
+        const double perStep = timer.nsecsElapsed() / 1e3 / qMax(1, steps);
+        std::printf("rows: %6d, visible rows: %d, scroll steps: %d, %.1f us per step, cells "
+                    "created: %d (limit %d)\n",
+                    count, visibleRows, steps, perStep, rows.created, visibleRows + 3);
+        within = within && rows.created <= visibleRows + 3;
     }
-    table.endDrag();
-    const qint64 elapsed = timer.elapsed();
-
-    std::printf("rows: 10000, visible rows: %d, scroll steps: %d, time: %lld ms\n", visibleRows,
-                steps, static_cast<long long>(elapsed));
-    std::printf("cells created: %d (limit %d)\n", rows.created, visibleRows + 3);
     std::printf("peak RSS: %s\n", peakRss().constData());
-    return rows.created <= visibleRows + 3 ? 0 : 1;
+    return within ? 0 : 1;
 }

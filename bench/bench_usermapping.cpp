@@ -1,18 +1,34 @@
-// Null removal plus mapping of 1,000 user records, against a bare parse of the same bytes.
+// A user-list reply as the request layer handles it — parse, envelope check, mapping with nulls
+// read as missing keys — against a bare QJsonDocument parse of the same bytes, for 1,000, 10,000
+// and 100,000 records, in interleaved pairs. Also the reply's console line against the bare parse.
+#include "Pairs.h"
 #include "models/SPWUserInfo.h"
+#include "models/handlers/SPWBaseHandler.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
+#include <vector>
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+namespace {
+using Users = QList<std::shared_ptr<SPWUserInfo>>;
+
+// The data step of a user list, as a request class runs it on the main thread.
+class UsersHandler : public SPWBaseHandler {
+public:
+    QVariant handle(const QJsonValue& reply) {
+        if (!isRequestSuccessForResponse(reply))
+            return {};
+        return modelListFromData<SPWUserInfo>(reply);
+    }
+};
+
+QByteArray reply(int records) {
     QJsonArray users;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < records; ++i) {
         users.append(QJsonObject{{"uid", QString::number(i)},
                                  {"headIcon", QStringLiteral("https://img.example/%1.png").arg(i)},
                                  {"identity", "2"},
@@ -27,29 +43,73 @@ int main(int argc, char* argv[]) {
                                  {"auditStatus", "1"},
                                  {"address", QJsonValue::Null}});
     }
-    const QByteArray bytes = QJsonDocument(QJsonObject{{"stateCode", 0}, {"data", users}}).toJson();
-    const int rounds = 50;
+    return QJsonDocument(QJsonObject{{"stateCode", 0}, {"data", users}})
+        .toJson(QJsonDocument::Compact);
+}
+} // namespace
 
-    QElapsedTimer timer;
-    timer.start();
-    qsizetype parsed = 0;
-    for (int r = 0; r < rounds; ++r)
-        parsed += QJsonDocument::fromJson(bytes).object().value("data").toArray().size();
-    const qint64 bare = timer.nsecsElapsed();
-
-    timer.restart();
-    qsizetype mapped = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const QJsonValue cleaned = Json::removingNulls(Json::parse(bytes));
-        const auto list = JsonModel::list<SPWUserInfo>(cleaned.toObject().value("data"));
-        mapped += list ? list->size() : 0;
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    Pairs::printLoad();
+    bool met = true;
+    UsersHandler handler;
+    struct Size {
+        int records;
+        int repeat;
+        int pairs;
+    };
+    for (const Size size : {Size{1000, 10, 15}, Size{10000, 2, 9}, Size{100000, 1, 5}}) {
+        const QByteArray bytes = reply(size.records);
+        qsizetype mapped = 0;
+        qsizetype parsed = 0;
+        // What each side made is kept until its figure is taken: freeing it is no part of
+        // either figure.
+        const Pairs::Result result = Pairs::interleave(
+            size.pairs,
+            [&] {
+                std::vector<QVariant> kept;
+                kept.reserve(size.repeat);
+                const double ms = Pairs::millisecondsPer(
+                    size.repeat, [&] { kept.push_back(handler.handle(Json::parse(bytes))); });
+                mapped = kept.back().value<Users>().size();
+                return ms;
+            },
+            [&] {
+                std::vector<QJsonArray> kept;
+                kept.reserve(size.repeat);
+                const double ms = Pairs::millisecondsPer(size.repeat, [&] {
+                    kept.push_back(QJsonDocument::fromJson(bytes).object().value("data").toArray());
+                });
+                parsed = kept.back().size();
+                return ms;
+            });
+        const QByteArray what =
+            QByteArray::number(size.records) +
+            " user records, ms: parse + nulls + mapping vs bare QJsonDocument parse";
+        met = Pairs::print(what.constData(), result, "ms", 2.0) && met;
+        std::printf("  per record: ours %.3f us, bare %.3f us (%lld bytes, %lld mapped)\n",
+                    result.ours.median() * 1000 / size.records,
+                    result.bare.median() * 1000 / size.records,
+                    static_cast<long long>(bytes.size()), static_cast<long long>(mapped));
+        if (mapped != parsed || mapped != size.records)
+            met = false;
     }
-    const qint64 ours = timer.nsecsElapsed();
 
-    std::printf("records per round: 1000, rounds: %d (parsed %lld, mapped %lld)\n", rounds,
-                static_cast<long long>(parsed), static_cast<long long>(mapped));
-    std::printf("bare parse:            %8.3f ms per round\n", bare / 1e6 / rounds);
-    std::printf("parse+nulls+mapping:   %8.3f ms per round\n", ours / 1e6 / rounds);
-    std::printf("ratio (ours / bare):   %8.2f\n", double(ours) / double(bare));
-    return mapped == parsed ? 0 : 1;
+    // The console line quotes every reply: its cost must stay small next to the parse.
+    const QByteArray bytes = reply(1000);
+    const QJsonValue parsedReply = Json::parse(bytes);
+    qsizetype lineSize = 0;
+    const Pairs::Result line = Pairs::interleave(
+        15,
+        [&] {
+            return Pairs::millisecondsPer(10, [&] {
+                lineSize =
+                    Json::quotedForLog(parsedReply, SPWBaseHandler::secretKeys(), Log::QuoteLimit)
+                        .size();
+            });
+        },
+        [&] { return Pairs::millisecondsPer(10, [&] { QJsonDocument::fromJson(bytes); }); });
+    Pairs::print("console line of a 1,000-user reply vs its bare parse, ms", line, "ms", 0);
+    std::printf("  line: %lld characters\n", static_cast<long long>(lineSize));
+    return met ? 0 : 1;
 }

@@ -32,10 +32,12 @@
 #include "school/SPWDirectorViewController.h"
 #include "widgets/SPWProgressHUD.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <exception>
 
 namespace {
@@ -48,6 +50,35 @@ const QString ReceivedBroadcastNotification = QStringLiteral("SPWReceivedBroadca
 const RemoteNotifications::Types NotificationTypes = RemoteNotifications::Type::Badge |
                                                      RemoteNotifications::Type::Sound |
                                                      RemoteNotifications::Type::Alert;
+
+// Runs `then` once, as soon as the first frame of `window` has been painted.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> then)
+        : QObject(window)
+        , m_window(window)
+        , m_then(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Queued: the frame is finished first.
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> then = std::move(m_then);
+                deleteLater();
+                then();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_then;
+};
 
 AppDelegate::Services& currentServices() {
     static AppDelegate::Services services;
@@ -90,17 +121,25 @@ Window* AppDelegate::window() const {
     return Application::shared()->window();
 }
 
-void AppDelegate::loadMainStoryboard() {
-    // What the platform does before handing over: the storyboards are there and the main
-    // storyboard's first screen, the welcome screen, is the window's root.
+void AppDelegate::loadMainStoryboard(bool showInitialScreen) {
+    // What the platform does before handing over: the storyboards are there, and the main
+    // storyboard's first screen, the welcome screen, is the window's root where a launch
+    // notification needs one at once; otherwise chooseFirstScreen() builds the one screen that
+    // shows first.
     SPWStoryboards::registerAll();
+    if (showInitialScreen)
+        showWelcomeScreen();
+}
+
+void AppDelegate::showWelcomeScreen() {
     if (!Application::shared()->rootViewController())
         Application::shared()->setRootViewController(
             Storyboard::instantiate(SPWStoryboards::Main, SPWStoryboards::InitialIdentifier));
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
-    loadMainStoryboard();
+    const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);
+    loadMainStoryboard(remote.isValid());
     m_launchSteps.clear();
 
     m_launchSteps << QStringLiteral("observeNotifications");
@@ -115,8 +154,15 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     connect(m_conn, &Reachability::changed, this, [this] {
         NotificationCenter::defaultCenter().post(ReachabilityChangedNotification, m_conn.data());
     });
-    if (services().watchSystemNetwork)
-        m_conn->start();
+    if (services().watchSystemNetwork) {
+        // The system's network information loads plugins and talks to the system bus: nothing
+        // on the first screen needs it, so it starts once that screen is on view.
+        QPointer<AppDelegate> self(this);
+        new AfterFirstFrame(window(), [self] {
+            if (self)
+                self->startWatchingNetwork();
+        });
+    }
 
     setDefaultAppearance();
     addSwizzlingToUIButton();
@@ -134,7 +180,6 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     JudgeAPPVersion();
     configJPush(launchOptions);
 
-    const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);
     if (remote.isValid()) {
         m_launchSteps << QStringLiteral("handleLaunchNotification");
         // A notification that cannot be handled must not stop the start-up.
@@ -154,14 +199,27 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 
 void AppDelegate::chooseFirstScreen() {
     if (!Reachability::shared()->isInternetReachable()) {
-        enterLoginViewController();
-        spw_showToastMessage(QStringLiteral("没有网络连接"), this);
+        enterLoginOffline();
         return;
     }
     const bool welcomeSeen = UserDefaults::standard().boolValue(QStringLiteral("IS_SHOW_WELCOME"));
     if (!SPWSession::sharedInstance()->loggedInUser() && welcomeSeen)
         enterLoginViewController();
-    // Otherwise the welcome screen stays; it logs a restored user in again.
+    else
+        showWelcomeScreen(); // it logs a restored user in again
+}
+
+void AppDelegate::enterLoginOffline() {
+    enterLoginViewController();
+    spw_showToastMessage(QStringLiteral("没有网络连接"), this);
+}
+
+void AppDelegate::startWatchingNetwork() {
+    m_conn->start();
+    // The first screen was chosen before the system was asked: finding no network now leads
+    // to the login, as finding none then would have.
+    if (!m_conn->isInternetReachable() && !isRootViewControllerIsLogin())
+        enterLoginOffline();
 }
 
 void AppDelegate::setDefaultAppearance() {

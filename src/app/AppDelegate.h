@@ -135,8 +135,12 @@ public:
     void applicationDidEnterBackground();
 
 private:
-    void loadMainStoryboard();
+    void loadMainStoryboard(bool showInitialScreen);
+    void showWelcomeScreen();
     void chooseFirstScreen();
+    void enterLoginOffline();
+    // Follows the system's network information from now on (after the first frame).
+    void startWatchingNetwork();
     void routeRemoteNotification(qint64 pushType);
     QString shortVersion() const;
 

@@ -69,6 +69,43 @@ private Q_SLOTS:
         QCOMPARE(users->at(1)->uid(), OptionalString("3"));
     }
 
+    // A null is a missing key and a null element no element: a reply maps as it would without
+    // its nulls.
+    void nullsReadAsMissing_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("null text") << QByteArray(R"({"uid":null,"name":"N"})");
+        QTest::newRow("null address") << QByteArray(R"({"headIcon":null,"uid":"1"})");
+        QTest::newRow("null elements") << QByteArray(R"([null,{"uid":"1"},null])");
+        QTest::newRow("null inside an element")
+            << QByteArray(R"([{"uid":"1","telephone":null,"address":null}])");
+    }
+    void nullsReadAsMissing() {
+        QFETCH(QByteArray, body);
+        const QJsonValue raw = Json::parse(body);
+        const QJsonValue cleaned = Json::removingNulls(raw);
+        OptionalError error;
+        if (raw.isArray()) {
+            const auto mapped = JsonModel::list<SPWUserInfo>(raw, &error);
+            const auto expected = JsonModel::list<SPWUserInfo>(cleaned);
+            QVERIFY2(mapped && expected, qPrintable(mappingFailure(error)));
+            QCOMPARE(mapped->size(), expected->size());
+            for (qsizetype i = 0; i < mapped->size(); ++i)
+                QCOMPARE(JsonModel::archive(*mapped->at(i)), JsonModel::archive(*expected->at(i)));
+        } else {
+            const auto mapped = JsonModel::model<SPWUserInfo>(raw, &error);
+            const auto expected = JsonModel::model<SPWUserInfo>(cleaned);
+            QVERIFY2(mapped && expected, qPrintable(mappingFailure(error)));
+            QCOMPARE(JsonModel::archive(*mapped), JsonModel::archive(*expected));
+        }
+    }
+
+    void firstBadFieldOfTheTableIsReported() {
+        // "name" comes first in the object, "uid" first in the table.
+        OptionalError error;
+        QVERIFY(!JsonModel::model<SPWUserInfo>(json(R"({"name":5,"uid":12})"), &error));
+        QVERIFY(error && error->message()->contains("\"uid\""));
+    }
+
     void archiveBringsEveryPropertyBack() {
         auto user = JsonModel::model<SPWUserInfo>(json(
             "{\"uid\":\"12\",\"headIcon\":\"https://img.example/a.png\",\"nowChildId\":\"\"}"));

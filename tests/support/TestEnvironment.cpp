@@ -7,12 +7,16 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/PushService.h"
+#include "platform/ui/ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 
 TestEnvironment::TestEnvironment(const QString& gateway) {
     Log::install();
+    // Pictures of screens show them at the phone's scale: their artwork is rendered for it.
+    if (qEnvironmentVariableIsSet("SPW_SCREENS_DIR"))
+        ScreenMetrics::setPixelRatio(ScreenMetrics::scale());
     Folders::setRoot(m_dir.path());
     Clock::pin(pinnedNow());
     Clock::setTimeZone(QTimeZone("Asia/Shanghai"));

@@ -15,7 +15,9 @@
 #include <QUrlQuery>
 
 namespace {
-// Read and written only under the session lock (the console line reads it on the main thread).
+// Written under the session lock by the request that finds it; read under its own mutex, which
+// nobody holds while waiting, so the network thread may read it too.
+QMutex addressMutex;
 QString apiAddress;
 QMutex hookMutex;
 std::function<void()> repeatLoginHook;
@@ -39,9 +41,27 @@ QString maskedUrl(const QUrl& url) {
     return copy.toString();
 }
 
+QString knownAddress() {
+    QMutexLocker lock(&addressMutex);
+    return apiAddress;
+}
+
+void setKnownAddress(const QString& address) {
+    QMutexLocker lock(&addressMutex);
+    apiAddress = address;
+}
+
 // A reply or parameter set as a log line quotes it: secrets masked, at most a few kilobytes.
 QString quoted(const QJsonValue& value) {
     return Log::bounded(Values::describe(Json::masked(value, SPWBaseHandler::secretKeys())));
+}
+
+// A reply as the console line shows it: without its nulls, secrets masked. Only the part of a
+// large reply that the line keeps is written out.
+QString quotedReply(const QJsonValue& reply) {
+    if (reply.isArray() || reply.isObject())
+        return Json::quotedForLog(reply, SPWBaseHandler::secretKeys(), Log::QuoteLimit);
+    return quoted(reply);
 }
 
 QString quotedParams(const QVariantMap& params) {
@@ -85,13 +105,12 @@ void SPWBaseHandler::cancel() {
 }
 
 QString SPWBaseHandler::baseAPIURL() {
-    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
-    return apiAddress;
+    return knownAddress();
 }
 
 void SPWBaseHandler::resetBaseAPIURL() {
     QMutexLocker lock(&SPWSession::sharedInstance()->lock());
-    apiAddress.clear();
+    setKnownAddress(QString());
 }
 
 void SPWBaseHandler::setRepeatLoginHook(std::function<void()> hook) {
@@ -110,31 +129,55 @@ void SPWBaseHandler::markExecutingFinish() {
 QVariant SPWBaseHandler::jsonResult(const QJsonValue& value) {
     if (value.isUndefined())
         return QVariant();
-    return QVariant::fromValue(value);
+    return QVariant::fromValue(Json::removingNulls(value));
 }
 
-// ---- start, on a worker thread of the request queue ----
+// ---- start ----
 
+bool SPWBaseHandler::startElsewhere() {
+    // Once the API address is known, starting only builds the request and hands it to the
+    // client, which sends without waiting: that runs on the network thread itself, sparing the
+    // hops through a worker. The gateway lookup blocks, so it keeps a worker of the queue.
+    if (isCancelled() || m_error)
+        return false;
+    const QString address = knownAddress();
+    if (address.isEmpty())
+        return false;
+    auto self = std::static_pointer_cast<SPWBaseHandler>(shared_from_this());
+    return SPWSession::sharedInstance()->sessionMgr()->runOnNetworkThread([self, address] {
+        if (self->begin())
+            self->sendTo(address);
+    });
+}
+
+// On a worker of the request queue.
 void SPWBaseHandler::start() {
+    if (!begin())
+        return;
+    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
+    const QString address = knownAddress();
+    if (!address.isEmpty())
+        sendTo(address);
+    else
+        getBaseAPIURL();
+}
+
+bool SPWBaseHandler::begin() {
     {
         QMutexLocker lock(&m_taskMutex);
         m_pParamDic = QVariantMap();
     }
     if (isCancelled()) {
         markExecutingFinish();
-        return;
+        return false;
     }
     setOpIsExecuting();
     if (m_error) {
         // The setup refused its arguments: nothing reaches the network.
         finishOnMainThread(m_error);
-        return;
+        return false;
     }
-    QMutexLocker lock(&SPWSession::sharedInstance()->lock());
-    if (!apiAddress.isEmpty())
-        main();
-    else
-        getBaseAPIURL();
+    return true;
 }
 
 void SPWBaseHandler::finishOnMainThread(OptionalError error) {
@@ -213,7 +256,7 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
         if (isRequestSuccessForResponse(cleaned)) {
             const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
             if (Values::isValidString(url) && isUsableAPIAddress(url.toString()))
-                apiAddress = url.toString();
+                setKnownAddress(url.toString());
             else
                 m_error = baseAPIURLWrong(quoted(cleaned));
         } else {
@@ -225,18 +268,22 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
                         .arg(Log::bounded(m_error->description()), QStringLiteral("(null)")));
         SPWLogError(QStringLiteral("response:%1").arg(quoted(cleaned)));
     }
-    if (!apiAddress.isEmpty()) {
-        main();
+    if (const QString address = knownAddress(); !address.isEmpty()) {
+        sendTo(address);
         return;
     }
     finishOnMainThread(m_error);
 }
 
-// ---- building and sending, under the session lock ----
+// ---- building and sending: on a worker under the session lock, or on the network thread ----
 
 void SPWBaseHandler::main() {
-    const QString url = apiAddress + m_path;
-    if (sentAddress(apiAddress, m_path).isEmpty()) {
+    sendTo(knownAddress());
+}
+
+void SPWBaseHandler::sendTo(const QString& address) {
+    const QString url = address + m_path;
+    if (sentAddress(address, m_path).isEmpty()) {
         // A path that would leave the API host is never sent.
         m_error = baseAPIURLWrong(url);
         SPWLogError(QStringLiteral("load error:%1,request url:%2")
@@ -288,19 +335,20 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
         return;
     }
     QVariant result;
-    QJsonValue cleaned(QJsonValue::Undefined);
     if (transferError) {
         m_error = keptTransferError(*transferError);
     } else {
-        cleaned = Json::removingNulls(reply);
-        SPWLogConsole(
-            QStringLiteral("responseData = %1  path = %2 param = %3 "
-                           "*****************************************\n")
-                .arg(quoted(cleaned), Log::bounded(requestAddress()), quotedParams(finalParams())));
-        if (isRequestSuccessForResponse(cleaned))
-            result = processData(cleaned);
+        // The reply goes on with its nulls: a null reads as a missing key everywhere below
+        // (the envelope, the error table, the mapper), and whatever hands a value on raw or
+        // quotes it leaves the nulls out.
+        SPWLogConsole(QStringLiteral("responseData = %1  path = %2 param = %3 "
+                                     "*****************************************\n")
+                          .arg(quotedReply(reply), Log::bounded(requestAddress()),
+                               quotedParams(finalParams())));
+        if (isRequestSuccessForResponse(reply))
+            result = processData(reply);
         else
-            m_error = createErrorFromResponse(cleaned);
+            m_error = createErrorFromResponse(reply);
     }
 
     if (m_error && m_error->code() == 1002) {
@@ -328,7 +376,7 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
         SPWLogError(
             QStringLiteral("load error:%1,request url:%2")
                 .arg(Log::bounded(m_error->description()), Log::bounded(maskedUrl(address))));
-        SPWLogError(QStringLiteral("response:%1").arg(quoted(cleaned)));
+        SPWLogError(QStringLiteral("response:%1").arg(quotedReply(reply)));
     }
     if (!isCancelled())
         callCompletionHanlderWithResponse(result, m_error);
@@ -340,7 +388,12 @@ QVariant SPWBaseHandler::processData(const QJsonValue& response) {
 }
 
 QJsonValue SPWBaseHandler::dataOf(const QJsonValue& response) {
-    return response.toObject().value(QStringLiteral("data"));
+    return Json::removingNulls(dataToMap(response));
+}
+
+QJsonValue SPWBaseHandler::dataToMap(const QJsonValue& response) {
+    const QJsonValue data = response.toObject().value(QStringLiteral("data"));
+    return data.isNull() ? QJsonValue(QJsonValue::Undefined) : data;
 }
 
 QVariant SPWBaseHandler::valueFromData(const QJsonValue& response, const QString& key) {

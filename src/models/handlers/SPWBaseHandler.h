@@ -79,6 +79,7 @@ public:
     static bool isUsableAPIAddress(const QString& base);
 
 protected:
+    bool startElsewhere() override;
     void start() override;
     virtual void main();
     void getBaseAPIURL();
@@ -89,30 +90,35 @@ protected:
                                                         HttpClient::Success success,
                                                         HttpClient::Failure failure);
     void requestFinished(const QJsonValue& reply, OptionalError error);
-    // The data step; the base hands on the reply's "data".
+    // The data step; the base hands on the reply's "data". `response` is the reply as it came,
+    // JSON nulls included: read "data" through dataOf() or the mapping helpers below, and hand
+    // values on through jsonResult(), which all leave the nulls out.
     virtual QVariant processData(const QJsonValue& response);
     virtual void callCompletionHanlderWithResponse(const QVariant& result,
                                                    const OptionalError& error);
     void setOpIsExecuting();
     void markExecutingFinish();
 
-    // The result a data step hands on for a JSON value: nothing stays nothing.
+    // The result a data step hands on for a JSON value, without its nulls: nothing stays nothing.
     static QVariant jsonResult(const QJsonValue& value);
+    // The reply's "data" without its nulls (a null "data" is none).
     static QJsonValue dataOf(const QJsonValue& response);
+    // The reply's "data" for the mapper, which reads a null as a missing key itself.
+    static QJsonValue dataToMap(const QJsonValue& response);
 
     // Data steps of the common shapes. When the payload does not map they log the mapper's
     // error, record the invalid-data error and hand on the raw reply.
     template <class M>
     QVariant modelFromData(const QJsonValue& response) {
         OptionalError mappingError;
-        if (std::shared_ptr<M> m = JsonModel::model<M>(dataOf(response), &mappingError))
+        if (std::shared_ptr<M> m = JsonModel::model<M>(dataToMap(response), &mappingError))
             return QVariant::fromValue(m);
         return invalidData(response, mappingError);
     }
     template <class M>
     QVariant modelListFromData(const QJsonValue& response) {
         OptionalError mappingError;
-        if (auto list = JsonModel::list<M>(dataOf(response), &mappingError))
+        if (auto list = JsonModel::list<M>(dataToMap(response), &mappingError))
             return QVariant::fromValue(*list);
         return invalidData(response, mappingError);
     }
@@ -131,6 +137,10 @@ protected:
     bool sentForCurrentLogin() const;
 
 private:
+    // The common first steps of a start, on whichever thread: false when it ended already.
+    bool begin();
+    // Builds the request for the API address `address` and hands it to the client.
+    void sendTo(const QString& address);
     // Runs a completion and finishes on the main thread, for the paths that end on a worker.
     void finishOnMainThread(OptionalError error);
     static OptionalError keptTransferError(const Error& error);

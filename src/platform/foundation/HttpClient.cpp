@@ -575,6 +575,10 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
     return result;
 }
 
+bool HttpClient::runOnNetworkThread(std::function<void()> work) {
+    return m_link->alive.load() && m_link->post(std::move(work));
+}
+
 QByteArray HttpClient::percentEncode(const QString& text) {
     // QByteArray leaves exactly the unreserved set A-Z a-z 0-9 - . _ ~ and writes upper-case hex.
     return text.toUtf8().toPercentEncoding();

@@ -83,6 +83,10 @@ public:
     // the network thread does the transfer. Must not be called on the network thread.
     RawResult getSynchronously(const QUrl& url);
 
+    // Runs `work` on the network thread, later; false when the client is shutting down. Work
+    // that calls GET or POST there creates its task without waiting for anyone.
+    bool runOnNetworkThread(std::function<void()> work);
+
     // Percent-encoding of one key or value: everything but A-Z a-z 0-9 - . _ ~ is escaped.
     static QByteArray percentEncode(const QString& text);
     // "k1=v1&k2=v2" with keys in ascending order; values are written with Values::describe.

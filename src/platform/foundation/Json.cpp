@@ -1,9 +1,12 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <optional>
 
 namespace Json {
 
@@ -55,31 +58,213 @@ QByteArray compact(const QJsonValue& value) {
     return text.mid(1, text.size() - 2);
 }
 
-QJsonValue removingNulls(const QJsonValue& value) {
+namespace {
+// The value without nulls, or nothing when it holds none (the caller keeps its own then).
+std::optional<QJsonValue> withoutNulls(const QJsonValue& value) {
     if (value.isArray()) {
-        QJsonArray cleaned;
-        for (const QJsonValue& element : value.toArray()) {
-            if (element.isNull())
+        const QJsonArray array = value.toArray();
+        std::optional<QJsonArray> cleaned; // made on the first change
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QJsonValue element = array.at(i);
+            std::optional<QJsonValue> inner =
+                element.isNull() ? std::nullopt : withoutNulls(element);
+            if (!element.isNull() && !inner) {
+                if (cleaned)
+                    cleaned->append(element);
                 continue;
-            const QJsonValue inner = removingNulls(element);
-            if (!inner.isUndefined() && !inner.isNull())
-                cleaned.append(inner);
+            }
+            if (!cleaned) {
+                cleaned.emplace();
+                for (qsizetype j = 0; j < i; ++j)
+                    cleaned->append(array.at(j));
+            }
+            if (inner)
+                cleaned->append(*inner);
         }
-        return cleaned;
+        return cleaned ? std::optional<QJsonValue>(*cleaned) : std::nullopt;
     }
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
-        QJsonObject cleaned;
+        std::optional<QJsonObject> cleaned; // a copy edited in place on the first change
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it->isNull())
-                continue;
-            const QJsonValue inner = removingNulls(*it);
-            if (!inner.isUndefined() && !inner.isNull())
-                cleaned.insert(it.key(), inner);
+            if (it->isNull()) {
+                if (!cleaned)
+                    cleaned = object;
+                cleaned->remove(it.key());
+            } else if (it->isArray() || it->isObject()) {
+                if (std::optional<QJsonValue> inner = withoutNulls(*it)) {
+                    if (!cleaned)
+                        cleaned = object;
+                    cleaned->insert(it.key(), *inner);
+                }
+            }
         }
-        return cleaned;
+        return cleaned ? std::optional<QJsonValue>(*cleaned) : std::nullopt;
     }
-    return value;
+    return std::nullopt;
+}
+
+// Writes JSON as QJsonDocument's indented form does, leaving nulls out and masking secrets,
+// until `keep` characters are written; after that it only counts.
+class QuoteWriter {
+public:
+    QuoteWriter(const QStringList& secretKeys, const QString& mask, qsizetype keep)
+        : m_secretKeys(secretKeys)
+        , m_mask(mask)
+        , m_keep(keep) {}
+
+    qsizetype size() const { return m_size; }
+    QString take() { return std::move(m_text); }
+
+    void value(const QJsonValue& v, int indent) {
+        switch (v.type()) {
+        case QJsonValue::Bool:
+            put(v.toBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
+            break;
+        case QJsonValue::Double:
+            // Qt's own number format, integer or floating: numbers are few in a reply.
+            put(QLatin1StringView(compact(v)));
+            break;
+        case QJsonValue::String:
+            string(v.toString());
+            break;
+        case QJsonValue::Array:
+            container(v, '[', ']', indent);
+            break;
+        case QJsonValue::Object:
+            container(v, '{', '}', indent);
+            break;
+        default:
+            put(QLatin1StringView("null"));
+            break;
+        }
+    }
+
+private:
+    bool writing() const { return m_text.size() <= m_keep; }
+
+    void put(QLatin1StringView text) {
+        m_size += text.size();
+        if (writing())
+            m_text += text;
+    }
+    void put(char c) {
+        ++m_size;
+        if (writing())
+            m_text += QLatin1Char(c);
+    }
+    void spaces(int count) {
+        m_size += count;
+        if (writing())
+            m_text += QString(count, QLatin1Char(' '));
+    }
+
+    // A quoted string, escaped as QJsonDocument escapes it.
+    void string(QStringView s) {
+        put('"');
+        const char16_t* p = s.utf16();
+        const char16_t* const end = p + s.size();
+        for (; p != end; ++p) {
+            const char16_t u = *p;
+            if (u < 0x20 || u == u'"' || u == u'\\') {
+                escape(u);
+            } else if (QChar::isHighSurrogate(u) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+                ++p;
+                m_size += 2;
+                if (writing())
+                    m_text.append(QChar(u)).append(QChar(*p));
+            } else if (QChar::isSurrogate(u)) {
+                // Half a pair cannot be written as UTF-8: Qt writes it as an escape.
+                escape(u);
+            } else {
+                ++m_size;
+                if (writing())
+                    m_text += QChar(u);
+            }
+        }
+        put('"');
+    }
+    void escape(char16_t u) {
+        static const char hex[] = "0123456789abcdef";
+        switch (u) {
+        case u'"':
+            put(QLatin1StringView("\\\""));
+            return;
+        case u'\\':
+            put(QLatin1StringView("\\\\"));
+            return;
+        case u'\b':
+            put(QLatin1StringView("\\b"));
+            return;
+        case u'\f':
+            put(QLatin1StringView("\\f"));
+            return;
+        case u'\n':
+            put(QLatin1StringView("\\n"));
+            return;
+        case u'\r':
+            put(QLatin1StringView("\\r"));
+            return;
+        case u'\t':
+            put(QLatin1StringView("\\t"));
+            return;
+        default: {
+            const char text[] = {
+                '\\',        'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf],
+                hex[u & 0xf]};
+            put(QLatin1StringView(text, 6));
+        }
+        }
+    }
+
+    void container(const QJsonValue& v, char open, char close, int indent) {
+        put(open);
+        put('\n');
+        bool first = true;
+        const auto separate = [&] {
+            if (!first)
+                put(QLatin1StringView(",\n"));
+            first = false;
+            spaces(4 * (indent + 1));
+        };
+        if (v.isArray()) {
+            for (const QJsonValue& element : v.toArray()) {
+                if (element.isNull())
+                    continue;
+                separate();
+                value(element, indent + 1);
+            }
+        } else {
+            const QJsonObject object = v.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (it->isNull())
+                    continue;
+                const QString key = it.key();
+                separate();
+                string(key);
+                put(QLatin1StringView(": "));
+                if (m_secretKeys.contains(key))
+                    string(m_mask);
+                else
+                    value(*it, indent + 1);
+            }
+        }
+        if (!first)
+            put('\n');
+        spaces(4 * indent);
+        put(close);
+    }
+
+    const QStringList& m_secretKeys;
+    const QString& m_mask;
+    qsizetype m_keep;
+    QString m_text;
+    qsizetype m_size = 0;
+};
+} // namespace
+
+QJsonValue removingNulls(const QJsonValue& value) {
+    return withoutNulls(value).value_or(value);
 }
 
 QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys, const QString& mask) {
@@ -100,6 +285,15 @@ QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys, const 
         return out;
     }
     return value;
+}
+
+QString quotedForLog(const QJsonValue& value, const QStringList& secretKeys, qsizetype limit,
+                     const QString& mask) {
+    // One character past the limit tells Log::bounded that the text was cut.
+    QuoteWriter writer(secretKeys, mask, qMax<qsizetype>(0, limit) + 1);
+    writer.value(value, 0);
+    const qsizetype size = writer.size();
+    return Log::bounded(writer.take(), limit, size);
 }
 
 } // namespace Json

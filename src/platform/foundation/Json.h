@@ -23,13 +23,21 @@ QString indented(const QJsonValue& value);
 // Writes a value compactly.
 QByteArray compact(const QJsonValue& value);
 
-// Rebuilds arrays and objects without JSON nulls, recursively: an element or member whose value
-// is null, or that cleans to nothing, is left out. A top-level null comes back unchanged.
+// Arrays and objects without JSON nulls, recursively: an element or member whose value is null is
+// left out. A top-level null comes back unchanged. Only the containers that held a null are
+// copied; a value without nulls comes back as it is, shared.
 QJsonValue removingNulls(const QJsonValue& value);
 
 // Replaces, at any depth, the values of the named keys with a mask, so that a secret never
 // reaches a log line.
 QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys,
                   const QString& mask = QStringLiteral("******"));
+
+// What a log line quotes of an array or object: the text indented() writes of
+// masked(removingNulls(value), secretKeys), cut as Log::bounded(text, limit) cuts it. Only the
+// part that is kept is written; the rest is only counted, so quoting a large reply costs a walk
+// over it rather than a second document.
+QString quotedForLog(const QJsonValue& value, const QStringList& secretKeys, qsizetype limit,
+                     const QString& mask = QStringLiteral("******"));
 
 } // namespace Json

@@ -3,13 +3,16 @@
 #include "platform/foundation/Error.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -194,6 +197,23 @@ Transformed<bool> boolFromTextOrNumber(const QJsonValue& value);
 
 // ---- mapping ----
 
+// The fields of a model that JSON fills, by key, so that mapping walks an object's keys once.
+template <class M>
+const QHash<QString, QList<qsizetype>>& fieldsByKey() {
+    static const QHash<QString, QList<qsizetype>> byKey = [] {
+        QHash<QString, QList<qsizetype>> index;
+        const QList<Field<M>>& fields = M::jsonFields();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (fields[i].key && fields[i].read)
+                index[*fields[i].key].append(i);
+        }
+        return index;
+    }();
+    return byKey;
+}
+
+// A JSON null counts as a missing key, and a null element of a list as no element, so replies
+// map the same with or without Json::removingNulls().
 template <class M>
 std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr) {
     if (!json.isObject()) {
@@ -204,14 +224,28 @@ std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr)
         return nullptr;
     }
     const QJsonObject object = json.toObject();
+    const QList<Field<M>>& fields = M::jsonFields();
+    const QHash<QString, QList<qsizetype>>& byKey = fieldsByKey<M>();
+    QVarLengthArray<QJsonValue, 32> found(fields.size());
+    QVarLengthArray<bool, 32> present(fields.size());
+    std::fill(present.begin(), present.end(), false);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->isNull())
+            continue;
+        const auto hit = byKey.constFind(it.key());
+        if (hit == byKey.constEnd())
+            continue;
+        for (const qsizetype i : *hit) {
+            found[i] = it.value();
+            present[i] = true;
+        }
+    }
+    // In the order of the table, so that the first field that fails is the one reported.
     auto result = std::make_shared<M>();
-    for (const Field<M>& field : M::jsonFields()) {
-        if (!field.key || !field.read)
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!present[i])
             continue;
-        const auto it = object.constFind(*field.key);
-        if (it == object.constEnd())
-            continue;
-        if (OptionalError e = field.read(*result, *it)) {
+        if (OptionalError e = fields[i].read(*result, found[i])) {
             if (error)
                 *error = std::move(e);
             return nullptr;
@@ -234,6 +268,8 @@ std::optional<QList<std::shared_ptr<M>>> list(const QJsonValue& json,
     const QJsonArray array = json.toArray();
     models.reserve(array.size());
     for (const QJsonValue& element : array) {
+        if (element.isNull())
+            continue;
         auto m = model<M>(element, error);
         if (!m)
             return std::nullopt;

@@ -39,12 +39,16 @@ void install() {
 }
 
 QString bounded(const QString& text, qsizetype limit) {
-    if (text.size() <= limit)
-        return text;
-    qsizetype cut = qMax<qsizetype>(0, limit);
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+    return bounded(text, limit, text.size());
+}
+
+QString bounded(const QString& start, qsizetype limit, qsizetype size) {
+    if (size <= limit)
+        return start;
+    qsizetype cut = qMin(qMax<qsizetype>(0, limit), start.size());
+    if (cut > 0 && start.at(cut - 1).isHighSurrogate())
         --cut;
-    return text.left(cut) + QStringLiteral("…(%1 characters)").arg(text.size());
+    return start.left(cut) + QStringLiteral("…(%1 characters)").arg(size);
 }
 
 void setSink(Sink sink) {

@@ -38,5 +38,8 @@ inline constexpr qsizetype QuoteLimit = 4096;
 // `text` when it fits, else its first `limit` characters (never half a surrogate pair) followed
 // by "…(N characters)" with the whole length, so a huge reply never becomes a huge line.
 QString bounded(const QString& text, qsizetype limit = QuoteLimit);
+// The same for a text of `size` characters of which only the beginning was written: `start`
+// holds all of it, or at least its first limit + 1 characters.
+QString bounded(const QString& start, qsizetype limit, qsizetype size);
 
 } // namespace Log

@@ -21,7 +21,8 @@ struct Operation::QueueLink {
 };
 
 void OperationQueue::State::run(std::shared_ptr<Operation> operation) {
-    pool.start([operation] { operation->start(); });
+    if (!operation->startElsewhere())
+        pool.start([operation] { operation->start(); });
 }
 
 void OperationQueue::State::finished(std::shared_ptr<Operation> done) {

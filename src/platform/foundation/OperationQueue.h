@@ -22,6 +22,10 @@ public:
 
 protected:
     virtual void start() = 0;
+    // Called once the queue lets the operation go, on the thread that added it or finished the
+    // one before. Answers true when the operation has started itself on a thread of its own
+    // choosing (one that never blocks); otherwise start() runs on a worker of the pool.
+    virtual bool startElsewhere() { return false; }
     void setExecuting() { m_executing.store(true); }
     // Gives the place back. Only the first call counts.
     void markFinished();

@@ -43,7 +43,7 @@ QPixmap render(const QString& path, const QSizeF& requested) {
     if (!renderer.isValid())
         return {};
     const QSizeF points = requested.isEmpty() ? QSizeF(renderer.defaultSize()) : requested;
-    const qreal scale = ScreenMetrics::scale();
+    const qreal scale = ScreenMetrics::pixelRatio();
     const QSize pixels(int(std::ceil(points.width() * scale)),
                        int(std::ceil(points.height() * scale)));
     if (pixels.isEmpty())
@@ -61,7 +61,7 @@ QPixmap render(const QString& path, const QSizeF& requested) {
 QPixmap drawnPlaceholder(const QSizeF& points) {
     // Last resort should the placeholder image itself be missing: a grey crossed box.
     const QSizeF size = points.isEmpty() ? QSizeF(40, 40) : points;
-    const qreal scale = ScreenMetrics::scale();
+    const qreal scale = ScreenMetrics::pixelRatio();
     QPixmap pixmap((size * scale).toSize());
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(QColor(230, 230, 230));
@@ -74,9 +74,13 @@ QPixmap drawnPlaceholder(const QSizeF& points) {
 }
 
 QString cacheKey(const QString& name, const QSizeF& points) {
-    return points.isEmpty()
-               ? name
-               : QStringLiteral("%1@%2x%3").arg(name).arg(points.width()).arg(points.height());
+    const QString ratio = QString::number(ScreenMetrics::pixelRatio());
+    return points.isEmpty() ? QStringLiteral("%1/%2").arg(name, ratio)
+                            : QStringLiteral("%1@%2x%3/%4")
+                                  .arg(name)
+                                  .arg(points.width())
+                                  .arg(points.height())
+                                  .arg(ratio);
 }
 } // namespace
 

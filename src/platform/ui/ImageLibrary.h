@@ -8,8 +8,9 @@
 class Image;
 
 // The app's named images, drawn from resources/images/<name>.svg (compiled in under
-// ":/images/"). A pixmap is rendered once per name and size at the screen scale and then shared;
-// its device pixel ratio is the scale, so its logical size is the SVG's size in points.
+// ":/images/"). A pixmap is rendered once per name, size and pixel ratio at the display's pixel
+// ratio (ScreenMetrics::pixelRatio()) and then shared; its logical size is the SVG's size in
+// points.
 // A missing name gives the placeholder image and one error in the log per name, so a typo shows
 // on screen without flooding the log on every repaint.
 class ImageLibrary {

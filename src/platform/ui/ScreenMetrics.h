@@ -10,8 +10,14 @@ public:
     static QSizeF size();
     static qreal width() { return size().width(); }
     static qreal height() { return size().height(); }
-    // Device pixels per point; images are rendered at this scale.
+    // The phone's device pixels per point: what sizes computed for the phone (uploads, cuts)
+    // are reckoned in.
     static qreal scale();
+    // Device pixels per point of the display the app draws on (the screen's device pixel ratio
+    // unless fixed): artwork is rendered at this ratio, never larger than it is shown.
+    static qreal pixelRatio();
+    // Fixes the pixel ratio (pictures of screens at the phone's scale); 0 follows the screen.
+    static void setPixelRatio(qreal ratio);
 
     static void setSize(const QSizeF& points);
     static void setScale(qreal scale);

@@ -391,7 +391,24 @@ private Q_SLOTS:
         QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
     }
 
+    // Requests that look the gateway up start on workers, those that find the address known
+    // start on the network thread: either way at most four are under way, and each completes
+    // on the main thread.
+    void atMostFourRequestsInFlight_data() {
+        QTest::addColumn<bool>("addressKnown");
+        QTest::newRow("looking the gateway up") << false;
+        QTest::newRow("address known") << true;
+    }
     void atMostFourRequestsInFlight() {
+        QFETCH(bool, addressKnown);
+        if (addressKnown) {
+            m_world->server().setReply("GET", "/api/warm",
+                                       FixtureServer::envelope(0, QJsonValue(1)));
+            CompletionRecorder warm;
+            SPWSession::sharedInstance()->addHandler(probe("warm", warm));
+            QVERIFY(warm.wait());
+            QVERIFY(!SPWBaseHandler::baseAPIURL().isEmpty());
+        }
         FixtureReply held = FixtureServer::envelope(0, QJsonValue(1));
         held.hold = true;
         m_world->server().setReply("GET", "/api/probe", held);
@@ -406,8 +423,11 @@ private Q_SLOTS:
         m_world->server().releaseHeld(1);
         QTRY_COMPARE(m_world->server().hits("GET", "/api/probe"), 5);
         m_world->server().releaseAll();
-        for (auto& r : recorders)
+        for (auto& r : recorders) {
             QVERIFY(r->wait());
+            QVERIFY(r->calledOnMainThread());
+            QVERIFY(!r->error());
+        }
     }
 
     void repeatLoginPostsOnceAndNeverCallsBack() {

@@ -1,4 +1,5 @@
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 
 #include <QJsonArray>
@@ -109,6 +110,33 @@ private Q_SLOTS:
                  Json::parse("[[],{\"x\":[{}]}]"));
         QVERIFY(Json::removingNulls(QJsonValue(QJsonValue::Null)).isNull());
         QCOMPARE(Json::removingNulls(QJsonValue(QStringLiteral("s"))), QJsonValue("s"));
+    }
+
+    // A log line quotes a reply as the whole text would read, cut: written only up to the cut.
+    void quotedForLogIsTheBoundedText_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("limit");
+        const QByteArray mixed =
+            "{\"b\":[1,-2.5,1e21,1000000,0.1,true,false,null,\"x\"],"
+            "\"a\":{\"token\":{\"k\":1},\"n\":null},\"e\":{},\"f\":[],\"g\":[[],{}],"
+            "\"s\":\"quote \\\" slash \\\\ tab \\t nl \\n ctl \\u0001 \\u001f\","
+            "\"u\":\"中文 é 😀 \\ud800 lone\",\"code\":null,\"password\":\"p\"}";
+        for (const int limit : {4096, 60, 1, 0})
+            QTest::addRow("mixed, cut at %d", limit) << mixed << limit;
+        // The cut falls inside the emoji's surrogate pair.
+        QTest::newRow("cut inside a pair") << QByteArray("[\"😀😀😀\"]") << 8;
+        QTest::newRow("nested list") << QByteArray("[[null,[1,[2,null]]],null]") << 4096;
+        QTest::newRow("empty object") << QByteArray("{}") << 4096;
+    }
+    void quotedForLogIsTheBoundedText() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, limit);
+        const QStringList secrets{"password", "token", "code"};
+        const QJsonValue value = Json::parse(body);
+        QVERIFY(value.isObject() || value.isArray());
+        QCOMPARE(Json::quotedForLog(value, secrets, limit),
+                 Log::bounded(Values::describe(Json::masked(Json::removingNulls(value), secrets)),
+                              limit));
     }
 
     void maskedHidesSecretsAtAnyDepth() {

@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QMouseEvent>
@@ -155,11 +156,26 @@ private Q_SLOTS:
         Button::setExclusiveTouchEverywhere(false);
     }
 
-    void imagesRenderAtScaleAndMissingOnesLogOnce() {
+    // Artwork is drawn at the display's pixel ratio, whatever the phone's scale.
+    void imagesRenderAtThePixelRatioAndMissingOnesLogOnce_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("plain display") << 1.0 << QSize(13, 21);
+        QTest::newRow("the phone's") << 2.0 << QSize(26, 42);
+        QTest::newRow("denser") << 3.0 << QSize(39, 63);
+    }
+
+    void imagesRenderAtThePixelRatioAndMissingOnesLogOnce() {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        ImageLibrary::clearCache();
+        ScreenMetrics::setPixelRatio(ratio);
         const QPixmap back = ImageLibrary::pixmap("nav_back");
-        QCOMPARE(back.devicePixelRatio(), 2.0);
+        ScreenMetrics::setPixelRatio(0);
+        QCOMPARE(ScreenMetrics::scale(), 2.0);
+        QCOMPARE(back.devicePixelRatio(), ratio);
         QCOMPARE(back.deviceIndependentSize(), QSizeF(13, 21));
-        QCOMPARE(back.size(), QSize(26, 42));
+        QCOMPARE(back.size(), pixels);
 
         int errors = 0;
         Log::setSink([&](QtMsgType type, const QString& line) {
