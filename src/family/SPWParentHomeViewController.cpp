@@ -123,15 +123,8 @@ QString SPWParentHomeViewController::uid() const {
 }
 
 void SPWParentHomeViewController::viewDidLoad() {
-    m_broadcastButton = new SPWBroadcastButton;
-    m_broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
-    m_broadcastButton->setIsDirector(false);
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    m_broadcastButton->setButtonTouched([weakSelf](SPWBroadcastButton*) {
-        if (weakSelf)
-            weakSelf->showBroadcast();
-    });
-    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
+    m_broadcastButton = spw_putBroadcastButton(this, [weakSelf] { weakSelf->showBroadcast(); });
     m_centerItem =
         BarButtonItem::withImage(ImageLibrary::pixmap(QStringLiteral("grzx-common")), [weakSelf] {
             if (weakSelf)
