@@ -49,6 +49,20 @@ constexpr int RowsAbovePosts = SPWChildDetailViewController::FirstPostRow;
 QString failureText(const OptionalError& error) {
     return error ? error->localizedDescription() : QStringLiteral("加载失败，请重新尝试");
 }
+
+// Hands a reply to `answer` only while the page is open and no newer start has been counted in
+// `current` since `generation` was taken from it.
+template <class Answer>
+auto whileCurrent(SPWChildDetailViewController* page,
+                  quint64 SPWChildDetailViewController::*current, quint64 generation,
+                  Answer answer) {
+    QPointer<SPWChildDetailViewController> weakPage(page);
+    return [weakPage, current, generation, answer](const QVariant& result,
+                                                   const OptionalError& error) {
+        if (weakPage && generation == weakPage.data()->*current)
+            answer(weakPage.data(), result, error);
+    };
+}
 } // namespace
 
 SPWChildDetailViewController::SPWChildDetailViewController(QObject* parent)
@@ -177,12 +191,10 @@ void SPWChildDetailViewController::getChildInfo() {
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChild(m_childId);
     spw_showProgress(this);
-    QPointer<SPWChildDetailViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, generation](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf || generation != weakSelf->m_infoGeneration)
-                return;
-            SPWChildDetailViewController* self = weakSelf;
+    handler->setCompletionHandler(whileCurrent(
+        this, &SPWChildDetailViewController::m_infoGeneration, generation,
+        [generation](SPWChildDetailViewController* self, const QVariant& result,
+                     const OptionalError& error) {
             const std::optional<QJsonObject> info = resultAs<QJsonObject>(result, error);
             if (!info) {
                 spw_hideProgress(self);
@@ -192,19 +204,16 @@ void SPWChildDetailViewController::getChildInfo() {
             self->m_childInfo = *info;
             self->getLatestLeave(generation);
             self->getChildStatus(self->m_statusGeneration);
-        });
+        }));
     SPWSession::sharedInstance()->addHandler(handler);
 }
 
 void SPWChildDetailViewController::getLatestLeave(quint64 generation) {
     auto handler = std::make_shared<SPWLeaveRecordHandler>();
     handler->setupGetLeaveListWithChildID(m_childId, 0, 1);
-    QPointer<SPWChildDetailViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, generation](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf || generation != weakSelf->m_infoGeneration)
-                return;
-            SPWChildDetailViewController* self = weakSelf;
+    handler->setCompletionHandler(whileCurrent(
+        this, &SPWChildDetailViewController::m_infoGeneration, generation,
+        [](SPWChildDetailViewController* self, const QVariant& result, const OptionalError& error) {
             spw_hideProgress(self);
             const auto leaves = resultAs<QList<std::shared_ptr<SPWLeaveInfo>>>(result, error);
             if (!leaves) {
@@ -213,26 +222,23 @@ void SPWChildDetailViewController::getLatestLeave(quint64 generation) {
             }
             self->m_leaveInfo = leaves->value(0);
             self->reloadData();
-        });
+        }));
     SPWSession::sharedInstance()->addHandler(handler);
 }
 
 void SPWChildDetailViewController::getChildStatus(quint64 generation) {
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChildStatus(m_childId);
-    QPointer<SPWChildDetailViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, generation](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf || generation != weakSelf->m_statusGeneration)
-                return;
-            SPWChildDetailViewController* self = weakSelf;
+    handler->setCompletionHandler(whileCurrent(
+        this, &SPWChildDetailViewController::m_statusGeneration, generation,
+        [](SPWChildDetailViewController* self, const QVariant& result, const OptionalError& error) {
             const std::optional<QJsonObject> status = resultAs<QJsonObject>(result, error);
             if (status)
                 self->m_childStatus = *status;
             else
                 spw_showToastMessage(failureText(error), self);
             self->reloadData();
-        });
+        }));
     SPWSession::sharedInstance()->addHandler(handler);
 }
 

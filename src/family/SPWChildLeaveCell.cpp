@@ -7,27 +7,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
-
-namespace {
-Label* makeLabel(QWidget* parent, int pixelSize, const QColor& color) {
-    auto* label = new Label(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-} // namespace
+#include "widgets/SPWCellLabel.h"
 
 const QString SPWChildLeaveCell::Identifier = QStringLiteral("SPWChildLeaveCell");
 
 SPWChildLeaveCell::SPWChildLeaveCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, Qt::white);
-    m_caption = makeLabel(this, 15, QColor(51, 51, 51));
+    m_caption = spw_makeCellLabel(this, 15, QColor(51, 51, 51));
     m_caption->setText(QStringLiteral("最近请假"));
-    m_leaveDetailLabel = makeLabel(this, 14, QColor(153, 153, 153));
+    m_leaveDetailLabel = spw_makeCellLabel(this, 14, QColor(153, 153, 153));
     m_leaveDetailLabel->setObjectName(QStringLiteral("leaveDetailLabel"));
     m_leaveDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_arrow = new ImageView(this);

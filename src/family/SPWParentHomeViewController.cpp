@@ -14,7 +14,6 @@
 #include "models/handlers/SPWGetChildInfoHandler.h"
 #include "models/handlers/SPWGetChildLiveRecordHandler.h"
 #include "models/handlers/SPWGetGrowRecordHandler.h"
-#include "models/handlers/SPWGetPushMessageHandler.h"
 #include "models/handlers/SPWMyChildrenHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -42,6 +41,7 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWGroupHeadCell.h"
 #include "widgets/SPWProgressHUD.h"
@@ -77,6 +77,24 @@ void tellNotInClass(Form* form) {
     else
         form->setChildStatus(3);
 }
+
+// The home's chain goes on after either answer: `use` takes a success in first, a failure is a
+// toast of its message.
+SPWScreenRequest goingOn(ViewController* home, std::function<void(const QVariant&)> use,
+                         std::function<void()> then, bool showsProgress = true) {
+    QPointer<ViewController> weakHome(home);
+    return {.success =
+                [use, then](const QVariant& result) {
+                    use(result);
+                    then();
+                },
+            .failure =
+                [weakHome, then](const Error& error) {
+                    spw_showToastMessage(error.localizedDescription(), weakHome);
+                    then();
+                },
+            .showsProgress = showsProgress};
+}
 } // namespace
 
 SPWParentHomeViewController::SPWParentHomeViewController(QObject* parent)
@@ -105,15 +123,8 @@ QString SPWParentHomeViewController::uid() const {
 }
 
 void SPWParentHomeViewController::viewDidLoad() {
-    m_broadcastButton = new SPWBroadcastButton;
-    m_broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
-    m_broadcastButton->setIsDirector(false);
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    m_broadcastButton->setButtonTouched([weakSelf](SPWBroadcastButton*) {
-        if (weakSelf)
-            weakSelf->showBroadcast();
-    });
-    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
+    m_broadcastButton = spw_putBroadcastButton(this, [weakSelf] { weakSelf->showBroadcast(); });
     m_centerItem =
         BarButtonItem::withImage(ImageLibrary::pixmap(QStringLiteral("grzx-common")), [weakSelf] {
             if (weakSelf)
@@ -213,30 +224,26 @@ void SPWParentHomeViewController::getChildList() {
     handler->setupGetChildren();
     QPointer<SPWParentHomeViewController> weakSelf(this);
     spw_send(this, handler,
-             {.success =
-                  [weakSelf](const QVariant& result) {
-                      SPWParentHomeViewController* self = weakSelf;
-                      const QJsonArray children =
-                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
-                      if (children.isEmpty()) {
-                          self->showEmptyView();
-                      } else {
-                          self->ShowTableView();
-                          if (self->m_childInfo.isEmpty()) {
-                              self->m_childInfo = children.first().toObject();
-                              self->getChildInfo();
-                          }
-                          self->m_isAudit = SPWParentHomeRows::approvedByList(self->m_childInfo);
-                          self->SetBackgroundImageView();
-                          self->reload();
-                      }
-                      self->doneWithView();
-                  },
-              .failure =
-                  [weakSelf](const Error& error) {
-                      spw_showToastMessage(error.localizedDescription(), weakSelf);
-                      weakSelf->doneWithView();
-                  }});
+             goingOn(
+                 this,
+                 [weakSelf](const QVariant& result) {
+                     SPWParentHomeViewController* self = weakSelf;
+                     const QJsonArray children =
+                         resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
+                     if (children.isEmpty()) {
+                         self->showEmptyView();
+                         return;
+                     }
+                     self->ShowTableView();
+                     if (self->m_childInfo.isEmpty()) {
+                         self->m_childInfo = children.first().toObject();
+                         self->getChildInfo();
+                     }
+                     self->m_isAudit = SPWParentHomeRows::approvedByList(self->m_childInfo);
+                     self->SetBackgroundImageView();
+                     self->reload();
+                 },
+                 [weakSelf] { weakSelf->doneWithView(); }));
 }
 
 void SPWParentHomeViewController::getChildInfo() {
@@ -249,25 +256,21 @@ void SPWParentHomeViewController::getChildInfo() {
     // Whose child it is is judged against the user who asked.
     const QString askedBy = uid();
     spw_send(this, handler,
-             {.success =
-                  [weakSelf, askedBy](const QVariant& result) {
-                      SPWParentHomeViewController* self = weakSelf;
-                      self->m_childInfo =
-                          resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
-                      SPWSession* session = SPWSession::sharedInstance();
-                      if (const auto user = session->loggedInUser())
-                          user->setNowChildID(SPWParentHomeRows::text(self->m_childInfo,
-                                                                      QStringLiteral("childId")));
-                      session->updateSchoolId(
-                          SPWParentHomeRows::text(self->m_childInfo, QStringLiteral("schoolId")));
-                      self->SetBackgroundImageView();
-                      self->childInfoAnswered(askedBy);
-                  },
-              .failure =
-                  [weakSelf, askedBy](const Error& error) {
-                      spw_showToastMessage(error.localizedDescription(), weakSelf);
-                      weakSelf->childInfoAnswered(askedBy);
-                  }});
+             goingOn(
+                 this,
+                 [weakSelf](const QVariant& result) {
+                     SPWParentHomeViewController* self = weakSelf;
+                     self->m_childInfo =
+                         resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
+                     SPWSession* session = SPWSession::sharedInstance();
+                     if (const auto user = session->loggedInUser())
+                         user->setNowChildID(
+                             SPWParentHomeRows::text(self->m_childInfo, QStringLiteral("childId")));
+                     session->updateSchoolId(
+                         SPWParentHomeRows::text(self->m_childInfo, QStringLiteral("schoolId")));
+                     self->SetBackgroundImageView();
+                 },
+                 [weakSelf, askedBy] { weakSelf->childInfoAnswered(askedBy); }));
 }
 
 void SPWParentHomeViewController::childInfoAnswered(const QString& askedBy) {
@@ -286,26 +289,21 @@ void SPWParentHomeViewController::getChildStatus() {
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChildStatus(currentChildId());
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    const auto next = [weakSelf] {
-        weakSelf->getLiveRecord();
-        weakSelf->getGrowRecord();
-        weakSelf->reload();
-    };
     spw_send(this, handler,
-             {.success =
-                  [weakSelf, next](const QVariant& result) {
-                      const QJsonObject state =
-                          resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
-                      weakSelf->m_isAudit =
-                          Values::truthValue(state.value(QStringLiteral("reviewState")));
-                      next();
-                  },
-              .failure =
-                  [weakSelf, next](const Error& error) {
-                      spw_showToastMessage(error.localizedDescription(), weakSelf);
-                      next();
-                  },
-              .showsProgress = false});
+             goingOn(
+                 this,
+                 [weakSelf](const QVariant& result) {
+                     const QJsonObject state =
+                         resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
+                     weakSelf->m_isAudit =
+                         Values::truthValue(state.value(QStringLiteral("reviewState")));
+                 },
+                 [weakSelf] {
+                     weakSelf->getLiveRecord();
+                     weakSelf->getGrowRecord();
+                     weakSelf->reload();
+                 },
+                 false));
 }
 
 void SPWParentHomeViewController::getLiveRecord() {
@@ -316,19 +314,14 @@ void SPWParentHomeViewController::getLiveRecord() {
     handler->setupGetTodayLiveRecords(childId);
     QPointer<SPWParentHomeViewController> weakSelf(this);
     spw_send(this, handler,
-             {.success =
-                  [weakSelf](const QVariant& result) {
-                      if (const auto records =
-                              resultAs<QList<std::shared_ptr<SPWLiveRecord>>>(result, std::nullopt))
-                          weakSelf->m_liveRecordList = *records;
-                      weakSelf->reload();
-                  },
-              .failure =
-                  [weakSelf](const Error& error) {
-                      spw_showToastMessage(error.localizedDescription(), weakSelf);
-                      weakSelf->reload();
-                  },
-              .showsProgress = false});
+             goingOn(
+                 this,
+                 [weakSelf](const QVariant& result) {
+                     if (const auto records =
+                             resultAs<QList<std::shared_ptr<SPWLiveRecord>>>(result, std::nullopt))
+                         weakSelf->m_liveRecordList = *records;
+                 },
+                 [weakSelf] { weakSelf->reload(); }, false));
 }
 
 void SPWParentHomeViewController::getGrowRecord() {
@@ -339,36 +332,23 @@ void SPWParentHomeViewController::getGrowRecord() {
     handler->setupGetGrowRecordWithChildID(childId, QString(), 0, GrowRecordPageCount);
     QPointer<SPWParentHomeViewController> weakSelf(this);
     spw_send(this, handler,
-             {.success =
-                  [weakSelf](const QVariant& result) {
-                      if (const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(
-                              result, std::nullopt)) {
-                          weakSelf->m_growRecordList = *records;
-                          weakSelf->m_growHeights.clear();
-                      }
-                      weakSelf->reload();
-                  },
-              .failure =
-                  [weakSelf](const Error& error) {
-                      spw_showToastMessage(error.localizedDescription(), weakSelf);
-                      weakSelf->reload();
-                  },
-              .showsProgress = false});
+             goingOn(
+                 this,
+                 [weakSelf](const QVariant& result) {
+                     if (const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(
+                             result, std::nullopt)) {
+                         weakSelf->m_growRecordList = *records;
+                         weakSelf->m_growHeights.clear();
+                     }
+                 },
+                 [weakSelf] { weakSelf->reload(); }, false));
 }
 
 void SPWParentHomeViewController::getMessagelist() {
-    auto handler = std::make_shared<SPWGetPushMessageHandler>();
-    handler->setupGetMessageWithPage(0, MessagePageCount);
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    spw_send(this, handler,
-             {.success =
-                  [weakSelf](const QVariant& result) {
-                      const QJsonArray messages =
-                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
-                      if (SPWBroadcastButton::hasUnread(messages) && weakSelf->m_broadcastButton)
-                          weakSelf->m_broadcastButton->showNewBroadcast();
-                  },
-              .showsProgress = false});
+    spw_askForUnreadBroadcasts(this, [weakSelf]() -> SPWBroadcastButton* {
+        return weakSelf ? weakSelf->m_broadcastButton.data() : nullptr;
+    });
 }
 
 void SPWParentHomeViewController::reload() {

@@ -36,7 +36,6 @@ class SPWParentHomeViewController : public TableViewController,
     Q_PROPERTY(QJsonObject childInfo READ childInfo)
 public:
     static constexpr int GrowRecordPageCount = 2;
-    static constexpr int MessagePageCount = 20;
 
     explicit SPWParentHomeViewController(QObject* parent = nullptr);
     ~SPWParentHomeViewController() override;

@@ -17,6 +17,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "records/SPWLeavePresentation.h"
 #include "widgets/SPWBlueButton.h"
+#include "widgets/SPWCellLabel.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -27,19 +28,8 @@ const QColor MainColor(77, 201, 227);
 const QColor LineColor(238, 238, 238);
 constexpr int Margin = 15;
 
-Label* makeLabel(QWidget* parent, int pixels, const QColor& color, bool bold = false) {
-    auto* label = new Label(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 Label* caption(QWidget* parent, const QString& text, const QRect& frame) {
-    Label* label = makeLabel(parent, 14, GreyColor);
+    Label* label = spw_makeCellLabel(parent, 14, GreyColor);
     label->setText(text);
     label->setGeometry(frame);
     return label;
@@ -100,10 +90,10 @@ TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
     switch (index) {
     case 0:
         m_headIcon = makeAvatar(cell, QRect(Margin, 12, 50, 50));
-        m_nameLabel = makeLabel(cell, 17, TextColor, true);
+        m_nameLabel = spw_makeCellLabel(cell, 17, TextColor, true);
         m_nameLabel->setGeometry(77, 14, width - 77 - Margin, 24);
         caption(cell, QStringLiteral("家长"), QRect(77, 42, 32, 20));
-        m_parentLabel = makeLabel(cell, 14, TextColor);
+        m_parentLabel = spw_makeCellLabel(cell, 14, TextColor);
         m_parentLabel->setGeometry(111, 42, width - 111 - Margin, 20);
         line(cell, QRect(0, 74, width, 1));
         break;
@@ -111,17 +101,17 @@ TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
         caption(cell, QStringLiteral("请假日期"), QRect(Margin, 10, 80, 22));
         caption(cell, QStringLiteral("请假时长"), QRect(Margin, 39, 80, 22));
         caption(cell, QStringLiteral("请假类型"), QRect(Margin, 68, 80, 22));
-        m_timeLabel = makeLabel(cell, 15, TextColor);
+        m_timeLabel = spw_makeCellLabel(cell, 15, TextColor);
         m_timeLabel->setGeometry(100, 10, width - 100 - Margin, 22);
-        m_leaveTimeLabel = makeLabel(cell, 15, TextColor);
+        m_leaveTimeLabel = spw_makeCellLabel(cell, 15, TextColor);
         m_leaveTimeLabel->setGeometry(100, 39, width - 100 - Margin, 22);
-        m_reasonLabel = makeLabel(cell, 15, TextColor);
+        m_reasonLabel = spw_makeCellLabel(cell, 15, TextColor);
         m_reasonLabel->setGeometry(100, 68, width - 100 - Margin, 22);
         line(cell, QRect(0, 99, width, 1));
         break;
     case 2:
         caption(cell, QStringLiteral("请假原因"), QRect(Margin, 12, 120, 22));
-        m_memoLabel = makeLabel(cell, 15, TextColor);
+        m_memoLabel = spw_makeCellLabel(cell, 15, TextColor);
         m_memoLabel->setNumberOfLines(0);
         m_memoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_memoLabel->setGeometry(10, 40, width - 20, 20);
@@ -130,18 +120,18 @@ TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
         // The people below are set off from the leave above.
         line(cell, QRect(0, 0, width, 10), QColor(247, 248, 247));
         m_parentHeadIcon = makeAvatar(cell, QRect(Margin, 22, 36, 36));
-        m_parentNamelLabel = makeLabel(cell, 15, TextColor);
+        m_parentNamelLabel = spw_makeCellLabel(cell, 15, TextColor);
         m_parentNamelLabel->setGeometry(61, 21, width - 61 - Margin, 20);
-        m_parentCreateTimeLabel = makeLabel(cell, 12, GreyColor);
+        m_parentCreateTimeLabel = spw_makeCellLabel(cell, 12, GreyColor);
         m_parentCreateTimeLabel->setGeometry(61, 42, width - 61 - Margin, 16);
         line(cell, QRect(Margin, 68, width - 2 * Margin, 1));
 
         m_teacheStatusView = new QWidget(cell);
         m_teacheStatusView->setObjectName(QStringLiteral("teacheStatusView"));
         m_teacheStatusView->setGeometry(0, 69, width, 55);
-        m_teacherNameLabel = makeLabel(m_teacheStatusView, 15, MainColor, true);
+        m_teacherNameLabel = spw_makeCellLabel(m_teacheStatusView, 15, MainColor, true);
         m_teacherNameLabel->setGeometry(Margin, 8, 120, 20);
-        m_teacherReadTimeLabel = makeLabel(m_teacheStatusView, 12, GreyColor);
+        m_teacherReadTimeLabel = spw_makeCellLabel(m_teacheStatusView, 12, GreyColor);
         m_teacherReadTimeLabel->setGeometry(Margin, 30, width - 2 * Margin, 16);
 
         m_knowButton = new SPWBlueButton(cell);

@@ -6,19 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "records/SPWLeavePresentation.h"
-
-namespace {
-Label* makeLabel(QWidget* parent, int pixels, const QColor& color, bool bold = false) {
-    auto* label = new Label(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-} // namespace
+#include "widgets/SPWCellLabel.h"
 
 const QString SPWLeaveRecordCell::Identifier = QStringLiteral("SPWLeaveReocrdCell");
 
@@ -28,11 +16,11 @@ SPWLeaveRecordCell::SPWLeaveRecordCell(QWidget* parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_leaveTypeLabel = makeLabel(this, 16, QColor(51, 51, 51), true);
-    m_leaveTimeLabel = makeLabel(this, 14, QColor(85, 85, 85));
-    m_statusLabel = makeLabel(this, 14, QColor(77, 201, 227));
+    m_leaveTypeLabel = spw_makeCellLabel(this, 16, QColor(51, 51, 51), true);
+    m_leaveTimeLabel = spw_makeCellLabel(this, 14, QColor(85, 85, 85));
+    m_statusLabel = spw_makeCellLabel(this, 14, QColor(77, 201, 227));
     m_statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel = makeLabel(this, 13, QColor(153, 153, 153));
+    m_timeLabel = spw_makeCellLabel(this, 13, QColor(153, 153, 153));
     m_isFeverImage = new ImageView(this);
     m_isFeverImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap fever = ImageLibrary::pixmap(QStringLiteral("qingjia-fashao"), QSizeF(16, 16));

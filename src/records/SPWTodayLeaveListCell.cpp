@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWLeavePresentation.h"
+#include "widgets/SPWCellLabel.h"
 #include "widgets/SPWHeadButton.h"
 
 #include <QUrl>
@@ -17,16 +18,6 @@ namespace {
 constexpr int AvatarSide = 45;
 const QColor Grey(153, 153, 153);
 const QColor LineColor(238, 238, 238);
-
-Label* makeLabel(QWidget* parent, int pixelSize, const QColor& color) {
-    auto* label = new Label(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
 
 ImageView* makeImage(QWidget* parent, const QString& name, const QSizeF& size) {
     auto* view = new ImageView(parent);
@@ -57,11 +48,11 @@ SPWTodayLeaveListCell::SPWTodayLeaveListCell(QWidget* parent)
     }
     m_pHeadIcon = new SPWHeadButton(m_pBgView);
     m_pHeadIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pNameLb = makeLabel(m_pBgView, 15, QColor(51, 51, 51));
+    m_pNameLb = spw_makeCellLabel(m_pBgView, 15, QColor(51, 51, 51));
     m_pNameLb->setObjectName(QStringLiteral("name"));
-    m_pClasss = makeLabel(m_pBgView, 12, Grey);
-    m_pLeaveLb = makeLabel(m_pBgView, 13, Grey);
-    m_pTime = makeLabel(m_pBgView, 13, Grey);
+    m_pClasss = spw_makeCellLabel(m_pBgView, 12, Grey);
+    m_pLeaveLb = spw_makeCellLabel(m_pBgView, 13, Grey);
+    m_pTime = spw_makeCellLabel(m_pBgView, 13, Grey);
     m_pFeverImg = makeImage(m_pBgView, QStringLiteral("qingjiajilu-fashao"), QSizeF(14, 14));
     m_pFeverImg->setObjectName(QStringLiteral("fever"));
     m_pFeverImg->hide();

@@ -163,15 +163,8 @@ void SPWTeacherHomeViewController::viewDidLoad() {
                                  [this] { performSegue(QStringLiteral("SPWTeacherCenterSegue")); });
     navigationItem()->setRightBarButtonItem(m_centerItem);
 
-    m_broadcastButton = new SPWBroadcastButton;
-    m_broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
-    m_broadcastButton->setIsDirector(false);
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    m_broadcastButton->setButtonTouched([weakSelf](SPWBroadcastButton*) {
-        if (weakSelf)
-            weakSelf->openMessageList();
-    });
-    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(m_broadcastButton));
+    m_broadcastButton = spw_putBroadcastButton(this, [weakSelf] { weakSelf->openMessageList(); });
 
     m_refreshControl = new RefreshControl(m_collectionView);
     connect(m_refreshControl, &RefreshControl::refreshRequested, this,

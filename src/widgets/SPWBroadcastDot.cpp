@@ -2,6 +2,9 @@
 
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetPushMessageHandler.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -35,4 +38,17 @@ void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButto
                 Qt::QueuedConnection);
         });
     SPWSession::sharedInstance()->addHandler(handler);
+}
+
+SPWBroadcastButton* spw_putBroadcastButton(ViewController* home, std::function<void()> open) {
+    auto* button = new SPWBroadcastButton;
+    button->setObjectName(QStringLiteral("broadcastButton"));
+    button->setIsDirector(false);
+    QPointer<ViewController> weakHome(home);
+    button->setButtonTouched([weakHome, open](SPWBroadcastButton*) {
+        if (weakHome)
+            open();
+    });
+    home->navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(button));
+    return button;
 }

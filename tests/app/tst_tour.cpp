@@ -562,7 +562,15 @@ QList<Stop> stops() {
 
         // The parent.
         {"parent", "SPWParentHomeViewController", {}},
-        {"parent", "SPWParentCenterViewController", {parentCenter}},
+        {"parent",
+         "SPWParentCenterViewController",
+         {parentCenter,
+          // The home handed its child over: the centre names the child and the relation.
+          [](Tour& t) {
+              auto* center = qobject_cast<SPWParentCenterViewController*>(t.top());
+              if (!center || center->schoolNameLabel()->text().isEmpty())
+                  t.fail(QStringLiteral("the parent's centre shows no child"));
+          }}},
         {"parent", "SPWChildListViewController", {parentCenter, tap("childrenRow")}},
         {"parent",
          "SPWInputChildInfoViewController",
