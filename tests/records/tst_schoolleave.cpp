@@ -35,8 +35,8 @@ const QString DetailRoute = QStringLiteral("/api/comment/getLeaveInfo");
 
 // One leave written as "class/kind/child", kind "s" sick, "f" sick with fever, "p" personal;
 // the child's name is its id with "小" in front.
-QJsonObject leave(const QString& spec, int n = 0) {
-    const QStringList parts = spec.split(QLatin1Char('/'));
+QJsonObject leave(const QString& written, int n = 0) {
+    const QStringList parts = written.split(QLatin1Char('/'));
     const QString kind = parts.value(1);
     const QString child = parts.value(2);
     return {{"id", QString::number(700 + n)},
@@ -52,10 +52,10 @@ QJsonObject leave(const QString& spec, int n = 0) {
             {"endTime", "1765728000"}};
 }
 
-SPWTodayLeaveGroups::Leaves leaves(const QStringList& specs) {
+SPWTodayLeaveGroups::Leaves leaves(const QStringList& written) {
     SPWTodayLeaveGroups::Leaves list;
-    for (const QString& spec : specs)
-        list.append(JsonModel::model<SPWLeaveInfo>(leave(spec)));
+    for (const QString& one : written)
+        list.append(JsonModel::model<SPWLeaveInfo>(leave(one)));
     return list;
 }
 
