@@ -39,7 +39,7 @@ const QList<JsonModel::Field<SPWGrowRecord>>& SPWGrowRecord::jsonFields() {
         transformed<G, Url>("img", "img", &G::m_img, imageFromText),
         text<G>("imgWidth", "img_width", &G::m_imgWidth),
         text<G>("imgHeight", "img_height", &G::m_imgHeight),
-        transformed<G, Url>("headIcon", "headIcon", &G::m_headIcon, urlFromText),
+        urlAddress<G>("headIcon", "headIcon", &G::m_headIcon),
         text<G>("weather", "weather", &G::m_weather),
         text<G>("temperature", "temperature", &G::m_temperature),
     };

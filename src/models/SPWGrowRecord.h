@@ -16,7 +16,7 @@ class SPWGrowRecord {
     SPW_PROPERTY(std::optional<QUrl>, img, setImg)
     SPW_PROPERTY(OptionalString, imgWidth, setImgWidth) // pixels, as text
     SPW_PROPERTY(OptionalString, imgHeight, setImgHeight)
-    SPW_PROPERTY(std::optional<QUrl>, headIcon, setHeadIcon)
+    SPW_ADDRESS_PROPERTY(headIcon, setHeadIcon)
     SPW_PROPERTY(OptionalString, weather, setWeather)
     SPW_PROPERTY(OptionalString, temperature, setTemperature)
 

@@ -5,7 +5,7 @@ const QList<JsonModel::Field<SPWUserInfo>>& SPWUserInfo::jsonFields() {
     using U = SPWUserInfo;
     static const QList<Field<U>> fields{
         text<U>("uid", "uid", &U::m_uid),
-        transformed<U, std::optional<QUrl>>("headIcon", "headIcon", &U::m_headIcon, urlFromText),
+        urlAddress<U>("headIcon", "headIcon", &U::m_headIcon),
         text<U>("identity", "identity", &U::m_identity),
         text<U>("cellNumber", "telephone", &U::m_cellNumber),
         text<U>("name", "name", &U::m_name),

@@ -8,7 +8,7 @@
 // the shared instance they were handed.
 class SPWUserInfo {
     SPW_PROPERTY(OptionalString, uid, setUid)
-    SPW_PROPERTY(std::optional<QUrl>, headIcon, setHeadIcon)
+    SPW_ADDRESS_PROPERTY(headIcon, setHeadIcon)
     SPW_PROPERTY(OptionalString, identity, setIdentity)
     SPW_PROPERTY(OptionalString, cellNumber, setCellNumber)
     SPW_PROPERTY(OptionalString, name, setName)

@@ -118,6 +118,118 @@ private Q_SLOTS:
         QCOMPARE(back->isOpen(), OptionalString("1"));
     }
 
+    // Addresses are checked as they arrive but made URLs only when read: what is accepted, and
+    // the URL read back, must be exactly what a strict parse gives, for the plain addresses the
+    // quick check takes and the odd ones it leaves to the parse.
+    void addressesAreStrictURLs_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"https://img.example/a.png",
+                                 "http://IMG.Example:8080/a%20b.jpg?x=1&y=2#top",
+                                 "https://img.example/%zz.png",
+                                 "https://img.example/a b.png",
+                                 "https://img..example/a",
+                                 "https://-img.example/a",
+                                 "https://img.example./a",
+                                 "https://1.2.3.4/a",
+                                 "https://999.1.1.1/a",
+                                 "https://xn--fsq.example/a",
+                                 "https://xn--zz.example/a",
+                                 "https://img.example:99999/a",
+                                 "https://user@img.example/a",
+                                 "https://[::1]/a",
+                                 "https://img_x.example/a",
+                                 "https://img.example/a#b#c",
+                                 "https://img.example/中.png",
+                                 "ftp://img.example/a",
+                                 "1https://img.example/a",
+                                 "https:img.example/a",
+                                 "//img.example/a",
+                                 "img.example/a.png",
+                                 "https://img.example/a%2",
+                                 "https://img.example/{a}",
+                                 "https://img.example/a|b",
+                                 "https://img.example/a\\b",
+                                 "https://img.example?q=[1]",
+                                 "https://",
+                                 "https:///a",
+                                 "h://a"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+        // Random addresses built of the pieces where a quick check could go wrong.
+        const char* const pieces[] = {"https://", "http:", "//", "img", ".", "-",    "example", "%",
+                                      "2F",       "g",     "/",  "?",   "#", ":",    "80",      "@",
+                                      "[",        "]",     " ",  "_",   "~", "xn--", "中",      "'",
+                                      "\\",       "|",     "1",  "..",  "="};
+        quint32 seed = 7;
+        for (int n = 0; n < 400; ++n) {
+            QString text = QStringLiteral("https://");
+            const int length = 1 + int(seed % 9);
+            for (int i = 0; i < length; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                text += QString::fromUtf8(pieces[(seed >> 8) % std::size(pieces)]);
+            }
+            QTest::addRow("random %d", n) << text;
+        }
+    }
+    void addressesAreStrictURLs() {
+        QFETCH(QString, text);
+        const QUrl strict(text, QUrl::StrictMode);
+        OptionalError error;
+        const auto user = JsonModel::model<SPWUserInfo>(
+            QJsonValue(QJsonObject{{QStringLiteral("headIcon"), text}}), &error);
+        QVERIFY2(
+            bool(user) == strict.isValid(),
+            qPrintable(QStringLiteral("%1: strict parse says %2").arg(text).arg(strict.isValid())));
+        if (user)
+            QCOMPARE(user->headIcon(), std::optional<QUrl>(strict));
+        else
+            QVERIFY(error && error->message()->contains(QStringLiteral("Not an address")));
+    }
+
+    // An address set from a URL reads back as that URL and archives as a URL, as stored
+    // sessions hold it.
+    void addressSetAndArchivedAsURL() {
+        SPWUserInfo user;
+        for (const QUrl& url : {QUrl("https://img.example/中 a.png?q=1#f"), QUrl(),
+                                QUrl("HTTPS://Img.Example/%7Ea")}) {
+            user.setHeadIcon(url);
+            QCOMPARE(user.headIcon(), std::optional<QUrl>(url));
+            const QVariant archived = JsonModel::archive(user).value(QStringLiteral("headIcon"));
+            QCOMPARE(archived.metaType(), QMetaType::fromType<QUrl>());
+            QCOMPARE(JsonModel::unarchive<SPWUserInfo>(JsonModel::archive(user))->headIcon(),
+                     std::optional<QUrl>(url));
+        }
+        user.setHeadIcon(std::nullopt);
+        QCOMPARE(user.headIcon(), std::nullopt);
+        QVERIFY(!JsonModel::archive(user).value(QStringLiteral("headIcon")).isValid());
+    }
+
+    // A list remembers where the keys of the element before were: elements whose keys differ
+    // in number, order or kind must still map exactly as each does alone.
+    void listElementsOfDifferentKeysMapAsAlone() {
+        const QJsonValue elements =
+            json(R"([)"
+                 R"({"uid":"1","name":"A","schoolId":"9"},)"
+                 R"({"uid":"2","name":"B","schoolId":"9"},)"
+                 R"({"auditStatus":"1","uid":"3"},)"
+                 R"({"uid":"4","name":null,"schoolId":"8","zzz":1},)"
+                 R"({"aaa":[1],"uid":"5","name":"E","schoolId":"7","telephone":"010"},)"
+                 R"({},)"
+                 R"({"uid":"7","nowChildId":"","headIcon":"https://img.example/7.png"},)"
+                 R"({"uid":"8","name":"H","schoolId":"9"}])");
+        OptionalError error;
+        const auto users = JsonModel::list<SPWUserInfo>(elements, &error);
+        QVERIFY2(users, qPrintable(mappingFailure(error)));
+        QCOMPARE(users->size(), elements.toArray().size());
+        for (qsizetype i = 0; i < users->size(); ++i) {
+            const auto alone = JsonModel::model<SPWUserInfo>(elements.toArray().at(i));
+            QVERIFY(alone);
+            QCOMPARE(JsonModel::archive(*users->at(i)), JsonModel::archive(*alone));
+        }
+        QCOMPARE(users->at(3)->name(), std::nullopt);
+        QCOMPARE(users->at(4)->cellNumber(), OptionalString("010"));
+        QCOMPARE(users->at(6)->nowChildID(), OptionalString(""));
+    }
+
     void transformers_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("outcome"); // 0 value, 1 none, 2 failure

@@ -33,6 +33,21 @@ private:                                                                        
 
 using OptionalString = std::optional<QString>;
 
+// Declares an address property kept as the text it was read from and made a URL only when asked:
+// a list of thousands of users carries an address each, and parsing every one when the list
+// arrives would cost more than the rest of its mapping. The getter gives the URL by value.
+#define SPW_ADDRESS_PROPERTY(name, Setter)                                                         \
+public:                                                                                            \
+    std::optional<QUrl> name() const {                                                             \
+        return JsonModel::urlOfText(m_##name);                                                     \
+    }                                                                                              \
+    void Setter(const std::optional<QUrl>& value) {                                                \
+        m_##name = JsonModel::textOfUrl(value);                                                    \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    OptionalString m_##name{};
+
 // Builds models from server JSON by a fixed table per class: property name, top-level JSON key
 // and how the value is read. The rules are strict on purpose: a missing key keeps the default,
 // an untransformed property must receive exactly the JSON kind it declares or the whole object
@@ -187,9 +202,29 @@ Field<M> archivedOnly(const QString& property, V M::*member) {
             [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
 }
 
+// The URL an address property's text stands for, and back. The text is one the mapper checked
+// or a URL's fully encoded form, so reading it again gives the same URL.
+std::optional<QUrl> urlOfText(const OptionalString& text);
+OptionalString textOfUrl(const std::optional<QUrl>& url);
+
+// The text of an address as the mapper takes it: a string that is a valid URL (strictly), an
+// empty string no value, anything else fails. Checked here, made a URL only when read.
+Transformed<OptionalString> addressText(const QJsonValue& value);
+
+// An address property (see SPW_ADDRESS_PROPERTY): read by addressText(), archived as a URL.
+template <class M>
+Field<M> urlAddress(const QString& property, const QString& key, OptionalString M::*member) {
+    Field<M> field = transformed<M, OptionalString>(property, key, member, addressText);
+    field.archive = [=](const M& m) { return toArchive(urlOfText(m.*member)); };
+    field.unarchive = [=](M& m, const QVariant& a) {
+        std::optional<QUrl> url;
+        fromArchive(a, url);
+        m.*member = textOfUrl(url);
+    };
+    return field;
+}
+
 // Standard transformers.
-// Text to address: a string becomes a URL, an empty string no value, anything else fails.
-Transformed<std::optional<QUrl>> urlFromText(const QJsonValue& value);
 // Epoch seconds: a JSON string of whole seconds since 1970 UTC; any other kind gives no date.
 Transformed<std::optional<QDateTime>> dateFromEpochSecondsText(const QJsonValue& value);
 // Truth value of a string or number; any other kind fails.
@@ -212,10 +247,32 @@ const QHash<QString, QList<qsizetype>>& fieldsByKey() {
     return byKey;
 }
 
+// Where an object's keys are, field by field. It remembers the keys of the object it located
+// last: the objects of one list mostly carry the same keys in the same (sorted) order, and
+// checking a key against the one at its place before costs far less than making the key's text
+// and looking it up.
+class KeyShape {
+public:
+    KeyShape();
+    ~KeyShape();
+    KeyShape(const KeyShape&) = delete;
+    KeyShape& operator=(const KeyShape&) = delete;
+
+    // Sets position[i] to the index in `object` of the value that feeds field i, or -1 where
+    // the key is missing or its value null.
+    void locate(const QJsonObject& object, const QHash<QString, QList<qsizetype>>& byKey,
+                qsizetype* position, qsizetype fieldCount);
+
+private:
+    struct Keys;
+    std::unique_ptr<Keys> m_keys;
+};
+
 // A JSON null counts as a missing key, and a null element of a list as no element, so replies
 // map the same with or without Json::removingNulls().
 template <class M>
-std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr) {
+std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr,
+                         KeyShape* shape = nullptr) {
     if (!json.isObject()) {
         if (error)
             *error = Error(ErrorDomain, NotAnObject,
@@ -225,27 +282,20 @@ std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr)
     }
     const QJsonObject object = json.toObject();
     const QList<Field<M>>& fields = M::jsonFields();
-    const QHash<QString, QList<qsizetype>>& byKey = fieldsByKey<M>();
-    QVarLengthArray<QJsonValue, 32> found(fields.size());
-    QVarLengthArray<bool, 32> present(fields.size());
-    std::fill(present.begin(), present.end(), false);
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it->isNull())
-            continue;
-        const auto hit = byKey.constFind(it.key());
-        if (hit == byKey.constEnd())
-            continue;
-        for (const qsizetype i : *hit) {
-            found[i] = it.value();
-            present[i] = true;
-        }
+    QVarLengthArray<qsizetype, 32> position(fields.size());
+    if (shape) {
+        shape->locate(object, fieldsByKey<M>(), position.data(), fields.size());
+    } else {
+        KeyShape once;
+        once.locate(object, fieldsByKey<M>(), position.data(), fields.size());
     }
     // In the order of the table, so that the first field that fails is the one reported.
     auto result = std::make_shared<M>();
+    const auto first = object.constBegin();
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (!present[i])
+        if (position[i] < 0)
             continue;
-        if (OptionalError e = fields[i].read(*result, found[i])) {
+        if (OptionalError e = fields[i].read(*result, (first + position[i]).value())) {
             if (error)
                 *error = std::move(e);
             return nullptr;
@@ -267,10 +317,11 @@ std::optional<QList<std::shared_ptr<M>>> list(const QJsonValue& json,
     QList<std::shared_ptr<M>> models;
     const QJsonArray array = json.toArray();
     models.reserve(array.size());
+    KeyShape shape;
     for (const QJsonValue& element : array) {
         if (element.isNull())
             continue;
-        auto m = model<M>(element, error);
+        auto m = model<M>(element, error, &shape);
         if (!m)
             return std::nullopt;
         models.append(std::move(m));
