@@ -228,6 +228,8 @@ private Q_SLOTS:
         QCOMPARE(users->at(3)->name(), std::nullopt);
         QCOMPARE(users->at(4)->cellNumber(), OptionalString("010"));
         QCOMPARE(users->at(6)->nowChildID(), OptionalString(""));
+        // Neighbours holding the same text share it rather than each keeping a copy.
+        QCOMPARE(users->at(1)->schoolID()->constData(), users->at(0)->schoolID()->constData());
     }
 
     void transformers_data() {

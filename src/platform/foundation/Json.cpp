@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 #include <optional>
 
 namespace Json {
@@ -13,16 +14,25 @@ namespace Json {
 QJsonValue parse(const QByteArray& bytes, OptionalError* error) {
     // Servers written on some platforms start UTF-8 with a byte-order mark; it is no JSON.
     static const QByteArray ByteOrderMark("\xEF\xBB\xBF");
-    const QByteArrayView text = bytes.startsWith(ByteOrderMark)
-                                    ? QByteArrayView(bytes).sliced(ByteOrderMark.size())
-                                    : QByteArrayView(bytes);
-    // QJsonDocument refuses scalars at the top: wrap the text in an array and unwrap it.
+    const QByteArray text =
+        bytes.startsWith(ByteOrderMark) ? bytes.sliced(ByteOrderMark.size()) : bytes;
+    // QJsonDocument refuses scalars at the top: those are wrapped in an array and unwrapped.
+    // Objects and arrays, nearly every reply, are read as they are: copying a large reply only
+    // to add two brackets costs as much as a good part of reading it.
+    const auto start = std::find_if(text.cbegin(), text.cend(), [](char c) {
+        return c != ' ' && c != '\t' && c != '\n' && c != '\r';
+    });
+    const bool container = start != text.cend() && (*start == '{' || *start == '[');
     QByteArray wrapped;
-    wrapped.reserve(text.size() + 2);
-    wrapped.append('[').append(text).append(']');
+    if (!container) {
+        wrapped.reserve(text.size() + 2);
+        wrapped.append('[').append(text).append(']');
+    }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) {
+    const QJsonDocument doc = QJsonDocument::fromJson(container ? text : wrapped, &parseError);
+    const bool read = parseError.error == QJsonParseError::NoError &&
+                      (container || (doc.isArray() && doc.array().size() == 1));
+    if (!read) {
         if (error) {
             const QString reason = parseError.error != QJsonParseError::NoError
                                        ? parseError.errorString()
@@ -34,7 +44,9 @@ QJsonValue parse(const QByteArray& bytes, OptionalError* error) {
         }
         return QJsonValue(QJsonValue::Undefined);
     }
-    return doc.array().at(0);
+    if (!container)
+        return doc.array().at(0);
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
 }
 
 QString indented(const QJsonValue& value) {

@@ -11,6 +11,10 @@ namespace JsonModel {
 struct KeyShape::Keys {
     QList<QCborValue> keys;
     QList<const QList<qsizetype>*> fields; // nullptr: no field reads that key
+    QCborMap object;                       // the object located last
+    // The last string made into text at each place, while the key there stays the same.
+    QList<QCborValue> values;
+    QList<QString> texts;
 };
 
 QString kindName(const QJsonValue& value) {
@@ -149,27 +153,41 @@ void KeyShape::locate(const QJsonObject& object, const QHash<QString, QList<qsiz
                       qsizetype* position, qsizetype fieldCount) {
     std::fill(position, position + fieldCount, qsizetype(-1));
     // The same container seen as CBOR, whose keys compare without being copied out as text.
-    const QCborMap map = QCborMap::fromJsonObject(object);
+    m_keys->object = QCborMap::fromJsonObject(object);
+    const QCborMap& map = m_keys->object;
     QList<QCborValue>& keys = m_keys->keys;
     QList<const QList<qsizetype>*>& fields = m_keys->fields;
     qsizetype index = 0;
-    auto value = object.constBegin();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it, ++value, ++index) {
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it, ++index) {
         const QCborValue key = it.key();
         if (index >= keys.size()) {
             keys.append(QCborValue());
             fields.append(nullptr);
+            m_keys->values.append(QCborValue());
+            m_keys->texts.append(QString());
         }
         if (!(key == keys[index])) {
             keys[index] = key;
-            const auto hit = byKey.constFind(value.key());
+            m_keys->values[index] = QCborValue(); // a text made under another key is no match
+            const auto hit = byKey.constFind((object.constBegin() + index).key());
             fields[index] = hit == byKey.constEnd() ? nullptr : &*hit;
         }
-        if (!fields[index] || value->isNull())
+        if (!fields[index] || it.value().isNull())
             continue;
         for (const qsizetype field : *fields[index])
             position[field] = index;
     }
+}
+
+OptionalString KeyShape::text(qsizetype index) {
+    const QCborValue value = (m_keys->object.constBegin() + index).value();
+    if (!value.isString())
+        return std::nullopt;
+    if (value == m_keys->values[index])
+        return m_keys->texts[index];
+    m_keys->values[index] = value;
+    m_keys->texts[index] = value.toString();
+    return m_keys->texts[index];
 }
 
 Transformed<std::optional<QDateTime>> dateFromEpochSecondsText(const QJsonValue& value) {

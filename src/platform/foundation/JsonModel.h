@@ -77,6 +77,8 @@ struct Field {
     std::function<OptionalError(M&, const QJsonValue&)> read;
     std::function<QVariant(const M&)> archive;
     std::function<void(M&, const QVariant&)> unarchive;
+    // For a text property, its member: mapping may then share the text of the element before.
+    OptionalString M::*textMember = nullptr;
 };
 
 Error wrongKind(const QString& property, const QString& key, const QJsonValue& value,
@@ -122,7 +124,8 @@ void fromArchive(const QVariant& a, std::optional<QList<std::shared_ptr<S>>>& v)
 // A text property: the JSON value must be a string.
 template <class M>
 Field<M> text(const QString& property, const QString& key, OptionalString M::*member) {
-    return {property, key,
+    return {property,
+            key,
             [=](M& m, const QJsonValue& v) -> OptionalError {
                 if (!v.isString())
                     return wrongKind(property, key, v, "string");
@@ -130,7 +133,8 @@ Field<M> text(const QString& property, const QString& key, OptionalString M::*me
                 return std::nullopt;
             },
             [=](const M& m) { return toArchive(m.*member); },
-            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); }};
+            [=](M& m, const QVariant& a) { fromArchive(a, m.*member); },
+            member};
 }
 
 // An int property: the JSON value must be a number (or a boolean); its integer part is kept.
@@ -262,6 +266,10 @@ public:
     // the key is missing or its value null.
     void locate(const QJsonObject& object, const QHash<QString, QList<qsizetype>>& byKey,
                 qsizetype* position, qsizetype fieldCount);
+    // The value at `index` of the object located last as text, or none when it is no string.
+    // Where the element before held the same string under the same key, its text is shared
+    // rather than made again: the users of one class repeat their school, class and state.
+    OptionalString text(qsizetype index);
 
 private:
     struct Keys;
@@ -295,6 +303,12 @@ std::shared_ptr<M> model(const QJsonValue& json, OptionalError* error = nullptr,
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (position[i] < 0)
             continue;
+        if (fields[i].textMember && shape) {
+            if (OptionalString text = shape->text(position[i])) {
+                (*result).*fields[i].textMember = std::move(text);
+                continue;
+            }
+        }
         if (OptionalError e = fields[i].read(*result, (first + position[i]).value())) {
             if (error)
                 *error = std::move(e);

@@ -100,6 +100,14 @@ private Q_SLOTS:
         QVERIFY(Json::parse("{bad", &error).isUndefined());
         QVERIFY(error.has_value());
         QVERIFY(Json::parse("", &error).isUndefined());
+        // Objects and arrays are read without wrapping; blanks, a byte-order mark and anything
+        // after the value are handled as for any other value.
+        QCOMPARE(Json::parse("\xEF\xBB\xBF \n[1,2]\t").toArray().size(), 2);
+        QCOMPARE(Json::parse("\r\n{\"a\":[]}").toObject().value("a"), QJsonValue(QJsonArray()));
+        for (const char* bad : {"[1] [2]", "{} x", "[1,", "\xEF\xBB\xBF{", "3 4"}) {
+            error.reset();
+            QVERIFY2(Json::parse(bad, &error).isUndefined() && error, bad);
+        }
     }
 
     void removingNulls() {
