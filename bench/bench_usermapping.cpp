@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
     Pairs::printLoad();
     bool met = true;
     UsersHandler handler;
+    double perRecordAt10k = 0;
     struct Size {
         int records;
         int repeat;
@@ -86,11 +87,21 @@ int main(int argc, char* argv[]) {
         const QByteArray what =
             QByteArray::number(size.records) +
             " user records, ms: parse + nulls + mapping vs bare QJsonDocument parse";
-        met = Pairs::print(what.constData(), result, "ms", 2.0) && met;
+        // The ratio's target holds for a reply of 1,000 users; longer ones show how it scales.
+        met = Pairs::print(what.constData(), result, "ms", size.records == 1000 ? 2.0 : 0) && met;
+        const double perRecord = result.ours.median() * 1000 / size.records;
         std::printf("  per record: ours %.3f us, bare %.3f us (%lld bytes, %lld mapped)\n",
-                    result.ours.median() * 1000 / size.records,
-                    result.bare.median() * 1000 / size.records,
+                    perRecord, result.bare.median() * 1000 / size.records,
                     static_cast<long long>(bytes.size()), static_cast<long long>(mapped));
+        // Linear: once a reply outgrows the caches, the time per record stays flat.
+        if (size.records == 10000)
+            perRecordAt10k = perRecord;
+        if (size.records == 100000) {
+            const bool flat = perRecord <= 1.5 * perRecordAt10k;
+            std::printf("  per record at 100k / at 10k: %.2f  target <= 1.50: %s\n",
+                        perRecord / perRecordAt10k, flat ? "met" : "MISSED");
+            met = flat && met;
+        }
         if (mapped != parsed || mapped != size.records)
             met = false;
     }
