@@ -4,6 +4,7 @@
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
+#include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
@@ -94,7 +95,7 @@ void SPWLoginViewController::initViews() {
     const QString background = backgroundImageName(Resolutions::resolution());
     if (!background.isEmpty()) {
         m_loginBgImageName = background;
-        m_loginBgImage->setPixmap(ImageLibrary::pixmap(background, QSizeF(m_loginBgImage->size())));
+        m_loginBgImage->setImageName(background);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -23,7 +24,7 @@ public:
     Button* registerButton() const { return m_registerButton; }
     // The forgotten-password link: the password reset, by the segue "SPWResetPWDSegue".
     Button* forgetPasswordButton() const { return m_forgetPasswordButton; }
-    QLabel* loginBgImage() const { return m_loginBgImage; }
+    ArtworkView* loginBgImage() const { return m_loginBgImage; }
     // The picture the background shows, by its image name.
     QString loginBgImageName() const { return m_loginBgImageName; }
 
@@ -57,7 +58,7 @@ private:
     QPointer<SPWBlueButton> m_loginButton;
     QPointer<Button> m_registerButton;
     QPointer<Button> m_forgetPasswordButton;
-    QPointer<QLabel> m_loginBgImage;
+    QPointer<ArtworkView> m_loginBgImage;
     QString m_loginBgImageName;
     OptionalString m_errorMsg;
 };

@@ -21,6 +21,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationBarAppearance.h"
 #include "platform/ui/NavigationController.h"
@@ -138,6 +139,8 @@ void AppDelegate::showWelcomeScreen() {
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
+    // The first screen's text needs the system's font list; it is read beside the steps below.
+    FontWarmUp::start();
     const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);
     loadMainStoryboard(remote.isValid());
     m_launchSteps.clear();

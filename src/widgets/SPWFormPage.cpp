@@ -1,5 +1,7 @@
 #include "widgets/SPWFormPage.h"
 
+#include "platform/ui/ArtworkView.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/FormScrollView.h"
 #include "platform/ui/ImageLibrary.h"
@@ -63,10 +65,10 @@ void SPWFormPage::added() {
         scroll->fitContentSize();
 }
 
-QLabel* SPWFormPage::addBackground(const QString& image) {
-    auto* background = new QLabel(m_content);
+ArtworkView* SPWFormPage::addBackground(const QString& image) {
+    // Drawn from its vectors: no screen-sized bitmap to render before the first frame or to keep.
+    auto* background = new ArtworkView(image, m_content);
     background->setGeometry(m_view->rect());
-    background->setPixmap(ImageLibrary::pixmap(image, QSizeF(m_view->size())));
     added();
     return background;
 }

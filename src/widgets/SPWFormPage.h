@@ -9,6 +9,7 @@
 class Button;
 class FormScrollView;
 class Label;
+class ArtworkView;
 class QLabel;
 class QWidget;
 class SPWBlueButton;
@@ -54,7 +55,7 @@ public:
     int width() const;
 
     // A picture across the whole page.
-    QLabel* addBackground(const QString& image);
+    ArtworkView* addBackground(const QString& image);
     // The logo, centred, of the given side.
     QLabel* addLogo(int top, int side);
     // A line across the page, centred.

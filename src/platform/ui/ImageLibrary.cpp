@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <cmath>
+#include <memory>
 
 // The images are compiled into the static core library; nothing else references that object
 // file, so register it by hand before the first lookup.
@@ -31,6 +32,12 @@ QString pathFor(const QString& name) {
 QHash<QString, QPixmap>& cache() {
     static QHash<QString, QPixmap> pixmaps;
     return pixmaps;
+}
+
+// Parsed artwork for the views that draw it at every paint; none for a name without artwork.
+QHash<QString, std::shared_ptr<QSvgRenderer>>& renderers() {
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> parsed;
+    return parsed;
 }
 
 QSet<QString>& reported() {
@@ -125,11 +132,35 @@ QIcon ImageLibrary::icon(const QString& name) {
     return QIcon(pixmap(name));
 }
 
+void ImageLibrary::paint(QPainter& painter, const QString& name, const QRectF& target) {
+    registerImageResources();
+    auto it = renderers().constFind(name);
+    if (it == renderers().constEnd()) {
+        std::shared_ptr<QSvgRenderer> parsed;
+        if (contains(name)) {
+            parsed = std::make_shared<QSvgRenderer>(pathFor(name));
+            if (!parsed->isValid())
+                parsed.reset();
+        }
+        it = renderers().insert(name, parsed);
+    }
+    if (const std::shared_ptr<QSvgRenderer>& parsed = *it) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        parsed->render(&painter, target);
+        painter.restore();
+        return;
+    }
+    // Reports the name once and draws the placeholder, as a bitmap would.
+    painter.drawPixmap(target.toAlignedRect(), pixmap(name, target.size()));
+}
+
 QPixmap ImageLibrary::placeholder() {
     return pixmap(placeholderName);
 }
 
 void ImageLibrary::clearCache() {
     cache().clear();
+    renderers().clear();
     reported().clear();
 }

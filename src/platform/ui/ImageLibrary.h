@@ -13,12 +13,18 @@ class Image;
 // points.
 // A missing name gives the placeholder image and one error in the log per name, so a typo shows
 // on screen without flooding the log on every repaint.
+class QPainter;
+class QRectF;
+
 class ImageLibrary {
 public:
     static QPixmap pixmap(const QString& name);
     // Rendered to fill `points` (proportions not kept, as the bar and button images want).
     static QPixmap pixmap(const QString& name, const QSizeF& points);
     static QIcon icon(const QString& name);
+    // Draws the artwork from its vectors to fill `target` (the placeholder for a missing name),
+    // keeping no bitmap of it.
+    static void paint(QPainter& painter, const QString& name, const QRectF& target);
     // The image at its own size, for image views.
     static Image image(const QString& name);
     static bool contains(const QString& name);

@@ -1,5 +1,7 @@
 #include "platform/ui/Reachability.h"
 
+#include "platform/ui/RouteWatcher.h"
+
 #include <QCoreApplication>
 #include <QNetworkInformation>
 #include <QPointer>
@@ -25,6 +27,11 @@ Reachability::State Reachability::systemState() const {
     State state;
     if (!m_hasBackend)
         return state;
+    if (m_routes) {
+        state.internet = m_routes->defaultInterface().has_value();
+        state.wifi = state.internet && m_routes->isDefaultInterfaceWireless();
+        return state;
+    }
     QNetworkInformation* info = QNetworkInformation::instance();
     if (!info)
         return state;
@@ -55,6 +62,17 @@ bool Reachability::start() {
     if (m_started)
         return m_hasBackend;
     m_started = true;
+    // The routing table answers what the system's network plugins answer (GLib's monitor reads
+    // that same table where no network manager runs) without loading them, GLib and D-Bus.
+    auto* routes = new RouteWatcher(this);
+    if (routes->start()) {
+        m_routes = routes;
+        m_hasBackend = true;
+        connect(routes, &RouteWatcher::changed, this, &Reachability::systemChanged);
+        systemChanged();
+        return true;
+    }
+    delete routes;
     m_hasBackend =
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (QNetworkInformation* info = m_hasBackend ? QNetworkInformation::instance() : nullptr) {

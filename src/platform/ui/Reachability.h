@@ -3,10 +3,14 @@
 #include <QObject>
 #include <optional>
 
-// Whether the internet and a Wi-Fi network can be reached. start() follows the system's
-// network information where Qt has a backend for it; without one everything counts as
-// reachable (over an unknown medium, so not Wi-Fi). changed() is always emitted on the main thread.
-// Tests override the state with setOverride() and never start the system watcher.
+class RouteWatcher;
+
+// Whether the internet and a Wi-Fi network can be reached. start() follows the kernel's routing
+// table where there is one (a usable default route: the internet; leaving by a wireless
+// interface: Wi-Fi), else the system's network information where Qt has a backend for it;
+// without either everything counts as reachable (over an unknown medium, so not Wi-Fi).
+// changed() is always emitted on the main thread. Tests override the state with setOverride()
+// and never start the system watcher.
 class Reachability : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +46,7 @@ private:
 
     bool m_started = false;
     bool m_hasBackend = false;
+    RouteWatcher* m_routes = nullptr;
     std::optional<State> m_override;
     State m_lastReported;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/Reachability.h"
+#include "platform/ui/RouteWatcher.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Window.h"
 
@@ -82,6 +83,49 @@ private Q_SLOTS:
         QCOMPARE(changes, 2);
         QVERIFY(reachability->isWiFiReachable());
         disconnect(reachability, nullptr, this, nullptr);
+    }
+
+    void defaultRouteIsReadFromTheKernelTables_data() {
+        QTest::addColumn<QByteArray>("ipv4");
+        QTest::addColumn<QByteArray>("ipv6");
+        QTest::addColumn<QByteArray>("expected"); // empty: no usable default route
+        const QByteArray header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\t"
+                                  "Mask\t\tMTU\tWindow\tIRTT\n";
+        const QByteArray subnet = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+        const auto ipv4 = [&](const char* interface, const char* flags) {
+            return QByteArray(interface) + "\t00000000\t010200C0\t" + flags +
+                   "\t0\t0\t600\t00000000\t0\t0\t0\n";
+        };
+        const QByteArray zeros(32, '0');
+        const auto ipv6 = [&](const char* interface, const char* flags) {
+            return zeros + " 00 " + zeros + " 00 fe800000000000000000000000000001 00000400 " +
+                   "00000001 00000000 " + flags + " " + interface + "\n";
+        };
+        const QByteArray linkLocal6 = "fe800000000000000000000000000000 40 " + zeros + " 00 " +
+                                      zeros +
+                                      " 00000100 00000001 00000000 00000001 "
+                                      "wlan0\n";
+        QTest::newRow("ipv4 gateway")
+            << header + subnet + ipv4("eth0", "0003") << QByteArray() << QByteArray("eth0");
+        QTest::newRow("only the local subnet") << header + subnet << linkLocal6 << QByteArray();
+        QTest::newRow("nothing at all") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("route down")
+            << header + ipv4("eth0", "0002") << QByteArray() << QByteArray();
+        QTest::newRow("rejecting route")
+            << header + ipv4("eth0", "0201") << QByteArray() << QByteArray();
+        QTest::newRow("ipv6 only, over wifi")
+            << header + subnet << linkLocal6 + ipv6("wlan0", "00000003") << QByteArray("wlan0");
+        QTest::newRow("ipv6 unreachable default on loopback")
+            << header << ipv6("lo", "00200200") << QByteArray();
+        QTest::newRow("ipv4 first")
+            << header + ipv4("eth1", "0003") << ipv6("wlan0", "00000003") << QByteArray("eth1");
+    }
+
+    void defaultRouteIsReadFromTheKernelTables() {
+        QFETCH(QByteArray, ipv4);
+        QFETCH(QByteArray, ipv6);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(RouteWatcher::defaultInterfaceIn(ipv4, ipv6).value_or(QByteArray()), expected);
     }
 
     void windowHasTheLogicalScreenSize() {

@@ -1,4 +1,5 @@
 #include "platform/foundation/Log.h"
+#include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/ViewGeometry.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 class ViewsTest : public QObject {
@@ -154,6 +156,35 @@ private Q_SLOTS:
         QTest::mouseClick(second, Qt::LeftButton);
         QCOMPARE(runs.last(), QString("second"));
         Button::setExclusiveTouchEverywhere(false);
+    }
+
+    // A view that draws artwork from its vectors shows what the rendered bitmap shows, and the
+    // placeholder for a name without artwork.
+    void artworkViewDrawsWhatTheBitmapShows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("background") << QStringLiteral("Login_667h");
+        QTest::newRow("missing") << QStringLiteral("no_such_artwork");
+    }
+
+    void artworkViewDrawsWhatTheBitmapShows() {
+        QFETCH(QString, name);
+        ImageLibrary::clearCache();
+        const QSize size(75, 133);
+        ArtworkView view(name);
+        view.resize(size);
+        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage expected(drawn.size(), QImage::Format_ARGB32);
+        expected.setDevicePixelRatio(drawn.devicePixelRatio());
+        expected.fill(view.palette().color(QPalette::Window)); // what a grab lays beneath
+        {
+            QPainter painter(&expected);
+            painter.drawPixmap(QRect(QPoint(0, 0), size), ImageLibrary::pixmap(name, size));
+        }
+        for (const QPoint& point : {QPoint(37, 5), QPoint(5, 66), QPoint(70, 128)}) {
+            const QPoint pixel = point * drawn.devicePixelRatio();
+            QCOMPARE(drawn.pixelColor(pixel).name(QColor::HexArgb),
+                     expected.pixelColor(pixel).name(QColor::HexArgb));
+        }
     }
 
     // Artwork is drawn at the display's pixel ratio, whatever the phone's scale.
