@@ -137,8 +137,10 @@ int main(int argc, char* argv[]) {
         rss.values.push_back(result.residentKb / 1024);
         return result.firstFrameMs;
     };
+    // A start varies by tens of milliseconds from one to the next on a shared machine: enough
+    // pairs that the median stays put from run to run.
     const Pairs::Result time = Pairs::interleave(
-        9, [&] { return run(QStringLiteral("app"), memory.ours); },
+        21, [&] { return run(QStringLiteral("app"), memory.ours); },
         [&] { return run(QStringLiteral("bare"), memory.bare); });
     for (size_t i = 0; i < memory.ours.values.size(); ++i)
         memory.ratio.values.push_back(memory.ours.values[i] / memory.bare.values[i]);
