@@ -18,12 +18,10 @@ QWidget* SPWBindingTelViewController::createView() {
 void SPWBindingTelViewController::viewDidLoad() {
     QWidget* page = view();
     m_pBingdingTelView = new SPWBingdingTelView(QRectF(page->rect()), this, page);
-    // The form fills the page wherever the navigation puts it.
-    page->installEventFilter(this);
 }
 
-bool SPWBindingTelViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view() && m_pBingdingTelView)
+// The form fills the page wherever the navigation puts it.
+void SPWBindingTelViewController::viewDidLayoutSubviews() {
+    if (m_pBingdingTelView)
         m_pBingdingTelView->setGeometry(view()->rect());
-    return ViewController::eventFilter(watched, event);
 }

@@ -18,7 +18,7 @@ public:
 protected:
     QWidget* createView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     QPointer<SPWBingdingTelView> m_pBingdingTelView;

@@ -21,7 +21,6 @@ QWidget* SPWUserAgreementViewController::createView() {
     m_pUserAgreementView->setOpenLinks(false);
     m_pUserAgreementView->setOpenExternalLinks(false);
     m_pUserAgreementView->document()->setDocumentMargin(16);
-    page->installEventFilter(this);
     return page;
 }
 
@@ -33,8 +32,7 @@ void SPWUserAgreementViewController::viewDidLoad() {
         m_pUserAgreementView->setSource(document);
 }
 
-bool SPWUserAgreementViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view() && m_pUserAgreementView)
+void SPWUserAgreementViewController::viewDidLayoutSubviews() {
+    if (m_pUserAgreementView)
         m_pUserAgreementView->setGeometry(view()->rect());
-    return ViewController::eventFilter(watched, event);
 }

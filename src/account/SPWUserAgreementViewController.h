@@ -15,7 +15,7 @@ public:
 protected:
     QWidget* createView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     QTextBrowser* m_pUserAgreementView = nullptr;

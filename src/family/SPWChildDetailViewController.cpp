@@ -145,13 +145,10 @@ void SPWChildDetailViewController::viewDidLoad() {
     m_refreshControl = new RefreshControl(m_tableView);
     connect(m_refreshControl, &RefreshControl::refreshRequested, this, [this] { Refresh(); });
     layoutPage();
-    page->installEventFilter(this);
 }
 
-bool SPWChildDetailViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWChildDetailViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWChildDetailViewController::layoutPage() {

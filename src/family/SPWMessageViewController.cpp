@@ -39,7 +39,6 @@ SPWMessageViewController::~SPWMessageViewController() {
 QWidget* SPWMessageViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
-    view->installEventFilter(this);
 
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("messageTable"));
@@ -60,10 +59,8 @@ QWidget* SPWMessageViewController::createView() {
     return view;
 }
 
-bool SPWMessageViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWMessageViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWMessageViewController::layoutPage() {

@@ -105,13 +105,10 @@ void SPWDirectorLeaveListViewController::viewDidLoad() {
         m_pChooseDateView->setPropDel(this);
     }
     layoutPage();
-    page->installEventFilter(this);
 }
 
-bool SPWDirectorLeaveListViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWDirectorLeaveListViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWDirectorLeaveListViewController::layoutPage() {

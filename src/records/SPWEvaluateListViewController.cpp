@@ -87,13 +87,10 @@ void SPWEvaluateListViewController::viewDidLoad() {
                               [] { return new SPWDirectorNoReplyReviewTableCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    page->installEventFilter(this);
 }
 
-bool SPWEvaluateListViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWEvaluateListViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWEvaluateListViewController::layoutPage() {

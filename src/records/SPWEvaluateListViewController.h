@@ -70,7 +70,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // Keeps the bar and the table on the page as the navigation sizes it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     // Back to the first page of the kept sort code and month; a page still on its way for

@@ -129,7 +129,6 @@ CollectionView* SPWClassInfoViewController::collectionView() const {
 QWidget* SPWClassInfoViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
-    view->installEventFilter(this);
     m_collectionView = new CollectionView(view);
     m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
     ViewGeometry::setBackgroundColor(m_collectionView, Qt::white);
@@ -142,10 +141,8 @@ QWidget* SPWClassInfoViewController::createView() {
     return view;
 }
 
-bool SPWClassInfoViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWClassInfoViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWClassInfoViewController::layoutPage() {

@@ -52,7 +52,7 @@ protected:
     QWidget* createView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     QWidget* createClassNameView(qreal width);

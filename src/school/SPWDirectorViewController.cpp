@@ -158,7 +158,6 @@ Label* SPWDirectorViewController::propTitle() const {
 QWidget* SPWDirectorViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
-    view->installEventFilter(this);
     m_pBgView = new QWidget(view);
 
     m_table = new TableView(m_pBgView);
@@ -178,10 +177,8 @@ QWidget* SPWDirectorViewController::createView() {
     return view;
 }
 
-bool SPWDirectorViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWDirectorViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWDirectorViewController::layoutPage() {

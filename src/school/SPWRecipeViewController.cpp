@@ -51,7 +51,6 @@ QString SPWRecipeViewController::recipeForKey(const QString& key) const {
 QWidget* SPWRecipeViewController::createView() {
     auto* page = new QWidget;
     setUpPage(page, PageGrey);
-    page->installEventFilter(this);
     m_weekView = new SPWWeekView(QRectF(0, 0, page->width(), WeekViewHeight), page);
     m_weekView->setObjectName(QStringLiteral("weekView"));
     m_tableView = new TableView(page);
@@ -64,10 +63,8 @@ QWidget* SPWRecipeViewController::createView() {
     return page;
 }
 
-bool SPWRecipeViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWRecipeViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWRecipeViewController::layoutPage() {

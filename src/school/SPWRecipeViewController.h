@@ -49,7 +49,7 @@ public:
 protected:
     QWidget* createView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     void configView();

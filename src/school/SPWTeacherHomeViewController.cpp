@@ -117,7 +117,6 @@ SPWTeacherHomeViewController::~SPWTeacherHomeViewController() {
 QWidget* SPWTeacherHomeViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
-    view->installEventFilter(this);
 
     m_collectionView = new CollectionView(view);
     m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
@@ -132,10 +131,8 @@ QWidget* SPWTeacherHomeViewController::createView() {
     return view;
 }
 
-bool SPWTeacherHomeViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == view())
-        layoutPage();
-    return ViewController::eventFilter(watched, event);
+void SPWTeacherHomeViewController::viewDidLayoutSubviews() {
+    layoutPage();
 }
 
 void SPWTeacherHomeViewController::layoutPage() {

@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include <QEvent>
+
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -31,10 +33,17 @@ QWidget* ViewController::view() {
             created = ViewController::createView();
         m_view = created;
         m_loadingView = false;
+        created->installEventFilter(this);
         viewCreated();
         viewDidLoad();
     }
     return m_view;
+}
+
+bool ViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_view)
+        viewDidLayoutSubviews();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* ViewController::createView() {

@@ -84,6 +84,10 @@ protected:
     // subclass's viewDidLoad finds its view in place.
     virtual void viewCreated() {}
     virtual void viewDidLoad() {}
+    // Whenever the view changes size once it is built: screens that place their parts by hand
+    // lay them out again here.
+    virtual void viewDidLayoutSubviews() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
     virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
     virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }

@@ -23,6 +23,7 @@ public:
         setTitle(m_name);
     }
     int loads = 0;
+    int layouts = 0;
 
 protected:
     void viewDidLoad() override {
@@ -33,6 +34,7 @@ protected:
     void viewDidAppear(bool) override { m_log->append(m_name + ".didAppear"); }
     void viewWillDisappear(bool) override { m_log->append(m_name + ".willDisappear"); }
     void viewDidDisappear(bool) override { m_log->append(m_name + ".didDisappear"); }
+    void viewDidLayoutSubviews() override { ++layouts; }
 
 private:
     QString m_name;
@@ -216,7 +218,13 @@ private Q_SLOTS:
         NavigationController* navigation = installedStack(1);
         QWidget* content = navigation->topViewController()->view();
         QCOMPARE(ViewGeometry::frame(content), QRectF(0, 64, 375, 603));
+        // On view, where a resize reaches a widget at once rather than when it is next shown.
+        Application::shared()->makeKeyAndVisible();
+        auto* screen = static_cast<Screen*>(navigation->topViewController());
+        const int layouts = screen->layouts;
         navigation->setNavigationBarHidden(true, true);
+        // A screen that places its parts by hand hears of its new size.
+        QVERIFY(screen->layouts > layouts);
         QVERIFY(navigation->lastTransitionAnimated());
         QVERIFY(!navigation->navigationBar()->isVisible());
         QCOMPARE(ViewGeometry::frame(content), QRectF(0, 0, 375, 667));
