@@ -7,6 +7,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/QtKeychainStore.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/Window.h"
 #include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
@@ -68,6 +69,8 @@ public:
 };
 
 int runChild(int argc, char* argv[], bool appMode) {
+    if (appMode)
+        FontWarmUp::prepare(); // as main() does
     QApplication app(argc, argv);
     FirstPaint probe;
     app.installEventFilter(&probe);

@@ -205,11 +205,18 @@ void AppDelegate::chooseFirstScreen() {
         enterLoginOffline();
         return;
     }
-    const bool welcomeSeen = UserDefaults::standard().boolValue(QStringLiteral("IS_SHOW_WELCOME"));
-    if (!SPWSession::sharedInstance()->loggedInUser() && welcomeSeen)
-        enterLoginViewController();
-    else
-        showWelcomeScreen(); // it logs a restored user in again
+    if (SPWSession::sharedInstance()->loggedInUser()) {
+        showWelcomeScreen(); // it logs the restored user in again
+        return;
+    }
+    // With nobody to log in, the welcome page would only mark itself passed and hand over to the
+    // login before its first frame: the login is built in its place. The mark is written once that
+    // frame is on view, as only the next launch reads it and writing waits for the disk.
+    if (!UserDefaults::standard().boolValue(QStringLiteral("IS_SHOW_WELCOME")))
+        new AfterFirstFrame(window(), [] {
+            UserDefaults::standard().setValue(QStringLiteral("IS_SHOW_WELCOME"), true);
+        });
+    enterLoginViewController();
 }
 
 void AppDelegate::enterLoginOffline() {

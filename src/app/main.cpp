@@ -2,10 +2,12 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/QtKeychainStore.h"
+#include "platform/ui/FontWarmUp.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    FontWarmUp::prepare();
     QApplication app(argc, argv);
     // Before the session reads its credentials; the log line says where they live.
     Log::install();

@@ -200,7 +200,8 @@ private Q_SLOTS:
         QTest::newRow("no network, nobody") << false << false << false << true << true;
         QTest::newRow("no network, saved user") << false << true << true << true << true;
         QTest::newRow("nobody, welcome seen") << true << false << true << true << false;
-        QTest::newRow("nobody, first start") << true << false << false << false << false;
+        // The welcome page would hand over at once: the login comes first without it.
+        QTest::newRow("nobody, first start") << true << false << false << true << false;
         QTest::newRow("saved user") << true << true << true << false << false;
     }
 
@@ -228,6 +229,14 @@ private Q_SLOTS:
         QCOMPARE(ProgressOverlay::recentToasts().contains("没有网络连接"), expectToast);
         if (expectToast)
             QCOMPARE(ProgressOverlay::overlays(delegate->window()).size(), 1);
+    }
+
+    void firstStartMarksTheWelcomePassedOnceTheLoginIsOnView() {
+        AppDelegate* delegate = launch();
+        QVERIFY(delegate->isRootViewControllerIsLogin());
+        // Only the next launch reads the mark: it waits for the first frame.
+        QVERIFY(!UserDefaults::standard().boolValue("IS_SHOW_WELCOME"));
+        QTRY_VERIFY(UserDefaults::standard().boolValue("IS_SHOW_WELCOME"));
     }
 
     void restoredUserIsHandedToTheHomeByTheWelcomeScreen() {
@@ -294,8 +303,9 @@ private Q_SLOTS:
     }
 
     void loginRootIsRecognisedOnlyWithTheLoginScreenFirst() {
+        logIn(QStringLiteral("2")); // the welcome screen comes first
         AppDelegate* delegate = launch();
-        QVERIFY(!delegate->isRootViewControllerIsLogin()); // the welcome screen
+        QVERIFY(!delegate->isRootViewControllerIsLogin());
         delegate->enterLoginViewController();
         QVERIFY(delegate->isRootViewControllerIsLogin());
         QVERIFY(qobject_cast<SPWLoginViewController*>(firstScreenOfRoot()));

@@ -28,6 +28,9 @@ NavigationBar::NavigationBar(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(int(ScreenMetrics::width()), totalHeight);
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    // relayout() gives the title its place; a size of its own now keeps showing it from first
+    // measuring its text, which loads the title's font even on a bar that stays hidden.
+    m_titleLabel->setGeometry(0, statusBarHeight, width(), barHeight);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_backButton->setObjectName(QStringLiteral("navigationBack"));
     m_backButton->hide();

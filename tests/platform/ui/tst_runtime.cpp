@@ -1,14 +1,18 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/Reachability.h"
 #include "platform/ui/RouteWatcher.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Window.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 class RuntimeTest : public QObject {
     Q_OBJECT
@@ -126,6 +130,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, ipv6);
         QFETCH(QByteArray, expected);
         QCOMPARE(RouteWatcher::defaultInterfaceIn(ipv4, ipv6).value_or(QByteArray()), expected);
+    }
+
+    void fontWarmUpFinishesOnASingleWorker() {
+        // The list's worker waits for the configuration's: one worker must run both in turn.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        FontWarmUp::prepare();
+        FontWarmUp::start();
+        FontWarmUp::start();
+        const bool done = pool->waitForDone(20000);
+        pool->setMaxThreadCount(threads);
+        QVERIFY(done);
+        QVERIFY(!QFontDatabase::families().isEmpty());
+        QVERIFY(QFontMetrics(QFont()).height() > 0);
     }
 
     void windowHasTheLogicalScreenSize() {
