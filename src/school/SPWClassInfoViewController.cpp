@@ -13,16 +13,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWDirectorReviewListViewController.h"
 #include "records/SPWLeaveListViewController.h"
+#include "school/SPWClassGrid.h"
 #include "school/SPWClassScheduleViewController.h"
 #include "school/SPWClassViewModel.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
-#include "widgets/SPWTeacherAvatarView.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -37,19 +36,10 @@ const QColor NameRule(246, 246, 246);
 const QColor DarkText(51, 51, 51);
 const QColor MidText(102, 102, 102);
 const QColor LightText(187, 187, 187);
-const QString Placeholder = QStringLiteral("morentouxiang-common");
 
-QFont systemFont(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
+// A label that lets taps through to the panel below.
 Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new Label(text, parent);
-    label->setFont(font);
-    label->setTextColor(color);
+    Label* label = spw_makeLabel(text, font, color, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -93,12 +83,12 @@ Button* makeTitleButton(const QRectF& frame, const QString& image, const QString
 // The title row of a tappable panel: picture and title, "查看全部" and the chevron, the rule.
 void addPanelTitle(QWidget* panel, const QString& image, const QString& title) {
     const qreal width = panel->width();
-    makeTitleButton(QRectF(10, 0, 100, 40), image, title, systemFont(14, true), DarkText, 10,
+    makeTitleButton(QRectF(10, 0, 100, 40), image, title, spw_systemFont(14, true), DarkText, 10,
                     panel);
     ImageView* chevron = makeImage(QStringLiteral("lshxq-lxfsh"), panel);
     ViewGeometry::setRight(chevron, width - 10);
     ViewGeometry::setCenterY(chevron, 20);
-    Label* all = makeLabel(QStringLiteral("查看全部"), systemFont(10), LightText, panel);
+    Label* all = makeLabel(QStringLiteral("查看全部"), spw_systemFont(10), LightText, panel);
     all->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ViewGeometry::setFrame(all, QRectF(ViewGeometry::left(chevron) - 10 - 50, 15, 50, 10));
     makeLine(QRectF(10, 39.5, width - 10, 0.5), RuleGrey, panel);
@@ -129,14 +119,8 @@ CollectionView* SPWClassInfoViewController::collectionView() const {
 QWidget* SPWClassInfoViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
-    m_collectionView = new CollectionView(view);
-    m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
+    m_collectionView = SPWClassGrid::make(view, CellIdentifier, this, this);
     ViewGeometry::setBackgroundColor(m_collectionView, Qt::white);
-    m_collectionView->registerCell(CellIdentifier,
-                                   [] { return new SPWChildAvatarView(CellIdentifier); });
-    m_collectionView->registerHeader(CellIdentifier, [] { return new QWidget; });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
     layoutPage();
     return view;
 }
@@ -169,7 +153,7 @@ void SPWClassInfoViewController::viewDidLoad() {
     schedule->setObjectName(QStringLiteral("classScheduleButton"));
     schedule->setTitle(QStringLiteral("今日课程"));
     schedule->setTitleColor(Qt::white);
-    schedule->setTitleFont(systemFont(14));
+    schedule->setTitleFont(spw_systemFont(14));
     ViewGeometry::setFrame(schedule, QRectF(0, 0, 60, 44));
     QPointer<SPWClassInfoViewController> weakSelf(this);
     schedule->addTouchUpInside([weakSelf] {
@@ -206,11 +190,7 @@ void SPWClassInfoViewController::loadClassInfo() {
 }
 
 void SPWClassInfoViewController::setupClassHeader() {
-    if (m_header) {
-        m_header->hide();
-        m_header->setParent(nullptr);
-        m_header->deleteLater();
-    }
+    SPWClassGrid::discardHeader(m_header);
     const qreal width = view()->width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("classHeader"));
@@ -237,7 +217,8 @@ void SPWClassInfoViewController::setupClassHeader() {
     rule();
     stack(createLeaveInfoView(width), QStringLiteral("leavePanel"));
     rule();
-    stack(createChildCountView(width), QStringLiteral("childCountPanel"));
+    stack(SPWClassGrid::makeChildCountRow(width, *m_viewModel, 12),
+          QStringLiteral("childCountPanel"));
     rule();
     ViewGeometry::setFrame(header, QRectF(0, 0, width, y));
     m_header = header;
@@ -249,44 +230,19 @@ QWidget* SPWClassInfoViewController::createClassNameView(qreal width) {
     ViewGeometry::setBackgroundColor(panel, Qt::white);
     Button* name =
         makeTitleButton(QRectF(10, 4, width - 20, 38), QStringLiteral("banjimingcheng"),
-                        m_viewModel->className(), systemFont(15, true), DarkText, 10, panel);
+                        m_viewModel->className(), spw_systemFont(15, true), DarkText, 10, panel);
     name->setObjectName(QStringLiteral("classNameButton"));
     makeLine(QRectF(10, 42 - 0.5, width - 20, 0.5), NameRule, panel);
     return panel;
 }
 
 QWidget* SPWClassInfoViewController::createTeacherListView(qreal width) {
-    auto* panel = new QWidget;
-    ViewGeometry::setFrame(panel, QRectF(0, 0, width, 94));
-    ViewGeometry::setBackgroundColor(panel, Qt::white);
-    auto* strip = new ScrollView(panel);
-    strip->setObjectName(QStringLiteral("teacherStrip"));
-    ViewGeometry::setFrame(strip, QRectF(0, 0, width, 94));
-    const QSizeF tileSize = SPWTeacherAvatarView::avatarSize();
-    const int count = m_viewModel->teacherCount();
     QPointer<SPWClassInfoViewController> weakSelf(this);
-    for (int i = 0; i < count; ++i) {
-        auto* tile = new SPWTeacherAvatarView(
-            QRectF(i * (tileSize.width() + 4), 15, tileSize.width() + 13, tileSize.height()),
-            strip->contentView());
-        tile->setObjectName(QStringLiteral("teacherTile%1").arg(i));
-        tile->avatar()->setImageUrl(m_viewModel->avatarForTeacherIndex(i),
-                                    ImageLibrary::image(Placeholder));
-        tile->nameLabel()->setText(m_viewModel->nameForTeacherIndex(i));
-        tile->flag()->setHidden(!m_viewModel->isAuditingForTeacherIndex(i));
-        ViewGeometry::setTag(tile, i);
-        auto* tap = new TapGestureRecognizer(
-            [weakSelf](TapGestureRecognizer* recognizer) {
-                if (weakSelf && recognizer->view())
-                    weakSelf->showTeacherView(ViewGeometry::tag(recognizer->view()));
-            },
-            tile);
-        tap->attach(tile);
-    }
-    const qreal contentWidth =
-        count > 0 ? count * tileSize.width() + (count - 1) * 4 + 18 : qreal(0);
-    strip->setContentSize(QSizeF(contentWidth, 94));
-    return panel;
+    return SPWClassGrid::makeTeacherStrip(width, *m_viewModel, QStringLiteral("teacherStrip"), true,
+                                          [weakSelf](int index) {
+                                              if (weakSelf)
+                                                  weakSelf->showTeacherView(index);
+                                          });
 }
 
 QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
@@ -302,7 +258,7 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
     Label* summary = makeLabel(QStringLiteral("%1月份 - 提交%2份")
                                    .arg(figureText(desc, QStringLiteral("month")),
                                         figureText(desc, QStringLiteral("count"))),
-                               systemFont(14), QColor(68, 51, 51), panel);
+                               spw_systemFont(14), QColor(68, 51, 51), panel);
     summary->setObjectName(QStringLiteral("reviewSummary"));
     ViewGeometry::setFrame(summary, QRectF(10, 50, width - 20, 30));
 
@@ -325,13 +281,13 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
         // At least 50 wide, and wide enough that the title is never cut.
         const qreal buttonWidth =
             std::max<qreal>(50, ImageLibrary::image(kind.image).size().width() + 5 +
-                                    textWidth(kind.title, systemFont(14)) + 4);
-        makeTitleButton(QRectF(x, 80, buttonWidth, 30), kind.image, kind.title, systemFont(14),
+                                    textWidth(kind.title, spw_systemFont(14)) + 4);
+        makeTitleButton(QRectF(x, 80, buttonWidth, 30), kind.image, kind.title, spw_systemFont(14),
                         kind.color, 5, panel);
-        Label* count = makeLabel(kind.count, systemFont(14), QColor(153, 153, 153), panel);
+        Label* count = makeLabel(kind.count, spw_systemFont(14), QColor(153, 153, 153), panel);
         count->setObjectName(QStringLiteral("reviewCount%1").arg(index++));
         ViewGeometry::setFrame(
-            count, QRectF(x + buttonWidth + 10, 80, textWidth(kind.count, systemFont(14)), 30));
+            count, QRectF(x + buttonWidth + 10, 80, textWidth(kind.count, spw_systemFont(14)), 30));
         x = ViewGeometry::right(count) + 20;
     }
     return panel;
@@ -347,47 +303,12 @@ QWidget* SPWClassInfoViewController::createLeaveInfoView(qreal width) {
     addPanelTitle(panel, QStringLiteral("yuanzhangbanjizhuye-qingjiajilu"),
                   QStringLiteral("请假记录"));
     const int count = m_viewModel->leaveCount();
-    Label* title =
-        makeLabel(QStringLiteral("今日有%1张请假条").arg(count), systemFont(14), MidText, panel);
+    Label* title = makeLabel(QStringLiteral("今日有%1张请假条").arg(count), spw_systemFont(14),
+                             MidText, panel);
     title->setObjectName(QStringLiteral("leaveTitleLabel"));
     ViewGeometry::setFrame(title, QRectF(10, 40, width - 10, 50));
 
-    // From the right: the first request's child is rightmost.
-    qreal cursor = width - 16;
-    int shown = count;
-    if (count >= 4) {
-        ImageView* more = makeImage(QStringLiteral("laoshibanji-gengduo"), panel);
-        more->setObjectName(QStringLiteral("leaveMore"));
-        ViewGeometry::setRight(more, cursor - 5);
-        ViewGeometry::setCenterY(more, 65);
-        cursor = ViewGeometry::left(more);
-        shown = 3;
-    }
-    for (int i = 0; i < shown; ++i) {
-        auto* avatar = new ImageView(panel);
-        avatar->setObjectName(QStringLiteral("leaveAvatar%1").arg(i));
-        ViewGeometry::setFrame(avatar, QRectF(cursor - 5 - 30, 65 - 15, 30, 30));
-        ViewGeometry::setCornerRadius(avatar, 15);
-        avatar->setImageUrl(m_viewModel->avatarForLeaveChildIndex(i),
-                            ImageLibrary::image(Placeholder));
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        cursor = ViewGeometry::left(avatar);
-    }
-    return panel;
-}
-
-QWidget* SPWClassInfoViewController::createChildCountView(qreal width) {
-    auto* panel = new QWidget;
-    ViewGeometry::setFrame(panel, QRectF(0, 0, width, 38));
-    ViewGeometry::setBackgroundColor(panel, PageGrey);
-    makeLine(QRectF(10, 24, width - 20, 0.5), RuleGrey, panel);
-    const QFont font = systemFont(10);
-    Label* count = makeLabel(m_viewModel->currentChildCount(), font, LightText, panel);
-    count->setObjectName(QStringLiteral("childCountLabel"));
-    count->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setBackgroundColor(count, PageGrey);
-    const qreal labelWidth = textWidth(count->text(), font) + 10;
-    ViewGeometry::setFrame(count, QRectF(width / 2 - labelWidth / 2, 24 - 6, labelWidth, 12));
+    SPWClassGrid::addLeaveAvatars(panel, *m_viewModel, 65);
     return panel;
 }
 
@@ -397,15 +318,11 @@ int SPWClassInfoViewController::numberOfItems(CollectionView*, int) {
 
 CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* collectionView,
                                                             const IndexPath& indexPath) {
-    auto* cell =
-        qobject_cast<SPWChildAvatarView*>(collectionView->dequeueReusableCell(CellIdentifier));
+    const int row = indexPath.row;
+    SPWChildAvatarView* cell =
+        SPWClassGrid::childTile(collectionView, CellIdentifier, *m_viewModel, row);
     if (!cell)
         return nullptr;
-    const int row = indexPath.row;
-    cell->setObjectName(QStringLiteral("childTile%1").arg(row));
-    cell->avatar()->setImageUrl(m_viewModel->avatarForChildrenIndex(row),
-                                ImageLibrary::image(Placeholder));
-    cell->nameLabel()->setText(m_viewModel->nameForChildrenIndex(row));
     cell->redDotView()->hide();
     cell->flag()->setImage(ImageLibrary::image(QStringLiteral("laoshibanji-queqin")));
     cell->flag()->setVisible(m_viewModel->isLeaveForChildrenIndex(row));
@@ -414,14 +331,7 @@ CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* coll
 }
 
 QWidget* SPWClassInfoViewController::viewForHeader(CollectionView* collectionView, int) {
-    QWidget* container = collectionView->dequeueReusableHeader(CellIdentifier);
-    if (!container || !m_header)
-        return container;
-    ViewGeometry::setBackgroundColor(container, ViewGeometry::backgroundColor(m_header));
-    m_header->setParent(container);
-    m_header->move(0, 0);
-    m_header->show();
-    return container;
+    return SPWClassGrid::headerView(collectionView, CellIdentifier, m_header);
 }
 
 void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,

@@ -59,7 +59,6 @@ private:
     QWidget* createTeacherListView(qreal width);
     QWidget* createReviewView(qreal width);
     QWidget* createLeaveInfoView(qreal width);
-    QWidget* createChildCountView(qreal width);
     void layoutPage();
     void push(ViewController* screen);
 

@@ -2,6 +2,7 @@
 
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWClassInfoHandler.h"
 #include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
 
@@ -20,6 +21,28 @@ std::optional<QString> SPWClassRecord::messageOf(const OptionalError& error) {
         return std::nullopt;
     const QString description = error->localizedDescription();
     return description.isEmpty() ? fallbackMessage() : description;
+}
+
+void SPWClassRecord::askForObject(std::shared_ptr<SPWBaseHandler> request, LoadCompletion finish,
+                                  ObjectStep next) {
+    request->setCompletionHandler([finish = std::move(finish), next = std::move(next)](
+                                      const QVariant& result, const OptionalError& error) {
+        const std::optional<QJsonObject> object = resultAs<QJsonObject>(result, error);
+        if (!object) {
+            if (finish)
+                finish(error ? messageOf(error) : fallbackMessage());
+            return;
+        }
+        next(*object);
+    });
+    SPWSession::sharedInstance()->addHandler(std::move(request));
+}
+
+void SPWClassRecord::askForClass(const std::optional<QString>& classID, LoadCompletion finish,
+                                 ObjectStep next) {
+    auto request = std::make_shared<SPWClassInfoHandler>();
+    request->setupGetClassInfo(classID);
+    askForObject(std::move(request), std::move(finish), std::move(next));
 }
 
 void SPWClassRecord::loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class SPWBaseHandler;
 class SPWLeaveInfo;
 
 // One class as the staff screens show it: the server's class dictionary as it came and today's
@@ -63,6 +64,17 @@ public:
     static QString textOf(const QJsonValue& value);
 
 protected:
+    // Where a step of a load chain hands on the JSON object it received.
+    using ObjectStep = std::function<void(const QJsonObject& object)>;
+
+    // Sends a request set up to answer one JSON object: the object goes to `next`, which keeps
+    // it and goes on with the chain. A failure, or a success without an object, ends the chain:
+    // `finish` gets the failure text, and what an earlier load brought stays.
+    static void askForObject(std::shared_ptr<SPWBaseHandler> request, LoadCompletion finish,
+                             ObjectStep next);
+    // The class dictionary of a class, as askForObject() hands it on.
+    static void askForClass(const std::optional<QString>& classID, LoadCompletion finish,
+                            ObjectStep next);
     // Asks for today's leave requests of a class; a success replaces leaveList(), a failure
     // keeps it. `self` is held until the reply is in; `finish` gets the failure text or nothing.
     static void loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,

@@ -1,7 +1,5 @@
 #include "school/SPWClassViewModel.h"
 
-#include "models/SPWSession.h"
-#include "models/handlers/SPWClassInfoHandler.h"
 #include "models/handlers/SPWGetLastMonthReviewHandler.h"
 #include "platform/foundation/Values.h"
 
@@ -10,39 +8,21 @@ const char* const ReviewKeys[] = {"month", "count", "goodCommentCount", "badComm
 } // namespace
 
 void SPWClassViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
-    auto handler = std::make_shared<SPWClassInfoHandler>();
     std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, completion](const QVariant& result, const OptionalError& error) {
-            const std::optional<QJsonObject> classInfo = resultAs<QJsonObject>(result, error);
-            if (!classInfo) {
-                if (completion)
-                    completion(error ? messageOf(error) : fallbackMessage());
-                return;
-            }
-            self->m_classInfo = *classInfo;
-            self->loadReviews(completion);
-        });
-    handler->setupGetClassInfo(m_classID);
-    SPWSession::sharedInstance()->addHandler(handler);
+    askForClass(m_classID, completion, [self, completion](const QJsonObject& classInfo) {
+        self->m_classInfo = classInfo;
+        self->loadReviews(completion);
+    });
 }
 
 void SPWClassViewModel::loadReviews(const LoadCompletion& finish) {
-    auto handler = std::make_shared<SPWGetLastMonthReviewHandler>();
+    auto request = std::make_shared<SPWGetLastMonthReviewHandler>();
+    request->setupGetLastMonthReviews(m_classID);
     std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, finish](const QVariant& result, const OptionalError& error) {
-            const std::optional<QJsonObject> reviews = resultAs<QJsonObject>(result, error);
-            if (!reviews) {
-                if (finish)
-                    finish(error ? messageOf(error) : fallbackMessage());
-                return;
-            }
-            self->m_reviewInfo = *reviews;
-            loadTodaysLeaves(self, self->m_classID, finish);
-        });
-    handler->setupGetLastMonthReviews(m_classID);
-    SPWSession::sharedInstance()->addHandler(handler);
+    askForObject(request, finish, [self, finish](const QJsonObject& reviews) {
+        self->m_reviewInfo = reviews;
+        loadTodaysLeaves(self, self->m_classID, finish);
+    });
 }
 
 QVariantMap SPWClassViewModel::reviewDesc() const {

@@ -28,6 +28,7 @@
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWSelectPhoto.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -43,20 +44,6 @@ const QColor OddRow(246, 253, 254);
 const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
 constexpr qreal BarHeight = 64;
 constexpr qreal PanelHeight = 60;
-
-QFont systemFont(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new Label(text, parent);
-    label->setFont(font);
-    label->setTextColor(color);
-    return label;
-}
 
 QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent) {
     auto* view = new QWidget(parent);
@@ -297,8 +284,8 @@ void SPWDirectorViewController::buildEmptyView() {
 
     QLabel* picture = makeIcon(QStringLiteral("yuanzhang-chuangjianyoueryuan"), m_emptyView);
     ViewGeometry::setCenterX(picture, w / 2);
-    Label* message = makeLabel(QStringLiteral("尊敬的园长，您还没有创建的幼儿园"), systemFont(14),
-                               QColor(153, 153, 153), m_emptyView);
+    Label* message = spw_makeLabel(QStringLiteral("尊敬的园长，您还没有创建的幼儿园"),
+                                   spw_systemFont(14), QColor(153, 153, 153), m_emptyView);
     message->setAlignment(Qt::AlignCenter);
     const qreal messageWidth = fittingWidth(message->text(), message->font()) + 2;
     ViewGeometry::setFrame(message, QRectF((w - messageWidth) / 2,
@@ -312,7 +299,7 @@ void SPWDirectorViewController::buildEmptyView() {
     create->setObjectName(QStringLiteral("createSchoolButton"));
     create->setTitle(QStringLiteral("创建幼儿园"));
     create->setTitleColor(Accent);
-    create->setTitleFont(systemFont(14));
+    create->setTitleFont(spw_systemFont(14));
     ViewGeometry::setBackgroundColor(create, Qt::white);
     ViewGeometry::setBorder(create, 0.5, Accent);
     ViewGeometry::setCornerRadius(create, 2);
@@ -320,8 +307,8 @@ void SPWDirectorViewController::buildEmptyView() {
     QWidget* line = makeView(QRectF(0, 0, 294, 22), QColor(), m_emptyView);
     ViewGeometry::setCenterX(line, w / 2);
     ViewGeometry::setCenterY(line, ViewGeometry::bottom(create) + 51);
-    Label* prompt = makeLabel(QStringLiteral("如果您的真实身份不是幼儿园园长，请点击"),
-                              systemFont(12), Qt::red, line);
+    Label* prompt = spw_makeLabel(QStringLiteral("如果您的真实身份不是幼儿园园长，请点击"),
+                                  spw_systemFont(12), Qt::red, line);
     ViewGeometry::setFrame(prompt, QRectF(0, 0, 229, 22));
     Button* identity = makeTapArea(QRectF(294 - 62, 0, 62, 22), line, [weakSelf] {
         if (weakSelf)
@@ -351,7 +338,7 @@ void SPWDirectorViewController::buildTopBar() {
         if (weakSelf)
             weakSelf->showBroadcastView();
     });
-    m_propTitle = makeLabel(QString(), systemFont(17, true), Qt::white, page);
+    m_propTitle = spw_makeLabel(QString(), spw_systemFont(17, true), Qt::white, page);
     m_propTitle->setObjectName(QStringLiteral("propTitle"));
     m_propTitle->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(m_propTitle, QRectF(48, 18, w - 96, 48));
@@ -370,16 +357,16 @@ void SPWDirectorViewController::buildTopBar() {
 QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& frame,
                                                const QString& caption, const QString& figures) {
     QWidget* panel = makeView(frame, Accent, header);
-    Label* captionLabel = makeLabel(caption, systemFont(15), Qt::white, panel);
+    Label* captionLabel = spw_makeLabel(caption, spw_systemFont(15), Qt::white, panel);
     ViewGeometry::setFrame(captionLabel, QRectF(31 + 16 - 31, 20 - 8, 62, 16));
     QLabel* arrow = makeIcon(QStringLiteral("yuanzhuye-arrow"), panel);
-    Label* figuresLabel = makeLabel(figures, systemFont(12), Qt::white, panel);
+    Label* figuresLabel = spw_makeLabel(figures, spw_systemFont(12), Qt::white, panel);
     figuresLabel->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(
         figuresLabel,
         QRectF((frame.width() - 150) / 2, ViewGeometry::centerY(captionLabel) + 20 - 6.5, 150, 13));
     // The caption starts where the figures text starts.
-    const qreal textWidth = std::min<qreal>(150, fittingWidth(figures, systemFont(12)));
+    const qreal textWidth = std::min<qreal>(150, fittingWidth(figures, spw_systemFont(12)));
     ViewGeometry::setLeft(captionLabel, ViewGeometry::left(figuresLabel) + (150 - textWidth) / 2);
     ViewGeometry::setCenterX(arrow, ViewGeometry::right(captionLabel) + 8 +
                                         ViewGeometry::width(arrow) / 2);
@@ -392,9 +379,9 @@ QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
     QWidget* block = makeView(QRectF(0, y, w, 125), PageGrey, header);
     block->setObjectName(QStringLiteral("invitationView"));
     const bool hasClasses = m_viewModel->countOfClass() > 0;
-    Label* prompt = makeLabel(hasClasses ? QStringLiteral("您的幼儿园的老师数为0")
-                                         : QStringLiteral("您的幼儿园班级数为0"),
-                              systemFont(14), QColor(102, 102, 102), block);
+    Label* prompt = spw_makeLabel(hasClasses ? QStringLiteral("您的幼儿园的老师数为0")
+                                             : QStringLiteral("您的幼儿园班级数为0"),
+                                  spw_systemFont(14), QColor(102, 102, 102), block);
     prompt->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(prompt, QRectF(0, 25, w, 30));
     QPointer<SPWDirectorViewController> weakSelf(this);
@@ -404,7 +391,7 @@ QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
     });
     button->setObjectName(QStringLiteral("invitationButton"));
     button->setTitle(hasClasses ? QStringLiteral("邀请老师") : QStringLiteral("创建班级"));
-    button->setTitleFont(systemFont(16));
+    button->setTitleFont(spw_systemFont(16));
     button->setTitleColor(QColor(59, 185, 211));
     ViewGeometry::setBackgroundColor(button, Qt::white);
     ViewGeometry::setBorder(button, 1, Accent);
@@ -453,10 +440,10 @@ void SPWDirectorViewController::setupHeader() {
     ViewGeometry::setFrame(shade, QRectF(0, pictureBottom - 36, w, 36));
     QWidget* firstDot = makeDot(12.5, pictureBottom - 18, header);
     const QString name = m_viewModel->schoolName().value_or(QString());
-    Label* nameLabel = makeLabel(name, systemFont(16), Qt::white, header);
+    Label* nameLabel = spw_makeLabel(name, spw_systemFont(16), Qt::white, header);
     nameLabel->setObjectName(QStringLiteral("schoolName"));
     ViewGeometry::setFrame(nameLabel, QRectF(ViewGeometry::right(firstDot) + 6, pictureBottom - 36,
-                                             fittingWidth(name, systemFont(16)), 36));
+                                             fittingWidth(name, spw_systemFont(16)), 36));
     makeDot(ViewGeometry::right(nameLabel) + 6 + 2.5, ViewGeometry::centerY(nameLabel), header);
 
     const std::shared_ptr<SPWSchoolInfo> school = m_viewModel->schoolInfo();

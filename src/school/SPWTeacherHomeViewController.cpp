@@ -19,17 +19,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWLeaveListViewController.h"
+#include "school/SPWClassGrid.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
-#include "widgets/SPWTeacherAvatarView.h"
+#include "widgets/SPWSystemText.h"
 #include "widgets/SPWViewAlerts.h"
 
 #include <QEvent>
@@ -47,7 +46,6 @@ const QColor SectionLine(238, 238, 238);
 const QColor SeparatorLine(246, 246, 246);
 const QColor DarkText(51, 51, 51);
 const QColor MidText(102, 102, 102);
-const QColor LightText(187, 187, 187);
 const QColor InvitationBorder(59, 185, 211);
 const QColor LifeRecordPurple(154, 120, 210);
 const QColor GrowthGreen(147, 207, 93);
@@ -55,20 +53,6 @@ const QColor GrowthGreen(147, 207, 93);
 const QString LeaveCountKey = QStringLiteral("LeaveCount");
 const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
 const QString UserRefreshedNotification = QStringLiteral("updateTeacherAndParendInfo");
-
-QFont systemFont(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new Label(text, parent);
-    label->setFont(font);
-    label->setTextColor(color);
-    return label;
-}
 
 // A picture at its own size.
 ImageView* makeImage(const Image& image, QWidget* parent) {
@@ -118,15 +102,9 @@ QWidget* SPWTeacherHomeViewController::createView() {
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
 
-    m_collectionView = new CollectionView(view);
-    m_collectionView->setObjectName(QStringLiteral("childrenGrid"));
     // The phone's grid was 15 points narrower than the screen and let its header run on to the
     // screen's edge; a widget clips, so ours spans the page and keeps the tiles centred in it.
-    m_collectionView->registerCell(CellIdentifier,
-                                   [] { return new SPWChildAvatarView(CellIdentifier); });
-    m_collectionView->registerHeader(CellIdentifier, [] { return new QWidget; });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
+    m_collectionView = SPWClassGrid::make(view, CellIdentifier, this, this);
     layoutPage();
     return view;
 }
@@ -314,15 +292,11 @@ int SPWTeacherHomeViewController::numberOfItems(CollectionView*, int) {
 
 CollectionViewCell* SPWTeacherHomeViewController::cellForItem(CollectionView* collectionView,
                                                               const IndexPath& indexPath) {
-    auto* cell =
-        qobject_cast<SPWChildAvatarView*>(collectionView->dequeueReusableCell(CellIdentifier));
+    const int row = indexPath.row;
+    SPWChildAvatarView* cell =
+        SPWClassGrid::childTile(collectionView, CellIdentifier, *m_viewModel, row);
     if (!cell)
         return nullptr;
-    const int row = indexPath.row;
-    cell->setObjectName(QStringLiteral("childTile%1").arg(row));
-    cell->avatar()->setImageUrl(m_viewModel->avatarForChildrenIndex(row),
-                                ImageLibrary::image(QStringLiteral("morentouxiang-common")));
-    cell->nameLabel()->setText(m_viewModel->nameForChildrenIndex(row));
     cell->redDotView()->setHidden(m_viewModel->parentsSentGrowthRecord(row));
     if (m_viewModel->isAuditingForChildrenIndex(row)) {
         cell->flag()->setImage(ImageLibrary::image(QStringLiteral("banjizhuye-daishenhe")));
@@ -338,14 +312,7 @@ CollectionViewCell* SPWTeacherHomeViewController::cellForItem(CollectionView* co
 }
 
 QWidget* SPWTeacherHomeViewController::viewForHeader(CollectionView* collectionView, int) {
-    QWidget* container = collectionView->dequeueReusableHeader(CellIdentifier);
-    if (!container || !m_header)
-        return container;
-    ViewGeometry::setBackgroundColor(container, ViewGeometry::backgroundColor(m_header));
-    m_header->setParent(container);
-    m_header->move(0, 0);
-    m_header->show();
-    return container;
+    return SPWClassGrid::headerView(collectionView, CellIdentifier, m_header);
 }
 
 void SPWTeacherHomeViewController::didSelectItem(CollectionView* collectionView,
@@ -393,7 +360,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     qreal y = ViewGeometry::bottom(picture) + 10;
     for (const QString& line :
          {QStringLiteral("您还没有关联幼儿园"), QStringLiteral("请到个人中心-班级信息中设置")}) {
-        Label* label = makeLabel(line, systemFont(14), NoticeGrey, container);
+        Label* label = spw_makeLabel(line, spw_systemFont(14), NoticeGrey, container);
         label->setAlignment(Qt::AlignCenter);
         ViewGeometry::setFrame(label, QRectF(QPointF(0, y), QSizeF(label->sizeHint())));
         ViewGeometry::setCenterX(label, width / 2);
@@ -404,7 +371,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     goNow->setObjectName(QStringLiteral("goNowButton"));
     goNow->setTitle(QStringLiteral("现在就去"));
     goNow->setTitleColor(Accent);
-    goNow->setTitleFont(systemFont(14));
+    goNow->setTitleFont(spw_systemFont(14));
     ViewGeometry::setFrame(goNow, QRectF((width - 100) / 2, y - 10 + 30, 100, 30));
     ViewGeometry::setBorder(goNow, 0.5, Accent);
     ViewGeometry::setCornerRadius(goNow, 2);
@@ -416,8 +383,8 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     auto* strip = new QWidget(container);
     ViewGeometry::setFrame(strip, QRectF((width - 260) / 2, 0, 260, 22));
     ViewGeometry::setCenterY(strip, ViewGeometry::bottom(goNow) + 51);
-    Label* question = makeLabel(QStringLiteral("如果您的真实身份不是老师，请点击"), systemFont(12),
-                                Qt::red, strip);
+    Label* question = spw_makeLabel(QStringLiteral("如果您的真实身份不是老师，请点击"),
+                                    spw_systemFont(12), Qt::red, strip);
     ViewGeometry::setFrame(question, QRectF(0, 0, 192, 22));
     auto* change = new Button(strip);
     change->setObjectName(QStringLiteral("changeIdentityButton"));
@@ -444,8 +411,8 @@ void SPWTeacherHomeViewController::buildAwaitingNotice(QWidget* container) {
     ImageView* picture = makeImage(ImageLibrary::image(QStringLiteral("shenhedengdai")), container);
     ViewGeometry::setCenterX(picture, width / 2);
 
-    Label* waiting = makeLabel(QStringLiteral("园长正在审核您的信息，请耐心等待"), systemFont(14),
-                               NoticeGrey, container);
+    Label* waiting = spw_makeLabel(QStringLiteral("园长正在审核您的信息，请耐心等待"),
+                                   spw_systemFont(14), NoticeGrey, container);
     waiting->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(waiting, QRectF(QPointF(0, ViewGeometry::bottom(picture) + 20),
                                            QSizeF(waiting->sizeHint())));
@@ -455,7 +422,7 @@ void SPWTeacherHomeViewController::buildAwaitingNotice(QWidget* container) {
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setTitle(QStringLiteral("点击刷新"));
     refreshButton->setTitleColor(Accent);
-    refreshButton->setTitleFont(systemFont(14));
+    refreshButton->setTitleFont(spw_systemFont(14));
     ViewGeometry::setFrame(refreshButton, QRectF((width - 80) / 2, 0, 80, 30));
     ViewGeometry::setCenterY(refreshButton, ViewGeometry::bottom(waiting) + 30);
     ViewGeometry::setBorder(refreshButton, 1, Accent);
@@ -489,12 +456,7 @@ QWidget* SPWTeacherHomeViewController::createSeplineWithWidth(qreal width) {
 }
 
 void SPWTeacherHomeViewController::setupClassHeader() {
-    if (m_header) {
-        // The previous header leaves the screen before the new one is stacked.
-        m_header->hide();
-        m_header->setParent(nullptr);
-        m_header->deleteLater();
-    }
+    SPWClassGrid::discardHeader(m_header);
     const qreal width = view()->width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("classHeader"));
@@ -555,8 +517,8 @@ QWidget* SPWTeacherHomeViewController::createClassNameView() {
 
     // The picture and the name, centred together below a 4-point margin.
     const Image picture = ImageLibrary::image(QStringLiteral("banjimingcheng"));
-    const QFont font = systemFont(15, true);
-    Label* name = makeLabel(m_viewModel->className(), font, DarkText, row);
+    const QFont font = spw_systemFont(15, true);
+    Label* name = spw_makeLabel(m_viewModel->className(), font, DarkText, row);
     name->setObjectName(QStringLiteral("classNameLabel"));
     const qreal nameWidth =
         std::min(textWidth(name->text(), font) + 2, width - 40 - picture.size().width());
@@ -574,37 +536,13 @@ QWidget* SPWTeacherHomeViewController::createClassNameView() {
 }
 
 QWidget* SPWTeacherHomeViewController::createTeacherListView() {
-    const qreal width = view()->width();
-    auto* strip = new QWidget;
-    ViewGeometry::setFrame(strip, QRectF(0, 0, width, 94));
-    ViewGeometry::setBackgroundColor(strip, Qt::white);
-    auto* scroll = new ScrollView(strip);
-    scroll->setObjectName(QStringLiteral("teacherScroll"));
-    ViewGeometry::setFrame(scroll, QRectF(0, 0, width, 94));
-
-    const int count = m_viewModel->teacherCount();
-    const qreal pitch = SPWTeacherAvatarView::avatarSize().width();
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    for (int i = 0; i < count; ++i) {
-        auto* tile =
-            new SPWTeacherAvatarView(QRectF(i * (pitch + 4), 15, 0, 0), scroll->contentView());
-        tile->setObjectName(QStringLiteral("teacherTile%1").arg(i));
-        tile->avatar()->setImageUrl(m_viewModel->avatarForTeacherIndex(i),
-                                    ImageLibrary::image(QStringLiteral("morentouxiang-common")));
-        tile->nameLabel()->setText(m_viewModel->nameForTeacherIndex(i));
-        tile->flag()->hide();
-        ViewGeometry::setTag(tile, i);
-        auto* tap = new TapGestureRecognizer(
-            [weakSelf](TapGestureRecognizer* recognizer) {
-                if (weakSelf && recognizer->view())
-                    weakSelf->showTeacherView(ViewGeometry::tag(recognizer->view()));
-            },
-            tile);
-        tap->attach(tile);
-    }
-    const qreal contentWidth = count > 0 ? (count - 1) * 4 + count * pitch + 18 : 0;
-    scroll->setContentSize(QSizeF(contentWidth, 94));
-    return strip;
+    return SPWClassGrid::makeTeacherStrip(view()->width(), *m_viewModel,
+                                          QStringLiteral("teacherScroll"), false,
+                                          [weakSelf](int index) {
+                                              if (weakSelf)
+                                                  weakSelf->showTeacherView(index);
+                                          });
 }
 
 QWidget* SPWTeacherHomeViewController::createBirthdayView() {
@@ -615,12 +553,12 @@ QWidget* SPWTeacherHomeViewController::createBirthdayView() {
     ViewGeometry::setFrame(icon, QRectF(QPointF(10, 14), icon->image().size()));
     passTapsThrough(icon);
 
-    const QFont font = systemFont(12, true);
-    Label* caption = makeLabel(QStringLiteral("本月生日提醒:"), font, MidText, row);
+    const QFont font = spw_systemFont(12, true);
+    Label* caption = spw_makeLabel(QStringLiteral("本月生日提醒:"), font, MidText, row);
     ViewGeometry::setFrame(caption, QRectF(ViewGeometry::right(icon) + 5, 14, 80, 12));
     const std::optional<QString> note = m_viewModel->birthdayNote();
     Label* text =
-        makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, MidText, row);
+        spw_makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, MidText, row);
     text->setObjectName(QStringLiteral("birthdayNoteLabel"));
     const qreal left = ViewGeometry::right(caption) + 3;
     ViewGeometry::setFrame(text, QRectF(left, 14, width - 10 - left, 12));
@@ -650,7 +588,7 @@ QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
     const int count = m_viewModel->leaveCount();
     const QString title = count == 0 ? QStringLiteral("今日没有假条需要批阅")
                                      : QStringLiteral("今日有%1张请假条").arg(count);
-    Label* titleLabel = makeLabel(title, systemFont(14, true), DarkText, box);
+    Label* titleLabel = spw_makeLabel(title, spw_systemFont(14, true), DarkText, box);
     titleLabel->setObjectName(QStringLiteral("leaveTitleLabel"));
     const qreal titleLeft = ViewGeometry::right(icon) + 5;
     ViewGeometry::setFrame(titleLabel, QRectF(titleLeft, 0, 200 - titleLeft, 40));
@@ -670,7 +608,7 @@ QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
         return row;
     }
     // The mark follows the title, measured as the plain font lays it out.
-    const QSizeF measured = QFontMetricsF(systemFont(14))
+    const QSizeF measured = QFontMetricsF(spw_systemFont(14))
                                 .boundingRect(QRectF(0, 0, 200, 100), Qt::TextWordWrap, title)
                                 .size();
     ViewGeometry::setFrame(m_pRedDotView, QRectF(measured.width() + 30, 10, 6, 6));
@@ -681,29 +619,7 @@ QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
     else
         defaults.setValue(LeaveCountKey, count);
 
-    // The children on leave, from the right: the first request's child is rightmost.
-    qreal cursor = width - 16;
-    int shown = count;
-    if (count >= 4) {
-        ImageView* more =
-            makeImage(ImageLibrary::image(QStringLiteral("laoshibanji-gengduo")), row);
-        more->setObjectName(QStringLiteral("leaveMore"));
-        ViewGeometry::setRight(more, cursor - 5);
-        ViewGeometry::setCenterY(more, 22);
-        passTapsThrough(more);
-        cursor = ViewGeometry::left(more);
-        shown = 3;
-    }
-    for (int i = 0; i < shown; ++i) {
-        auto* avatar = new ImageView(row);
-        avatar->setObjectName(QStringLiteral("leaveAvatar%1").arg(i));
-        ViewGeometry::setFrame(avatar, QRectF(cursor - 5 - 30, 22 - 15, 30, 30));
-        ViewGeometry::setCornerRadius(avatar, 15);
-        avatar->setImageUrl(m_viewModel->avatarForLeaveChildIndex(i),
-                            ImageLibrary::image(QStringLiteral("morentouxiang-common")));
-        passTapsThrough(avatar);
-        cursor = ViewGeometry::left(avatar);
-    }
+    SPWClassGrid::addLeaveAvatars(row, *m_viewModel, 22);
     return row;
 }
 
@@ -737,7 +653,8 @@ QWidget* SPWTeacherHomeViewController::createActionView() {
         ViewGeometry::setRight(icon, half - 17);
         ViewGeometry::setCenterY(icon, 40);
         passTapsThrough(icon);
-        Label* label = makeLabel(halves[i].text, systemFont(16, true), halves[i].color, area);
+        Label* label =
+            spw_makeLabel(halves[i].text, spw_systemFont(16, true), halves[i].color, area);
         ViewGeometry::setFrame(label, QRectF(10, 0, ViewGeometry::left(icon) - 15 - 10, 80));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setAdjustsFontSizeToFitWidth(true);
@@ -750,19 +667,7 @@ QWidget* SPWTeacherHomeViewController::createActionView() {
 }
 
 QWidget* SPWTeacherHomeViewController::createChildCountView() {
-    const qreal width = view()->width();
-    auto* row = new QWidget;
-    ViewGeometry::setFrame(row, QRectF(0, 0, width, 38));
-    ViewGeometry::setBackgroundColor(row, PageGrey);
-    makeLine(QRectF(10, 24, width - 20, 0.5), SectionLine, row);
-    const QFont font = systemFont(10);
-    Label* count = makeLabel(m_viewModel->currentChildCount(), font, LightText, row);
-    count->setObjectName(QStringLiteral("childCountLabel"));
-    count->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setBackgroundColor(count, PageGrey);
-    const qreal labelWidth = textWidth(count->text(), font) + 10;
-    ViewGeometry::setFrame(count, QRectF(width / 2 - labelWidth / 2, 24 - 5, labelWidth, 10));
-    return row;
+    return SPWClassGrid::makeChildCountRow(view()->width(), *m_viewModel, 10);
 }
 
 QWidget* SPWTeacherHomeViewController::createInvitationView() {
@@ -771,14 +676,15 @@ QWidget* SPWTeacherHomeViewController::createInvitationView() {
     block->setObjectName(QStringLiteral("invitationBlock"));
     ViewGeometry::setFrame(block, QRectF(0, 0, width, 110));
     ViewGeometry::setBackgroundColor(block, PageGrey);
-    Label* label = makeLabel(QStringLiteral("您的班级还没有学生"), systemFont(14), MidText, block);
+    Label* label =
+        spw_makeLabel(QStringLiteral("您的班级还没有学生"), spw_systemFont(14), MidText, block);
     label->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(label, QRectF(0, 5, width, 55));
     auto* invite = new Button(block);
     invite->setObjectName(QStringLiteral("invitationButton"));
     invite->setTitle(QStringLiteral("邀请家长"));
     invite->setTitleColor(Accent);
-    invite->setTitleFont(systemFont(16));
+    invite->setTitleFont(spw_systemFont(16));
     ViewGeometry::setFrame(invite, QRectF(10, ViewGeometry::bottom(label), width - 20, 45));
     ViewGeometry::setBackgroundColor(invite, Qt::white);
     ViewGeometry::setBorder(invite, 1, InvitationBorder);

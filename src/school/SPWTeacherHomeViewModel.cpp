@@ -2,7 +2,6 @@
 
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
-#include "models/handlers/SPWClassInfoHandler.h"
 #include "platform/foundation/Values.h"
 
 #include <QStringList>
@@ -22,22 +21,11 @@ std::optional<QString> classIdOfUser() {
 SPWTeacherHomeViewModel::SPWTeacherHomeViewModel() = default;
 
 void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
-    auto handler = std::make_shared<SPWClassInfoHandler>();
     std::shared_ptr<SPWTeacherHomeViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, completion](const QVariant& result, const OptionalError& error) {
-            const std::optional<QJsonObject> classInfo = resultAs<QJsonObject>(result, error);
-            if (!classInfo) {
-                // A success without a class dictionary is no class either.
-                if (completion)
-                    completion(error ? messageOf(error) : fallbackMessage());
-                return;
-            }
-            self->setClassInfo(*classInfo);
-            loadTodaysLeaves(self, classIdOfUser(), completion);
-        });
-    handler->setupGetClassInfo(classIdOfUser());
-    SPWSession::sharedInstance()->addHandler(handler);
+    askForClass(classIdOfUser(), completion, [self, completion](const QJsonObject& classInfo) {
+        self->setClassInfo(classInfo);
+        loadTodaysLeaves(self, classIdOfUser(), completion);
+    });
 }
 
 void SPWTeacherHomeViewModel::setClassInfo(const QJsonObject& classInfo) {

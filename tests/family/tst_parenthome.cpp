@@ -25,7 +25,7 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
-#include "support/ScreenTestFixture.h"
+#include "support/ScreenStage.h"
 #include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBroadcastButton.h"
@@ -136,11 +136,10 @@ QStringList texts(QWidget* view) {
 
 class ParentHomeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<ScreenTestFixture> m_fixture;
-    QPointer<NavigationController> m_navigation;
+    std::unique_ptr<ScreenStage> m_stage;
     QPointer<SPWParentHomeViewController> m_home;
 
-    FixtureServer& server() { return m_fixture->server(); }
+    FixtureServer& server() { return m_stage->server(); }
 
     void answer(const QJsonObject& info, const QString& reviewState,
                 const QJsonArray& children = {}, const QJsonArray& posts = {}) {
@@ -167,8 +166,7 @@ class ParentHomeTest : public QObject {
 
     SPWParentHomeViewController* showHome() {
         m_home = new SPWParentHomeViewController;
-        m_navigation = new NavigationController(m_home);
-        Application::shared()->setRootViewController(m_navigation);
+        m_stage->show(m_home);
         return m_home;
     }
 
@@ -195,20 +193,14 @@ class ParentHomeTest : public QObject {
         return qobject_cast<SPWParentHomeHeadCell*>(m_home->tableView()->cellForRow({0, 0}));
     }
 
-    ViewController* top() const {
-        return m_navigation ? m_navigation->topViewController() : nullptr;
-    }
+    ViewController* top() const { return m_stage->top(); }
 
 private Q_SLOTS:
-    void init() {
-        m_fixture = ScreenTestFixture::withDelegate();
-        ProgressOverlay::clearRecentToasts();
-        Application::shared()->window()->show();
-    }
+    void init() { m_stage = std::make_unique<ScreenStage>(); }
 
     void cleanup() {
         QTRY_VERIFY(queueDrained());
-        m_fixture.reset();
+        m_stage.reset();
     }
 
     // What the page shows, as one function of the child, the verdict and the lists.
@@ -719,7 +711,7 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::capture("parent-home-empty"));
         QVERIFY(Finger::tap(empty->findChild<Button*>("bindChildButton")));
         QVERIFY(qobject_cast<SPWParentInputInviteCodeViewController*>(top()));
-        m_navigation->popViewController(false);
+        m_stage->navigation()->popViewController(false);
         // Back on the home, the list is asked for again and the empty state comes back.
         QTRY_VERIFY(empty->isVisibleTo(m_home->view()) && !ScreenCheck::progressShowing());
         QVERIFY(Finger::tap(empty->findChild<Button*>("changeIdentityButton")));

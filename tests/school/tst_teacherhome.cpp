@@ -11,16 +11,14 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
-#include "platform/ui/Window.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
-#include "support/ScreenTestFixture.h"
+#include "support/ScreenStage.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWTeacherAvatarView.h"
@@ -104,11 +102,10 @@ QStringList texts(QWidget* view) {
 
 class TeacherHomeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<ScreenTestFixture> m_fixture;
-    QPointer<NavigationController> m_navigation;
+    std::unique_ptr<ScreenStage> m_stage;
     QPointer<SPWTeacherHomeViewController> m_home;
 
-    FixtureServer& server() { return m_fixture->server(); }
+    FixtureServer& server() { return m_stage->server(); }
 
     void answer(const QJsonObject& classInfo, int leaveCount = 0, const QJsonArray& messages = {}) {
         server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfo));
@@ -119,8 +116,7 @@ class TeacherHomeTest : public QObject {
     // The home as the root of the teacher's navigation, shown.
     SPWTeacherHomeViewController* showHome() {
         m_home = new SPWTeacherHomeViewController;
-        m_navigation = new NavigationController(m_home);
-        Application::shared()->setRootViewController(m_navigation);
+        m_stage->show(m_home);
         return m_home;
     }
 
@@ -144,18 +140,12 @@ class TeacherHomeTest : public QObject {
         return m_home;
     }
 
-    ViewController* top() const {
-        return m_navigation ? m_navigation->topViewController() : nullptr;
-    }
+    ViewController* top() const { return m_stage->top(); }
 
 private Q_SLOTS:
-    void init() {
-        m_fixture = ScreenTestFixture::withDelegate();
-        ProgressOverlay::clearRecentToasts();
-        Application::shared()->window()->show();
-    }
+    void init() { m_stage = std::make_unique<ScreenStage>(); }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { m_stage.reset(); }
 
     // The two-request chain and the state the stored user decides.
     void stateFollowsTheStoredUserAndTheClass_data() {
