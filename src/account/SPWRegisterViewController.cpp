@@ -1,18 +1,14 @@
 #include "account/SPWRegisterViewController.h"
 
-#include "common/SPWTools.h"
 #include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWRegisterHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "widgets/SPWAuthCode.h"
-#include "widgets/SPWCountdown.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
-#include "widgets/TapGesture.h"
 
 namespace {
 QString identityName(int identity) {
@@ -34,16 +30,12 @@ QString formProblem(const QString& phone, const QString& code, const QString& pa
         return problem;
     if (code.isEmpty())
         return QStringLiteral("请输入验证码");
-    if (password.isEmpty())
-        return QStringLiteral("请输入密码");
-    if (!SPWTools::validPassword(password))
-        return QStringLiteral("密码格式不正确");
-    return QString();
+    return SPWCodeFormViewController::passwordProblem(password);
 }
 } // namespace
 
 SPWRegisterViewController::SPWRegisterViewController(QObject* parent)
-    : ViewController(parent) {
+    : SPWCodeFormViewController(SPWAuthCode::Registered::Refused, parent) {
     setTitle(QStringLiteral("注册"));
 }
 
@@ -57,24 +49,7 @@ QWidget* SPWRegisterViewController::createView() {
     note->setObjectName(QStringLiteral("identityNote"));
 
     page.addCard(16, 100, 3);
-    m_phoneTextField =
-        page.addField<SPWTextField>(QStringLiteral("login-phone"), QStringLiteral("请输入手机号"));
-    m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
-    m_phoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
-
-    Button* authCodeButton = nullptr;
-    m_authCodeTextField = SPWAuthCode::addCodeRow(page, &authCodeButton);
-    m_authCodeButton = authCodeButton;
-
-    m_passwordTextField = page.addField<SPWTextField>(QStringLiteral("login-lock"),
-                                                      QStringLiteral("设置密码（6-19位）"), 44);
-    m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
-    m_passwordTextField->setSecureTextEntry(true);
-    m_showPasswordButton = page.addAccessory<Button>(44);
-    m_showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
-    m_showPasswordButton->setTitle(QStringLiteral("显示"));
-    m_showPasswordButton->setTitleColor(SPWFormPage::hintColor());
-    m_showPasswordButton->setTitleFont(SPWFormPage::font(14));
+    addCodeFormRows(page, QStringLiteral("请输入手机号"), QStringLiteral("设置密码（6-19位）"));
 
     m_registerButton = page.addMainButton(QStringLiteral("注 册"), 16, 286);
     m_registerButton->setObjectName(QStringLiteral("registerButton"));
@@ -84,45 +59,10 @@ QWidget* SPWRegisterViewController::createView() {
     return page.view();
 }
 
-SPWCountdown* SPWRegisterViewController::countdown() const {
-    return m_authCode ? m_authCode->countdown() : nullptr;
-}
-
-bool SPWRegisterViewController::hasAuthCode() const {
-    return m_authCode && m_authCode->isFor(m_phoneTextField->text());
-}
-
 void SPWRegisterViewController::viewDidLoad() {
-    m_authCode = new SPWAuthCode(m_authCodeButton, this);
-    for (TextField* field : {static_cast<TextField*>(m_phoneTextField.data()),
-                             static_cast<TextField*>(m_authCodeTextField.data()),
-                             static_cast<TextField*>(m_passwordTextField.data())})
-        field->setDelegate(this);
-    // A code belongs to the number it was texted to; a new number needs a new code, and may
-    // ask for it at once.
-    connect(m_phoneTextField, &TextField::editingChanged, m_authCode, &SPWAuthCode::reset);
-    m_authCodeButton->addTouchUpInside([this] { authCodeAction(); });
-    m_showPasswordButton->addTouchUpInside([this] { showPasswordAction(); });
+    SPWCodeFormViewController::viewDidLoad();
     m_registerButton->addTouchUpInside([this] { registerAction(); });
     m_loginButton->addTouchUpInside([this] { loginAction(); });
-}
-
-void SPWRegisterViewController::didBeginEditing(TextField* field) {
-    Q_UNUSED(field);
-    addTapGesture(this);
-}
-
-bool SPWRegisterViewController::shouldReturn(TextField* field) {
-    if (field == m_phoneTextField) {
-        m_authCodeTextField->becomeFirstResponder();
-    } else if (field == m_authCodeTextField) {
-        m_passwordTextField->becomeFirstResponder();
-    } else {
-        // The return key never registers.
-        field->resign();
-        removeTapGesture(this);
-    }
-    return false;
 }
 
 void SPWRegisterViewController::loginAction() {
@@ -130,28 +70,9 @@ void SPWRegisterViewController::loginAction() {
         navigation->popToRootViewController(true);
 }
 
-void SPWRegisterViewController::showPasswordAction() {
-    m_passwordTextField->toggleSecureTextEntry();
-    m_showPasswordButton->setTitle(
-        m_passwordTextField->isSecureTextEntry() ? QStringLiteral("显示") : QStringLiteral("隐藏"));
-}
-
-void SPWRegisterViewController::authCodeAction() {
-    if (const QString problem = SPWAuthCode::phoneProblem(m_phoneTextField->text());
-        !problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
-        return;
-    }
-    checkCellNumber();
-}
-
-void SPWRegisterViewController::checkCellNumber() {
-    m_authCode->checkThenAsk(this, m_phoneTextField->text(), SPWAuthCode::Registered::Refused);
-}
-
 void SPWRegisterViewController::registerAction() {
-    const QString problem = formProblem(m_phoneTextField->text(), m_authCodeTextField->text(),
-                                        m_passwordTextField->text());
+    const QString problem = formProblem(phoneTextField()->text(), authCodeTextField()->text(),
+                                        passwordTextField()->text());
     if (!problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
@@ -160,17 +81,15 @@ void SPWRegisterViewController::registerAction() {
 }
 
 void SPWRegisterViewController::registerUser() {
-    TextField::endEditing(view());
-    removeTapGesture(this);
-    m_authCode->countdown()->stop();
-    const QString phone = m_phoneTextField->text();
-    const QString code = m_authCodeTextField->text();
-    if (const QString problem = m_authCode->problem(code, phone); !problem.isEmpty()) {
+    endFormEditing();
+    const QString phone = phoneTextField()->text();
+    const QString code = authCodeTextField()->text();
+    if (const QString problem = authCode()->problem(code, phone); !problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
     }
     auto handler = std::make_shared<SPWRegisterHandler>();
-    handler->setupRegisterWithCellNumber(phone, code, m_passwordTextField->text(), m_userIdentify);
+    handler->setupRegisterWithCellNumber(phone, code, passwordTextField()->text(), m_userIdentify);
     // The progress stays up through the sign-in that follows.
     spw_showProgress(this);
     spw_send(this, handler,
@@ -185,7 +104,7 @@ void SPWRegisterViewController::registerUser() {
 
 void SPWRegisterViewController::login() {
     auto handler = std::make_shared<SPWLoginHandler>();
-    handler->setupLogin(m_phoneTextField->text(), m_passwordTextField->text());
+    handler->setupLogin(phoneTextField()->text(), passwordTextField()->text());
     // A failure leaves the account in place; the user may sign in later on the login screen.
     spw_send(this, handler,
              {.modelWork =

@@ -1,20 +1,13 @@
 #include "account/SPWResetPWDViewController.h"
 
-#include "common/SPWTools.h"
 #include "models/handlers/SPWResetPWDHandler.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "widgets/SPWAuthCode.h"
-#include "widgets/SPWBlueButton.h"
-#include "widgets/SPWCountdown.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
-#include "widgets/SPWTextField.h"
-#include "widgets/TapGesture.h"
 
 SPWResetPWDViewController::SPWResetPWDViewController(QObject* parent)
-    : ViewController(parent) {
+    : SPWCodeFormViewController(SPWAuthCode::Registered::Required, parent) {
     setTitle(QStringLiteral("找回密码"));
 }
 
@@ -23,24 +16,7 @@ QWidget* SPWResetPWDViewController::createView() {
     page.addHeading(QStringLiteral("重置密码"), QStringLiteral("验证注册手机号后设置新密码"));
 
     page.addCard(16, 100, 4);
-    m_phoneTextField = page.addField<SPWTextField>(QStringLiteral("login-phone"),
-                                                   QStringLiteral("请输入注册手机号"));
-    m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
-    m_phoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
-
-    Button* authCodeButton = nullptr;
-    m_authCodeTextField = SPWAuthCode::addCodeRow(page, &authCodeButton);
-    m_authCodeButton = authCodeButton;
-
-    m_passwordTextField = page.addField<SPWTextField>(QStringLiteral("login-lock"),
-                                                      QStringLiteral("新密码（6-19位）"), 44);
-    m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
-    m_passwordTextField->setSecureTextEntry(true);
-    m_showPasswordButton = page.addAccessory<Button>(44);
-    m_showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
-    m_showPasswordButton->setTitle(QStringLiteral("显示"));
-    m_showPasswordButton->setTitleColor(SPWFormPage::hintColor());
-    m_showPasswordButton->setTitleFont(SPWFormPage::font(14));
+    addCodeFormRows(page, QStringLiteral("请输入注册手机号"), QStringLiteral("新密码（6-19位）"));
 
     m_authPasswordTextField =
         page.addField<SPWTextField>(QStringLiteral("login-lock"), QStringLiteral("再次输入新密码"));
@@ -52,80 +28,26 @@ QWidget* SPWResetPWDViewController::createView() {
     return page.view();
 }
 
+QList<TextField*> SPWResetPWDViewController::formFields() const {
+    return SPWCodeFormViewController::formFields() << m_authPasswordTextField.data();
+}
+
 void SPWResetPWDViewController::viewDidLoad() {
-    m_authCode = new SPWAuthCode(m_authCodeButton, this);
-    for (TextField* field : {static_cast<TextField*>(m_phoneTextField.data()),
-                             static_cast<TextField*>(m_authCodeTextField.data()),
-                             static_cast<TextField*>(m_passwordTextField.data()),
-                             static_cast<TextField*>(m_authPasswordTextField.data())})
-        field->setDelegate(this);
-    // The code belongs to the number it was texted to.
-    connect(m_phoneTextField, &TextField::editingChanged, m_authCode, &SPWAuthCode::reset);
-    m_authCodeButton->addTouchUpInside([this] { authCodeAction(); });
-    m_showPasswordButton->addTouchUpInside([this] { showPasswordAction(); });
+    SPWCodeFormViewController::viewDidLoad();
     m_resetPasswordButton->addTouchUpInside([this] { resetPasswordAction(); });
 }
 
-SPWCountdown* SPWResetPWDViewController::countdown() const {
-    return m_authCode ? m_authCode->countdown() : nullptr;
-}
-
-bool SPWResetPWDViewController::hasAuthCode() const {
-    return m_authCode && m_authCode->isFor(m_phoneTextField->text());
-}
-
-void SPWResetPWDViewController::didBeginEditing(TextField* field) {
-    Q_UNUSED(field);
-    addTapGesture(this);
-}
-
-bool SPWResetPWDViewController::shouldReturn(TextField* field) {
-    if (field == m_phoneTextField) {
-        m_authCodeTextField->becomeFirstResponder();
-    } else if (field == m_authCodeTextField) {
-        m_passwordTextField->becomeFirstResponder();
-    } else if (field == m_passwordTextField) {
-        m_authPasswordTextField->becomeFirstResponder();
-    } else {
-        // The return key never sends the reset.
-        field->resign();
-        removeTapGesture(this);
-    }
-    return false;
-}
-
-void SPWResetPWDViewController::showPasswordAction() {
-    m_passwordTextField->toggleSecureTextEntry();
-    m_showPasswordButton->setTitle(
-        m_passwordTextField->isSecureTextEntry() ? QStringLiteral("显示") : QStringLiteral("隐藏"));
-}
-
-void SPWResetPWDViewController::authCodeAction() {
-    if (const QString problem = SPWAuthCode::phoneProblem(m_phoneTextField->text());
-        !problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
-        return;
-    }
-    checkCellNumber();
-}
-
-void SPWResetPWDViewController::checkCellNumber() {
-    m_authCode->checkThenAsk(this, m_phoneTextField->text(), SPWAuthCode::Registered::Required);
-}
-
 QString SPWResetPWDViewController::formProblem() const {
-    const QString phone = m_phoneTextField->text();
-    const QString password = m_passwordTextField->text();
+    const QString phone = phoneTextField()->text();
+    const QString password = passwordTextField()->text();
     const QString confirmation = m_authPasswordTextField->text();
     if (const QString problem = SPWAuthCode::phoneProblem(phone); !problem.isEmpty())
         return problem;
-    if (const QString problem = m_authCode->problem(m_authCodeTextField->text(), phone);
+    if (const QString problem = authCode()->problem(authCodeTextField()->text(), phone);
         !problem.isEmpty())
         return problem;
-    if (password.isEmpty())
-        return QStringLiteral("请输入密码");
-    if (!SPWTools::validPassword(password))
-        return QStringLiteral("密码格式不正确");
+    if (const QString problem = passwordProblem(password); !problem.isEmpty())
+        return problem;
     if (confirmation.isEmpty())
         return QStringLiteral("请输入确认密码");
     if (password != confirmation)
@@ -143,12 +65,10 @@ void SPWResetPWDViewController::resetPasswordAction() {
 }
 
 void SPWResetPWDViewController::resetPassword() {
-    TextField::endEditing(view());
-    removeTapGesture(this);
-    m_authCode->countdown()->stop();
+    endFormEditing();
     auto handler = std::make_shared<SPWResetPWDHandler>();
-    handler->setupResetPWDwith(m_phoneTextField->text(), m_authCodeTextField->text(),
-                               m_passwordTextField->text());
+    handler->setupResetPWDwith(phoneTextField()->text(), authCodeTextField()->text(),
+                               passwordTextField()->text());
     spw_send(this, handler, {.success = [this](const QVariant&) {
                  if (NavigationController* navigation = navigationController())
                      navigation->popViewController(true);
