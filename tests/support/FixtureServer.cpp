@@ -480,7 +480,13 @@ int FixtureServer::hits(const QByteArray& method, const QString& path) const {
 
 bool FixtureServer::waitForHits(const QByteArray& method, const QString& path, int count,
                                 int timeoutMs) {
-    return QTest::qWaitFor([&] { return hits(method, path) >= count; }, timeoutMs);
+    if (!QTest::qWaitFor([&] { return hits(method, path) >= count; }, timeoutMs))
+        return false;
+    // The server counts a hit on its own thread, which can happen before the main thread has run
+    // what the screen queued before sending (its progress, say): let that run now, so a check
+    // that follows sees the screen as it stood when the request went out.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 qint64 FixtureServer::bytesStreamed() const {

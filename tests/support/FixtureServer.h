@@ -81,7 +81,8 @@ public:
     // Every request so far, in arrival order.
     QList<RecordedRequest> requests() const;
     int hits(const QByteArray& method, const QString& path) const;
-    // Spins the caller's event loop until the route has been hit `count` times in all.
+    // Spins the caller's event loop until the route has been hit `count` times in all, then runs
+    // what the caller's thread had queued by then.
     bool waitForHits(const QByteArray& method, const QString& path, int count,
                      int timeoutMs = 5000);
 
