@@ -231,10 +231,8 @@ private Q_SLOTS:
             askForCode(screen, "12345");
         CodeFormSteps::fill(screen, phone, code, password);
         ProgressOverlay::clearRecentToasts();
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     toast);
         if (askFirst)
             QCOMPARE(screen->countdown()->isRunning(), !countdownStopped);
         QCOMPARE(screen->authCodeButton()->isEnabled(), !askFirst || countdownStopped);
@@ -252,20 +250,16 @@ private Q_SLOTS:
         QTest::keyClick(screen->phoneTextField(), Qt::Key_0);
         QCOMPARE(screen->phoneTextField()->text(), Phone);
         CodeFormSteps::fill(screen, Phone, "12345", "secret1");
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     "请先获取验证码");
     }
 
     void codeIsForTheNumberItWasTextedTo() {
         SPWRegisterViewController* screen = showRegister(1);
         askForCode(screen, "12345");
         CodeFormSteps::fill(screen, "13900000000", "12345", "secret1");
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     "请先获取验证码");
     }
 
     void registrationSignsInAndStartsTheOnboarding_data() {

@@ -151,9 +151,8 @@ private Q_SLOTS:
         timer->fire();
         QCOMPARE(screen->authCodeButton()->title(), QString("59"));
         fill(screen, Phone, "54321", "secret1", "secret1");
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入正确验证码"});
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     "请输入正确验证码");
         QVERIFY(screen->countdown()->isRunning());
         CodeFormSteps::finishCountdown(screen, timer);
     }
@@ -206,10 +205,8 @@ private Q_SLOTS:
             askForCode(screen, Phone, "12345");
         fill(screen, phone, code, password, confirmation);
         ProgressOverlay::clearRecentToasts();
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("POST", Reset), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     toast);
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
@@ -224,10 +221,8 @@ private Q_SLOTS:
         QVERIFY(Finger::type("0"));
         QCOMPARE(screen->phoneTextField()->text(), Phone);
         fill(screen, Phone, "12345", "secret1", "secret1");
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", Reset), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     "请先获取验证码");
     }
 
     // As a person does it: number, code, new password twice, then back at the login.

@@ -1,6 +1,7 @@
 #include "support/CodeFormSteps.h"
 
 #include "account/SPWCodeFormViewController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "support/FixtureServer.h"
@@ -63,6 +64,14 @@ void finishCountdown(SPWCodeFormViewController* screen, ManualTimer* timer) {
     QVERIFY(screen->authCodeButton()->isEnabled());
     // The code itself stays good after the countdown.
     QVERIFY(screen->hasAuthCode());
+}
+
+void expectRefused(FixtureServer& server, Button* button, const QString& path,
+                   const QString& toast) {
+    button->sendTouchUpInside();
+    QCoreApplication::processEvents();
+    QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+    QCOMPARE(server.hits("POST", path), 0);
 }
 
 } // namespace CodeFormSteps

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Button;
 class FixtureServer;
 class ManualTimer;
 class QJsonValue;
@@ -35,5 +36,9 @@ void expectNoCodeAsked(FixtureServer& server, SPWCodeFormViewController* screen,
 // The countdown of `timer` has shown "59": it counts on to "1" with the button held, then frees
 // the button under its title again, and the code stays good.
 void finishCountdown(SPWCodeFormViewController* screen, ManualTimer* timer);
+
+// Sends the form with `button`: it is refused with `toast` alone and nothing is posted to `path`.
+void expectRefused(FixtureServer& server, Button* button, const QString& path,
+                   const QString& toast);
 
 } // namespace CodeFormSteps
