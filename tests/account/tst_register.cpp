@@ -14,6 +14,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
+#include "support/CodeFormSteps.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -65,21 +66,9 @@ class RegisterTest : public QObject {
         return registration;
     }
 
-    // Asks for a code the way the user does and waits for it.
+    // Asks for a code for the new number the way the user does and waits for it.
     void askForCode(SPWRegisterViewController* screen, const QJsonValue& code) {
-        m_fixture->server().queueReplies("GET", "/api/School/DetectionMobile", {notRegistered()});
-        m_fixture->server().queueReplies("GET", "/api/user/randomCode", {codeReply(code)});
-        const int before = m_fixture->server().hits("GET", "/api/user/randomCode");
-        screen->authCodeButton()->sendTouchUpInside();
-        QVERIFY(m_fixture->server().waitForHits("GET", "/api/user/randomCode", before + 1));
-        QTRY_VERIFY(screen->countdown()->isRunning());
-    }
-
-    void fill(SPWRegisterViewController* screen, const QString& phone, const QString& code,
-              const QString& password) {
-        screen->phoneTextField()->setText(phone);
-        screen->authCodeTextField()->setText(code);
-        screen->passwordTextField()->setText(password);
+        CodeFormSteps::askForCode(m_fixture->server(), screen, Phone, notRegistered(), code);
     }
 
 private Q_SLOTS:
@@ -134,20 +123,12 @@ private Q_SLOTS:
         screen->phoneTextField()->setText(phone);
         screen->authCodeButton()->sendTouchUpInside();
         if (texted) {
-            QVERIFY(m_fixture->server().waitForHits("GET", "/api/user/randomCode", 1));
-            QTRY_VERIFY(screen->countdown()->isRunning());
-            QCOMPARE(m_fixture->server().requests().last().query.value("mobile"), phone);
-            QVERIFY(!screen->authCodeButton()->isEnabled());
-            QVERIFY(screen->hasAuthCode());
-            QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+            CodeFormSteps::expectCodeTexted(m_fixture->server(), screen, phone);
             return;
         }
         if (!isset.isUndefined() && !isset.isNull())
             QVERIFY(m_fixture->server().waitForHits("GET", "/api/School/DetectionMobile", 1));
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("GET", "/api/user/randomCode"), 0);
-        QVERIFY(screen->authCodeButton()->isEnabled());
-        QVERIFY(!screen->hasAuthCode());
+        CodeFormSteps::expectNoCodeAsked(m_fixture->server(), screen, toast);
     }
 
     void failedCodeRequestLeavesTheButtonFree_data() {
@@ -186,22 +167,13 @@ private Q_SLOTS:
     void countdownRunsSixtySeconds() {
         SPWRegisterViewController* screen = showRegister(1);
         const QString before = screen->authCodeButton()->title();
-        screen->phoneTextField()->setText(Phone);
         askForCode(screen, "12345");
         QCOMPARE(screen->authCodeButton()->title(), before);
         QCOMPARE(ManualTimer::active().size(), 1);
         ManualTimer* timer = ManualTimer::active().first();
         timer->fire();
         QCOMPARE(screen->authCodeButton()->title(), QString("59"));
-        for (int i = 0; i < 58; ++i)
-            timer->fire();
-        QCOMPARE(screen->authCodeButton()->title(), QString("1"));
-        QVERIFY(!screen->authCodeButton()->isEnabled());
-        timer->fire();
-        QCOMPARE(screen->authCodeButton()->title(), QString("获取验证码"));
-        QVERIFY(screen->authCodeButton()->isEnabled());
-        // The code itself stays good after the countdown.
-        QVERIFY(screen->hasAuthCode());
+        CodeFormSteps::finishCountdown(screen, timer);
     }
 
     void formIsCheckedInOrder_data() {
@@ -255,16 +227,12 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(bool, countdownStopped);
         SPWRegisterViewController* screen = showRegister(1);
-        if (askFirst) {
-            screen->phoneTextField()->setText(Phone);
+        if (askFirst)
             askForCode(screen, "12345");
-        }
-        fill(screen, phone, code, password);
+        CodeFormSteps::fill(screen, phone, code, password);
         ProgressOverlay::clearRecentToasts();
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     toast);
         if (askFirst)
             QCOMPARE(screen->countdown()->isRunning(), !countdownStopped);
         QCOMPARE(screen->authCodeButton()->isEnabled(), !askFirst || countdownStopped);
@@ -272,7 +240,6 @@ private Q_SLOTS:
 
     void editedNumberVoidsTheCode() {
         SPWRegisterViewController* screen = showRegister(1);
-        screen->phoneTextField()->setText(Phone);
         askForCode(screen, "12345");
         // The user changes one digit, then puts it back: the texted code is gone either way.
         screen->phoneTextField()->setFocus();
@@ -282,22 +249,17 @@ private Q_SLOTS:
         QVERIFY(screen->authCodeButton()->isEnabled());
         QTest::keyClick(screen->phoneTextField(), Qt::Key_0);
         QCOMPARE(screen->phoneTextField()->text(), Phone);
-        fill(screen, Phone, "12345", "secret1");
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::fill(screen, Phone, "12345", "secret1");
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     "请先获取验证码");
     }
 
     void codeIsForTheNumberItWasTextedTo() {
         SPWRegisterViewController* screen = showRegister(1);
-        screen->phoneTextField()->setText(Phone);
         askForCode(screen, "12345");
-        fill(screen, "13900000000", "12345", "secret1");
-        screen->registerButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", "/api/user/reg"), 0);
+        CodeFormSteps::fill(screen, "13900000000", "12345", "secret1");
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->registerButton(), "/api/user/reg",
+                                     "请先获取验证码");
     }
 
     void registrationSignsInAndStartsTheOnboarding_data() {
@@ -326,9 +288,8 @@ private Q_SLOTS:
             "GET", "/api/Qiniu/getUploadToken",
             FixtureServer::envelope(0, QJsonObject{{"uploadToken", "up"}}));
         SPWRegisterViewController* screen = showRegister(identity);
-        screen->phoneTextField()->setText(Phone);
         askForCode(screen, issued);
-        fill(screen, Phone, typed, "secret1");
+        CodeFormSteps::fill(screen, Phone, typed, "secret1");
         LogCapture log;
         screen->registerButton()->sendTouchUpInside();
         QVERIFY(!screen->countdown()->isRunning());
@@ -420,9 +381,8 @@ private Q_SLOTS:
             "POST", "/api/user/login",
             FixtureServer::envelope(3000, QJsonValue(), QString("登录失败")));
         SPWRegisterViewController* screen = showRegister(1);
-        screen->phoneTextField()->setText(Phone);
         askForCode(screen, "12345");
-        fill(screen, Phone, "12345", "secret1");
+        CodeFormSteps::fill(screen, Phone, "12345", "secret1");
         screen->registerButton()->sendTouchUpInside();
         QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
         QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), registrationFails ? 0 : 1);
@@ -455,7 +415,7 @@ private Q_SLOTS:
         if (folder.isEmpty())
             QSKIP("SPW_SNAPSHOT_DIR not set");
         SPWRegisterViewController* screen = showRegister(1);
-        fill(screen, Phone, "", "");
+        CodeFormSteps::fill(screen, Phone, "", "");
         QVERIFY(Application::shared()->window()->grab().save(folder + "/register.png"));
         m_navigation->popViewController(false);
         QVERIFY(Application::shared()->window()->grab().save(folder + "/identity.png"));
@@ -465,7 +425,7 @@ private Q_SLOTS:
 
     void returnKeyWalksTheFormAndNeverRegisters() {
         SPWRegisterViewController* screen = showRegister(0);
-        fill(screen, Phone, "12345", "secret1");
+        CodeFormSteps::fill(screen, Phone, "12345", "secret1");
         QVERIFY(screen->phoneTextField()->becomeFirstResponder());
         QTest::keyClick(screen->phoneTextField(), Qt::Key_Return);
         QVERIFY(screen->authCodeTextField()->isFirstResponder());

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "support/CodeFormSteps.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -57,21 +58,12 @@ class ResetPasswordTest : public QObject {
 
     void askForCode(SPWResetPWDViewController* screen, const QString& phone,
                     const QJsonValue& code) {
-        m_fixture->server().queueReplies("GET", Check, {isset(1)});
-        m_fixture->server().queueReplies("GET", Code, {codeReply(code)});
-        const int before = m_fixture->server().hits("GET", Code);
-        screen->phoneTextField()->setText(phone);
-        screen->authCodeButton()->sendTouchUpInside();
-        QVERIFY(m_fixture->server().waitForHits("GET", Code, before + 1));
-        QTRY_VERIFY(screen->countdown()->isRunning());
-        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
+        CodeFormSteps::askForCode(m_fixture->server(), screen, phone, isset(1), code);
     }
 
     static void fill(SPWResetPWDViewController* screen, const QString& phone, const QString& code,
                      const QString& password, const QString& confirmation) {
-        screen->phoneTextField()->setText(phone);
-        screen->authCodeTextField()->setText(code);
-        screen->passwordTextField()->setText(password);
+        CodeFormSteps::fill(screen, phone, code, password);
         screen->authPasswordTextField()->setText(confirmation);
     }
 
@@ -117,19 +109,10 @@ private Q_SLOTS:
         SPWResetPWDViewController* screen = showReset();
         screen->phoneTextField()->setText(phone);
         screen->authCodeButton()->sendTouchUpInside();
-        if (toast.isEmpty()) {
-            QVERIFY(m_fixture->server().waitForHits("GET", Code, 1));
-            QTRY_VERIFY(screen->countdown()->isRunning());
-            QCOMPARE(m_fixture->server().requests().last().query.value("mobile"), phone);
-            QVERIFY(!screen->authCodeButton()->isEnabled());
-            QVERIFY(screen->hasAuthCode());
-            QVERIFY(ProgressOverlay::recentToasts().isEmpty());
-            return;
-        }
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("GET", Code), 0);
-        QVERIFY(screen->authCodeButton()->isEnabled());
-        QVERIFY(!screen->hasAuthCode());
+        if (toast.isEmpty())
+            CodeFormSteps::expectCodeTexted(m_fixture->server(), screen, phone);
+        else
+            CodeFormSteps::expectNoCodeAsked(m_fixture->server(), screen, toast);
     }
 
     void failedCodeRequestShowsTheServersMessage_data() {
@@ -168,18 +151,10 @@ private Q_SLOTS:
         timer->fire();
         QCOMPARE(screen->authCodeButton()->title(), QString("59"));
         fill(screen, Phone, "54321", "secret1", "secret1");
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入正确验证码"});
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     "请输入正确验证码");
         QVERIFY(screen->countdown()->isRunning());
-        for (int i = 0; i < 58; ++i)
-            timer->fire();
-        QCOMPARE(screen->authCodeButton()->title(), QString("1"));
-        QVERIFY(!screen->authCodeButton()->isEnabled());
-        timer->fire();
-        QCOMPARE(screen->authCodeButton()->title(), QString("获取验证码"));
-        QVERIFY(screen->authCodeButton()->isEnabled());
-        QVERIFY(screen->hasAuthCode());
+        CodeFormSteps::finishCountdown(screen, timer);
     }
 
     // The form's rules in order; the code must be one texted to the number in the form.
@@ -230,10 +205,8 @@ private Q_SLOTS:
             askForCode(screen, Phone, "12345");
         fill(screen, phone, code, password, confirmation);
         ProgressOverlay::clearRecentToasts();
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
-        QCOMPARE(m_fixture->server().hits("POST", Reset), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     toast);
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
@@ -248,10 +221,8 @@ private Q_SLOTS:
         QVERIFY(Finger::type("0"));
         QCOMPARE(screen->phoneTextField()->text(), Phone);
         fill(screen, Phone, "12345", "secret1", "secret1");
-        screen->resetPasswordButton()->sendTouchUpInside();
-        QCoreApplication::processEvents();
-        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"请先获取验证码"});
-        QCOMPARE(m_fixture->server().hits("POST", Reset), 0);
+        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
+                                     "请先获取验证码");
     }
 
     // As a person does it: number, code, new password twice, then back at the login.
