@@ -17,7 +17,7 @@
 #include "widgets/TapGesture.h"
 
 SPWInputParentInfoViewController::SPWInputParentInfoViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWSetupFormViewController(parent) {
     setTitle(QStringLiteral("个人信息"));
 }
 
@@ -54,10 +54,7 @@ void SPWInputParentInfoViewController::viewDidLoad() {
         m_handleBtn->setTitle(QStringLiteral("保存"));
         return;
     }
-    if (SPWOnboardingChain::isInChain(m_propChangeIdentify)) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
-        m_changeIdentifyView->show();
-    }
+    showChainControls();
     auto user = SPWSession::sharedInstance()->loggedInUser();
     m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
 }
@@ -73,17 +70,10 @@ void SPWInputParentInfoViewController::configView() {
     m_headButton->setParentViewController(this);
 }
 
-void SPWInputParentInfoViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
 bool SPWInputParentInfoViewController::shouldReturn(TextField* field) {
-    if (field == m_nameTextField) {
-        m_addressTextField->becomeFirstResponder();
-    } else {
-        field->resign();
-        removeTapGesture(this);
-    }
+    if (field != m_nameTextField)
+        return SPWSetupFormViewController::shouldReturn(field);
+    m_addressTextField->becomeFirstResponder();
     return false;
 }
 
@@ -108,8 +98,7 @@ void SPWInputParentInfoViewController::nextStepAction() {
 }
 
 void SPWInputParentInfoViewController::commitInfo() {
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     auto handler = std::make_shared<SPWEditUserInfoHandler>();
     // An avatar goes only after an upload through the button.
     handler->setHeadIcon(m_headButton->headImageURL());
@@ -132,7 +121,7 @@ void SPWInputParentInfoViewController::prepareForSegue(const StoryboardSegue& se
     if (segue.identifier() != QLatin1String("ParentInputInviteCodeSegue"))
         return;
     if (auto* next = qobject_cast<SPWParentInputInviteCodeViewController*>(segue.destination()))
-        next->setPropChangeIdentify(m_propChangeIdentify);
+        next->setPropChangeIdentify(propChangeIdentify());
 }
 
 void SPWInputParentInfoViewController::ChangeIdeentify() {

@@ -14,10 +14,9 @@
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
-#include "widgets/TapGesture.h"
 
 SPWInputTeacherInfoViewController::SPWInputTeacherInfoViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWSetupFormViewController(parent) {
     setTitle(QStringLiteral("个人信息"));
 }
 
@@ -49,10 +48,7 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
         field->setDelegate(this);
     m_nextButton->addTouchUpInside([this] { nextStepAction(); });
 
-    if (SPWOnboardingChain::isInChain(m_propChangeIdentify)) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
-        m_changeIdentifyView->show();
-    }
+    showChainControls();
     m_tishiLabel->setTextColor(QColor(124, 196, 223));
     auto user = SPWSession::sharedInstance()->loggedInUser();
     m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
@@ -61,16 +57,6 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
 void SPWInputTeacherInfoViewController::viewDidAppear(bool animated) {
     SPWFormTableViewController::viewDidAppear(animated);
     m_headButton->setParentViewController(this);
-}
-
-void SPWInputTeacherInfoViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
-bool SPWInputTeacherInfoViewController::shouldReturn(TextField* field) {
-    field->resign();
-    removeTapGesture(this);
-    return false;
 }
 
 void SPWInputTeacherInfoViewController::nextStepAction() {
@@ -94,8 +80,7 @@ void SPWInputTeacherInfoViewController::commitInfo() {
         spw_showToastMessage(QStringLiteral("电话不能为空"), this);
         return;
     }
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     auto handler = std::make_shared<SPWEditUserInfoHandler>();
     handler->setHeadIcon(m_headButton->headImageURL());
     handler->setUserName(m_nameTextField->text());
@@ -112,7 +97,7 @@ void SPWInputTeacherInfoViewController::prepareForSegue(const StoryboardSegue& s
     if (segue.identifier() != QLatin1String("InputTeacherInviteCodeSegue"))
         return;
     if (auto* next = qobject_cast<SPWTeacherInputInviteCodeViewController*>(segue.destination()))
-        next->setPropChangeIdentify(m_propChangeIdentify);
+        next->setPropChangeIdentify(propChangeIdentify());
 }
 
 void SPWInputTeacherInfoViewController::ChangeIdeentify() {
