@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/SPWSetupFormViewController.h"
+#include "account/SPWPersonalInfoForm.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWTextField.h"
@@ -11,7 +11,7 @@
 // (storyboard identifier "TestVC") it is the parent's first step and leads on to the
 // invitation-code entry; opened from the parent's centre it edits the same details and returns
 // when they are saved.
-class SPWInputParentInfoViewController : public SPWSetupFormViewController {
+class SPWInputParentInfoViewController : public SPWPersonalInfoForm {
     Q_OBJECT
 public:
     explicit SPWInputParentInfoViewController(QObject* parent = nullptr);
@@ -20,16 +20,12 @@ public:
     bool isParentsInfoView() const { return m_isParentsInfoView; }
     void setIsParentsInfoView(bool isParentsInfoView) { m_isParentsInfoView = isParentsInfoView; }
 
-    SPWHeadButton* headButton() const { return m_headButton; }
-    SPWTextField* nameTextField() const { return m_nameTextField; }
     SPWTextField* addressTextField() const { return m_addressTextField; }
-    SPWTextField* telPhoneTextField() const { return m_telPhoneTextField; }
     SPWBlueButton* handleBtn() const { return m_handleBtn; }
 
     void nextStepAction();
     void commitInfo();
     void configView();
-    void ChangeIdeentify();
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
@@ -38,13 +34,9 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
 
 private:
     bool m_isParentsInfoView = false;
-    QPointer<SPWHeadButton> m_headButton;
-    QPointer<SPWTextField> m_nameTextField;
     QPointer<SPWTextField> m_addressTextField;
-    QPointer<SPWTextField> m_telPhoneTextField;
     QPointer<SPWBlueButton> m_handleBtn;
 };

@@ -1,10 +1,8 @@
 #include "account/SPWInputTeacherInfoViewController.h"
 
-#include "account/SPWOnboardingChain.h"
 #include "account/SPWPersonalInfo.h"
 #include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
 #include "models/handlers/SPWEditUserInfoHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -16,7 +14,7 @@
 #include "widgets/SPWTextField.h"
 
 SPWInputTeacherInfoViewController::SPWInputTeacherInfoViewController(QObject* parent)
-    : SPWSetupFormViewController(parent) {
+    : SPWPersonalInfoForm(parent) {
     setTitle(QStringLiteral("个人信息"));
 }
 
@@ -27,18 +25,10 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
     m_tishiLabel->setObjectName(QStringLiteral("tishiLabel"));
 
     const int fields = addSection(0);
-    m_headButton = addAvatarRow(fields, QStringLiteral("头像"));
-    m_headButton->setObjectName(QStringLiteral("headButton"));
-    SPWPersonalInfo::showAvatar(m_headButton, std::nullopt);
-    m_nameTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("姓名"), QStringLiteral("请输入您的名字"));
-    m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
+    addAvatarAndNameRows(fields, QStringLiteral("请输入您的名字"));
     m_genderTextField = addFieldRow<SPWGenderTextField>(fields, QStringLiteral("性别"), QString());
     m_genderTextField->setObjectName(QStringLiteral("genderTextField"));
-    m_telPhoneTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("联系电话"), QStringLiteral("请输入电话"));
-    m_telPhoneTextField->setObjectName(QStringLiteral("telPhoneTextField"));
-    m_telPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    addPhoneRow(fields);
     m_nextButton = addButtonRow(addSection(), QStringLiteral("下一步"));
     m_nextButton->setObjectName(QStringLiteral("nextButton"));
     m_changeIdentifyView = SPWPersonalInfo::addChangeIdentifyFooter(this);
@@ -50,13 +40,7 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
 
     showChainControls();
     m_tishiLabel->setTextColor(QColor(124, 196, 223));
-    auto user = SPWSession::sharedInstance()->loggedInUser();
-    m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
-}
-
-void SPWInputTeacherInfoViewController::viewDidAppear(bool animated) {
-    SPWFormTableViewController::viewDidAppear(animated);
-    m_headButton->setParentViewController(this);
+    showUserMobile();
 }
 
 void SPWInputTeacherInfoViewController::nextStepAction() {
@@ -81,11 +65,8 @@ void SPWInputTeacherInfoViewController::commitInfo() {
         return;
     }
     stopEditing();
-    auto handler = std::make_shared<SPWEditUserInfoHandler>();
-    handler->setHeadIcon(m_headButton->headImageURL());
-    handler->setUserName(m_nameTextField->text());
+    std::shared_ptr<SPWEditUserInfoHandler> handler = detailsRequest();
     handler->setGender(m_genderTextField->selectedGender());
-    handler->setTelephone(m_telPhoneTextField->text());
     handler->setupEditInfoWithUID(SPWSession::sharedInstance()->uid());
     spw_send(this, handler, {.success = [this](const QVariant&) {
                  performSegue(QStringLiteral("InputTeacherInviteCodeSegue"));
@@ -98,8 +79,4 @@ void SPWInputTeacherInfoViewController::prepareForSegue(const StoryboardSegue& s
         return;
     if (auto* next = qobject_cast<SPWTeacherInputInviteCodeViewController*>(segue.destination()))
         next->setPropChangeIdentify(propChangeIdentify());
-}
-
-void SPWInputTeacherInfoViewController::ChangeIdeentify() {
-    SPWOnboardingChain::changeIdentify(this);
 }
