@@ -1,10 +1,8 @@
 #include "account/SPWInputParentInfoViewController.h"
 
-#include "account/SPWOnboardingChain.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWPersonalInfo.h"
 #include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
 #include "models/handlers/SPWEditUserInfoHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -17,7 +15,7 @@
 #include "widgets/TapGesture.h"
 
 SPWInputParentInfoViewController::SPWInputParentInfoViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWPersonalInfoForm(parent) {
     setTitle(QStringLiteral("个人信息"));
 }
 
@@ -26,19 +24,11 @@ void SPWInputParentInfoViewController::viewDidLoad() {
         SPWPersonalInfo::addHeader(tableView(), QStringLiteral("完善个人信息"),
                                    QStringLiteral("老师将通过这些信息联系您"));
     const int fields = addSection(m_isParentsInfoView ? SectionGap : 0);
-    m_headButton = addAvatarRow(fields, QStringLiteral("头像"));
-    m_headButton->setObjectName(QStringLiteral("headButton"));
-    SPWPersonalInfo::showAvatar(m_headButton, std::nullopt);
-    m_nameTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("姓名"), QStringLiteral("请输入姓名"));
-    m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
+    addAvatarAndNameRows(fields, QStringLiteral("请输入姓名"));
     m_addressTextField =
         addFieldRow<SPWTextField>(fields, QStringLiteral("家庭住址"), QStringLiteral("请输入住址"));
     m_addressTextField->setObjectName(QStringLiteral("addressTextField"));
-    m_telPhoneTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("联系电话"), QStringLiteral("请输入电话"));
-    m_telPhoneTextField->setObjectName(QStringLiteral("telPhoneTextField"));
-    m_telPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    addPhoneRow(fields);
     m_handleBtn = addButtonRow(addSection(), QStringLiteral("下一步"));
     m_handleBtn->setObjectName(QStringLiteral("handleBtn"));
     m_changeIdentifyView = SPWPersonalInfo::addChangeIdentifyFooter(this);
@@ -54,17 +44,8 @@ void SPWInputParentInfoViewController::viewDidLoad() {
         m_handleBtn->setTitle(QStringLiteral("保存"));
         return;
     }
-    if (SPWOnboardingChain::isInChain(m_propChangeIdentify)) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
-        m_changeIdentifyView->show();
-    }
-    auto user = SPWSession::sharedInstance()->loggedInUser();
-    m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
-}
-
-void SPWInputParentInfoViewController::viewDidAppear(bool animated) {
-    SPWFormTableViewController::viewDidAppear(animated);
-    m_headButton->setParentViewController(this);
+    showChainControls();
+    showUserMobile();
 }
 
 void SPWInputParentInfoViewController::configView() {
@@ -73,17 +54,10 @@ void SPWInputParentInfoViewController::configView() {
     m_headButton->setParentViewController(this);
 }
 
-void SPWInputParentInfoViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
 bool SPWInputParentInfoViewController::shouldReturn(TextField* field) {
-    if (field == m_nameTextField) {
-        m_addressTextField->becomeFirstResponder();
-    } else {
-        field->resign();
-        removeTapGesture(this);
-    }
+    if (field != m_nameTextField)
+        return SPWSetupFormViewController::shouldReturn(field);
+    m_addressTextField->becomeFirstResponder();
     return false;
 }
 
@@ -108,14 +82,9 @@ void SPWInputParentInfoViewController::nextStepAction() {
 }
 
 void SPWInputParentInfoViewController::commitInfo() {
-    TextField::endEditing(view());
-    removeTapGesture(this);
-    auto handler = std::make_shared<SPWEditUserInfoHandler>();
-    // An avatar goes only after an upload through the button.
-    handler->setHeadIcon(m_headButton->headImageURL());
-    handler->setUserName(m_nameTextField->text());
+    stopEditing();
+    std::shared_ptr<SPWEditUserInfoHandler> handler = detailsRequest();
     handler->setAddress(m_addressTextField->text());
-    handler->setTelephone(m_telPhoneTextField->text());
     handler->setupEditInfoWithUID(SPWSession::sharedInstance()->uid());
     spw_send(this, handler, {.success = [this](const QVariant&) {
                  if (m_isParentsInfoView) {
@@ -132,9 +101,5 @@ void SPWInputParentInfoViewController::prepareForSegue(const StoryboardSegue& se
     if (segue.identifier() != QLatin1String("ParentInputInviteCodeSegue"))
         return;
     if (auto* next = qobject_cast<SPWParentInputInviteCodeViewController*>(segue.destination()))
-        next->setPropChangeIdentify(m_propChangeIdentify);
-}
-
-void SPWInputParentInfoViewController::ChangeIdeentify() {
-    SPWOnboardingChain::changeIdentify(this);
+        next->setPropChangeIdentify(propChangeIdentify());
 }

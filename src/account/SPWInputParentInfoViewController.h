@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/ui/TextFieldDelegate.h"
+#include "account/SPWPersonalInfoForm.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWFormTableViewController.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWTextField.h"
 
@@ -12,49 +11,32 @@
 // (storyboard identifier "TestVC") it is the parent's first step and leads on to the
 // invitation-code entry; opened from the parent's centre it edits the same details and returns
 // when they are saved.
-class SPWInputParentInfoViewController : public SPWFormTableViewController,
-                                         public TextFieldDelegate {
+class SPWInputParentInfoViewController : public SPWPersonalInfoForm {
     Q_OBJECT
 public:
     explicit SPWInputParentInfoViewController(QObject* parent = nullptr);
 
-    bool propChangeIdentify() const { return m_propChangeIdentify; }
-    void setPropChangeIdentify(bool propChangeIdentify) {
-        m_propChangeIdentify = propChangeIdentify;
-    }
     // YES: the editor of the parent's centre; NO: the onboarding step.
     bool isParentsInfoView() const { return m_isParentsInfoView; }
     void setIsParentsInfoView(bool isParentsInfoView) { m_isParentsInfoView = isParentsInfoView; }
 
-    SPWHeadButton* headButton() const { return m_headButton; }
-    SPWTextField* nameTextField() const { return m_nameTextField; }
     SPWTextField* addressTextField() const { return m_addressTextField; }
-    SPWTextField* telPhoneTextField() const { return m_telPhoneTextField; }
     SPWBlueButton* handleBtn() const { return m_handleBtn; }
-    QWidget* ChangeIdentifyView() const { return m_changeIdentifyView; }
 
     void nextStepAction();
     void commitInfo();
     void configView();
-    void ChangeIdeentify();
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
-    // TextFieldDelegate
-    void didBeginEditing(TextField* field) override;
+    // TextFieldDelegate: the name's return key goes on to the address.
     bool shouldReturn(TextField* field) override;
 
 protected:
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
 
 private:
-    bool m_propChangeIdentify = false;
     bool m_isParentsInfoView = false;
-    QPointer<SPWHeadButton> m_headButton;
-    QPointer<SPWTextField> m_nameTextField;
     QPointer<SPWTextField> m_addressTextField;
-    QPointer<SPWTextField> m_telPhoneTextField;
     QPointer<SPWBlueButton> m_handleBtn;
-    QPointer<QWidget> m_changeIdentifyView;
 };

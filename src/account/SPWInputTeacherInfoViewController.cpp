@@ -1,10 +1,8 @@
 #include "account/SPWInputTeacherInfoViewController.h"
 
-#include "account/SPWOnboardingChain.h"
 #include "account/SPWPersonalInfo.h"
 #include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
 #include "models/handlers/SPWEditUserInfoHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -14,10 +12,9 @@
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
-#include "widgets/TapGesture.h"
 
 SPWInputTeacherInfoViewController::SPWInputTeacherInfoViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWPersonalInfoForm(parent) {
     setTitle(QStringLiteral("个人信息"));
 }
 
@@ -28,18 +25,10 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
     m_tishiLabel->setObjectName(QStringLiteral("tishiLabel"));
 
     const int fields = addSection(0);
-    m_headButton = addAvatarRow(fields, QStringLiteral("头像"));
-    m_headButton->setObjectName(QStringLiteral("headButton"));
-    SPWPersonalInfo::showAvatar(m_headButton, std::nullopt);
-    m_nameTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("姓名"), QStringLiteral("请输入您的名字"));
-    m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
+    addAvatarAndNameRows(fields, QStringLiteral("请输入您的名字"));
     m_genderTextField = addFieldRow<SPWGenderTextField>(fields, QStringLiteral("性别"), QString());
     m_genderTextField->setObjectName(QStringLiteral("genderTextField"));
-    m_telPhoneTextField =
-        addFieldRow<SPWTextField>(fields, QStringLiteral("联系电话"), QStringLiteral("请输入电话"));
-    m_telPhoneTextField->setObjectName(QStringLiteral("telPhoneTextField"));
-    m_telPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    addPhoneRow(fields);
     m_nextButton = addButtonRow(addSection(), QStringLiteral("下一步"));
     m_nextButton->setObjectName(QStringLiteral("nextButton"));
     m_changeIdentifyView = SPWPersonalInfo::addChangeIdentifyFooter(this);
@@ -49,28 +38,9 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
         field->setDelegate(this);
     m_nextButton->addTouchUpInside([this] { nextStepAction(); });
 
-    if (SPWOnboardingChain::isInChain(m_propChangeIdentify)) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
-        m_changeIdentifyView->show();
-    }
+    showChainControls();
     m_tishiLabel->setTextColor(QColor(124, 196, 223));
-    auto user = SPWSession::sharedInstance()->loggedInUser();
-    m_telPhoneTextField->setText(user ? user->mobile().value_or(QString()) : QString());
-}
-
-void SPWInputTeacherInfoViewController::viewDidAppear(bool animated) {
-    SPWFormTableViewController::viewDidAppear(animated);
-    m_headButton->setParentViewController(this);
-}
-
-void SPWInputTeacherInfoViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
-bool SPWInputTeacherInfoViewController::shouldReturn(TextField* field) {
-    field->resign();
-    removeTapGesture(this);
-    return false;
+    showUserMobile();
 }
 
 void SPWInputTeacherInfoViewController::nextStepAction() {
@@ -94,13 +64,9 @@ void SPWInputTeacherInfoViewController::commitInfo() {
         spw_showToastMessage(QStringLiteral("电话不能为空"), this);
         return;
     }
-    TextField::endEditing(view());
-    removeTapGesture(this);
-    auto handler = std::make_shared<SPWEditUserInfoHandler>();
-    handler->setHeadIcon(m_headButton->headImageURL());
-    handler->setUserName(m_nameTextField->text());
+    stopEditing();
+    std::shared_ptr<SPWEditUserInfoHandler> handler = detailsRequest();
     handler->setGender(m_genderTextField->selectedGender());
-    handler->setTelephone(m_telPhoneTextField->text());
     handler->setupEditInfoWithUID(SPWSession::sharedInstance()->uid());
     spw_send(this, handler, {.success = [this](const QVariant&) {
                  performSegue(QStringLiteral("InputTeacherInviteCodeSegue"));
@@ -112,9 +78,5 @@ void SPWInputTeacherInfoViewController::prepareForSegue(const StoryboardSegue& s
     if (segue.identifier() != QLatin1String("InputTeacherInviteCodeSegue"))
         return;
     if (auto* next = qobject_cast<SPWTeacherInputInviteCodeViewController*>(segue.destination()))
-        next->setPropChangeIdentify(m_propChangeIdentify);
-}
-
-void SPWInputTeacherInfoViewController::ChangeIdeentify() {
-    SPWOnboardingChain::changeIdentify(this);
+        next->setPropChangeIdentify(propChangeIdentify());
 }

@@ -1,11 +1,12 @@
 #include "account/SPWInviteCodeForm.h"
 
 #include "account/SPWOnboardingChain.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TableViewController.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormCell.h"
@@ -14,13 +15,44 @@
 
 #include <QLabel>
 
-namespace SPWInviteCodeForm {
+SPWInviteCodeForm::SPWInviteCodeForm(QObject* parent)
+    : SPWSetupFormViewController(parent) {
+}
 
-SPWFormCell* makeCodeRow(const QString& placeholder, SPWTextField** field, Button** checkButton) {
+SPWTextField* SPWInviteCodeForm::inviteCodeTextField() const {
+    return m_inviteCodeTextField;
+}
+
+Button* SPWInviteCodeForm::authButton() const {
+    return m_authButton;
+}
+
+Label* SPWInviteCodeForm::gardenNameLabel() const {
+    return m_gardenNameLabel;
+}
+
+SPWBlueButton* SPWInviteCodeForm::nextButton() const {
+    return m_nextButton;
+}
+
+BarButtonItem* SPWInviteCodeForm::rightBarButton() const {
+    return const_cast<SPWInviteCodeForm*>(this)->navigationItem()->rightBarButtonItem();
+}
+
+Label* SPWInviteCodeForm::ChangeFlagView() const {
+    return m_changeFlagView;
+}
+
+void SPWInviteCodeForm::ChangeIdentify() {
+    SPWOnboardingChain::changeIdentify(this);
+}
+
+void SPWInviteCodeForm::addCodeSection(const QString& placeholder) {
     auto* row = new SPWFormCell(QStringLiteral("邀请码"));
-    *field = row->addField<SPWTextField>(placeholder);
-    (*field)->setObjectName(QStringLiteral("inviteCodeTextField"));
-    (*field)->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+    m_inviteCodeTextField = row->addField<SPWTextField>(placeholder);
+    m_inviteCodeTextField->setObjectName(QStringLiteral("inviteCodeTextField"));
+    m_inviteCodeTextField->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+    m_inviteCodeTextField->setDelegate(this);
     auto* button = new Button;
     button->setObjectName(QStringLiteral("authButton"));
     button->setTitle(QStringLiteral("验证"));
@@ -30,11 +62,72 @@ SPWFormCell* makeCodeRow(const QString& placeholder, SPWTextField** field, Butto
     ViewGeometry::setBorder(button, 1, SPWBlueButton::mainColor());
     ViewGeometry::setCornerRadius(button, 15);
     row->setAccessoryWidget(button, 60, 30);
-    *checkButton = button;
-    return row;
+    button->addTouchUpInside([this] { authInviteCodeAction(); });
+    m_authButton = button;
+    addRow(addSection(), row);
 }
 
-SPWFormCell* makePickerRow(const QString& title, const QString& placeholder, SPWTextField** field) {
+void SPWInviteCodeForm::addGardenNameRow(int section) {
+    Label* gardenName = nullptr;
+    addRow(section, makeLineRow(&gardenName, QColor(40, 150, 178)));
+    gardenName->setObjectName(QStringLiteral("gardenNameLabel"));
+    m_gardenNameLabel = gardenName;
+}
+
+void SPWInviteCodeForm::addNextButton(const QString& title) {
+    m_nextButton = addButtonRow(addSection(0), title);
+    m_nextButton->setObjectName(QStringLiteral("nextButton"));
+    m_nextButton->addTouchUpInside([this] { nextStepAction(); });
+}
+
+Label* SPWInviteCodeForm::addFooter(const QString& tips, const QString& changeFlag) {
+    TableView* table = tableView();
+    const int width = table->width();
+    auto* footer = new QWidget;
+    Label* tipsLabel = nullptr;
+    int top = 10;
+    if (!tips.isEmpty()) {
+        tipsLabel = new Label(tips, footer);
+        tipsLabel->setObjectName(QStringLiteral("tipsLabel"));
+        tipsLabel->setFont(SPWFormPage::font(13));
+        tipsLabel->setTextColor(SPWFormPage::hintColor());
+        tipsLabel->setNumberOfLines(0);
+        tipsLabel->setGeometry(16, top, width - 32, 20);
+        // Sized to its text.
+        tipsLabel->resize(width - 32, tipsLabel->heightForWidth(width - 32));
+        top += tipsLabel->height() + 6;
+    }
+    m_changeFlagView = new Label(changeFlag, footer);
+    m_changeFlagView->setObjectName(QStringLiteral("ChangeFlagView"));
+    m_changeFlagView->setFont(SPWFormPage::font(13));
+    m_changeFlagView->setTextColor(SPWFormPage::hintColor());
+    m_changeFlagView->setAlignment(Qt::AlignCenter);
+    m_changeFlagView->setGeometry(16, top, width - 32, 24);
+    m_changeFlagView->hide();
+    top += 30;
+    m_changeIdentifyView = SPWOnboardingChain::makeChangeIdentifyView(this, width);
+    m_changeIdentifyView->setParent(footer);
+    m_changeIdentifyView->move(0, top);
+    footer->resize(width, top + m_changeIdentifyView->height() + 10);
+    table->setTableFooterView(footer);
+    return tipsLabel;
+}
+
+void SPWInviteCodeForm::showCode(bool editable, const QString& gardenName) {
+    m_inviteCodeTextField->setEnabled(editable);
+    m_authButton->setEnabled(editable);
+    m_gardenNameLabel->setText(gardenName);
+}
+
+bool SPWInviteCodeForm::showChainControls() {
+    if (!SPWSetupFormViewController::showChainControls())
+        return false;
+    m_changeFlagView->show();
+    return true;
+}
+
+SPWFormCell* SPWInviteCodeForm::makePickerRow(const QString& title, const QString& placeholder,
+                                              SPWTextField** field) {
     auto* row = new SPWFormCell(title);
     *field = row->addField<SPWTextField>(placeholder);
     auto* arrow = new QLabel;
@@ -44,7 +137,7 @@ SPWFormCell* makePickerRow(const QString& title, const QString& placeholder, SPW
     return row;
 }
 
-SPWFormCell* makeLineRow(Label** line, const QColor& color, int pixelSize) {
+SPWFormCell* SPWInviteCodeForm::makeLineRow(Label** line, const QColor& color, int pixelSize) {
     auto* row = new SPWFormCell;
     auto* label = new Label;
     label->setFont(SPWFormPage::font(pixelSize));
@@ -53,38 +146,3 @@ SPWFormCell* makeLineRow(Label** line, const QColor& color, int pixelSize) {
     *line = label;
     return row;
 }
-
-Footer addFooter(TableViewController* screen, const QString& tips, const QString& changeFlag) {
-    TableView* table = screen->tableView();
-    const int width = table->width();
-    auto* footer = new QWidget;
-    Footer parts;
-    int top = 10;
-    if (!tips.isEmpty()) {
-        parts.tips = new Label(tips, footer);
-        parts.tips->setObjectName(QStringLiteral("tipsLabel"));
-        parts.tips->setFont(SPWFormPage::font(13));
-        parts.tips->setTextColor(SPWFormPage::hintColor());
-        parts.tips->setNumberOfLines(0);
-        parts.tips->setGeometry(16, top, width - 32, 20);
-        // Sized to its text.
-        parts.tips->resize(width - 32, parts.tips->heightForWidth(width - 32));
-        top += parts.tips->height() + 6;
-    }
-    parts.changeFlag = new Label(changeFlag, footer);
-    parts.changeFlag->setObjectName(QStringLiteral("ChangeFlagView"));
-    parts.changeFlag->setFont(SPWFormPage::font(13));
-    parts.changeFlag->setTextColor(SPWFormPage::hintColor());
-    parts.changeFlag->setAlignment(Qt::AlignCenter);
-    parts.changeFlag->setGeometry(16, top, width - 32, 24);
-    parts.changeFlag->hide();
-    top += 30;
-    parts.changeIdentify = SPWOnboardingChain::makeChangeIdentifyView(screen, width);
-    parts.changeIdentify->setParent(footer);
-    parts.changeIdentify->move(0, top);
-    footer->resize(width, top + parts.changeIdentify->height() + 10);
-    table->setTableFooterView(footer);
-    return parts;
-}
-
-} // namespace SPWInviteCodeForm

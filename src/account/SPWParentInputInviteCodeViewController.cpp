@@ -1,6 +1,5 @@
 #include "account/SPWParentInputInviteCodeViewController.h"
 
-#include "account/SPWInviteCodeForm.h"
 #include "account/SPWOnboardingChain.h"
 #include "account/SPWPersonalInfo.h"
 #include "family/SPWChildListViewController.h"
@@ -12,15 +11,12 @@
 #include "models/handlers/SPWResult.h"
 #include "models/handlers/SPWVerifyParentCodeHandler.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
-#include "widgets/TapGesture.h"
 
 using Kind = SPWParentInputInviteCodeViewModel::Kind;
 using Step = SPWParentInputInviteCodeViewModel::Step;
@@ -45,49 +41,28 @@ SPWFormCell* hintRow(const QString& text) {
 } // namespace
 
 SPWParentInputInviteCodeViewController::SPWParentInputInviteCodeViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWInviteCodeForm(parent) {
     setTitle(QStringLiteral("输入邀请码"));
 }
 
 void SPWParentInputInviteCodeViewController::viewDidLoad() {
     m_model.emplace(m_propChildId);
-    buildCodeSection();
+    addCodeSection(QStringLiteral("老师或家人提供的邀请码"));
     buildClassSection();
     buildFamilySection();
-    m_nextButton = addButtonRow(addSection(0), QStringLiteral("确   认"));
-    m_nextButton->setObjectName(QStringLiteral("nextButton"));
+    addNextButton(QStringLiteral("确   认"));
     m_buttonTitle = m_nextButton->title();
     buildFooter();
 
-    m_authButton->addTouchUpInside([this] { authInviteCodeAction(); });
-    m_nextButton->addTouchUpInside([this] { nextStepAction(); });
-    m_inChain = SPWOnboardingChain::isInChain(m_propChangeIdentify);
-    if (m_inChain) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
+    if (showChainControls())
         navigationItem()->setRightBarButtonItem(
             BarButtonItem::withTitle(QStringLiteral("跳过"), [this] { skipAction(); }));
-        m_changeFlagView->show();
-        m_changeIdentifyView->show();
-    }
     updateView();
-}
-
-void SPWParentInputInviteCodeViewController::buildCodeSection() {
-    SPWTextField* codeField = nullptr;
-    Button* authButton = nullptr;
-    addRow(addSection(), SPWInviteCodeForm::makeCodeRow(QStringLiteral("老师或家人提供的邀请码"),
-                                                        &codeField, &authButton));
-    m_inviteCodeTextField = codeField;
-    m_authButton = authButton;
-    m_inviteCodeTextField->setDelegate(this);
 }
 
 void SPWParentInputInviteCodeViewController::buildClassSection() {
     const int section = addSection();
-    Label* gardenName = nullptr;
-    addRow(section, SPWInviteCodeForm::makeLineRow(&gardenName, QColor(40, 150, 178)));
-    m_gardenNameLabel = gardenName;
-    m_gardenNameLabel->setObjectName(QStringLiteral("gardenNameLabel"));
+    addGardenNameRow(section);
     addRow(section, shownRow(QStringLiteral("幼儿园"), QStringLiteral("gardenNameTextField"),
                              &m_gardenNameTextField));
     addRow(section,
@@ -111,8 +86,8 @@ void SPWParentInputInviteCodeViewController::buildFamilySection() {
     addRow(section, shownRow(QStringLiteral("小名"), QStringLiteral("nickNameTextField"),
                              &m_nickNameTextField));
     SPWTextField* relation = nullptr;
-    addRow(section, SPWInviteCodeForm::makePickerRow(QStringLiteral("您是孩子的"),
-                                                     QStringLiteral("请选择关系"), &relation));
+    addRow(section,
+           makePickerRow(QStringLiteral("您是孩子的"), QStringLiteral("请选择关系"), &relation));
     m_relationTextField = relation;
     m_relationTextField->setObjectName(QStringLiteral("relationTextField"));
     m_relationTextField->setDelegate(this);
@@ -120,26 +95,14 @@ void SPWParentInputInviteCodeViewController::buildFamilySection() {
 }
 
 void SPWParentInputInviteCodeViewController::buildFooter() {
-    const SPWInviteCodeForm::Footer footer = SPWInviteCodeForm::addFooter(
-        this,
+    m_tipsLabel = addFooter(
         QStringLiteral("班级邀请码由孩子的老师提供，家庭邀请码由孩子的第一家长提供，均为8-10位。"),
         QStringLiteral("也可以先跳过，稍后在首页中输入邀请码"));
-    m_tipsLabel = footer.tips;
-    m_changeFlagView = footer.changeFlag;
-    m_changeIdentifyView = footer.changeIdentify;
-}
-
-BarButtonItem* SPWParentInputInviteCodeViewController::rightBarButton() const {
-    return const_cast<SPWParentInputInviteCodeViewController*>(this)
-        ->navigationItem()
-        ->rightBarButtonItem();
 }
 
 void SPWParentInputInviteCodeViewController::updateView() {
     const SPWParentInputInviteCodeViewModel& model = *m_model;
-    m_inviteCodeTextField->setEnabled(model.isCodeEditable());
-    m_authButton->setEnabled(model.isCodeEditable());
-    m_gardenNameLabel->setText(model.gardenName());
+    showCode(model.isCodeEditable(), model.gardenName());
     if (model.authInviteCode() && model.isTeacherInviteCode()) {
         m_gardenNameTextField->setText(model.info(QStringLiteral("schoolName")));
         m_classTextField->setText(model.info(QStringLiteral("className")));
@@ -167,32 +130,17 @@ bool SPWParentInputInviteCodeViewController::shouldBeginEditing(TextField* field
     return false;
 }
 
-void SPWParentInputInviteCodeViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
-bool SPWParentInputInviteCodeViewController::shouldReturn(TextField* field) {
-    field->resign();
-    removeTapGesture(this);
-    return false;
-}
-
 void SPWParentInputInviteCodeViewController::authInviteCodeAction() {
     perform(m_model->checkCode(m_inviteCodeTextField->text()));
 }
 
 void SPWParentInputInviteCodeViewController::nextStepAction() {
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     perform(m_model->confirmPressed());
 }
 
 void SPWParentInputInviteCodeViewController::skipAction() {
     perform(m_model->skipPressed(isChildListBelow()));
-}
-
-void SPWParentInputInviteCodeViewController::ChangeIdentify() {
-    SPWOnboardingChain::changeIdentify(this);
 }
 
 bool SPWParentInputInviteCodeViewController::isChildListBelow() const {
@@ -210,7 +158,7 @@ void SPWParentInputInviteCodeViewController::prepareForSegue(const StoryboardSeg
     if (segue.identifier() != QLatin1String("InputChildInfoSegue"))
         return;
     if (auto* form = qobject_cast<SPWInputChildInfoViewController*>(segue.destination()))
-        form->setPropChangeIdentify(m_propChangeIdentify);
+        form->setPropChangeIdentify(propChangeIdentify());
 }
 
 void SPWParentInputInviteCodeViewController::perform(const Next& next) {
@@ -257,8 +205,7 @@ void SPWParentInputInviteCodeViewController::perform(const Next& next) {
 }
 
 void SPWParentInputInviteCodeViewController::verifyCode(const Next& next) {
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     auto handler = std::make_shared<SPWVerifyParentCodeHandler>();
     if (next.kind == Kind::Class)
         handler->setupVerifyTeacherCode(next.code);
@@ -315,12 +262,12 @@ void SPWParentInputInviteCodeViewController::joinClass(const Next& next) {
     handler->setupConnectChildToSchool(next.schoolId, next.classId,
                                        next.childId.isEmpty() ? OptionalString() : next.childId);
     spw_send(this, handler,
-             {.success = [this](const QVariant&) { perform(m_model->joined(m_inChain)); }});
+             {.success = [this](const QVariant&) { perform(m_model->joined(isInChain())); }});
 }
 
 void SPWParentInputInviteCodeViewController::joinFamily(const Next& next) {
     auto handler = std::make_shared<SPWConnectChildHandler>();
     handler->setupConnectChild(next.code, next.relationId, next.childId);
     spw_send(this, handler,
-             {.success = [this](const QVariant&) { perform(m_model->joined(m_inChain)); }});
+             {.success = [this](const QVariant&) { perform(m_model->joined(isInChain())); }});
 }

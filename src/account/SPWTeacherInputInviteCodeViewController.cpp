@@ -1,6 +1,5 @@
 #include "account/SPWTeacherInputInviteCodeViewController.h"
 
-#include "account/SPWInviteCodeForm.h"
 #include "account/SPWInviteCodeViewController.h"
 #include "account/SPWOnboardingChain.h"
 #include "account/SPWPersonalInfo.h"
@@ -21,74 +20,44 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
-#include "widgets/TapGesture.h"
 
 using Step = SPWTeacherInputInviteCodeViewModel::Step;
 
 SPWTeacherInputInviteCodeViewController::SPWTeacherInputInviteCodeViewController(QObject* parent)
-    : SPWFormTableViewController(parent) {
+    : SPWInviteCodeForm(parent) {
     setTitle(QStringLiteral("加入幼儿园"));
 }
 
 void SPWTeacherInputInviteCodeViewController::viewDidLoad() {
-    SPWTextField* codeField = nullptr;
-    Button* authButton = nullptr;
-    addRow(addSection(), SPWInviteCodeForm::makeCodeRow(QStringLiteral("园长提供的邀请码"),
-                                                        &codeField, &authButton));
-    m_inviteCodeTextField = codeField;
-    m_authButton = authButton;
+    addCodeSection(QStringLiteral("园长提供的邀请码"));
 
     const int place = addSection();
-    Label* gardenName = nullptr;
-    addRow(place, SPWInviteCodeForm::makeLineRow(&gardenName, QColor(40, 150, 178)));
-    m_gardenNameLabel = gardenName;
-    m_gardenNameLabel->setObjectName(QStringLiteral("gardenNameLabel"));
+    addGardenNameRow(place);
     SPWTextField* classField = nullptr;
-    addRow(place, SPWInviteCodeForm::makePickerRow(QStringLiteral("班级"),
-                                                   QStringLiteral("请选择班级"), &classField));
+    addRow(place, makePickerRow(QStringLiteral("班级"), QStringLiteral("请选择班级"), &classField));
     m_classTextField = classField;
     m_classTextField->setObjectName(QStringLiteral("classTextField"));
     SPWTextField* jobField = nullptr;
-    addRow(place, SPWInviteCodeForm::makePickerRow(QStringLiteral("职位"),
-                                                   QStringLiteral("请选择职位"), &jobField));
+    addRow(place, makePickerRow(QStringLiteral("职位"), QStringLiteral("请选择职位"), &jobField));
     m_jobTitleTextField = jobField;
     m_jobTitleTextField->setObjectName(QStringLiteral("jobTitleTextField"));
 
-    m_nextButton = addButtonRow(addSection(0), QString());
-    m_nextButton->setObjectName(QStringLiteral("nextButton"));
+    addNextButton(QString());
+    addFooter(QString(), QStringLiteral("加入后需等待园长审核，审核通过即可进入班级"));
 
-    const SPWInviteCodeForm::Footer footer = SPWInviteCodeForm::addFooter(
-        this, QString(), QStringLiteral("加入后需等待园长审核，审核通过即可进入班级"));
-    m_changeFlagView = footer.changeFlag;
-    m_changeIdentifyView = footer.changeIdentify;
-
-    for (TextField* field : {static_cast<TextField*>(m_inviteCodeTextField.data()),
-                             static_cast<TextField*>(m_classTextField.data()),
+    for (TextField* field : {static_cast<TextField*>(m_classTextField.data()),
                              static_cast<TextField*>(m_jobTitleTextField.data())})
         field->setDelegate(this);
-    m_authButton->addTouchUpInside([this] { authInviteCodeAction(); });
-    m_nextButton->addTouchUpInside([this] { nextStepAction(); });
     navigationItem()->setRightBarButtonItem(
         BarButtonItem::withTitle(QStringLiteral("跳过"), [this] { skipAction(); }));
 
-    m_inChain = SPWOnboardingChain::isInChain(m_propChangeIdentify);
-    if (m_inChain) {
-        SPWOnboardingChain::showBackToMainViewButton(this);
-        m_changeFlagView->show();
-        m_changeIdentifyView->show();
-    }
+    showChainControls();
     auto user = SPWSession::sharedInstance()->loggedInUser();
     const Next next = m_model.load(
         user ? user->schoolID() : std::nullopt, user ? user->schoolName() : std::nullopt,
         user ? user->classID() : std::nullopt, user ? user->jobID() : std::nullopt);
     updateView();
     perform(next);
-}
-
-BarButtonItem* SPWTeacherInputInviteCodeViewController::rightBarButton() const {
-    return const_cast<SPWTeacherInputInviteCodeViewController*>(this)
-        ->navigationItem()
-        ->rightBarButtonItem();
 }
 
 void SPWTeacherInputInviteCodeViewController::actionButtonCHanged() {
@@ -101,9 +70,7 @@ void SPWTeacherInputInviteCodeViewController::actionButtonCHanged() {
 void SPWTeacherInputInviteCodeViewController::updateView() {
     setTitle(m_model.title());
     actionButtonCHanged();
-    m_inviteCodeTextField->setEnabled(m_model.isCodeEditable());
-    m_authButton->setEnabled(m_model.isCodeEditable());
-    m_gardenNameLabel->setText(m_model.gardenName());
+    showCode(m_model.isCodeEditable(), m_model.gardenName());
     m_classTextField->setText(m_model.classText());
     m_jobTitleTextField->setText(m_model.jobText());
     // A member's class and job are shown, not picked, until the member chooses to change them.
@@ -140,16 +107,6 @@ bool SPWTeacherInputInviteCodeViewController::shouldBeginEditing(TextField* fiel
     return false;
 }
 
-void SPWTeacherInputInviteCodeViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
-}
-
-bool SPWTeacherInputInviteCodeViewController::shouldReturn(TextField* field) {
-    field->resign();
-    removeTapGesture(this);
-    return false;
-}
-
 void SPWTeacherInputInviteCodeViewController::authInviteCodeAction() {
     perform(m_model.checkCode(m_inviteCodeTextField->text()));
 }
@@ -160,10 +117,6 @@ void SPWTeacherInputInviteCodeViewController::nextStepAction() {
 
 void SPWTeacherInputInviteCodeViewController::skipAction() {
     perform(m_model.skipPressed());
-}
-
-void SPWTeacherInputInviteCodeViewController::ChangeIdentify() {
-    SPWOnboardingChain::changeIdentify(this);
 }
 
 void SPWTeacherInputInviteCodeViewController::prepareForSegue(const StoryboardSegue& segue,
@@ -224,8 +177,7 @@ void SPWTeacherInputInviteCodeViewController::perform(const Next& next) {
 }
 
 void SPWTeacherInputInviteCodeViewController::verifyCode(const QString& code) {
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     auto handler = std::make_shared<SPWVerifyTeacherCodeHandler>();
     handler->setupVerifyTeacherCode(code);
     spw_send(
@@ -260,8 +212,7 @@ void SPWTeacherInputInviteCodeViewController::loadJobs(const QString& schoolId) 
 }
 
 void SPWTeacherInputInviteCodeViewController::join(const Next& next) {
-    TextField::endEditing(view());
-    removeTapGesture(this);
+    stopEditing();
     auto handler = std::make_shared<SPWConfirmInvitationHandler>();
     SPWSession* session = SPWSession::sharedInstance();
     handler->setupWithUID(session->uid(), next.schoolId, next.classId, next.subjectId);
@@ -284,7 +235,7 @@ void SPWTeacherInputInviteCodeViewController::join(const Next& next) {
                           session->updateUserInfo(user);
                       }
                   },
-              .success = [this](const QVariant&) { perform(m_model.joined(m_inChain)); }});
+              .success = [this](const QVariant&) { perform(m_model.joined(isInChain())); }});
 }
 
 void SPWTeacherInputInviteCodeViewController::ask(const QString& message,

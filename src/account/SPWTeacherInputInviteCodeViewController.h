@@ -1,47 +1,31 @@
 #pragma once
 
+#include "account/SPWInviteCodeForm.h"
 #include "account/SPWTeacherInputInviteCodeViewModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextFieldDelegate.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWFormTableViewController.h"
 #include "widgets/SPWTextField.h"
 
 #include <QPointer>
-
-class BarButtonItem;
 
 // Where a teacher joins a school: the school's code, then a class and a job, then the request
 // to be received, which the director still has to approve. A teacher who has a school sees the
 // school, class and job here ("班级信息"), may change class or job, or leave for another school.
 // What it shows and does next is SPWTeacherInputInviteCodeViewModel's; this screen draws it.
-class SPWTeacherInputInviteCodeViewController : public SPWFormTableViewController,
-                                                public TextFieldDelegate {
+class SPWTeacherInputInviteCodeViewController : public SPWInviteCodeForm {
     Q_OBJECT
 public:
     explicit SPWTeacherInputInviteCodeViewController(QObject* parent = nullptr);
 
-    bool propChangeIdentify() const { return m_propChangeIdentify; }
-    void setPropChangeIdentify(bool propChangeIdentify) {
-        m_propChangeIdentify = propChangeIdentify;
-    }
     const SPWTeacherInputInviteCodeViewModel& viewModel() const { return m_model; }
 
-    SPWTextField* inviteCodeTextField() const { return m_inviteCodeTextField; }
-    Button* authButton() const { return m_authButton; }
-    Label* gardenNameLabel() const { return m_gardenNameLabel; }
     SPWTextField* classTextField() const { return m_classTextField; }
     SPWTextField* jobTitleTextField() const { return m_jobTitleTextField; }
-    SPWBlueButton* nextButton() const { return m_nextButton; }
-    BarButtonItem* rightBarButton() const;
-    Label* ChangeFlagView() const { return m_changeFlagView; }
-    QWidget* ChangeIdentifyView() const { return m_changeIdentifyView; }
 
-    void authInviteCodeAction();
-    void nextStepAction();
+    void authInviteCodeAction() override;
+    void nextStepAction() override;
     void skipAction();
-    void ChangeIdentify();
     void actionButtonCHanged();
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
@@ -51,8 +35,6 @@ public:
 
     // TextFieldDelegate
     bool shouldBeginEditing(TextField* field) override;
-    void didBeginEditing(TextField* field) override;
-    bool shouldReturn(TextField* field) override;
 
 protected:
     void viewDidLoad() override;
@@ -70,15 +52,7 @@ private:
     void ask(const QString& message, std::function<Next()> confirmed);
     void showPicker(const QString& title, const QStringList& rows, std::function<Next(int)> picked);
 
-    bool m_propChangeIdentify = false;
-    bool m_inChain = false;
     SPWTeacherInputInviteCodeViewModel m_model;
-    QPointer<SPWTextField> m_inviteCodeTextField;
-    QPointer<Button> m_authButton;
-    QPointer<Label> m_gardenNameLabel;
     QPointer<SPWTextField> m_classTextField;
     QPointer<SPWTextField> m_jobTitleTextField;
-    QPointer<SPWBlueButton> m_nextButton;
-    QPointer<Label> m_changeFlagView;
-    QPointer<QWidget> m_changeIdentifyView;
 };
