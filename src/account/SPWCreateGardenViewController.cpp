@@ -94,9 +94,7 @@ void SPWCreateGardenViewController::buildCells() {
         addField(school, QStringLiteral("garden-name"), QStringLiteral("幼儿园名称"),
                  QStringLiteral("gardenNameTextField"));
     m_gardenPhoneTextField =
-        addField(school, QStringLiteral("login-phone"), QStringLiteral("幼儿园电话"),
-                 QStringLiteral("gardenPhoneTextField"));
-    m_gardenPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+        addPhoneField(school, QStringLiteral("幼儿园电话"), QStringLiteral("gardenPhoneTextField"));
     addRegionField(school, QStringLiteral("请选择所在地区"));
 
     SPWFormCardCell* director = newCard(2, CheckRowHeight + 8);
@@ -104,9 +102,7 @@ void SPWCreateGardenViewController::buildCells() {
         addField(director, QStringLiteral("leader-name"), QStringLiteral("园长姓名"),
                  QStringLiteral("leaderNameTextField"));
     m_leaderPhoneTextField =
-        addField(director, QStringLiteral("login-phone"), QStringLiteral("园长电话"),
-                 QStringLiteral("leaderPhoneTextField"));
-    m_leaderPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+        addPhoneField(director, QStringLiteral("园长电话"), QStringLiteral("leaderPhoneTextField"));
     m_publicPhoneButton = new Button(director);
     m_publicPhoneButton->setObjectName(QStringLiteral("publicPhoneButton"));
     m_publicPhoneButton->setImage(ImageLibrary::pixmap(CheckedImage, QSizeF(20, 20)));

@@ -97,9 +97,8 @@ void SPWEditSchoolViewController::buildCells() {
     addRegionField(school, QStringLiteral("所在地区"));
     m_addressTextField = addField(school, QStringLiteral("garden-address"),
                                   QStringLiteral("详细地址"), QStringLiteral("addressTextField"));
-    m_phoneTextField = addField(school, QStringLiteral("login-phone"), QStringLiteral("固定电话"),
-                                QStringLiteral("phoneTextField"));
-    m_phoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    m_phoneTextField =
+        addPhoneField(school, QStringLiteral("固定电话"), QStringLiteral("phoneTextField"));
     addCard(school);
 
     // The contacts: a card each, a name and a phone.
@@ -128,9 +127,7 @@ void SPWEditSchoolViewController::buildCells() {
     for (const Contact& contact : contacts) {
         SPWFormCardCell* card = newCard(2);
         *contact.name = addField(card, contact.icon, contact.namePlaceholder, contact.nameField);
-        *contact.phone = addField(card, QStringLiteral("login-phone"), contact.phonePlaceholder,
-                                  contact.phoneField);
-        (*contact.phone)->setKeyboardType(TextField::KeyboardType::PhonePad);
+        *contact.phone = addPhoneField(card, contact.phonePlaceholder, contact.phoneField);
         addCard(card);
     }
 }

@@ -36,6 +36,14 @@ SPWTextField* SPWSchoolFormViewController::addField(SPWFormCardCell* card, const
     return field;
 }
 
+SPWTextField* SPWSchoolFormViewController::addPhoneField(SPWFormCardCell* card,
+                                                         const QString& placeholder,
+                                                         const QString& name) {
+    SPWTextField* field = addField(card, QStringLiteral("login-phone"), placeholder, name);
+    field->setKeyboardType(TextField::KeyboardType::PhonePad);
+    return field;
+}
+
 SPWTextField* SPWSchoolFormViewController::addRegionField(SPWFormCardCell* card,
                                                           const QString& placeholder) {
     m_cityTextField = addField(card, QStringLiteral("garden-region"), placeholder,

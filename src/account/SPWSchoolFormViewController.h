@@ -46,6 +46,9 @@ protected:
     // The card's next row: a field named `name` whose delegate is this screen.
     SPWTextField* addField(SPWFormCardCell* card, const QString& icon, const QString& placeholder,
                            const QString& name, int reserve = 0);
+    // The card's next row is a telephone number, typed on the phone pad.
+    SPWTextField* addPhoneField(SPWFormCardCell* card, const QString& placeholder,
+                                const QString& name);
     // The card's next row is the region, with its arrow.
     SPWTextField* addRegionField(SPWFormCardCell* card, const QString& placeholder);
     // Opens the region picker; what is picked is kept and shown in the region field.
