@@ -27,7 +27,7 @@ public:
     SPWCityManager::OptionalRegion selectedCity() const { return m_selectedCity; }
     SPWCityManager::OptionalRegion selectedCounty() const { return m_selectedCounty; }
 
-    // TextFieldDelegate: the keyboard's cover of the table goes up while a field is edited.
+    // TextFieldDelegate: a field that begins editing adds the tap that ends it.
     void didBeginEditing(TextField* field) override;
 
     int numberOfSections(TableView* tableView) override;
