@@ -1,11 +1,8 @@
 #include "account/SPWCreateGardenViewController.h"
 
-#include "account/SPWSelectIdentityViewController.h"
-#include "app/BackBarButton.h"
-#include "common/AppDelegateCalls.h"
+#include "account/SPWOnboardingChain.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWCreateSchoolHandler.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -13,19 +10,17 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenMetrics.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "school/SPWEditClassViewController.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormCardCell.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
 
-#include <QLabel>
-
 namespace {
-enum Section { SchoolSection, DirectorSection, FinishSection, SectionCount };
+enum Section { SchoolSection, DirectorSection };
 
 constexpr int HeaderHeight = 36;
 constexpr int CheckRowHeight = 44;
@@ -51,7 +46,7 @@ bool isBlank(const TextField* field) {
 } // namespace
 
 SPWCreateGardenViewController::SPWCreateGardenViewController(QObject* parent)
-    : TableViewController(parent) {
+    : SPWSchoolFormViewController(parent) {
     setTitle(QStringLiteral("创建幼儿园"));
     QPointer<SPWCreateGardenViewController> self(this);
     navigationItem()->setRightBarButtonItem(
@@ -62,8 +57,7 @@ SPWCreateGardenViewController::SPWCreateGardenViewController(QObject* parent)
 }
 
 bool SPWCreateGardenViewController::isSetUpStep() const {
-    AppDelegateCalls* app = AppDelegateCalls::shared();
-    return (app && app->isRootViewControllerIsLogin()) || m_propChangeIdentify;
+    return SPWOnboardingChain::isInChain(m_propChangeIdentify);
 }
 
 void SPWCreateGardenViewController::viewDidLoad() {
@@ -71,7 +65,7 @@ void SPWCreateGardenViewController::viewDidLoad() {
     buildCells();
     const bool setUpStep = isSetUpStep();
     if (setUpStep)
-        showBackToMainViewButton(this);
+        SPWOnboardingChain::showBackToMainViewButton(this);
     else
         navigationItem()->setRightBarButtonItem(nullptr);
     m_changeFlagView->setVisible(setUpStep);
@@ -95,34 +89,20 @@ void SPWCreateGardenViewController::viewDidLoad() {
 }
 
 void SPWCreateGardenViewController::buildCells() {
-    QWidget* content = tableView()->contentView();
+    SPWFormCardCell* school = newCard(3);
+    m_gardenNameTextField =
+        addField(school, QStringLiteral("garden-name"), QStringLiteral("幼儿园名称"),
+                 QStringLiteral("gardenNameTextField"));
+    m_gardenPhoneTextField =
+        addPhoneField(school, QStringLiteral("幼儿园电话"), QStringLiteral("gardenPhoneTextField"));
+    addRegionField(school, QStringLiteral("请选择所在地区"));
 
-    auto* school = new SPWFormCardCell(3, content);
-    SPWFormPage& schoolForm = school->builder();
-    m_gardenNameTextField = schoolForm.addField<SPWTextField>(QStringLiteral("garden-name"),
-                                                              QStringLiteral("幼儿园名称"));
-    m_gardenNameTextField->setObjectName(QStringLiteral("gardenNameTextField"));
-    m_gardenPhoneTextField = schoolForm.addField<SPWTextField>(QStringLiteral("login-phone"),
-                                                               QStringLiteral("幼儿园电话"));
-    m_gardenPhoneTextField->setObjectName(QStringLiteral("gardenPhoneTextField"));
-    m_gardenPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
-    m_cityTextField = schoolForm.addField<SPWTextField>(QStringLiteral("garden-region"),
-                                                        QStringLiteral("请选择所在地区"), 18);
-    m_cityTextField->setObjectName(QStringLiteral("cityTextField"));
-    auto* arrow = schoolForm.addAccessory<QLabel>(10);
-    arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(10, 16)));
-    arrow->setAlignment(Qt::AlignCenter);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    auto* director = new SPWFormCardCell(2, content, CheckRowHeight + 8);
-    SPWFormPage& directorForm = director->builder();
-    m_leaderNameTextField = directorForm.addField<SPWTextField>(QStringLiteral("leader-name"),
-                                                                QStringLiteral("园长姓名"));
-    m_leaderNameTextField->setObjectName(QStringLiteral("leaderNameTextField"));
-    m_leaderPhoneTextField = directorForm.addField<SPWTextField>(QStringLiteral("login-phone"),
-                                                                 QStringLiteral("园长电话"));
-    m_leaderPhoneTextField->setObjectName(QStringLiteral("leaderPhoneTextField"));
-    m_leaderPhoneTextField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    SPWFormCardCell* director = newCard(2, CheckRowHeight + 8);
+    m_leaderNameTextField =
+        addField(director, QStringLiteral("leader-name"), QStringLiteral("园长姓名"),
+                 QStringLiteral("leaderNameTextField"));
+    m_leaderPhoneTextField =
+        addPhoneField(director, QStringLiteral("园长电话"), QStringLiteral("leaderPhoneTextField"));
     m_publicPhoneButton = new Button(director);
     m_publicPhoneButton->setObjectName(QStringLiteral("publicPhoneButton"));
     m_publicPhoneButton->setImage(ImageLibrary::pixmap(CheckedImage, QSizeF(20, 20)));
@@ -132,7 +112,8 @@ void SPWCreateGardenViewController::buildCells() {
     m_publicPhoneButton->setGeometry(SPWFormCardCell::Margin, director->card()->height() + 6, 250,
                                      CheckRowHeight - 8);
 
-    auto* finish = new TableViewCell(TableViewCell::Style::Default, QString(), content);
+    auto* finish =
+        new TableViewCell(TableViewCell::Style::Default, QString(), tableView()->contentView());
     finish->hide();
     finish->resize(int(ScreenMetrics::size().width()), FinishCellHeight);
     SPWFormPage finishForm(finish);
@@ -156,15 +137,10 @@ void SPWCreateGardenViewController::buildCells() {
     m_changeIdentifyButton->setTitleFont(SPWFormPage::font(14, true));
     m_changeIdentifyButton->setGeometry(0, 0, 60, 30);
 
-    m_cells = {school, director, finish};
-    m_cellHeights = {school->height(), director->height(), FinishCellHeight};
+    addCard(school);
+    addCard(director);
+    addCard(finish, FinishCellHeight);
 
-    for (TextField* field : {static_cast<TextField*>(m_gardenNameTextField.data()),
-                             static_cast<TextField*>(m_gardenPhoneTextField.data()),
-                             static_cast<TextField*>(m_cityTextField.data()),
-                             static_cast<TextField*>(m_leaderNameTextField.data()),
-                             static_cast<TextField*>(m_leaderPhoneTextField.data())})
-        field->setDelegate(this);
     m_gardenNameTextField->setNextField(m_gardenPhoneTextField);
     m_gardenPhoneTextField->setNextField(m_leaderNameTextField);
     m_leaderNameTextField->setNextField(m_leaderPhoneTextField);
@@ -173,62 +149,31 @@ void SPWCreateGardenViewController::buildCells() {
     m_changeIdentifyButton->addTouchUpInside([this] { ChangeIdeentify(); });
 }
 
-int SPWCreateGardenViewController::numberOfSections(TableView*) {
-    return SectionCount;
-}
-
-int SPWCreateGardenViewController::numberOfRows(TableView*, int) {
-    return 1;
-}
-
-TableViewCell* SPWCreateGardenViewController::cellForRow(TableView*, const IndexPath& indexPath) {
-    return m_cells.value(indexPath.section);
-}
-
-qreal SPWCreateGardenViewController::heightForRow(TableView*, const IndexPath& indexPath) {
-    return m_cellHeights.value(indexPath.section);
-}
-
 qreal SPWCreateGardenViewController::heightForHeader(TableView*, int section) {
     return sectionTitle(section).isEmpty() ? 4 : HeaderHeight;
 }
 
-QWidget* SPWCreateGardenViewController::viewForHeader(TableView* tableView, int section) {
+QWidget* SPWCreateGardenViewController::makeHeader(TableView* tableView, int section) {
     const QString text = sectionTitle(section);
     if (text.isEmpty())
         return nullptr;
-    // Made once: the table keeps a header it did not make and shows it again.
-    if (QWidget* made = m_headers.value(section))
-        return made;
     auto* header = new QWidget;
     header->resize(tableView->width(), HeaderHeight);
     auto* title = new Label(text, header);
     title->setFont(SPWFormPage::font(13));
     title->setTextColor(SPWFormPage::hintColor());
     title->setGeometry(24, 8, header->width() - 48, HeaderHeight - 12);
-    m_headers.insert(section, header);
     return header;
 }
 
 bool SPWCreateGardenViewController::shouldBeginEditing(TextField* field) {
-    if (field != m_cityTextField)
+    if (field != cityTextField())
         return true;
     // The region is picked, never typed.
     TextField::endEditing(view());
     removeTapGesture(this);
-    QPointer<SPWCreateGardenViewController> self(this);
-    SPWCityManager::sharedInstance()->selectCity(
-        [self](const SPWCityManager::OptionalRegion& city,
-               const SPWCityManager::OptionalRegion& county, const QString& text) {
-            if (self)
-                self->regionPicked(city, county, text);
-        },
-        view());
+    pickRegion();
     return false;
-}
-
-void SPWCreateGardenViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
 }
 
 bool SPWCreateGardenViewController::shouldReturn(TextField* field) {
@@ -239,12 +184,8 @@ bool SPWCreateGardenViewController::shouldReturn(TextField* field) {
     return false;
 }
 
-void SPWCreateGardenViewController::regionPicked(const SPWCityManager::OptionalRegion& city,
-                                                 const SPWCityManager::OptionalRegion& county,
-                                                 const QString& text) {
-    m_selectedCity = city;
-    m_selectedCounty = county;
-    m_cityTextField->setText(text.split(QLatin1Char(' ')).join(QStringLiteral(" - ")));
+QString SPWCreateGardenViewController::shownRegion(const QString& picked) const {
+    return picked.split(QLatin1Char(' ')).join(QStringLiteral(" - "));
 }
 
 void SPWCreateGardenViewController::publicPhoneButtonAction() {
@@ -259,7 +200,7 @@ void SPWCreateGardenViewController::finishAction() {
         problem = QStringLiteral("请输入幼儿园名称");
     else if (isBlank(m_gardenPhoneTextField))
         problem = QStringLiteral("请输入幼儿园电话");
-    else if (isBlank(m_cityTextField))
+    else if (isBlank(cityTextField()))
         problem = QStringLiteral("请选择幼儿园所在地区");
     else if (isBlank(m_leaderNameTextField))
         problem = QStringLiteral("请输入园长姓名");
@@ -282,32 +223,24 @@ void SPWCreateGardenViewController::createGarden() {
     handler->setDirectorName(m_leaderNameTextField->text());
     handler->setDirectorPhone(m_leaderPhoneTextField->text());
     const SPWCityManager::RegionIds region =
-        SPWCityManager::regionIds(m_selectedCity, m_selectedCounty);
+        SPWCityManager::regionIds(selectedCity(), selectedCounty());
     handler->setProvinceId(region.provinceId);
     handler->setCityID(region.cityId);
     handler->setAreaId(region.areaId);
     handler->setupCreateSchool();
-    spw_showProgress(this);
-    QPointer<SPWCreateGardenViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        // The school exists: the user is brought up to date even when the screen has gone.
-        if (!error)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        if (weakSelf->isSetUpStep()) {
-            // The director goes on to open the school's classes.
-            weakSelf->performSegue(QStringLiteral("SPWEditClassSegue"));
-        } else if (NavigationController* navigation = weakSelf->navigationController()) {
-            navigation->popViewController(true);
-        }
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {// The school exists: the user is brought up to date even when the screen has gone.
+              .modelWork =
+                  [](const QVariant&) { SPWSession::sharedInstance()->updateUserInfoFromServer(); },
+              .success =
+                  [this](const QVariant&) {
+                      if (isSetUpStep()) {
+                          // The director goes on to open the school's classes.
+                          performSegue(QStringLiteral("SPWEditClassSegue"));
+                      } else if (NavigationController* navigation = navigationController()) {
+                          navigation->popViewController(true);
+                      }
+                  }});
 }
 
 void SPWCreateGardenViewController::prepareForSegue(const StoryboardSegue& segue, const QVariant&) {
@@ -318,19 +251,9 @@ void SPWCreateGardenViewController::prepareForSegue(const StoryboardSegue& segue
 }
 
 void SPWCreateGardenViewController::skipAction() {
-    if (AppDelegateCalls* app = AppDelegateCalls::shared())
-        app->enterMainViewController();
+    SPWOnboardingChain::enterHome();
 }
 
 void SPWCreateGardenViewController::ChangeIdeentify() {
-    SPWLogConsole(QStringLiteral("切换身份"));
-    auto* choice = qobject_cast<SPWSelectIdentityViewController*>(Storyboard::instantiate(
-        QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")));
-    if (!choice)
-        return;
-    choice->setPropChangeIdentify(true);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(choice, true);
-    else
-        delete choice;
+    SPWOnboardingChain::changeIdentify(this);
 }

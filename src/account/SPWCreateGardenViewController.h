@@ -1,26 +1,19 @@
 #pragma once
 
-#include "models/SPWCityManager.h"
+#include "account/SPWSchoolFormViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableViewController.h"
-#include "platform/ui/TextFieldDelegate.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWTextField.h"
 
-#include <QHash>
-#include <QList>
 #include <QPointer>
-
-class TableViewCell;
-class TextField;
 
 // School creation: name, telephone and region of the school, the director's name and phone,
 // and whether that phone is public. In the director's onboarding (the login navigation is the
 // root, or the opener switched identity: propChangeIdentify) a created school leads on to class
 // management, and the screen offers skipping to the home and switching the identity; opened
 // from the director's centre it returns there.
-class SPWCreateGardenViewController : public TableViewController, public TextFieldDelegate {
+class SPWCreateGardenViewController : public SPWSchoolFormViewController {
     Q_OBJECT
 public:
     explicit SPWCreateGardenViewController(QObject* parent = nullptr);
@@ -32,7 +25,6 @@ public:
 
     SPWTextField* gardenNameTextField() const { return m_gardenNameTextField; }
     SPWTextField* gardenPhoneTextField() const { return m_gardenPhoneTextField; }
-    SPWTextField* cityTextField() const { return m_cityTextField; }
     SPWTextField* leaderNameTextField() const { return m_leaderNameTextField; }
     SPWTextField* leaderPhoneTextField() const { return m_leaderPhoneTextField; }
     Button* publicPhoneButton() const { return m_publicPhoneButton; }
@@ -42,8 +34,6 @@ public:
     Button* changeIdentifyButton() const { return m_changeIdentifyButton; }
     Label* hintLabel() const { return m_hintLabel; }
     bool publicPhone() const { return m_publicPhone; }
-    SPWCityManager::OptionalRegion selectedCity() const { return m_selectedCity; }
-    SPWCityManager::OptionalRegion selectedCounty() const { return m_selectedCounty; }
 
     void finishAction();
     void publicPhoneButtonAction();
@@ -54,35 +44,26 @@ public:
 
     // TextFieldDelegate
     bool shouldBeginEditing(TextField* field) override;
-    void didBeginEditing(TextField* field) override;
     bool shouldReturn(TextField* field) override;
 
-    // The table: three fixed rows, one a section.
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    // The table: three fixed cards, the first two under their titles.
     qreal heightForHeader(TableView* tableView, int section) override;
-    QWidget* viewForHeader(TableView* tableView, int section) override;
 
 protected:
     void viewDidLoad() override;
+    QString shownRegion(const QString& picked) const override;
+    QWidget* makeHeader(TableView* tableView, int section) override;
 
 private:
     // In the onboarding chain, or after an identity switch.
     bool isSetUpStep() const;
-    void regionPicked(const SPWCityManager::OptionalRegion& city,
-                      const SPWCityManager::OptionalRegion& county, const QString& text);
     void createGarden();
     void buildCells();
 
     bool m_propChangeIdentify = false;
     bool m_publicPhone = true;
-    SPWCityManager::OptionalRegion m_selectedCity;
-    SPWCityManager::OptionalRegion m_selectedCounty;
     QPointer<SPWTextField> m_gardenNameTextField;
     QPointer<SPWTextField> m_gardenPhoneTextField;
-    QPointer<SPWTextField> m_cityTextField;
     QPointer<SPWTextField> m_leaderNameTextField;
     QPointer<SPWTextField> m_leaderPhoneTextField;
     QPointer<Button> m_publicPhoneButton;
@@ -91,7 +72,4 @@ private:
     QPointer<QWidget> m_changeIdentifyView;
     QPointer<Button> m_changeIdentifyButton;
     QPointer<Label> m_hintLabel;
-    QList<QPointer<TableViewCell>> m_cells;
-    QList<int> m_cellHeights;
-    QHash<int, QPointer<QWidget>> m_headers;
 };

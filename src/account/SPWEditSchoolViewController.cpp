@@ -4,20 +4,17 @@
 #include "models/handlers/SPWCreateSchoolHandler.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "widgets/SPWFormCardCell.h"
 #include "widgets/SPWKeyboardCover.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
 
-#include <QLabel>
-
 namespace {
-constexpr int SectionCount = 4;
 constexpr int GapHeight = 15;
 
 // What the form shows of a school text that may be missing.
@@ -65,7 +62,7 @@ std::optional<QString> orCleared(const std::optional<QString>& id) {
 } // namespace
 
 SPWEditSchoolViewController::SPWEditSchoolViewController(QObject* parent)
-    : TableViewController(parent) {
+    : SPWSchoolFormViewController(parent) {
     setTitle(QStringLiteral("我的幼儿园"));
     QPointer<SPWEditSchoolViewController> self(this);
     navigationItem()->setRightBarButtonItem(
@@ -93,58 +90,46 @@ void SPWEditSchoolViewController::viewDidLoad() {
 }
 
 void SPWEditSchoolViewController::buildCells() {
-    QWidget* content = tableView()->contentView();
-    auto field = [this](SPWFormCardCell* cell, const QString& icon, const QString& placeholder,
-                        const QString& name, int reserve = 0) {
-        SPWTextField* made = cell->builder().addField<SPWTextField>(icon, placeholder, reserve);
-        made->setObjectName(name);
-        made->setDelegate(this);
-        return made;
-    };
-
-    auto* school = new SPWFormCardCell(4, content);
+    SPWFormCardCell* school = newCard(4);
     m_schoolNameTextField =
-        field(school, QStringLiteral("garden-name"), QStringLiteral("幼儿园名称"),
-              QStringLiteral("schoolNameTextField"));
-    m_cityTextField = field(school, QStringLiteral("garden-region"), QStringLiteral("所在地区"),
-                            QStringLiteral("cityTextField"), 18);
-    auto* arrow = school->builder().addAccessory<QLabel>(10);
-    arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(10, 16)));
-    arrow->setAlignment(Qt::AlignCenter);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_addressTextField = field(school, QStringLiteral("garden-address"), QStringLiteral("详细地址"),
-                               QStringLiteral("addressTextField"));
-    m_phoneTextField = field(school, QStringLiteral("login-phone"), QStringLiteral("固定电话"),
-                             QStringLiteral("phoneTextField"));
+        addField(school, QStringLiteral("garden-name"), QStringLiteral("幼儿园名称"),
+                 QStringLiteral("schoolNameTextField"));
+    addRegionField(school, QStringLiteral("所在地区"));
+    m_addressTextField = addField(school, QStringLiteral("garden-address"),
+                                  QStringLiteral("详细地址"), QStringLiteral("addressTextField"));
+    m_phoneTextField =
+        addPhoneField(school, QStringLiteral("固定电话"), QStringLiteral("phoneTextField"));
+    addCard(school);
 
-    auto* finance = new SPWFormCardCell(2, content);
-    m_financialNameTextField =
-        field(finance, QStringLiteral("contact-finance"), QStringLiteral("财务负责人"),
-              QStringLiteral("financialNameTextField"));
-    m_financialPhoneTextField =
-        field(finance, QStringLiteral("login-phone"), QStringLiteral("财务电话"),
-              QStringLiteral("financialPhoneTextField"));
-    auto* doctor = new SPWFormCardCell(2, content);
-    m_doctorNameTextField =
-        field(doctor, QStringLiteral("contact-doctor"), QStringLiteral("保健医生"),
-              QStringLiteral("doctorNameTextField"));
-    m_doctorPhoneTextField =
-        field(doctor, QStringLiteral("login-phone"), QStringLiteral("医生电话"),
-              QStringLiteral("doctorPhoneTextField"));
-    auto* bus = new SPWFormCardCell(2, content);
-    m_schoolBusNameTextField =
-        field(bus, QStringLiteral("contact-bus"), QStringLiteral("校车负责人"),
-              QStringLiteral("schoolBusNameTextField"));
-    m_schoolBusPhoneTextField =
-        field(bus, QStringLiteral("login-phone"), QStringLiteral("校车负责人电话"),
-              QStringLiteral("schoolBusPhoneTextField"));
-    for (SPWTextField* phone : {m_phoneTextField.data(), m_financialPhoneTextField.data(),
-                                m_doctorPhoneTextField.data(), m_schoolBusPhoneTextField.data()})
-        phone->setKeyboardType(TextField::KeyboardType::PhonePad);
-
-    m_cells = {school, finance, doctor, bus};
-    for (const QPointer<TableViewCell>& cell : std::as_const(m_cells))
-        m_cellHeights.append(static_cast<SPWFormCardCell*>(cell.data())->height());
+    // The contacts: a card each, a name and a phone.
+    struct Contact {
+        QString icon;
+        QString namePlaceholder;
+        QString nameField;
+        QString phonePlaceholder;
+        QString phoneField;
+        QPointer<SPWTextField>* name;
+        QPointer<SPWTextField>* phone;
+    };
+    const Contact contacts[] = {
+        {QStringLiteral("contact-finance"), QStringLiteral("财务负责人"),
+         QStringLiteral("financialNameTextField"), QStringLiteral("财务电话"),
+         QStringLiteral("financialPhoneTextField"), &m_financialNameTextField,
+         &m_financialPhoneTextField},
+        {QStringLiteral("contact-doctor"), QStringLiteral("保健医生"),
+         QStringLiteral("doctorNameTextField"), QStringLiteral("医生电话"),
+         QStringLiteral("doctorPhoneTextField"), &m_doctorNameTextField, &m_doctorPhoneTextField},
+        {QStringLiteral("contact-bus"), QStringLiteral("校车负责人"),
+         QStringLiteral("schoolBusNameTextField"), QStringLiteral("校车负责人电话"),
+         QStringLiteral("schoolBusPhoneTextField"), &m_schoolBusNameTextField,
+         &m_schoolBusPhoneTextField},
+    };
+    for (const Contact& contact : contacts) {
+        SPWFormCardCell* card = newCard(2);
+        *contact.name = addField(card, contact.icon, contact.namePlaceholder, contact.nameField);
+        *contact.phone = addPhoneField(card, contact.phonePlaceholder, contact.phoneField);
+        addCard(card);
+    }
 }
 
 void SPWEditSchoolViewController::configView() {
@@ -160,42 +145,23 @@ void SPWEditSchoolViewController::configView() {
     m_doctorPhoneTextField->setText(shown(school.doctorPhone()));
     m_schoolBusNameTextField->setText(shown(school.schoolBusManagerName()));
     m_schoolBusPhoneTextField->setText(shown(school.schoolBusManagerPhone()));
-    m_cityTextField->setText(SPWCityManager::sharedInstance()->addressNameWithProvinceId(
+    cityTextField()->setText(SPWCityManager::sharedInstance()->addressNameWithProvinceId(
         school.provinceId(), school.cityId(), school.areaId()));
-}
-
-int SPWEditSchoolViewController::numberOfSections(TableView*) {
-    return SectionCount;
-}
-
-int SPWEditSchoolViewController::numberOfRows(TableView*, int) {
-    return 1;
-}
-
-TableViewCell* SPWEditSchoolViewController::cellForRow(TableView*, const IndexPath& indexPath) {
-    return m_cells.value(indexPath.section);
-}
-
-qreal SPWEditSchoolViewController::heightForRow(TableView*, const IndexPath& indexPath) {
-    return m_cellHeights.value(indexPath.section);
 }
 
 qreal SPWEditSchoolViewController::heightForHeader(TableView*, int section) {
     return section <= 1 ? GapHeight : 0;
 }
 
-QWidget* SPWEditSchoolViewController::viewForHeader(TableView* tableView, int section) {
+QWidget* SPWEditSchoolViewController::makeHeader(TableView* tableView, int section) {
     if (section > 1)
         return nullptr;
-    if (QWidget* made = m_headers.value(section))
-        return made;
     auto* gap = new QWidget;
     gap->resize(tableView->width(), GapHeight);
     gap->setAutoFillBackground(true);
     QPalette palette = gap->palette();
     palette.setColor(QPalette::Window, QColor(247, 248, 247));
     gap->setPalette(palette);
-    m_headers.insert(section, gap);
     return gap;
 }
 
@@ -207,35 +173,16 @@ void SPWEditSchoolViewController::HiddenKeyBoard() {
 }
 
 bool SPWEditSchoolViewController::shouldBeginEditing(TextField* field) {
-    if (field != m_cityTextField)
+    if (field != cityTextField())
         return true;
     // The region is picked, never typed; the field being edited keeps its keyboard.
-    QPointer<SPWEditSchoolViewController> self(this);
-    SPWCityManager::sharedInstance()->selectCity(
-        [self](const SPWCityManager::OptionalRegion& city,
-               const SPWCityManager::OptionalRegion& county, const QString& text) {
-            if (self)
-                self->regionPicked(city, county, text);
-        },
-        view());
+    pickRegion();
     return false;
-}
-
-void SPWEditSchoolViewController::didBeginEditing(TextField*) {
-    addTapGesture(this);
 }
 
 bool SPWEditSchoolViewController::shouldReturn(TextField* field) {
     field->resign();
     return false;
-}
-
-void SPWEditSchoolViewController::regionPicked(const SPWCityManager::OptionalRegion& city,
-                                               const SPWCityManager::OptionalRegion& county,
-                                               const QString& text) {
-    m_selectedCity = city;
-    m_selectedCounty = county;
-    m_cityTextField->setText(text);
 }
 
 void SPWEditSchoolViewController::saveAction() {
@@ -267,9 +214,9 @@ void SPWEditSchoolViewController::updateSchoolInfo() {
     edit.doctorPhone = m_doctorPhoneTextField->text();
     edit.busName = m_schoolBusNameTextField->text();
     edit.busPhone = m_schoolBusPhoneTextField->text();
-    if (m_selectedCity) {
+    if (selectedCity()) {
         const SPWCityManager::RegionIds region =
-            SPWCityManager::regionIds(m_selectedCity, m_selectedCounty);
+            SPWCityManager::regionIds(selectedCity(), selectedCounty());
         edit.region = SPWCityManager::RegionIds{region.provinceId, orCleared(region.cityId),
                                                 orCleared(region.areaId)};
     }
@@ -292,24 +239,16 @@ void SPWEditSchoolViewController::updateSchoolInfo() {
         handler->setAreaId(edit.region->areaId);
     }
     handler->setupCreateSchool();
-    spw_showProgress(this);
-
-    QPointer<SPWEditSchoolViewController> weakSelf(this);
-    const std::shared_ptr<SPWSchoolInfo> shared = m_schoolInfo;
-    handler->setCompletionHandler(
-        [weakSelf, shared, edit](const QVariant&, const OptionalError& error) {
-            // The server has the new details: the shared record follows, screen or not.
-            if (!error && shared)
-                edit.applyTo(*shared);
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            if (NavigationController* navigation = weakSelf->navigationController())
-                navigation->popViewController(true);
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {// The server has the new details: the shared record follows, screen or not.
+              .modelWork =
+                  [shared = m_schoolInfo, edit](const QVariant&) {
+                      if (shared)
+                          edit.applyTo(*shared);
+                  },
+              .success =
+                  [this](const QVariant&) {
+                      if (NavigationController* navigation = navigationController())
+                          navigation->popViewController(true);
+                  }});
 }

@@ -9,17 +9,12 @@
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWHeadButton.h"
 
-#include <QPainter>
-
 namespace {
-constexpr qreal AvatarSide = 44;
-constexpr qreal TextLeft = 15 + AvatarSide + 12;
 constexpr qreal MarkSide = 30;
 } // namespace
 
 SPWBirthdayListCell::SPWBirthdayListCell(QWidget* parent)
-    : TableViewCell(Style::Default, QStringLiteral("SPWBirthdayListCell"), parent) {
-    ViewGeometry::setBackgroundColor(this, Qt::white);
+    : SPWListRowCell(QStringLiteral("SPWBirthdayListCell"), Divider::UnderText, parent) {
     m_headIcon = SPWHeadButton::stillAvatar(this);
     m_headIcon->setObjectName(QStringLiteral("headIcon"));
     m_nameLabel = new Label(this);
@@ -56,22 +51,10 @@ void SPWBirthdayListCell::prepareForReuse() {
     m_knowButton->hide();
 }
 
-void SPWBirthdayListCell::resizeEvent(QResizeEvent* event) {
-    TableViewCell::resizeEvent(event);
-    layoutSubviews();
-}
-
-void SPWBirthdayListCell::paintEvent(QPaintEvent* event) {
-    TableViewCell::paintEvent(event);
-    QPainter painter(this);
-    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5),
-                     QColor(232, 234, 236));
-}
-
 void SPWBirthdayListCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
+    ViewGeometry::setFrame(m_headIcon, leadFrame());
     const qreal textWidth = qMax<qreal>(0, w - TextLeft - 15 - MarkSide - 10);
     ViewGeometry::setFrame(m_nameLabel, QRectF(TextLeft, h / 2 - 23, textWidth, 22));
     ViewGeometry::setFrame(m_timeLabel, QRectF(TextLeft, h / 2 + 3, textWidth, 18));

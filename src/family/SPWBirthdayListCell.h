@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
+#include "widgets/SPWListRowCell.h"
 
 #include <QJsonObject>
 
@@ -10,7 +10,7 @@ class SPWHeadButton;
 
 // A child of the class with a birthday soon: avatar, name, the birthday as "MM.dd", and the
 // birthday mark.
-class SPWBirthdayListCell : public TableViewCell {
+class SPWBirthdayListCell : public SPWListRowCell {
     Q_OBJECT
 public:
     static constexpr qreal RowHeight = 64;
@@ -28,12 +28,8 @@ public:
 
     void prepareForReuse() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 
     SPWHeadButton* m_headIcon = nullptr;
     Label* m_nameLabel = nullptr;

@@ -2,14 +2,13 @@
 
 #include "common/SPWTools.h"
 #include "family/SPWBirthdayListCell.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "widgets/SPWFormPage.h"
-#include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <algorithm>
 
@@ -51,20 +50,10 @@ void SPWBirthedayViewController::viewDidLoad() {
 void SPWBirthedayViewController::getClassChildren() {
     auto handler = std::make_shared<SPWClassChildrenHandler>();
     handler->setupGetChildrenOfUserClass();
-    spw_showProgress(this);
-    QPointer<SPWBirthedayViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        weakSelf->handleData(resultAs<QJsonArray>(result, error).value_or(QJsonArray()));
-        weakSelf->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this](const QVariant& result) {
+                 handleData(resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray()));
+                 tableView()->reloadData();
+             }});
 }
 
 void SPWBirthedayViewController::handleData(const QJsonArray& children) {

@@ -11,9 +11,6 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal AvatarSide = 44;
-constexpr qreal TextLeft = 15 + AvatarSide + 12;
-
 QWidget* line(QWidget* parent, const char* name) {
     auto* view = new QWidget(parent);
     view->setObjectName(QLatin1String(name));
@@ -23,8 +20,7 @@ QWidget* line(QWidget* parent, const char* name) {
 } // namespace
 
 SPWRelationListCell::SPWRelationListCell(QWidget* parent)
-    : TableViewCell(Style::Default, QStringLiteral("SPWRelationListCell"), parent) {
-    ViewGeometry::setBackgroundColor(this, Qt::white);
+    : SPWListRowCell(QStringLiteral("SPWRelationListCell"), Divider::None, parent) {
     m_headIcon = SPWHeadButton::stillAvatar(this);
     m_headIcon->setObjectName(QStringLiteral("headIcon"));
     m_namelLabel = new Label(this);
@@ -62,15 +58,10 @@ void SPWRelationListCell::prepareForReuse() {
     m_buttonAction = nullptr;
 }
 
-void SPWRelationListCell::resizeEvent(QResizeEvent* event) {
-    TableViewCell::resizeEvent(event);
-    layoutSubviews();
-}
-
 void SPWRelationListCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
+    ViewGeometry::setFrame(m_headIcon, leadFrame());
     ViewGeometry::setFrame(m_namelLabel,
                            QRectF(TextLeft, (h - 22) / 2, qMax<qreal>(0, w - TextLeft - 90), 22));
     ViewGeometry::setFrame(m_auditButton, QRectF(w - 15 - 60, (h - 28) / 2, 60, 28));
@@ -80,7 +71,7 @@ void SPWRelationListCell::layoutSubviews() {
 }
 
 void SPWRelationListCell::paintEvent(QPaintEvent* event) {
-    TableViewCell::paintEvent(event);
+    SPWListRowCell::paintEvent(event);
     if (m_auditButton->isHidden())
         return;
     // The audit button's 1-point outline in the main colour, corners of 2.

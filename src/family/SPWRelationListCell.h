@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
+#include "widgets/SPWListRowCell.h"
 
 #include <QJsonObject>
 #include <functional>
@@ -11,7 +11,7 @@ class SPWHeadButton;
 
 // One family member in the family list: avatar, relation title, the lines between rows and the
 // first parent's "审核" button for a relative who waits for approval.
-class SPWRelationListCell : public TableViewCell {
+class SPWRelationListCell : public SPWListRowCell {
     Q_OBJECT
 public:
     static constexpr qreal RowHeight = 64;
@@ -36,11 +36,10 @@ public:
     void prepareForReuse() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 
     SPWHeadButton* m_headIcon = nullptr;
     Label* m_namelLabel = nullptr;

@@ -19,6 +19,7 @@
 #include "records/SPWSnapRecordCell.h"
 #include "records/SPWWaterRecordCell.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 namespace {
 constexpr qint64 RemovedFromClass = 1019;
@@ -85,22 +86,12 @@ void SPWAddLiveRecordViewController::viewDidLoad() {
 void SPWAddLiveRecordViewController::loadClass() {
     auto handler = std::make_shared<SPWClassChildrenHandler>();
     handler->setupGetChildrenOfUserClass();
-    spw_showProgress(this);
-    QPointer<SPWAddLiveRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        weakSelf->m_values.setChildren(resultAs<QJsonArray>(result, error).value_or(QJsonArray()),
-                                       weakSelf->m_editable);
-        weakSelf->loadDayValues();
-        weakSelf->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this](const QVariant& result) {
+                 m_values.setChildren(
+                     resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray()), m_editable);
+                 loadDayValues();
+                 tableView()->reloadData();
+             }});
 }
 
 void SPWAddLiveRecordViewController::loadDayValues() {
@@ -108,16 +99,19 @@ void SPWAddLiveRecordViewController::loadDayValues() {
     auto handler = std::make_shared<SPWGetClassLiveRecordHandler>();
     handler->setupGetClsssRecord(user ? SPWUtilities::usableId(user->classID()) : std::nullopt,
                                  m_date, QString::number(kind()));
-    QPointer<SPWAddLiveRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        // Without the day's values the rows simply show none.
-        const auto records = resultAs<QList<std::shared_ptr<SPWLiveRecord>>>(result, error);
-        if (!weakSelf || !records)
-            return;
-        weakSelf->m_values.applyRecords(*records);
-        weakSelf->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant& result) {
+                      const auto records =
+                          resultAs<QList<std::shared_ptr<SPWLiveRecord>>>(result, std::nullopt);
+                      if (!records)
+                          return;
+                      m_values.applyRecords(*records);
+                      tableView()->reloadData();
+                  },
+              // Without the day's values the rows simply show none.
+              .failure = [](const Error&) {},
+              .showsProgress = false});
 }
 
 int SPWAddLiveRecordViewController::numberOfRows(TableView*, int) {
@@ -174,27 +168,23 @@ void SPWAddLiveRecordViewController::finishAction() {
     auto handler = std::make_shared<SPWPostLiveRecordHandler>();
     handler->setupWithUid(SPWSession::sharedInstance()->uid(),
                           m_liveRecord ? m_liveRecord->type() : std::nullopt, entries);
-    spw_showProgress(this);
-    QPointer<SPWAddLiveRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        NavigationController* navigation = weakSelf->navigationController();
-        if (!error) {
-            if (navigation)
-                navigation->popViewController(true);
-            return;
-        }
-        if (error->code() == RemovedFromClass) {
-            // No longer in the class: refresh who the teacher is and leave the class's pages.
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-            if (navigation)
-                navigation->popToRootViewController(true);
-            spw_showToastMessage(error->localizedDescription());
-            return;
-        }
-        spw_showToastMessage(error->localizedDescription(), weakSelf);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant&) {
+                      if (NavigationController* navigation = navigationController())
+                          navigation->popViewController(true);
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      if (error.code() == RemovedFromClass) {
+                          // No longer in the class: refresh who the teacher is and leave the
+                          // class's pages.
+                          SPWSession::sharedInstance()->updateUserInfoFromServer();
+                          if (NavigationController* navigation = navigationController())
+                              navigation->popToRootViewController(true);
+                          spw_showToastMessage(error.localizedDescription());
+                          return;
+                      }
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  }});
 }

@@ -8,11 +8,8 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 
-#include <QPainter>
-
 namespace {
-constexpr qreal TypeSide = 44;
-constexpr qreal TextLeft = 15 + TypeSide + 12;
+constexpr qreal TypeSide = SPWListRowCell::LeadSide;
 constexpr qreal ValueSide = 30;
 constexpr qreal FinishSide = 26;
 constexpr qreal RightMargin = 15;
@@ -24,8 +21,7 @@ Image named(const QString& name, const QSizeF& size) {
 } // namespace
 
 SPWLiveRecordListCell::SPWLiveRecordListCell(QWidget* parent)
-    : TableViewCell(Style::Default, QStringLiteral("SPWLiveRecordListCell"), parent) {
-    ViewGeometry::setBackgroundColor(this, Qt::white);
+    : SPWListRowCell(QStringLiteral("SPWLiveRecordListCell"), Divider::UnderText, parent) {
     m_typeImage = new ImageView(this);
     m_typeImage->setObjectName(QStringLiteral("typeImage"));
     m_nameLabel = new Label(this);
@@ -104,22 +100,10 @@ void SPWLiveRecordListCell::prepareForReuse() {
     m_finishImage->hide();
 }
 
-void SPWLiveRecordListCell::resizeEvent(QResizeEvent* event) {
-    TableViewCell::resizeEvent(event);
-    layoutSubviews();
-}
-
-void SPWLiveRecordListCell::paintEvent(QPaintEvent* event) {
-    TableViewCell::paintEvent(event);
-    QPainter painter(this);
-    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5),
-                     QColor(232, 234, 236));
-}
-
 void SPWLiveRecordListCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_typeImage, QRectF(15, (h - TypeSide) / 2, TypeSide, TypeSide));
+    ViewGeometry::setFrame(m_typeImage, leadFrame());
 
     // Right side: the text at the edge, the value's icon just before it.
     const QString count = m_countLabel->text();

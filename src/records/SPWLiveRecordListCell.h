@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
+#include "widgets/SPWListRowCell.h"
 
 #include <QJsonObject>
 #include <memory>
@@ -13,7 +13,7 @@ class SPWLiveRecord;
 // One life-record kind of a day in the overviews: the kind's icon and name, the recipe of a
 // meal below its name, and on the right either the child's value (its icon and text), or the
 // class's "recorded/children" count, or the finish mark once the whole class is recorded.
-class SPWLiveRecordListCell : public TableViewCell {
+class SPWLiveRecordListCell : public SPWListRowCell {
     Q_OBJECT
 public:
     static constexpr qreal RowHeight = 72;
@@ -42,12 +42,8 @@ public:
 
     void prepareForReuse() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 
     ImageView* m_typeImage = nullptr;
     Label* m_nameLabel = nullptr;

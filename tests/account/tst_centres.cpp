@@ -590,6 +590,9 @@ private Q_SLOTS:
         center->setViewModel(model);
         show(center);
         QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 1));
+        // The progress comes up on a later turn of the event loop: the school's answer is what
+        // says the centre has loaded.
+        QTRY_VERIFY(model->schoolName());
         QTRY_VERIFY(!ScreenCheck::progressShowing());
         QCOMPARE(model->countOfClass(), classes);
         checkTap(center, row, outcome);
