@@ -105,6 +105,12 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
         return;
     }
 
+    // A day already asked for (the first fetch of today, say, while the menu opens on today) is
+    // not asked again: its reply serves the listener waiting now.
+    if (m_asking.contains(key))
+        return;
+    m_asking.insert(key);
+
     auto handler = std::make_shared<SPWCookBookHandler>();
     handler->setupGetCookbook(schoolID, date);
     QPointer<SPWCookBook> weakSelf(this);
@@ -113,6 +119,7 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
             // The refused-argument path ends here too, and must leave the cache alone.
             if (!weakSelf)
                 return;
+            weakSelf->m_asking.remove(key);
             if (error) {
                 if (key == weakSelf->m_latestKey)
                     Q_EMIT weakSelf->lookupFailed();

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -55,4 +56,5 @@ private:
     QHash<QString, QJsonObject> m_cookBook;
     Callback m_callback;
     QString m_latestKey; // the school and day the listener is waiting for
+    QSet<QString> m_asking; // the school days whose menu has been asked for and not yet come
 };

@@ -101,9 +101,13 @@ void logInParent(const QString& nowChildId) {
     SPWSession::sharedInstance()->updateUserInfo(user);
 }
 
-bool queueDrained() {
+int requestsInFlight() {
     OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-    return queue.executingCount() + queue.waitingCount() == 0;
+    return queue.executingCount() + queue.waitingCount();
+}
+
+bool queueDrained() {
+    return requestsInFlight() == 0;
 }
 
 // The rows as letters: H header, N notice, L life-record head, M meal, A actions, G growth head,
@@ -438,6 +442,10 @@ private Q_SLOTS:
         showHome();
         QVERIFY(server().waitForHits("GET", held, 1));
         QTRY_COMPARE(server().heldCount(), 1);
+        // What the home asked beside its chain (the user, the notices) has come back first.
+        QTRY_COMPARE(requestsInFlight(), 1);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(requestsInFlight(), 1);
         const int asked = int(server().requests().size());
         Application::shared()->setRootViewController(nullptr);
         QTRY_VERIFY(!m_home);

@@ -302,6 +302,31 @@ private Q_SLOTS:
         QCOMPARE(book->cookBook().size(), 2);
     }
 
+    // The menu opening on today while the first fetch of today is under way: one request, and
+    // its reply answers the menu.
+    void dayAskedWhileItsFetchIsUnderWayIsAskedOnce() {
+        logIn("12", "9");
+        const QJsonObject today{{"breakFast", "牛奶"}};
+        FixtureReply held = FixtureServer::envelope(0, today);
+        held.hold = true;
+        server->setReply("GET", CookRoute, held);
+        SPWCookBook* book = SPWCookBook::sharedInstance();
+        QVERIFY(server->waitForHits("GET", CookRoute, 1));
+        QList<std::optional<QJsonObject>> entries;
+        book->getSchoolCookBook(day(14), [&](const auto& entry) { entries.append(entry); });
+        QTRY_COMPARE(server->heldCount(), 1);
+        server->releaseAll();
+        QTRY_COMPARE(entries.size(), 1);
+        QCOMPARE(entries.first(), std::optional<QJsonObject>(today));
+        QTRY_VERIFY(queueDrained());
+        QCOMPARE(server->hits("GET", CookRoute), 1);
+        // Once it has come, a later miss of the same day is a hit, and another day is asked.
+        book->getSchoolCookBook(day(14), [&](const auto& entry) { entries.append(entry); });
+        QCOMPARE(entries.size(), 2);
+        book->getSchoolCookBook(day(15), nullptr);
+        QVERIFY(server->waitForHits("GET", CookRoute, 2));
+    }
+
     void recipes_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("dayOfMonth");
