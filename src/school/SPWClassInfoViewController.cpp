@@ -11,7 +11,6 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWDirectorReviewListViewController.h"
@@ -108,25 +107,8 @@ QString figureText(const QVariantMap& desc, const QString& key) {
 } // namespace
 
 SPWClassInfoViewController::SPWClassInfoViewController(QObject* parent)
-    : ViewController(parent) {
+    : SPWClassGridViewController(CellIdentifier, parent) {
     setTitle(QStringLiteral("班级主页"));
-}
-
-CollectionView* SPWClassInfoViewController::collectionView() const {
-    return m_collectionView;
-}
-
-QWidget* SPWClassInfoViewController::createView() {
-    auto* view = new QWidget;
-    setUpPage(view, Qt::white);
-    m_collectionView = SPWClassGrid::make(view, CellIdentifier, this, this);
-    ViewGeometry::setBackgroundColor(m_collectionView, Qt::white);
-    layoutPage();
-    return view;
-}
-
-void SPWClassInfoViewController::viewDidLayoutSubviews() {
-    layoutPage();
 }
 
 void SPWClassInfoViewController::layoutPage() {
@@ -149,6 +131,7 @@ void SPWClassInfoViewController::layoutPage() {
 }
 
 void SPWClassInfoViewController::viewDidLoad() {
+    ViewGeometry::setBackgroundColor(m_collectionView, Qt::white);
     auto* schedule = new Button;
     schedule->setObjectName(QStringLiteral("classScheduleButton"));
     schedule->setTitle(QStringLiteral("今日课程"));
@@ -330,10 +313,6 @@ CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* coll
     return cell;
 }
 
-QWidget* SPWClassInfoViewController::viewForHeader(CollectionView* collectionView, int) {
-    return SPWClassGrid::headerView(collectionView, CellIdentifier, m_header);
-}
-
 void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
                                                const IndexPath& indexPath) {
     collectionView->deselectItem(indexPath);
@@ -344,13 +323,6 @@ void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
         return;
     detail->setChildId(m_viewModel->childIdAtIndex(indexPath.row));
     push(detail);
-}
-
-void SPWClassInfoViewController::push(ViewController* screen) {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
 }
 
 void SPWClassInfoViewController::showTeacherView(int index) {

@@ -16,7 +16,6 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Storyboard.h"
@@ -87,36 +86,20 @@ qreal textWidth(const QString& text, const QFont& font) {
 } // namespace
 
 SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
-    : ViewController(parent) {
+    : SPWClassGridViewController(CellIdentifier, parent) {
     setTitle(QStringLiteral("班级主页"));
 }
 
 SPWTeacherHomeViewController::~SPWTeacherHomeViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
-    // A header taken off the screen belongs to nobody else.
-    if (m_header && !m_header->parent())
-        delete m_header;
-}
-
-QWidget* SPWTeacherHomeViewController::createView() {
-    auto* view = new QWidget;
-    setUpPage(view, Qt::white);
-
-    // The phone's grid was 15 points narrower than the screen and let its header run on to the
-    // screen's edge; a widget clips, so ours spans the page and keeps the tiles centred in it.
-    m_collectionView = SPWClassGrid::make(view, CellIdentifier, this, this);
-    layoutPage();
-    return view;
-}
-
-void SPWTeacherHomeViewController::viewDidLayoutSubviews() {
-    layoutPage();
 }
 
 void SPWTeacherHomeViewController::layoutPage() {
     QWidget* page = m_collectionView ? m_collectionView->parentWidget() : nullptr;
     if (!page)
         return;
+    // The phone's grid was 15 points narrower than the screen and let its header run on to the
+    // screen's edge; a widget clips, so ours spans the page and keeps the tiles centred in it.
     const qreal width = page->width();
     // Four tiles a row, centred, with the grid's own margins below the header.
     CollectionViewFlowLayout layout;
@@ -242,21 +225,13 @@ void SPWTeacherHomeViewController::openMessageList() {
     if (!list)
         return;
     list->setPropClassIsGraduation(m_viewModel->IsGraduation());
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        delete list;
+    push(list);
 }
 
 void SPWTeacherHomeViewController::pushStoryboardScreen(const QString& storyboard,
                                                         const QString& identifier) {
-    ViewController* screen = Storyboard::instantiate(storyboard, identifier);
-    if (!screen)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
+    if (ViewController* screen = Storyboard::instantiate(storyboard, identifier))
+        push(screen);
 }
 
 bool SPWTeacherHomeViewController::refusedForGraduation() {
@@ -309,10 +284,6 @@ CollectionViewCell* SPWTeacherHomeViewController::cellForItem(CollectionView* co
     }
     cell->fitFlagToImage();
     return cell;
-}
-
-QWidget* SPWTeacherHomeViewController::viewForHeader(CollectionView* collectionView, int) {
-    return SPWClassGrid::headerView(collectionView, CellIdentifier, m_header);
 }
 
 void SPWTeacherHomeViewController::didSelectItem(CollectionView* collectionView,
@@ -398,10 +369,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
         if (!identity)
             return;
         identity->setPropChangeIdentify(true);
-        if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(identity, true);
-        else
-            delete identity;
+        push(identity);
     });
     ViewGeometry::setHeight(container, ViewGeometry::bottom(strip));
 }
@@ -701,10 +669,7 @@ void SPWTeacherHomeViewController::showTeacherView(int index) {
     if (!info)
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(info, true);
-    else
-        delete info;
+    push(info);
 }
 
 void SPWTeacherHomeViewController::showBirthdayView() {
@@ -745,14 +710,6 @@ void SPWTeacherHomeViewController::showPostGrowRecordView() {
 
 void SPWTeacherHomeViewController::showInvitationView() {
     pushStoryboardScreen(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
-}
-
-CollectionView* SPWTeacherHomeViewController::collectionView() const {
-    return m_collectionView;
-}
-
-QWidget* SPWTeacherHomeViewController::header() const {
-    return m_header;
 }
 
 QWidget* SPWTeacherHomeViewController::emptyView() const {

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "school/SPWClassGridViewController.h"
 
 #include <QPointer>
 #include <memory>
 
 class BarButtonItem;
-class CollectionView;
 class RefreshControl;
 class SPWBroadcastButton;
 class SPWTeacherHomeViewModel;
@@ -23,9 +20,7 @@ class SPWTeacherHomeViewModel;
 // Every appearance, pull and "updateTeacherAndParendInfo" decides afresh which of the three
 // states applies, from the stored user; the class and the header come from
 // SPWTeacherHomeViewModel after each successful load.
-class SPWTeacherHomeViewController : public ViewController,
-                                     public CollectionViewDataSource,
-                                     public CollectionViewDelegate {
+class SPWTeacherHomeViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
     static inline const QString CellIdentifier = QStringLiteral("SPWChildAvatarCellIdentifier");
@@ -34,9 +29,6 @@ public:
     ~SPWTeacherHomeViewController() override;
 
     SPWTeacherHomeViewModel* viewModel() const { return m_viewModel.get(); }
-    CollectionView* collectionView() const;
-    // Nullptr until the first successful load.
-    QWidget* header() const;
     // The notice shown instead of the grid; nullptr until first needed.
     QWidget* emptyView() const;
     // The leave row's mark of requests not yet looked at.
@@ -72,22 +64,19 @@ public:
     int numberOfItems(CollectionView* collectionView, int section) override;
     CollectionViewCell* cellForItem(CollectionView* collectionView,
                                     const IndexPath& indexPath) override;
-    QWidget* viewForHeader(CollectionView* collectionView, int section) override;
     void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath) override;
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
-    QWidget* createView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
+    void layoutPage() override;
 
 private:
     enum class Notice { NoClass, AwaitingApproval };
 
-    void layoutPage();
     void loadClass();
     void classLoaded(const std::optional<QString>& message);
     void showNotice(Notice notice);
@@ -102,9 +91,7 @@ private:
     bool refusedForGraduation();
 
     std::shared_ptr<SPWTeacherHomeViewModel> m_viewModel;
-    QPointer<CollectionView> m_collectionView;
     QPointer<RefreshControl> m_refreshControl;
-    QPointer<QWidget> m_header;
     QPointer<QWidget> m_emptyView;
     QPointer<QWidget> m_pRedDotView;
     QPointer<SPWBroadcastButton> m_broadcastButton;
