@@ -14,15 +14,6 @@ constexpr int sideMargin = 12;
 constexpr qreal tapSlop = 6;
 
 const QColor bandColor(118, 118, 128, 31);
-const QColor textColor(28, 28, 30);
-const QColor secondaryColor(142, 142, 147);
-
-QFont pixelFont(int size, bool bold = false) {
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
 } // namespace
 
 StringPickerSheet::StringPickerSheet(QString title, QStringList rows, int initialRow,
@@ -108,8 +99,9 @@ void StringPickerSheet::paintBody(QPainter& painter, const QRect& body) {
             continue;
         const qreal y = middle + std::sin(angle) * radius;
         const qreal nearness = qMax(0.0, 1.0 - std::abs(distance));
-        painter.setFont(pixelFont(17 + int(std::round(3 * nearness))));
-        QColor color = std::abs(distance) < 0.5 ? textColor : secondaryColor;
+        painter.setFont(SheetChrome::font(17 + int(std::round(3 * nearness))));
+        QColor color =
+            std::abs(distance) < 0.5 ? SheetChrome::textColor() : SheetChrome::secondaryColor();
         color.setAlphaF(float(qBound(0.2, std::cos(angle) * 1.15 - 0.15, 1.0)));
         painter.setPen(color);
         painter.save();
