@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ViewGeometry.h"
 
 #include <QColor>
 #include <QPointF>
@@ -17,22 +18,24 @@ QPointF origin(const QWidget* view);
 void setOrigin(QWidget* view, const QPointF& origin);
 QSizeF size(const QWidget* view);
 void setSize(QWidget* view, const QSizeF& size);
-qreal centerX(const QWidget* view);
-void setCenterX(QWidget* view, qreal centerX);
-qreal centerY(const QWidget* view);
-void setCenterY(QWidget* view, qreal centerY);
-qreal top(const QWidget* view);
-void setTop(QWidget* view, qreal top);
-qreal bottom(const QWidget* view);
-void setBottom(QWidget* view, qreal bottom);
-qreal right(const QWidget* view);
-void setRight(QWidget* view, qreal right);
-qreal left(const QWidget* view);
-void setLeft(QWidget* view, qreal left);
-qreal width(const QWidget* view);
-void setWidth(QWidget* view, qreal width);
-qreal height(const QWidget* view);
-void setHeight(QWidget* view, qreal height);
+
+// One edge or measure each: the platform view's own.
+inline constexpr auto centerX = &ViewGeometry::centerX;
+inline constexpr auto setCenterX = &ViewGeometry::setCenterX;
+inline constexpr auto centerY = &ViewGeometry::centerY;
+inline constexpr auto setCenterY = &ViewGeometry::setCenterY;
+inline constexpr auto top = &ViewGeometry::top;
+inline constexpr auto setTop = &ViewGeometry::setTop;
+inline constexpr auto bottom = &ViewGeometry::bottom;
+inline constexpr auto setBottom = &ViewGeometry::setBottom;
+inline constexpr auto right = &ViewGeometry::right;
+inline constexpr auto setRight = &ViewGeometry::setRight;
+inline constexpr auto left = &ViewGeometry::left;
+inline constexpr auto setLeft = &ViewGeometry::setLeft;
+inline constexpr auto width = &ViewGeometry::width;
+inline constexpr auto setWidth = &ViewGeometry::setWidth;
+inline constexpr auto height = &ViewGeometry::height;
+inline constexpr auto setHeight = &ViewGeometry::setHeight;
 
 // Removes every subview, also those that a removal adds, until none is left.
 void spw_removeAllSubViews(QWidget* view);

@@ -112,9 +112,7 @@ void CollectionView::reloadData() {
     if (m_layoutGuard.deferReload())
         return;
     m_cells.recycleVisible();
-    for (auto& [section, header] : m_visibleHeaders)
-        recycleHeader(header);
-    m_visibleHeaders.clear();
+    m_visibleHeaders.recycleAll([this](QWidget* header) { recycleHeader(header); });
     rebuildGeometry();
     for (auto it = m_selected.begin(); it != m_selected.end();)
         it = isValid(*it) ? std::next(it) : m_selected.erase(it);
@@ -153,8 +151,7 @@ QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
 }
 
 QWidget* CollectionView::headerView(int section) const {
-    const auto it = m_visibleHeaders.find(section);
-    return it == m_visibleHeaders.end() ? nullptr : it->second.data();
+    return m_visibleHeaders.view(section);
 }
 
 void CollectionView::setAllowsMultipleSelection(bool allows) {
@@ -258,15 +255,11 @@ void CollectionView::layoutPass() {
             }
         }
         m_cells.keepOnly(wanted);
-        std::erase_if(m_visibleHeaders, [&](const auto& entry) {
-            if (wantedHeaders.count(entry.first))
-                return false;
-            recycleHeader(entry.second);
-            return true;
-        });
+        m_visibleHeaders.keepOnly(wantedHeaders,
+                                  [this](QWidget* header) { recycleHeader(header); });
         CollectionViewDataSource* source = m_dataSource.get();
         for (int s : wantedHeaders) {
-            QPointer<QWidget>& header = m_visibleHeaders[s];
+            QPointer<QWidget>& header = m_visibleHeaders.slot(s);
             if (!header && source)
                 header = source->viewForHeader(this, s);
             if (!header)

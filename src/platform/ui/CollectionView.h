@@ -7,12 +7,12 @@
 #include "platform/ui/LayoutGuard.h"
 #include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SectionViews.h"
 #include "platform/ui/WeakDelegate.h"
 
 #include <QList>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -89,7 +89,7 @@ private:
     ReusableCellPool<CollectionViewCell> m_cells;
     // Headers are plain widgets: their reuse identifier is kept in a property.
     ReusableCellPool<QWidget> m_headerPool;
-    std::map<int, QPointer<QWidget>> m_visibleHeaders;
+    SectionViews m_visibleHeaders;
 
     std::set<IndexPath> m_selected;
     bool m_allowsSelection = true;

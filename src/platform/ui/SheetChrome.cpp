@@ -14,19 +14,25 @@ const QColor DimColor(0, 0, 0, 102);
 const QColor PanelColor(255, 255, 255);
 const QColor BarColor(247, 247, 249);
 const QColor HairlineColor(0, 0, 0, 36);
-const QColor TextColor(28, 28, 30);
-const QColor SecondaryColor(142, 142, 147);
 const QColor TintColor(0, 122, 255);
-
-QFont pixelFont(int size, bool bold = false) {
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
 } // namespace
 
 namespace SheetChrome {
+
+QColor textColor() {
+    return QColor(28, 28, 30);
+}
+
+QColor secondaryColor() {
+    return QColor(142, 142, 147);
+}
+
+QFont font(int pixelSize, bool bold) {
+    QFont result;
+    result.setPixelSize(pixelSize);
+    result.setBold(bold);
+    return result;
+}
 
 Bar makeBar(QWidget* sheet, const QString& title, std::function<void()> cancel,
             std::function<void()> done) {
@@ -37,21 +43,21 @@ Bar makeBar(QWidget* sheet, const QString& title, std::function<void()> cancel,
     bar.cancelButton = new Button(bar.bar);
     bar.cancelButton->setObjectName(QStringLiteral("pickerCancel"));
     bar.cancelButton->setTitle(QStringLiteral("取消"));
-    bar.cancelButton->setTitleFont(pixelFont(16));
-    bar.cancelButton->setTitleColor(SecondaryColor);
+    bar.cancelButton->setTitleFont(font(16));
+    bar.cancelButton->setTitleColor(secondaryColor());
     bar.cancelButton->addTouchUpInside(std::move(cancel));
 
     bar.doneButton = new Button(bar.bar);
     bar.doneButton->setObjectName(QStringLiteral("pickerDone"));
     bar.doneButton->setTitle(QStringLiteral("确定"));
-    bar.doneButton->setTitleFont(pixelFont(16, true));
+    bar.doneButton->setTitleFont(font(16, true));
     bar.doneButton->setTitleColor(TintColor);
     bar.doneButton->addTouchUpInside(std::move(done));
 
     bar.titleLabel = new Label(title, bar.bar);
     bar.titleLabel->setObjectName(QStringLiteral("pickerTitle"));
-    bar.titleLabel->setFont(pixelFont(17, true));
-    bar.titleLabel->setTextColor(TextColor);
+    bar.titleLabel->setFont(font(17, true));
+    bar.titleLabel->setTextColor(textColor());
     bar.titleLabel->setAlignment(Qt::AlignCenter);
     return bar;
 }

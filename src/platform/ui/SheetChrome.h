@@ -6,6 +6,8 @@
 
 class Button;
 class Label;
+class QColor;
+class QFont;
 class QPainter;
 class QWidget;
 
@@ -29,5 +31,10 @@ Bar makeBar(QWidget* sheet, const QString& title, std::function<void()> cancel,
 void layoutBar(const Bar& bar, const QRect& panel);
 // The dimmed cover over `whole`, then the panel with its bar a shade darker.
 void paintPanel(QPainter& painter, const QRect& whole, const QRect& panel);
+
+// The sheets' text: the title and the chosen row, the cancel button and the rows around it.
+QColor textColor();
+QColor secondaryColor();
+QFont font(int pixelSize, bool bold = false);
 
 } // namespace SheetChrome

@@ -1,11 +1,5 @@
 #include "platform/ui/StringPickerSheet.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/SheetChrome.h"
-#include "platform/ui/Window.h"
-
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -14,45 +8,22 @@
 #include <cmath>
 
 namespace {
-QList<StringPickerSheet*>& showing() {
-    static QList<StringPickerSheet*> sheets;
-    return sheets;
-}
-
-constexpr int barHeight = SheetChrome::BarHeight;
 constexpr int wheelPadding = 10;
 constexpr int sideMargin = 12;
 // A press that moves less than this is a tap, not a drag.
 constexpr qreal tapSlop = 6;
 
 const QColor bandColor(118, 118, 128, 31);
-const QColor textColor(28, 28, 30);
-const QColor secondaryColor(142, 142, 147);
-
-QFont pixelFont(int size, bool bold = false) {
-    QFont font;
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
 } // namespace
 
 StringPickerSheet::StringPickerSheet(QString title, QStringList rows, int initialRow,
                                      QWidget* origin)
-    : QWidget(nullptr)
-    , m_title(std::move(title))
-    , m_rows(std::move(rows))
-    , m_origin(origin) {
+    : BottomSheet(std::move(title), 2 * wheelPadding + visibleRows * rowHeight, origin)
+    , m_rows(std::move(rows)) {
     m_initialRow = m_rows.isEmpty() ? -1 : qBound(0, initialRow, int(m_rows.size()) - 1);
     m_selectedRow = m_initialRow;
     m_offset = qMax(0, m_selectedRow) * rowHeight;
-    setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("stringPickerSheet"));
-    hide();
-}
-
-StringPickerSheet::~StringPickerSheet() {
-    showing().removeOne(this);
 }
 
 bool StringPickerSheet::selectRow(int row) {
@@ -68,110 +39,35 @@ void StringPickerSheet::settle(int row) {
     update();
 }
 
-void StringPickerSheet::show() {
-    if (m_showing)
-        return;
-    QWidget* host = m_origin ? m_origin->window() : nullptr;
-    if (!host)
-        host = Application::shared()->window();
-    m_host = host;
-    setParent(host);
-    host->installEventFilter(this);
-    buildBar();
-    layoutSheet();
-    m_showing = true;
-    showing().append(this);
-    QWidget::show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
-}
-
-bool StringPickerSheet::done() {
-    if (!m_showing)
-        return false;
-    close(true);
-    return true;
-}
-
-void StringPickerSheet::cancel() {
-    close(false);
-}
-
-void StringPickerSheet::close(bool reportRow) {
-    if (!m_showing)
-        return;
-    m_showing = false;
-    showing().removeOne(this);
-    if (m_host)
-        m_host->removeEventFilter(this);
-    hide();
-    deleteLater();
-    // Closed first: a handler that opens another sheet must find this one gone.
+void StringPickerSheet::closed(bool confirmed) {
     const DoneHandler handler = m_doneHandler;
     const int row = m_selectedRow;
-    if (reportRow && handler && row >= 0)
+    if (confirmed && handler && row >= 0)
         handler(row);
 }
 
 QList<StringPickerSheet*> StringPickerSheet::visibleSheets() {
-    return showing();
+    return showingOf<StringPickerSheet>();
 }
 
 bool StringPickerSheet::pickRow(int row) {
-    if (showing().isEmpty())
+    const QList<StringPickerSheet*> sheets = visibleSheets();
+    if (sheets.isEmpty())
         return false;
-    StringPickerSheet* sheet = showing().last();
+    StringPickerSheet* sheet = sheets.last();
     return sheet->selectRow(row) && sheet->done();
 }
 
 bool StringPickerSheet::cancelNewest() {
-    if (showing().isEmpty())
-        return false;
-    showing().last()->cancel();
-    return true;
+    return cancelNewestOf<StringPickerSheet>();
 }
 
 void StringPickerSheet::dismissAll() {
-    for (StringPickerSheet* sheet : showing()) {
-        sheet->m_doneHandler = nullptr;
-        sheet->cancel();
-    }
-}
-
-void StringPickerSheet::buildBar() {
-    if (m_bar)
-        return;
-    QPointer<StringPickerSheet> self(this);
-    const SheetChrome::Bar bar = SheetChrome::makeBar(
-        this, m_title,
-        [self] {
-            if (self)
-                self->cancel();
-        },
-        [self] {
-            if (self)
-                self->done();
-        });
-    m_bar = bar.bar;
-    m_cancelButton = bar.cancelButton;
-    m_doneButton = bar.doneButton;
-    m_titleLabel = bar.titleLabel;
-}
-
-void StringPickerSheet::layoutSheet() {
-    if (m_host)
-        setGeometry(m_host->rect());
-    SheetChrome::layoutBar({m_bar, m_cancelButton, m_doneButton, m_titleLabel}, panelRect());
-}
-
-QRect StringPickerSheet::panelRect() const {
-    const int height = barHeight + 2 * wheelPadding + visibleRows * rowHeight;
-    return QRect(0, this->height() - height, width(), height);
+    dismissAllOf<StringPickerSheet>();
 }
 
 QRect StringPickerSheet::wheelRect() const {
-    const QRect panel = panelRect();
-    return QRect(0, panel.y() + barHeight + wheelPadding, width(), visibleRows * rowHeight);
+    return bodyRect().adjusted(0, wheelPadding, 0, -wheelPadding);
 }
 
 int StringPickerSheet::rowForOffset(qreal offset) const {
@@ -180,19 +76,7 @@ int StringPickerSheet::rowForOffset(qreal offset) const {
     return qBound(0, int(std::lround(offset / rowHeight)), int(m_rows.size()) - 1);
 }
 
-bool StringPickerSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_host && event->type() == QEvent::Resize)
-        layoutSheet();
-    return QWidget::eventFilter(watched, event);
-}
-
-void StringPickerSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRect panel = panelRect();
-    SheetChrome::paintPanel(painter, rect(), panel);
-
+void StringPickerSheet::paintBody(QPainter& painter, const QRect& body) {
     // The selection band behind the middle row.
     const QRect wheel = wheelRect();
     const qreal middle = wheel.center().y() + 0.5;
@@ -205,8 +89,7 @@ void StringPickerSheet::paintEvent(QPaintEvent*) {
     // Rows lean away from the middle as on a drum: placed on a circle, squeezed, smaller and
     // lighter the further they turn.
     painter.save();
-    painter.setClipRect(
-        QRect(panel.x(), panel.y() + barHeight, panel.width(), panel.height() - barHeight));
+    painter.setClipRect(body);
     constexpr qreal step = 0.36; // radians between neighbouring rows
     const qreal radius = rowHeight / std::sin(step);
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -216,8 +99,9 @@ void StringPickerSheet::paintEvent(QPaintEvent*) {
             continue;
         const qreal y = middle + std::sin(angle) * radius;
         const qreal nearness = qMax(0.0, 1.0 - std::abs(distance));
-        painter.setFont(pixelFont(17 + int(std::round(3 * nearness))));
-        QColor color = std::abs(distance) < 0.5 ? textColor : secondaryColor;
+        painter.setFont(SheetChrome::font(17 + int(std::round(3 * nearness))));
+        QColor color =
+            std::abs(distance) < 0.5 ? SheetChrome::textColor() : SheetChrome::secondaryColor();
         color.setAlphaF(float(qBound(0.2, std::cos(angle) * 1.15 - 0.15, 1.0)));
         painter.setPen(color);
         painter.save();
@@ -280,8 +164,9 @@ void StringPickerSheet::mouseReleaseEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (!panelRect().contains(at) && !panelRect().contains(m_pressAt.toPoint()))
-        cancel();
+    // Only a touch that both starts and ends on the dimmed area cancels.
+    if (!panelRect().contains(m_pressAt.toPoint()))
+        BottomSheet::mouseReleaseEvent(event);
 }
 
 void StringPickerSheet::wheelEvent(QWheelEvent* event) {
@@ -303,14 +188,7 @@ void StringPickerSheet::keyPressEvent(QKeyEvent* event) {
         if (m_selectedRow >= 0 && m_selectedRow + 1 < m_rows.size())
             settle(m_selectedRow + 1);
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        done();
-        break;
-    case Qt::Key_Escape:
-        cancel();
-        break;
     default:
-        QWidget::keyPressEvent(event);
+        BottomSheet::keyPressEvent(event);
     }
 }

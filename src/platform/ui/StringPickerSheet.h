@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
-#include <functional>
+#include "platform/ui/BottomSheet.h"
 
-class Button;
-class Label;
+#include <QStringList>
+#include <functional>
 
 // A bottom sheet with a title bar (cancel, title, done) over a wheel of text rows, shown over
 // the window of the view it was opened from. show() never blocks. Done reports the selected
@@ -15,16 +12,14 @@ class Label;
 //
 // The wheel follows a drag, the mouse wheel and the arrow keys and always rests on a whole row;
 // a tap on a row other than the middle one brings that row to the middle.
-class StringPickerSheet : public QWidget {
+class StringPickerSheet : public BottomSheet {
     Q_OBJECT
 public:
     using DoneHandler = std::function<void(int row)>;
 
     // The initial row is kept within the rows. Without an origin the sheet covers the app window.
     StringPickerSheet(QString title, QStringList rows, int initialRow, QWidget* origin = nullptr);
-    ~StringPickerSheet() override;
 
-    QString title() const { return m_title; }
     QStringList rows() const { return m_rows; }
     int initialRow() const { return m_initialRow; }
     // -1 without rows.
@@ -33,13 +28,6 @@ public:
     bool selectRow(int row);
 
     void setDoneHandler(DoneHandler handler) { m_doneHandler = std::move(handler); }
-
-    void show();
-    bool isShowing() const { return m_showing; }
-    // What the done button does; false when the sheet is not showing.
-    bool done();
-    // What the cancel button does.
-    void cancel();
 
     // Test hooks: the sheets showing, oldest first; the newest one picks a row and confirms,
     // or cancels. Each answers false when no sheet is up or the row is not there.
@@ -53,8 +41,8 @@ public:
     static constexpr int visibleRows = 5;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void closed(bool confirmed) override;
+    void paintBody(QPainter& painter, const QRect& body) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,29 +50,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void close(bool reportRow);
-    void buildBar();
-    void layoutSheet();
-    QRect panelRect() const;
     QRect wheelRect() const;
     // The row nearest to a wheel offset, kept within the rows.
     int rowForOffset(qreal offset) const;
     void settle(int row);
 
-    QString m_title;
     QStringList m_rows;
     int m_initialRow = -1;
     int m_selectedRow = -1;
     qreal m_offset = 0; // of the wheel, in points; row r rests at r * rowHeight
     DoneHandler m_doneHandler;
-    QPointer<QWidget> m_origin;
-    QPointer<QWidget> m_host;
-    bool m_showing = false;
-
-    QWidget* m_bar = nullptr;
-    Button* m_cancelButton = nullptr;
-    Button* m_doneButton = nullptr;
-    Label* m_titleLabel = nullptr;
 
     bool m_dragging = false;
     bool m_pressInWheel = false;

@@ -150,12 +150,9 @@ void TableView::reloadData() {
     if (m_layoutGuard.deferReload())
         return;
     m_cells.recycleVisible();
-    for (auto& [section, view] : m_visibleHeaders)
-        recycleSupplementary(view);
-    for (auto& [section, view] : m_visibleFooters)
-        recycleSupplementary(view);
-    m_visibleHeaders.clear();
-    m_visibleFooters.clear();
+    const auto recycle = [this](QWidget* view) { recycleSupplementary(view); };
+    m_visibleHeaders.recycleAll(recycle);
+    m_visibleFooters.recycleAll(recycle);
     m_selected.reset();
     rebuildGeometry();
     LayoutGuard::pullOffsetIntoRange(*this);
@@ -250,13 +247,11 @@ QList<TableViewCell*> TableView::visibleCells() const {
 }
 
 QWidget* TableView::headerView(int section) const {
-    const auto it = m_visibleHeaders.find(section);
-    return it == m_visibleHeaders.end() ? nullptr : it->second.data();
+    return m_visibleHeaders.view(section);
 }
 
 QWidget* TableView::footerView(int section) const {
-    const auto it = m_visibleFooters.find(section);
-    return it == m_visibleFooters.end() ? nullptr : it->second.data();
+    return m_visibleFooters.view(section);
 }
 
 void TableView::selectRow(const IndexPath& indexPath, bool animated) {
@@ -391,20 +386,12 @@ void TableView::layoutPass() {
         }
 
         m_cells.keepOnly(wanted);
-        auto dropSupplementary = [&](std::map<int, QPointer<QWidget>>& visible,
-                                     const std::set<int>& keep) {
-            std::erase_if(visible, [&](const auto& entry) {
-                if (keep.count(entry.first))
-                    return false;
-                recycleSupplementary(entry.second);
-                return true;
-            });
-        };
-        dropSupplementary(m_visibleHeaders, wantedHeaders);
-        dropSupplementary(m_visibleFooters, wantedFooters);
+        const auto recycle = [this](QWidget* view) { recycleSupplementary(view); };
+        m_visibleHeaders.keepOnly(wantedHeaders, recycle);
+        m_visibleFooters.keepOnly(wantedFooters, recycle);
 
         for (int s : wantedHeaders) {
-            QPointer<QWidget>& view = m_visibleHeaders[s];
+            QPointer<QWidget>& view = m_visibleHeaders.slot(s);
             if (!view)
                 view = makeSupplementary(s, true);
             if (view) {
@@ -415,7 +402,7 @@ void TableView::layoutPass() {
             }
         }
         for (int s : wantedFooters) {
-            QPointer<QWidget>& view = m_visibleFooters[s];
+            QPointer<QWidget>& view = m_visibleFooters.slot(s);
             if (!view)
                 view = makeSupplementary(s, false);
             if (view) {

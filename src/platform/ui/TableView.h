@@ -4,6 +4,7 @@
 #include "platform/ui/LayoutGuard.h"
 #include "platform/ui/ReusableCellPool.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SectionViews.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/WeakDelegate.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -121,8 +121,8 @@ private:
     ReusableCellPool<TableViewCell> m_cells;
     // Only its queues are used: headers and footers in view may be any widget a delegate made.
     ReusableCellPool<TableViewHeaderFooterView> m_headerFooterPool;
-    std::map<int, QPointer<QWidget>> m_visibleHeaders;
-    std::map<int, QPointer<QWidget>> m_visibleFooters;
+    SectionViews m_visibleHeaders;
+    SectionViews m_visibleFooters;
 
     std::optional<IndexPath> m_selected;
     bool m_allowsSelection = true;
