@@ -3,10 +3,10 @@
 #include "common/SPWPaging.h"
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/TableViewController.h"
+#include "records/SPWReviewPages.h"
 
 #include "widgets/SPWEmptyListView.h"
 
-#include <QPointer>
 #include <memory>
 
 class SPWReview;
@@ -22,9 +22,9 @@ public:
     OptionalString classID() const { return m_classID; }
     void setClassID(const OptionalString& classID) { m_classID = classID; }
 
-    const QList<std::shared_ptr<SPWReview>>& reviewList() const { return m_reviewList; }
-    const SPWPaging& paging() const { return m_paging; }
-    SPWEmptyListView* emptyView() const { return m_emptyView; }
+    const QList<std::shared_ptr<SPWReview>>& reviewList() const { return m_pages->reviews(); }
+    const SPWPaging& paging() const { return m_pages->paging(); }
+    SPWEmptyListView* emptyView() const { return m_pages->emptyView(); }
 
     void getReviewList();
     void showReplyView(const IndexPath& indexPath);
@@ -39,10 +39,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void showEmptyView();
-
     OptionalString m_classID;
-    QList<std::shared_ptr<SPWReview>> m_reviewList;
-    SPWPaging m_paging;
-    QPointer<SPWEmptyListView> m_emptyView;
+    SPWReviewPages* m_pages = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "records/SPWDirectorReviewTableCell.h"
 
-#include "common/SPWTools.h"
 #include "models/SPWReview.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWHeadButton.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -15,29 +14,9 @@ constexpr qreal Side = 12;
 constexpr qreal Inner = 15;
 constexpr qreal ChildSide = 40;
 constexpr qreal ParentSide = 24;
-constexpr qreal ReplyInset = 10;
 constexpr qreal ButtonHeight = 28;
 
-QFont textFont() {
-    return SPWFormPage::font(14);
-}
-
-qreal wrappedHeight(const QString& text, qreal width) {
-    if (text.isEmpty() || width <= 0)
-        return 0;
-    return QFontMetrics(textFont())
-        .boundingRect(QRect(0, 0, int(width), 100000), Qt::TextWordWrap, text)
-        .height();
-}
-
-Label* makeLabel(QWidget* parent, const char* name, int size, const QColor& color, int lines = 1) {
-    auto* label = new Label(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(SPWFormPage::font(size));
-    label->setTextColor(color);
-    label->setNumberOfLines(lines);
-    return label;
-}
+using Parts = SPWReviewCellParts;
 
 // A label as wide as its text (plus its height, for the rounded ends of a tag).
 qreal tagWidth(const Label* label) {
@@ -61,23 +40,17 @@ SPWDirectorReviewTableCell::SPWDirectorReviewTableCell(bool withReply,
     m_childAvatar->setObjectName(QStringLiteral("childAvatar"));
     m_parentAvatar = SPWHeadButton::stillAvatar(this);
     m_parentAvatar->setObjectName(QStringLiteral("parentAvatar"));
-    m_childName = makeLabel(this, "childName", 16, SPWFormPage::textColor());
+    m_childName = Parts::makeLabel(this, "childName", 16, SPWFormPage::textColor());
     // The class and the relation sit on tags the cell paints.
-    m_className = makeLabel(this, "className", 12, QColor(30, 140, 170));
+    m_className = Parts::makeLabel(this, "className", 12, QColor(30, 140, 170));
     m_className->setAlignment(Qt::AlignCenter);
-    m_parentName = makeLabel(this, "parentName", 13, QColor(102, 102, 102));
-    m_relationship = makeLabel(this, "relationship", 12, QColor(210, 120, 20));
+    m_parentName = Parts::makeLabel(this, "parentName", 13, QColor(102, 102, 102));
+    m_relationship = Parts::makeLabel(this, "relationship", 12, QColor(210, 120, 20));
     m_relationship->setAlignment(Qt::AlignCenter);
-    const QColor rating(245, 150, 35);
-    m_teacherRating = makeLabel(this, "teacherRating", 13, rating);
-    m_foodRating = makeLabel(this, "foodRating", 13, rating);
-    m_busRating = makeLabel(this, "busRating", 13, rating);
-    m_review = makeLabel(this, "review", 14, SPWFormPage::textColor(), 0);
-    m_reviewDate = makeLabel(this, "reviewDate", 12, SPWFormPage::hintColor());
-    m_reply = makeLabel(this, "reply", 14, SPWFormPage::textColor(), 0);
-    m_replyDate = makeLabel(this, "replyDate", 12, SPWFormPage::hintColor());
-    m_reply->setVisible(withReply);
-    m_replyDate->setVisible(withReply);
+    m_parts.addRatings(this);
+    m_review = Parts::makeLabel(this, "review", 14, SPWFormPage::textColor(), 0);
+    m_reviewDate = Parts::makeLabel(this, "reviewDate", 12, SPWFormPage::hintColor());
+    m_parts.addReply(this, withReply);
 }
 
 void SPWDirectorReviewTableCell::configure(const SPWReview& review, const QString& relationship,
@@ -88,37 +61,26 @@ void SPWDirectorReviewTableCell::configure(const SPWReview& review, const QStrin
     m_className->setText(review.className().value_or(QString()));
     m_parentName->setText(review.parentName().value_or(QString()));
     m_relationship->setText(relationship);
-    m_teacherRating->setText(
-        QStringLiteral("老师 %1").arg(SPWReview::ratingText(review.teacherRating())));
-    m_foodRating->setText(
-        QStringLiteral("伙食 %1").arg(SPWReview::ratingText(review.foodRating())));
-    m_busRating->setText(
-        QStringLiteral("校车 %1").arg(SPWReview::ratingText(review.schoolbusRating())));
+    m_parts.setRatings(review);
     m_review->setText(review.suggestion().value_or(QString()));
-    m_reviewDate->setText(
-        review.createDate() ? SPWTools::dateString(*review.createDate(), datePattern) : QString());
-    if (review.reply()) {
-        m_reply->setText(QStringLiteral("园长回复：") + *review.reply());
-        m_replyDate->setText(review.replyDate()
-                                 ? SPWTools::dateString(*review.replyDate(), datePattern)
-                                 : QString());
-    }
+    m_reviewDate->setText(Parts::dateText(review.createDate(), datePattern));
+    m_parts.setReply(review, datePattern);
     relayout();
 }
 
 void SPWDirectorReviewTableCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
-    for (Label* label : {m_childName, m_className, m_parentName, m_relationship, m_teacherRating,
-                         m_foodRating, m_busRating, m_review, m_reviewDate, m_reply, m_replyDate})
+    for (Label* label :
+         {m_childName, m_className, m_parentName, m_relationship, m_review, m_reviewDate})
         label->clear();
+    m_parts.clear();
     m_childAvatar->loadAvatar(QString());
     m_parentAvatar->loadAvatar(QString());
 }
 
 qreal SPWDirectorReviewTableCell::heightFor(const SPWReview& review, bool withReply, qreal width) {
-    const QString reply =
-        review.reply() ? QStringLiteral("园长回复：") + *review.reply() : QString();
-    return layout(width, review.suggestion().value_or(QString()), reply, withReply, nullptr);
+    return layout(width, review.suggestion().value_or(QString()), Parts::replyText(review),
+                  withReply, nullptr);
 }
 
 qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, const QString& reply,
@@ -153,14 +115,10 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
                                QRectF(parentLeft + parentWidth + 8, y + 22, relationWidth, 18));
     }
     y += ChildSide + 12;
-    if (cell) {
-        const qreal third = textWidth / 3;
-        ViewGeometry::setFrame(cell->m_teacherRating, QRectF(left, y, third, 20));
-        ViewGeometry::setFrame(cell->m_foodRating, QRectF(left + third, y, third, 20));
-        ViewGeometry::setFrame(cell->m_busRating, QRectF(left + 2 * third, y, third, 20));
-    }
+    if (cell)
+        cell->m_parts.layoutRatings(left, y, textWidth);
     y += 28;
-    const qreal reviewHeight = wrappedHeight(review, textWidth);
+    const qreal reviewHeight = Parts::textHeight(review, textWidth);
     if (cell)
         ViewGeometry::setFrame(cell->m_review, QRectF(left, y, textWidth, reviewHeight));
     y += reviewHeight + 8;
@@ -170,16 +128,7 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
     QRectF footer;
     if (withReply) {
         y += 28;
-        const qreal replyWidth = qMax<qreal>(0, textWidth - 2 * ReplyInset);
-        const qreal replyHeight = wrappedHeight(reply, replyWidth);
-        replyBox = QRectF(left, y, textWidth, ReplyInset + replyHeight + 4 + 17 + ReplyInset);
-        if (cell) {
-            ViewGeometry::setFrame(
-                cell->m_reply, QRectF(left + ReplyInset, y + ReplyInset, replyWidth, replyHeight));
-            ViewGeometry::setFrame(
-                cell->m_replyDate,
-                QRectF(left + ReplyInset, y + ReplyInset + replyHeight + 4, replyWidth, 17));
-        }
+        replyBox = Parts::layoutReply(left, y, textWidth, reply, cell ? &cell->m_parts : nullptr);
         y = replyBox.bottom() + 12;
     } else {
         footer = QRectF(left, y, textWidth, ButtonHeight);
@@ -194,7 +143,7 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
 }
 
 void SPWDirectorReviewTableCell::relayout() {
-    layout(ViewGeometry::width(this), m_review->text(), m_reply->text(), m_withReply, this);
+    layout(ViewGeometry::width(this), m_review->text(), m_parts.reply->text(), m_withReply, this);
     layoutFooter();
     update();
 }
@@ -208,9 +157,7 @@ void SPWDirectorReviewTableCell::paintEvent(QPaintEvent* event) {
     TableViewCell::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(SPWFormPage::cardBorderColor(), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(m_card.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    Parts::paintCard(painter, m_card);
     const auto tag = [&painter](const Label* label, const QColor& fill) {
         if (label->text().isEmpty())
             return;
@@ -220,9 +167,5 @@ void SPWDirectorReviewTableCell::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     tag(m_className, QColor(230, 247, 251));
     tag(m_relationship, QColor(255, 243, 228));
-    if (!m_replyBox.isNull()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(240, 249, 252));
-        painter.drawRoundedRect(m_replyBox, 6, 6);
-    }
+    Parts::paintReplyBox(painter, m_replyBox);
 }

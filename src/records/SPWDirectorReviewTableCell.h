@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableViewCell.h"
+#include "records/SPWReviewCellParts.h"
 
 class Label;
 class SPWHeadButton;
@@ -20,13 +21,13 @@ public:
     Label* className() const { return m_className; }
     Label* parentName() const { return m_parentName; }
     Label* relationship() const { return m_relationship; }
-    Label* teacherRating() const { return m_teacherRating; }
-    Label* foodRating() const { return m_foodRating; }
-    Label* busRating() const { return m_busRating; }
+    Label* teacherRating() const { return m_parts.teacherRating; }
+    Label* foodRating() const { return m_parts.foodRating; }
+    Label* busRating() const { return m_parts.busRating; }
     Label* review() const { return m_review; }
     Label* reviewDate() const { return m_reviewDate; }
-    Label* reply() const { return m_reply; }
-    Label* replyDate() const { return m_replyDate; }
+    Label* reply() const { return m_parts.reply; }
+    Label* replyDate() const { return m_parts.replyDate; }
 
     // The review's texts; the relation as the list names it, dates in the list's pattern.
     void configure(const SPWReview& review, const QString& relationship,
@@ -56,13 +57,9 @@ private:
     Label* m_className = nullptr;
     Label* m_parentName = nullptr;
     Label* m_relationship = nullptr;
-    Label* m_teacherRating = nullptr;
-    Label* m_foodRating = nullptr;
-    Label* m_busRating = nullptr;
     Label* m_review = nullptr;
     Label* m_reviewDate = nullptr;
-    Label* m_reply = nullptr;
-    Label* m_replyDate = nullptr;
+    SPWReviewCellParts m_parts;
     QRectF m_card;
     QRectF m_replyBox;
     QRectF m_footer;

@@ -4,7 +4,6 @@
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWEvaluationBySchoolHandler.h"
-#include "models/handlers/SPWResult.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -12,20 +11,16 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
-#include "records/SPWDirectorNoReplyReviewTableCell.h"
-#include "records/SPWPostReplyViewController.h"
+#include "records/SPWDirectorReviewRows.h"
 #include "widgets/SPWChooseMonthView.h"
-#include "widgets/SPWEmptyListView.h"
-#include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWSortTitleView.h"
 
 #include <QEvent>
 
 namespace {
 constexpr int BarHeight = 35;
-const QString ReplyIdentifier = QStringLiteral("cell");
-const QString NoReplyIdentifier = QStringLiteral("noReplyCell");
-const QString DatePattern = QStringLiteral("yyyy.M.dd HH:mm");
+const SPWDirectorReviewRows Rows(QStringLiteral("cell"), QStringLiteral("noReplyCell"),
+                                 QStringLiteral("yyyy.M.dd HH:mm"));
 
 QString sortFilter(qint64 sort, qint64 month) {
     return QStringLiteral("%1/%2").arg(sort).arg(month);
@@ -33,9 +28,16 @@ QString sortFilter(qint64 sort, qint64 month) {
 } // namespace
 
 SPWEvaluateListViewController::SPWEvaluateListViewController(QObject* parent)
-    : ViewController(parent)
-    , m_paging(1) {
+    : ViewController(parent) {
     setTitle(QStringLiteral("评价列表"));
+    m_pages = new SPWReviewPages(this, 1, SPWReviewPages::Progress::EveryPage, [this](qint64 page) {
+        const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
+        const int schoolId = user ? user->schoolID().value_or(QString()).toInt() : 0;
+        auto handler = std::make_shared<SPWEvaluationBySchoolHandler>();
+        handler->setupSchoolId(schoolId, int(m_iSort), int(m_iMonth), int(page),
+                               SPWPaging::PageSize);
+        return handler;
+    });
 }
 
 SPWEvaluateListViewController::~SPWEvaluateListViewController() {
@@ -82,9 +84,8 @@ void SPWEvaluateListViewController::viewDidLoad() {
     ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
     ViewGeometry::setFrame(m_tableView,
                            QRectF(0, BarHeight, width, ViewGeometry::height(page) - BarHeight));
-    m_tableView->registerCell(ReplyIdentifier, [] { return new SPWDirectorReviewTableCell; });
-    m_tableView->registerCell(NoReplyIdentifier,
-                              [] { return new SPWDirectorNoReplyReviewTableCell; });
+    Rows.registerCells(m_tableView);
+    m_pages->setTable(m_tableView);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }
@@ -99,8 +100,7 @@ void SPWEvaluateListViewController::layoutPage() {
     ViewGeometry::setFrame(m_pTitleBar, QRectF(0, 0, width, BarHeight));
     ViewGeometry::setFrame(m_tableView,
                            QRectF(0, BarHeight, width, ViewGeometry::height(page) - BarHeight));
-    if (m_emptyView && m_emptyView->isVisible())
-        m_emptyView->showOver(m_tableView);
+    m_pages->coverAgain();
 }
 
 void SPWEvaluateListViewController::viewWillAppear(bool animated) {
@@ -125,8 +125,7 @@ void SPWEvaluateListViewController::Refresh() {
 }
 
 void SPWEvaluateListViewController::startOver() {
-    m_paging.startOver(sortFilter(m_iSort, m_iMonth));
-    MakeEvaluateRequest();
+    m_pages->startOver(sortFilter(m_iSort, m_iMonth));
 }
 
 void SPWEvaluateListViewController::SortBy(qint64 sortBy) {
@@ -154,91 +153,40 @@ void SPWEvaluateListViewController::monthViewRecordMonth(SPWChooseMonthView* vie
 }
 
 void SPWEvaluateListViewController::MakeEvaluateRequest() {
-    const std::optional<SPWPaging::Stamp> stamp = m_paging.begin();
-    if (!stamp)
-        return;
-    const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
-    const int schoolId = user ? user->schoolID().value_or(QString()).toInt() : 0;
-    auto handler = std::make_shared<SPWEvaluationBySchoolHandler>();
-    handler->setupSchoolId(schoolId, int(m_iSort), int(m_iMonth), int(stamp->page),
-                           SPWPaging::PageSize);
-    spw_showProgress(this);
-    QPointer<SPWEvaluateListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
-            // A page of another order or month, or of a list that started over, is dropped.
-            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWEvaluateListViewController* self = weakSelf;
-            spw_hideProgress(self);
-            if (error) {
-                self->m_paging.failed(stamp);
-                spw_showToastMessage(error->localizedDescription(), self);
-                return;
-            }
-            const auto received = resultAs<QList<std::shared_ptr<SPWReview>>>(result, error)
-                                      .value_or(QList<std::shared_ptr<SPWReview>>());
-            if (stamp.page == self->m_paging.firstPage())
-                self->m_dataArr.clear();
-            self->m_dataArr.append(received);
-            self->m_paging.received(stamp, int(received.size()));
-            self->showEmptyView();
-            self->m_tableView->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWEvaluateListViewController::showEmptyView() {
-    if (!m_emptyView)
-        m_emptyView = new SPWEmptyListView(QStringLiteral("暂无评价记录"), m_tableView);
-    if (m_dataArr.isEmpty())
-        m_emptyView->showOver(m_tableView);
-    else
-        m_emptyView->remove();
+    m_pages->loadNextPage();
 }
 
 void SPWEvaluateListViewController::showReplyView(const IndexPath& indexPath) {
-    if (indexPath.row >= 0 && indexPath.row < m_dataArr.size())
-        SPWPostReplyViewController::showReply(this, m_dataArr.at(indexPath.row));
+    SPWDirectorReviewRows::showReply(this, m_pages->reviews(), indexPath);
 }
 
 int SPWEvaluateListViewController::numberOfRows(TableView*, int) {
-    return int(m_dataArr.size());
+    return int(m_pages->reviews().size());
 }
 
 TableViewCell* SPWEvaluateListViewController::cellForRow(TableView* tableView,
                                                          const IndexPath& indexPath) {
-    const SPWReview& review = *m_dataArr.at(indexPath.row);
-    const bool replied = review.hasReply();
-    auto* cell = qobject_cast<SPWDirectorReviewTableCell*>(
-        tableView->dequeueReusableCell(replied ? ReplyIdentifier : NoReplyIdentifier));
-    if (!cell)
-        return nullptr;
-    cell->configure(review, GetCallName(review.relation()), DatePattern);
-    if (auto* noReply = qobject_cast<SPWDirectorNoReplyReviewTableCell*>(cell)) {
-        QPointer<SPWEvaluateListViewController> weakSelf(this);
-        noReply->setTapReplyHandler([weakSelf, indexPath] {
-            if (weakSelf)
-                weakSelf->showReplyView(indexPath);
-        });
-    }
-    return cell;
+    const SPWReview& review = *m_pages->reviews().at(indexPath.row);
+    QPointer<SPWEvaluateListViewController> weakSelf(this);
+    return Rows.cell(tableView, review, GetCallName(review.relation()), [weakSelf, indexPath] {
+        if (weakSelf)
+            weakSelf->showReplyView(indexPath);
+    });
 }
 
 qreal SPWEvaluateListViewController::heightForRow(TableView* tableView,
                                                   const IndexPath& indexPath) {
-    const SPWReview& review = *m_dataArr.at(indexPath.row);
-    return SPWDirectorReviewTableCell::heightFor(review, review.hasReply(), tableView->width());
+    return SPWDirectorReviewRows::height(tableView, *m_pages->reviews().at(indexPath.row));
 }
 
 void SPWEvaluateListViewController::willDisplayCell(TableView*, TableViewCell*,
                                                     const IndexPath& indexPath) {
-    if (indexPath.row == m_dataArr.size() - 1 && m_paging.hasMorePages())
-        MakeEvaluateRequest();
+    m_pages->willDisplay(indexPath.row);
 }
 
 void SPWEvaluateListViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRow(indexPath);
-    if (indexPath.row < m_dataArr.size() && !m_dataArr.at(indexPath.row)->hasReply())
+    const QList<std::shared_ptr<SPWReview>>& reviews = m_pages->reviews();
+    if (indexPath.row < reviews.size() && !reviews.at(indexPath.row)->hasReply())
         showReplyView(indexPath);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "records/SPWReviewPages.h"
 #include "widgets/SPWChooseMonthView.h"
 #include "widgets/SPWSortTitleViewDelegate.h"
 
@@ -43,14 +44,14 @@ public:
     void MakeEvaluateRequest();
     void showReplyView(const IndexPath& indexPath);
 
-    const QList<std::shared_ptr<SPWReview>>& dataArr() const { return m_dataArr; }
+    const QList<std::shared_ptr<SPWReview>>& dataArr() const { return m_pages->reviews(); }
     qint64 sortCode() const { return m_iSort; }
     qint64 monthMoment() const { return m_iMonth; }
-    const SPWPaging& paging() const { return m_paging; }
+    const SPWPaging& paging() const { return m_pages->paging(); }
     TableView* tableView() const { return m_tableView; }
     SPWSortTitleView* titleBar() const { return m_pTitleBar; }
     SPWChooseMonthView* chooseTimeView() const { return m_pChooseTimeView; }
-    SPWEmptyListView* emptyView() const { return m_emptyView; }
+    SPWEmptyListView* emptyView() const { return m_pages->emptyView(); }
 
     // The sort bar and the month picker.
     void SortBy(qint64 sortBy) override;
@@ -76,16 +77,13 @@ private:
     // Back to the first page of the kept sort code and month; a page still on its way for
     // another order or month is dropped when it comes.
     void startOver();
-    void showEmptyView();
     void layoutPage();
 
-    QList<std::shared_ptr<SPWReview>> m_dataArr;
-    SPWPaging m_paging;
+    SPWReviewPages* m_pages = nullptr;
     qint64 m_iSort = 2;
     qint64 m_iMonth = 0;
     TableView* m_tableView = nullptr;
     SPWSortTitleView* m_pTitleBar = nullptr;
     // Lives on the window, so it is deleted with this screen.
     QPointer<SPWChooseMonthView> m_pChooseTimeView;
-    QPointer<SPWEmptyListView> m_emptyView;
 };

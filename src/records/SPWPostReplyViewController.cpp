@@ -14,6 +14,7 @@
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/TapGesture.h"
 
 #include <QEvent>
@@ -145,22 +146,7 @@ void SPWPostReplyViewController::reply() {
     handler->setupGetReplyWithReviewID(m_review ? m_review->reviewID() : std::nullopt,
                                        m_replyTextView->text(),
                                        SPWSession::sharedInstance()->uid());
-    spw_showProgress(this);
-    QPointer<SPWPostReplyViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        // At once: the screen leaves now, and a queued hide would find it gone.
-        hideProgress(weakSelf);
-        if (NavigationController* navigation = weakSelf->navigationController())
-            navigation->popViewController(true);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this](const QVariant&) { spw_closeSentForm(this); }});
 }
 
 int SPWPostReplyViewController::numberOfRows(TableView*, int) {

@@ -16,6 +16,7 @@
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWStarRatingView.h"
 
 namespace {
@@ -180,22 +181,7 @@ void SPWRatingViewController::postReview() {
     handler->setupWithPostReview(
         user ? user->uid() : std::nullopt, user ? user->nowChildID() : std::nullopt,
         m_teacherRatingView->value(), m_foodRatingView->value(), m_busRatingView->value());
-    spw_showProgress(this);
-    QPointer<SPWRatingViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        // At once: the screen leaves now, and a queued hide would find it gone.
-        hideProgress(weakSelf);
-        if (NavigationController* navigation = weakSelf->navigationController())
-            navigation->popViewController(true);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this](const QVariant&) { spw_closeSentForm(this); }});
 }
 
 int SPWRatingViewController::numberOfRows(TableView*, int) {

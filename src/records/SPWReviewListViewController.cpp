@@ -3,13 +3,10 @@
 #include "models/SPWReview.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
-#include "models/handlers/SPWResult.h"
 #include "models/handlers/SPWReviewListHandler.h"
 #include "models/handlers/SPWReviewsOfParentHandler.h"
 #include "platform/ui/TableView.h"
 #include "records/SPWReviewTableCell.h"
-#include "widgets/SPWEmptyListView.h"
-#include "widgets/SPWProgressHUD.h"
 
 namespace {
 const QString ReplyIdentifier = QStringLiteral("SPWReviewTableCellIdentifier");
@@ -17,9 +14,15 @@ const QString NoReplyIdentifier = QStringLiteral("SPWReviewNoReplyTableCellIdent
 } // namespace
 
 SPWReviewListViewController::SPWReviewListViewController(QObject* parent)
-    : TableViewController(parent)
-    , m_paging(0) {
+    : TableViewController(parent) {
     setTitle(QStringLiteral("评价记录"));
+    m_pages = new SPWReviewPages(this, 0, SPWReviewPages::Progress::WhileEmpty, &reviewListHandler);
+}
+
+std::optional<QList<std::shared_ptr<SPWReview>>> SPWReviewListViewController::reviewList() const {
+    if (!m_pages->hasArrived())
+        return std::nullopt;
+    return m_pages->reviews();
 }
 
 void SPWReviewListViewController::viewDidLoad() {
@@ -27,6 +30,7 @@ void SPWReviewListViewController::viewDidLoad() {
     table->setAllowsSelection(false);
     table->registerCell(ReplyIdentifier, [] { return new SPWReviewTableCell; });
     table->registerCell(NoReplyIdentifier, [] { return new SPWReviewNoReplyCell; });
+    m_pages->setTable(table);
     getReviewList();
 }
 
@@ -47,57 +51,18 @@ std::shared_ptr<SPWBaseHandler> SPWReviewListViewController::reviewListHandler(q
 }
 
 void SPWReviewListViewController::getReviewList() {
-    const std::optional<SPWPaging::Stamp> stamp = m_paging.begin();
-    if (!stamp)
-        return;
-    std::shared_ptr<SPWBaseHandler> handler = reviewListHandler(stamp->page);
-    if (!handler) {
-        m_paging.failed(*stamp);
-        return;
-    }
-    if (!m_reviewList || m_reviewList->isEmpty())
-        spw_showProgress(this);
-    QPointer<SPWReviewListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWReviewListViewController* self = weakSelf;
-            spw_hideProgress(self);
-            if (error) {
-                self->m_paging.failed(stamp);
-                spw_showToastMessage(error->localizedDescription(), self);
-                return;
-            }
-            const auto received = resultAs<QList<std::shared_ptr<SPWReview>>>(result, error)
-                                      .value_or(QList<std::shared_ptr<SPWReview>>());
-            if (!self->m_reviewList)
-                self->m_reviewList.emplace();
-            self->m_reviewList->append(received);
-            self->m_paging.received(stamp, int(received.size()));
-            self->showEmptyView();
-            self->tableView()->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWReviewListViewController::showEmptyView() {
-    if (!m_emptyView)
-        m_emptyView = new SPWEmptyListView(QStringLiteral("暂无评价记录"), view());
-    if (m_reviewList && m_reviewList->isEmpty())
-        m_emptyView->showOver(view());
-    else
-        m_emptyView->remove();
+    m_pages->loadNextPage();
 }
 
 bool SPWReviewListViewController::hasReplyForIndexPath(const IndexPath& indexPath) const {
-    if (!m_reviewList || indexPath.row < 0 || indexPath.row >= m_reviewList->size())
+    const QList<std::shared_ptr<SPWReview>>& reviews = m_pages->reviews();
+    if (indexPath.row < 0 || indexPath.row >= reviews.size())
         return false;
-    return m_reviewList->at(indexPath.row)->hasReply();
+    return reviews.at(indexPath.row)->hasReply();
 }
 
 int SPWReviewListViewController::numberOfRows(TableView*, int) {
-    return m_reviewList ? int(m_reviewList->size()) : 0;
+    return int(m_pages->reviews().size());
 }
 
 TableViewCell* SPWReviewListViewController::cellForRow(TableView* tableView,
@@ -107,19 +72,18 @@ TableViewCell* SPWReviewListViewController::cellForRow(TableView* tableView,
     if (!cell)
         return nullptr;
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
-    cell->configure(*m_reviewList->at(indexPath.row),
+    cell->configure(*m_pages->reviews().at(indexPath.row),
                     user ? user->name().value_or(QString()) : QString(),
                     user && user->headIcon() ? user->headIcon()->toString() : QString());
     return cell;
 }
 
 qreal SPWReviewListViewController::heightForRow(TableView* tableView, const IndexPath& indexPath) {
-    return SPWReviewNoReplyCell::heightFor(*m_reviewList->at(indexPath.row),
+    return SPWReviewNoReplyCell::heightFor(*m_pages->reviews().at(indexPath.row),
                                            hasReplyForIndexPath(indexPath), tableView->width());
 }
 
 void SPWReviewListViewController::willDisplayCell(TableView*, TableViewCell*,
                                                   const IndexPath& indexPath) {
-    if (m_reviewList && indexPath.row == m_reviewList->size() - 1 && m_paging.hasMorePages())
-        getReviewList();
+    m_pages->willDisplay(indexPath.row);
 }

@@ -2,10 +2,10 @@
 
 #include "common/SPWPaging.h"
 #include "platform/ui/TableViewController.h"
+#include "records/SPWReviewPages.h"
 
 #include "widgets/SPWEmptyListView.h"
 
-#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -21,11 +21,9 @@ public:
     explicit SPWReviewListViewController(QObject* parent = nullptr);
 
     // Nil until the first page arrives.
-    const std::optional<QList<std::shared_ptr<SPWReview>>>& reviewList() const {
-        return m_reviewList;
-    }
-    const SPWPaging& paging() const { return m_paging; }
-    SPWEmptyListView* emptyView() const { return m_emptyView; }
+    std::optional<QList<std::shared_ptr<SPWReview>>> reviewList() const;
+    const SPWPaging& paging() const { return m_pages->paging(); }
+    SPWEmptyListView* emptyView() const { return m_pages->emptyView(); }
 
     // The request of the logged-in user's list for this page, or none for other identities.
     static std::shared_ptr<SPWBaseHandler> reviewListHandler(qint64 page);
@@ -42,9 +40,5 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void showEmptyView();
-
-    std::optional<QList<std::shared_ptr<SPWReview>>> m_reviewList;
-    SPWPaging m_paging;
-    QPointer<SPWEmptyListView> m_emptyView;
+    SPWReviewPages* m_pages = nullptr;
 };

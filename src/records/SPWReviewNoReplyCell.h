@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableViewCell.h"
+#include "records/SPWReviewCellParts.h"
 
 #include <memory>
 
@@ -17,14 +18,14 @@ public:
     explicit SPWReviewNoReplyCell(QWidget* parent = nullptr);
 
     Label* month() const { return m_month; }
-    Label* teacherRating() const { return m_teacherRating; }
-    Label* foodRating() const { return m_foodRating; }
-    Label* busRating() const { return m_busRating; }
+    Label* teacherRating() const { return m_parts.teacherRating; }
+    Label* foodRating() const { return m_parts.foodRating; }
+    Label* busRating() const { return m_parts.busRating; }
     Label* name() const { return m_name; }
     Label* sugestion() const { return m_sugestion; }
     Label* createDate() const { return m_createDate; }
-    Label* reply() const { return m_reply; }
-    Label* replyDate() const { return m_replyDate; }
+    Label* reply() const { return m_parts.reply; }
+    Label* replyDate() const { return m_parts.replyDate; }
     SPWHeadButton* avatar() const { return m_avatar; }
 
     // The review's texts; the name and the avatar are the viewer's.
@@ -49,12 +50,8 @@ private:
     SPWHeadButton* m_avatar = nullptr;
     Label* m_name = nullptr;
     Label* m_createDate = nullptr;
-    Label* m_teacherRating = nullptr;
-    Label* m_foodRating = nullptr;
-    Label* m_busRating = nullptr;
     Label* m_sugestion = nullptr;
-    Label* m_reply = nullptr;
-    Label* m_replyDate = nullptr;
+    SPWReviewCellParts m_parts;
     QRectF m_card;
     QRectF m_replyBox;
 };

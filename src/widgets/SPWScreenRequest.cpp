@@ -2,6 +2,7 @@
 
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -45,4 +46,10 @@ void spw_send(ViewController* screen, const std::shared_ptr<SPWBaseHandler>& han
                 Qt::QueuedConnection);
     });
     SPWSession::sharedInstance()->addHandler(handler);
+}
+
+void spw_closeSentForm(ViewController* screen) {
+    hideProgress(screen);
+    if (NavigationController* navigation = screen->navigationController())
+        navigation->popViewController(true);
 }

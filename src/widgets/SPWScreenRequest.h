@@ -25,3 +25,7 @@ struct SPWScreenRequest {
 // Configures the handler's completion and hands it to the session.
 void spw_send(ViewController* screen, const std::shared_ptr<SPWBaseHandler>& handler,
               SPWScreenRequest request);
+
+// The success of a form that closes once its request is through: the progress goes at once (the
+// screen leaves now, and a queued hide would find it gone), then the screen pops.
+void spw_closeSentForm(ViewController* screen);

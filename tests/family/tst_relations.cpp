@@ -7,7 +7,6 @@
 #include "family/SPWRelationListViewController.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
-#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -61,13 +60,6 @@ QJsonObject family() {
     return first;
 }
 
-bool settled() {
-    return QTest::qWaitFor([] {
-        OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-        return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
-               !ProgressOverlay::isProgressVisible(Application::shared()->window());
-    });
-}
 } // namespace
 
 class RelationsTest : public QObject {
@@ -77,16 +69,13 @@ class RelationsTest : public QObject {
 
     FixtureServer& server() { return m_fixture->server(); }
 
-    void show(ViewController* screen) {
-        m_navigation = new NavigationController(new ViewController);
-        Application::shared()->setRootViewController(m_navigation);
-        m_navigation->pushViewController(screen, false);
-    }
+    void show(ViewController* screen) { m_navigation = m_fixture->showPushed(screen); }
 
     SPWRelationListViewController* loadedList() {
         auto* list = new SPWRelationListViewController;
         show(list);
-        if (!server().waitForHits("GET", "/api/parent/getFamilyMembers", 1) || !settled())
+        if (!server().waitForHits("GET", "/api/parent/getFamilyMembers", 1) ||
+            !ScreenTestFixture::settled())
             return nullptr;
         return list;
     }
@@ -97,12 +86,8 @@ class RelationsTest : public QObject {
     }
 
     RecordedRequest lastTo(const QString& path) {
-        RecordedRequest found;
-        for (const RecordedRequest& request : server().requests()) {
-            if (request.path == path)
-                found = request;
-        }
-        return found;
+        const QList<RecordedRequest> sent = server().requestsTo(path);
+        return sent.value(sent.size() - 1);
     }
 
 private Q_SLOTS:
@@ -235,7 +220,7 @@ private Q_SLOTS:
                  (QStringList{"通过", "不通过", "取消"}));
         QVERIFY(UiTestHooks::tapPopupButton("通过"));
         QVERIFY(server().waitForHits("POST", "/api/parent/agreeFamilyMember", 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         const RecordedRequest approved = lastTo("/api/parent/agreeFamilyMember");
         QCOMPARE(approved.form.value("id"), QString("m2"));
         QCOMPARE(approved.form.value("auditStatus"), QString("1"));
@@ -272,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(UiTestHooks::tapPopupButton("不通过"));
         QVERIFY(server().waitForHits("POST", "/api/parent/agreeFamilyMember", 1));
         QCOMPARE(lastTo("/api/parent/agreeFamilyMember").form.value("auditStatus"), QString("0"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(m_navigation->topViewController() != detail, closes);
         if (!closes) {
             QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
@@ -317,7 +302,7 @@ private Q_SLOTS:
         list->setChildName(QStringLiteral("张子轩"));
         show(list);
         QVERIFY(server().waitForHits("GET", "/api/school/getParentsInfoList", 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         const RecordedRequest sent = lastTo("/api/school/getParentsInfoList");
         QCOMPARE(sent.query.value("childId"), QString("301"));
         QCOMPARE(sent.query.value("uid"), QString("12"));

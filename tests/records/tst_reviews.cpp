@@ -5,7 +5,6 @@
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -84,14 +83,6 @@ QJsonArray reviews(int count, int firstId = 1) {
     return list;
 }
 
-// Waits until every request has been answered and handled, and the progress is gone.
-bool settled() {
-    return QTest::qWaitFor([] {
-        OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-        return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
-               !ProgressOverlay::isProgressVisible(Application::shared()->window());
-    });
-}
 } // namespace
 
 class ReviewsTest : public QObject {
@@ -101,20 +92,9 @@ class ReviewsTest : public QObject {
 
     FixtureServer& server() { return m_fixture->server(); }
 
-    void show(ViewController* screen) {
-        m_navigation = new NavigationController(new ViewController);
-        Application::shared()->setRootViewController(m_navigation);
-        m_navigation->pushViewController(screen, false);
-    }
+    void show(ViewController* screen) { m_navigation = m_fixture->showPushed(screen); }
 
-    QList<RecordedRequest> requestsTo(const QString& path) {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& request : server().requests()) {
-            if (request.path == path)
-                found.append(request);
-        }
-        return found;
-    }
+    QList<RecordedRequest> requestsTo(const QString& path) { return server().requestsTo(path); }
 
     // A toast is over the window for two seconds; the user waits it out, the test takes it away.
     static void dismissToasts() { ProgressOverlay::hideNow(Application::shared()->window()); }
@@ -212,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(Finger::type(QStringLiteral("午饭 +1 & 好=")));
         QVERIFY(Finger::tap(form->commitButton()));
         QVERIFY(server().waitForHits("POST", "/api/School/sendEvaluation", 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_VERIFY(
             ProgressOverlay::recentToasts().contains("超出评价日期(每月1-5号才可提交评价)"));
         QCOMPARE(m_navigation->topViewController(), form);
@@ -292,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(sent.query.value(key), value);
         QCOMPARE(sent.query.value("page"), QString("0"));
         QCOMPARE(sent.query.value("pageCount"), QString("20"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_VERIFY(list->emptyView() && list->emptyView()->isHidden() == false);
         QCOMPARE(list->emptyView()->label()->text(), QString("暂无评价记录"));
     }
@@ -309,7 +289,7 @@ private Q_SLOTS:
         auto* list = new SPWReviewListViewController;
         show(list);
         QVERIFY(server().waitForHits("GET", "/api/School/GetEvaluationListByParentId", 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(list->tableView()->numberOfRows(0), 20);
         TableView* table = list->tableView();
         auto* replied = qobject_cast<SPWReviewTableCell*>(table->cellForRow(IndexPath{0, 0}));
@@ -334,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(server().waitForHits("GET", "/api/School/GetEvaluationListByParentId", 2));
         QCOMPARE(requestsTo("/api/School/GetEvaluationListByParentId").last().query.value("page"),
                  QString("1"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QVERIFY(!list->paging().hasMorePages());
         QCOMPARE(table->numberOfRows(0), 20);
         QVERIFY(list->emptyView()->isHidden());
@@ -360,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(sent.query.value("pageCount"), QString("20"));
         QCOMPARE(sent.query.value("date"),
                  QString::number(SPWEvaluateListViewController::lastMonthMoment(Clock::now())));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(list->titleBar()->buttons().first()->title(), QString("11月份"));
         QCOMPARE(list->tableView()->numberOfRows(0), 3);
 
@@ -378,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(path).last().query.value("page"), QString("1"));
         QTRY_COMPARE(list->tableView()->numberOfRows(0), 1);
         server().releaseAll();
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(list->dataArr().size(), 1);
         QCOMPARE(list->dataArr().first()->reviewID(), OptionalString("700"));
 
@@ -397,7 +377,7 @@ private Q_SLOTS:
                      QString::number(SPWPickerPanel::localMidnight(2026, 1, 1)));
         QCOMPARE(requestsTo(path).last().query.value("sortBy"), mealOrder);
         QCOMPARE(list->titleBar()->buttons().first()->title(), QString("1月份"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_VERIFY(list->emptyView() && list->emptyView()->isHidden() == false);
 
         // The picker goes with the screen.
@@ -417,7 +397,7 @@ private Q_SLOTS:
                               {FixtureServer::envelope(1001), FixtureServer::envelope(0)});
         auto* list = new SPWEvaluateListViewController;
         show(list);
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(list->tableView()->numberOfRows(0), 2);
         auto* replied =
             qobject_cast<SPWDirectorReviewTableCell*>(list->tableView()->cellForRow({0, 0}));
@@ -450,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(Finger::type(QStringLiteral("感谢反馈")));
         QVERIFY(Finger::tap(reply->commitButton()));
         QVERIFY(server().waitForHits("POST", "/api/master/ReplyParentEvaluation", 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(m_navigation->topViewController(), reply);
         QCOMPARE(reply->replyTextView()->text(), QString("感谢反馈"));
         QVERIFY(ScreenCheck::capture("postreply"));
@@ -460,7 +440,7 @@ private Q_SLOTS:
         const int listed = requestsTo(path).size();
         list->SortBy(3);
         QVERIFY(server().waitForHits("GET", path, listed + 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QVERIFY(Finger::tap(reply->commitButton()));
         QVERIFY(server().waitForHits("POST", "/api/master/ReplyParentEvaluation", 2));
         QTRY_COMPARE(m_navigation->topViewController(), list);
@@ -487,7 +467,7 @@ private Q_SLOTS:
         QVERIFY(server().waitForHits("GET", path, 1));
         QCOMPARE(requestsTo(path).first().query.value("classId"), QString("6"));
         QCOMPARE(requestsTo(path).first().query.value("page"), QString("0"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(list->tableView()->numberOfRows(0), 20);
         auto* open =
             qobject_cast<SPWDirectorNoReplyReviewTableCell*>(list->tableView()->cellForRow({0, 0}));
@@ -499,7 +479,7 @@ private Q_SLOTS:
         list->tableView()->scrollToRow({0, 19});
         QVERIFY(server().waitForHits("GET", path, 2));
         QCOMPARE(requestsTo(path).last().query.value("page"), QString("1"));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(list->tableView()->numberOfRows(0), 21);
         list->tableView()->scrollToRow({0, 0});
         auto* again =

@@ -4,7 +4,6 @@
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -66,13 +65,6 @@ QJsonObject stop(const QString& name, const QString& morning, const QString& aft
     return QJsonObject{{"stopName", name}, {"morningTime", morning}, {"afternoonTime", afternoon}};
 }
 
-bool settled() {
-    return QTest::qWaitFor([] {
-        OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-        return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
-               !ScreenCheck::progressShowing();
-    });
-}
 } // namespace
 
 class SchedulesTest : public QObject {
@@ -82,20 +74,9 @@ class SchedulesTest : public QObject {
 
     FixtureServer& server() { return m_fixture->server(); }
 
-    void show(ViewController* screen) {
-        m_navigation = new NavigationController(new ViewController);
-        Application::shared()->setRootViewController(m_navigation);
-        m_navigation->pushViewController(screen, false);
-    }
+    void show(ViewController* screen) { m_navigation = m_fixture->showPushed(screen); }
 
-    QList<RecordedRequest> requestsTo(const QString& path) {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& request : server().requests()) {
-            if (request.path == path)
-                found.append(request);
-        }
-        return found;
-    }
+    QList<RecordedRequest> requestsTo(const QString& path) { return server().requestsTo(path); }
 
 private Q_SLOTS:
     void init() {
@@ -155,7 +136,7 @@ private Q_SLOTS:
         screen->setClassId(QStringLiteral("4"));
         show(screen);
         QVERIFY(server().waitForHits("GET", SchedulePath, 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(screen->dayPages().size(), 7);
         const RecordedRequest sent = requestsTo(SchedulePath).first();
         QCOMPARE(sent.query.value("uid"), QString("12"));
@@ -236,7 +217,7 @@ private Q_SLOTS:
         screen->setClassId(classId);
         show(screen);
         QVERIFY(server().waitForHits("GET", SchedulePath, 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), toasts);
         QVERIFY(screen->dayPages().isEmpty());
@@ -258,7 +239,7 @@ private Q_SLOTS:
         show(screen);
         QCOMPARE(screen->title(), QString("班车路线"));
         QVERIFY(server().waitForHits("GET", BusPath, 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         TableView* table = screen->tableView();
         QTRY_COMPARE(table->numberOfSections(), 2);
         QCOMPARE(requestsTo(BusPath).first().query.value("schoolId"), QString("9"));
@@ -326,7 +307,7 @@ private Q_SLOTS:
         show(screen);
         if (schoolId)
             QVERIFY(server().waitForHits("GET", BusPath, 1));
-        QVERIFY(settled());
+        QVERIFY(ScreenTestFixture::settled());
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(),
                  toast.isEmpty() ? QStringList() : QStringList{toast});

@@ -470,6 +470,15 @@ QList<RecordedRequest> FixtureServer::requests() const {
     return m_core->log;
 }
 
+QList<RecordedRequest> FixtureServer::requestsTo(const QString& path) const {
+    QList<RecordedRequest> found;
+    for (const RecordedRequest& request : requests()) {
+        if (request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
 int FixtureServer::hits(const QByteArray& method, const QString& path) const {
     QMutexLocker lock(&m_core->mutex);
     return int(

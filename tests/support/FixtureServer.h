@@ -80,6 +80,8 @@ public:
 
     // Every request so far, in arrival order.
     QList<RecordedRequest> requests() const;
+    // Those of them to this path, whatever the method.
+    QList<RecordedRequest> requestsTo(const QString& path) const;
     int hits(const QByteArray& method, const QString& path) const;
     // Spins the caller's event loop until the route has been hit `count` times in all, then runs
     // what the caller's thread had queued by then.

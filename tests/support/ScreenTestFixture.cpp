@@ -3,13 +3,18 @@
 #include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
 #include "models/SPWCityManager.h"
+#include "models/SPWSession.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
+#include "support/ScreenCheck.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 ScreenTestFixture::ScreenTestFixture()
     : m_animationFactor(Animation::durationFactor())
@@ -52,4 +57,19 @@ void ScreenTestFixture::closeScreens() {
     m_delegate.reset();
     Application::shared()->reset();
     Storyboard::clear();
+}
+
+NavigationController* ScreenTestFixture::showPushed(ViewController* screen) {
+    auto* navigation = new NavigationController(new ViewController);
+    Application::shared()->setRootViewController(navigation);
+    navigation->pushViewController(screen, false);
+    return navigation;
+}
+
+bool ScreenTestFixture::settled() {
+    return QTest::qWaitFor([] {
+        OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+        return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
+               !ScreenCheck::progressShowing();
+    });
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 class AppDelegate;
+class NavigationController;
+class ViewController;
 
 // The world of a screen or start-up test: a fixture server, a clean environment pointed at it,
 // transitions without animation and, on demand, an app delegate. Teardown closes what is on
@@ -35,6 +37,12 @@ public:
     // first where other process-wide state is reset after the screens are gone; the destructor
     // does it otherwise.
     void closeScreens();
+
+    // The screen on a navigation over a blank first screen, pushed at once; the navigation is
+    // the window's root.
+    NavigationController* showPushed(ViewController* screen);
+    // Waits until every request has been answered and handled and no progress shows.
+    static bool settled();
 
 private:
     double m_animationFactor = 1;
