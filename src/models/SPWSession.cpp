@@ -32,7 +32,16 @@ void SPWSession::resetSharedInstance() {
     {
         QMutexLocker lock(&instanceMutex);
         old = instance;
-        instance = nullptr;
+    }
+    if (!old)
+        return;
+    // Still the shared one while its requests wind down: a worker that asks for the session
+    // meanwhile finds this one, stopped, rather than starting another off the main thread.
+    old->shutDown();
+    {
+        QMutexLocker lock(&instanceMutex);
+        if (instance == old)
+            instance = nullptr;
     }
     delete old;
 }
@@ -44,9 +53,17 @@ SPWSession::SPWSession() {
 }
 
 SPWSession::~SPWSession() {
-    // Stop the transfers first so that no reply reaches a half-destroyed session.
-    m_sessionMgr.reset();
+    shutDown();
     m_handlerQueue.reset();
+    m_sessionMgr.reset();
+}
+
+void SPWSession::shutDown() {
+    // The transfers stop first, so no reply reaches a session on its way out, and a request
+    // still running fails at once, the gateway lookup included. The client itself lives until
+    // the queue's workers are done with it.
+    m_sessionMgr->shutDown();
+    m_handlerQueue->waitForDone(5000);
 }
 
 void SPWSession::setupSessionManager() {

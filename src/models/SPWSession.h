@@ -66,6 +66,7 @@ private:
     SPWSession();
     ~SPWSession() override;
     void setupSessionManager();
+    void shutDown();
 
     QRecursiveMutex m_lock;
     mutable QMutex m_credentialsMutex;

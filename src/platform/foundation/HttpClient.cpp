@@ -479,6 +479,19 @@ HttpClient::HttpClient(QObject* parent)
 }
 
 HttpClient::~HttpClient() {
+    shutDown();
+    delete m_worker; // its thread has finished and the manager is gone
+    delete m_thread;
+    // Drops the deliveries still queued to the main thread.
+    if (QThread::currentThread() == m_delivery->thread())
+        delete m_delivery;
+    else
+        m_delivery->deleteLater();
+}
+
+void HttpClient::shutDown() {
+    if (m_shutDown.exchange(true))
+        return;
     m_link->alive = false;
     {
         QMutexLocker lock(&m_link->mutex);
@@ -489,13 +502,6 @@ HttpClient::~HttpClient() {
         m_worker, [w = m_worker] { w->shutdown(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
-    delete m_worker; // its thread has finished and the manager is gone
-    delete m_thread;
-    // Drops the deliveries still queued to the main thread.
-    if (QThread::currentThread() == m_delivery->thread())
-        delete m_delivery;
-    else
-        m_delivery->deleteLater();
 }
 
 void HttpClient::setTransferTimeout(int milliseconds) {

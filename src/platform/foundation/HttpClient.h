@@ -52,6 +52,12 @@ public:
     explicit HttpClient(QObject* parent = nullptr);
     ~HttpClient() override;
 
+    // Stops the client for good, on the thread that owns it: what is running is aborted with no
+    // callback, and every later request, getSynchronously() included, fails at once with the
+    // shut-down error. The client itself stays valid, so a worker still holding it may go on
+    // calling it until its owner destroys it. Later calls do nothing.
+    void shutDown();
+
     // A transfer that stalls this long fails with UrlLoading::TimedOut. 0 disables it.
     void setTransferTimeout(int milliseconds);
     int transferTimeout() const { return m_timeoutMs.load(); }
@@ -107,6 +113,7 @@ private:
     std::shared_ptr<HttpClientLink> m_link;
     // Main-thread context of the callback deliveries; destroying it drops those still queued.
     QObject* m_delivery = nullptr;
+    std::atomic<bool> m_shutDown{false};
     std::atomic<int> m_timeoutMs{30000};
     std::atomic<int> m_deadlineMs{60000};
     std::atomic<qint64> m_maxBodyBytes{4 * 1024 * 1024};

@@ -69,7 +69,11 @@ OperationQueue::OperationQueue(int maxConcurrent)
 
 OperationQueue::~OperationQueue() {
     // Workers may be waiting on a gateway answer; don't hang the process on them forever.
-    m_state->pool.waitForDone(5000);
+    waitForDone(5000);
+}
+
+bool OperationQueue::waitForDone(int timeoutMs) {
+    return m_state->pool.waitForDone(timeoutMs);
 }
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {

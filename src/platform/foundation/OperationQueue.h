@@ -52,6 +52,8 @@ public:
     int maxConcurrentOperationCount() const { return m_max; }
     int executingCount() const;
     int waitingCount() const;
+    // Blocks until no operation runs or waits, or `timeoutMs` has passed; false on the timeout.
+    bool waitForDone(int timeoutMs);
 
 private:
     friend class Operation;

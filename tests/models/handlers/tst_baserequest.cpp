@@ -180,6 +180,26 @@ private Q_SLOTS:
         QCOMPARE(SPWBaseHandler::baseAPIURL(), m_world->server().apiUrl());
     }
 
+    // A session closed while its requests wait on the gateway: the lookup under way stops, and
+    // the requests behind it fail at once on the closing session instead of asking again
+    // through another one.
+    void sessionClosedDuringTheGatewayLookupStopsItsRequests() {
+        FixtureReply held = FixtureServer::json(
+            QJsonDocument(QJsonObject{{"stateCode", 0}, {"url", m_world->server().apiUrl()}})
+                .toJson());
+        held.hold = true;
+        m_world->server().setReply("GET", "/gate.php", held);
+        QList<std::shared_ptr<CompletionRecorder>> recorders;
+        for (int i = 0; i < 4; ++i) {
+            recorders.append(std::make_shared<CompletionRecorder>());
+            SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
+        }
+        QTRY_COMPARE(m_world->server().heldCount(), 1);
+        SPWSession::resetSharedInstance();
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 1);
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 0);
+    }
+
     void badGatewayAnswerFailsOnlyItsRequest() {
         m_world->server().queueReplies("GET", "/gate.php",
                                        {FixtureServer::json(R"({"stateCode":0,"url":""})")});
