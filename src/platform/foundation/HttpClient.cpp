@@ -548,15 +548,22 @@ std::shared_ptr<HttpTask> HttpClient::startTask(bool post, const QString& url,
     if (QThread::currentThread() == m_thread)
         return m_worker->startTask(post, qurl, body, limits, std::move(success),
                                    std::move(failure));
+    // Posted through the link, never straight to the worker: once the client has shut down a
+    // posted call could wait forever for a network thread that has stopped. The waiter is
+    // released when the call has run or when it is dropped unrun.
+    QSemaphore semaphore;
     std::shared_ptr<HttpTask> task;
-    QMetaObject::invokeMethod(
-        m_worker,
-        [&] {
-            task = m_worker->startTask(post, qurl, body, limits, std::move(success),
-                                       std::move(failure));
-        },
-        Qt::BlockingQueuedConnection);
-    return task;
+    {
+        auto release = std::shared_ptr<QSemaphore>(&semaphore, [](QSemaphore* s) { s->release(); });
+        m_link->post([w = m_worker, &task, post, qurl, body, limits, success = std::move(success),
+                      failure = std::move(failure), release]() mutable {
+            task = w->startTask(post, qurl, body, limits, std::move(success), std::move(failure));
+        });
+    }
+    semaphore.acquire();
+    // A client shut down meanwhile started nothing: the task never calls back, as a transfer
+    // aborted by the shut-down never does.
+    return task ? task : std::make_shared<HttpTask>();
 }
 
 HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {

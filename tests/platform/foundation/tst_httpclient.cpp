@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -450,6 +452,34 @@ private Q_SLOTS:
         QVERIFY(!missing.error);
         QVERIFY(refused.error);
         QCOMPARE(refused.error->code(), int(UrlLoading::CannotConnectToHost));
+    }
+
+    // Workers go on starting requests while the client shuts down: each call returns, none calls
+    // back after the shut-down, and a later lookup fails at once with the shut-down error.
+    void requestsStartedFromWorkersDuringShutDownReturn() {
+        server->setReply("GET", "/ping", FixtureServer::json("{}"));
+        std::atomic<int> started = 0;
+        std::atomic<bool> stop = false;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 3; ++w)
+            workers.emplace_back([&] {
+                while (!stop.load()) {
+                    client->GET(server->baseUrl() + "ping", {}, nullptr, nullptr);
+                    ++started;
+                }
+            });
+        QTRY_VERIFY(started.load() > 20);
+        client->shutDown();
+        const int atShutDown = started.load();
+        QTRY_VERIFY(started.load() > atShutDown + 20); // still returning, at once
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        HttpClient::RawResult late;
+        std::thread lookup(
+            [&] { late = client->getSynchronously(QUrl(server->baseUrl() + "ping")); });
+        lookup.join();
+        QVERIFY(late.error);
     }
 
     void getSynchronouslyTimesOut() {
