@@ -25,7 +25,9 @@ int main(int argc, char* argv[]) {
     TestEnvironment env(server.baseUrl());
     server.setReply("GET", "/api/ping", FixtureServer::envelope(0, QJsonValue(1)));
     constexpr int Rounds = 40;
-    constexpr int PairCount = 15;
+    // A round trip on loopback varies by more than the margin from one pair to the next on a
+    // shared machine: enough pairs that the median stays put from run to run.
+    constexpr int PairCount = 61;
 
     // Warm both paths: the gateway lookup and the connection set-up are not what is measured.
     {
