@@ -55,6 +55,6 @@ private:
 
     QHash<QString, QJsonObject> m_cookBook;
     Callback m_callback;
-    QString m_latestKey; // the school and day the listener is waiting for
+    QString m_latestKey;    // the school and day the listener is waiting for
     QSet<QString> m_asking; // the school days whose menu has been asked for and not yet come
 };
