@@ -369,8 +369,11 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请先关联一个班级"});
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
         QCOMPARE(screen->hintMessageLabel()->text(), QString("获取失败，轻点邀请码重新获取"));
+        // The toast has gone by.
+        QTRY_VERIFY(!ProgressOverlay::overlays(screen->view()).isEmpty());
         ProgressOverlay::clearRecentToasts();
-        ProgressOverlay::hideNow(nullptr);
+        ProgressOverlay::hideNow(screen->view());
+        QVERIFY(ScreenCheck::capture("invitation-code-retry"));
         QVERIFY(!screen->weChatButton()->isEnabled());
 
         server().setReply("GET", "/api/School/GetInviteCode", codeReply());
