@@ -81,8 +81,7 @@ QWidget* SPWAboutViewController::createView() {
         divider->setGeometry(16, top, card->width() - 32, 1);
     }
 
-    auto* copyright =
-        new Label(QStringLiteral("Copyright © 2026 Sproutway. All rights reserved."), page);
+    auto* copyright = new Label(QStringLiteral("© 2026 小苗圃 版权所有"), page);
     copyright->setFont(SPWFormPage::font(12));
     copyright->setTextColor(SPWFormPage::hintColor());
     copyright->setAlignment(Qt::AlignCenter);

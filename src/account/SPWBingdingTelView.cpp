@@ -2,6 +2,7 @@
 
 #include "account/SPWBingdingTextField.h"
 #include "common/AppDelegateCalls.h"
+#include "common/SPWTextSize.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeTelHandler.h"
 #include "models/handlers/SPWCheckTelHandler.h"
@@ -33,6 +34,11 @@ constexpr int MaxDigits = 11;
 
 QColor lineColor() {
     return QColor(221, 221, 221);
+}
+
+// The phone's light grey.
+QColor lightGrey() {
+    return QColor(170, 170, 170);
 }
 
 // The code an SMS reply carries, as a number.
@@ -114,7 +120,7 @@ void SPWBingdingTelView::SetupSubviews() {
     m_pGetCodeBtn->setGeometry(m_pTelTF->width() - CodeButtonWidth + 1, 0, CodeButtonWidth - 1,
                                RowHeight);
     m_pGetCodeBtn->setTitle(QStringLiteral("获取验证码"));
-    m_pGetCodeBtn->setTitleColor(QColor(130, 130, 130));
+    m_pGetCodeBtn->setTitleColor(lightGrey());
     m_pGetCodeBtn->setTitleColor(QColor(190, 190, 190), Button::State::Disabled);
     m_pGetCodeBtn->setTitleFont(systemFont(15));
     m_pGetCodeBtn->addTouchUpInside([this] { GetTelCode(); });
@@ -134,7 +140,6 @@ void SPWBingdingTelView::SetupSubviews() {
 
     m_pNewTelTF = makeField(QStringLiteral(" 请输入新手机号"), Top);
     m_pNewTelTF->setObjectName(QStringLiteral("newTelTextField"));
-    m_pNewTelTF->setKeyboardType(TextField::KeyboardType::PhonePad);
     m_pNewTelTF->hide();
     connect(m_pNewTelTF, &TextField::editingChanged, this, &SPWBingdingTelView::newTelEdited);
 
@@ -279,4 +284,8 @@ void SPWBingdingTelView::HiddenKeyBoard() {
         m_pClearView->hide();
     m_pNewTelTF->resign();
     m_pTelTF->resign();
+}
+
+int SPWBingdingTelView::GetStringCharSize(const QString& text) {
+    return SPWTextSize::charSize(text);
 }

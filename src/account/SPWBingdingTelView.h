@@ -53,6 +53,9 @@ public:
     void NextStep();
     void FinishiBingdingTel();
     void HiddenKeyBoard();
+    // Offered for a size limit the form does not set: the feedback's count
+    // (SPWTextSize::charSize).
+    static int GetStringCharSize(const QString& text);
 
 private:
     void SetupSubviews();

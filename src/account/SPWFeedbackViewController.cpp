@@ -1,5 +1,6 @@
 #include "account/SPWFeedbackViewController.h"
 
+#include "common/SPWTextSize.h"
 #include "models/handlers/SPWFeedbackHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -47,7 +48,7 @@ QWidget* SPWFeedbackViewController::createView() {
 }
 
 void SPWFeedbackViewController::viewDidLoad() {
-    m_textView->setPlaceholder(QStringLiteral("请输入您的反馈意见, 最多不超过100个字"));
+    m_textView->setPlaceholder(QStringLiteral("请输入您的反馈意见，最多不超过100个字"));
     m_textView->setShouldChangeText([this](int position, int length, const QString& replacement) {
         return shouldChangeText(position, length, replacement);
     });
@@ -79,10 +80,7 @@ bool SPWFeedbackViewController::shouldChangeText(int position, int length,
 }
 
 int SPWFeedbackViewController::GetStringCharSize(const QString& text) {
-    int bytes = 0;
-    for (const QChar c : text)
-        bytes += (c.unicode() & 0xff ? 1 : 0) + (c.unicode() >> 8 ? 1 : 0);
-    return (bytes + 1) / 2;
+    return SPWTextSize::charSize(text);
 }
 
 void SPWFeedbackViewController::commitAction() {

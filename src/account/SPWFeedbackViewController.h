@@ -18,8 +18,7 @@ public:
     SPWBlueButton* commitButton() const { return m_commitButton; }
 
     void commitAction();
-    // Half the number of non-zero bytes of the text's UTF-16 form, rounded up: a Latin letter
-    // counts one half, most Chinese characters one.
+    // The text's size as SPWTextSize::charSize counts it.
     static int GetStringCharSize(const QString& text);
     // The typing veto, asked with the change in the text: a deletion always passes; a change
     // that makes the text longer than MaxLength is refused with "超过最大字数限制".

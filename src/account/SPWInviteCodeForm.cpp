@@ -47,6 +47,22 @@ void SPWInviteCodeForm::ChangeIdentify() {
     SPWOnboardingChain::changeIdentify(this);
 }
 
+int SPWInviteCodeForm::numberOfSections(TableView*) {
+    return sectionsShown();
+}
+
+int SPWInviteCodeForm::numberOfRows(TableView*, int section) {
+    return rowsShown(section);
+}
+
+bool SPWInviteCodeForm::shouldBeginEditing(TextField* field) {
+    if (!m_pickerFields.contains(field))
+        return true;
+    TextField::endEditing(view());
+    pickerFieldTapped(field);
+    return false;
+}
+
 void SPWInviteCodeForm::addCodeSection(const QString& placeholder) {
     auto* row = new SPWFormCell(QStringLiteral("邀请码"));
     m_inviteCodeTextField = row->addField<SPWTextField>(placeholder);
@@ -130,6 +146,8 @@ SPWFormCell* SPWInviteCodeForm::makePickerRow(const QString& title, const QStrin
                                               SPWTextField** field) {
     auto* row = new SPWFormCell(title);
     *field = row->addField<SPWTextField>(placeholder);
+    (*field)->setDelegate(this);
+    m_pickerFields.append(*field);
     auto* arrow = new QLabel;
     arrow->setPixmap(ImageLibrary::pixmap(QStringLiteral("identity-arrow"), QSizeF(8, 13)));
     arrow->setAlignment(Qt::AlignCenter);

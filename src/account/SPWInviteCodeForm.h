@@ -30,15 +30,28 @@ public:
     virtual void nextStepAction() = 0;
     void ChangeIdentify();
 
-    // A row whose field opens a picker: the field with an arrow at the row's end.
-    static SPWFormCell* makePickerRow(const QString& title, const QString& placeholder,
-                                      SPWTextField** field);
+    // The sections and rows the entry's state shows.
+    int numberOfSections(TableView* tableView) final;
+    int numberOfRows(TableView* tableView, int section) final;
+
+    // TextFieldDelegate: a picker field ends the editing and opens its picker, never a keyboard.
+    bool shouldBeginEditing(TextField* field) final;
+
     // A row of one line of text across the row.
     static SPWFormCell* makeLineRow(Label** line, const QColor& color, int pixelSize = 15);
 
 protected:
     explicit SPWInviteCodeForm(QObject* parent = nullptr);
 
+    // The entry's state: how many sections, and rows in a section, it shows now.
+    virtual int sectionsShown() const = 0;
+    virtual int rowsShown(int section) const = 0;
+    // A tap on a field of a picker row: the entry opens that field's picker.
+    virtual void pickerFieldTapped(TextField* field) = 0;
+
+    // A row whose field opens a picker: the field with an arrow at the row's end.
+    SPWFormCell* makePickerRow(const QString& title, const QString& placeholder,
+                               SPWTextField** field);
     // A section of the code row: the field, and the check button at its end.
     void addCodeSection(const QString& placeholder);
     // The line that names the kindergarten of a checked code.
@@ -57,6 +70,7 @@ protected:
     QPointer<SPWBlueButton> m_nextButton;
 
 private:
+    QList<QPointer<TextField>> m_pickerFields;
     QPointer<Button> m_authButton;
     QPointer<Label> m_gardenNameLabel;
     QPointer<Label> m_changeFlagView;

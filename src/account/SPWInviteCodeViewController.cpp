@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
@@ -79,6 +80,7 @@ const ShareText SmsTexts[] = {
 };
 
 const QString ValidityHint = QStringLiteral("7天内有效");
+const QString RetryHint = QStringLiteral("获取失败，轻点邀请码重新获取");
 const QString FamilyTitle = QStringLiteral("邀请亲属");
 constexpr int CardTop = 20;
 constexpr int CardHeight = 214;
@@ -214,6 +216,9 @@ void SPWInviteCodeViewController::viewDidLoad() {
     initViews();
     m_weChatButton->addTouchUpInside([this] { inviteByWeChat(); });
     m_smsButton->addTouchUpInside([this] { inviteBySMS(); });
+    auto* tap =
+        new TapGestureRecognizer([this](TapGestureRecognizer*) { retryInviteCode(); }, this);
+    tap->attach(m_inviteCodeLabel);
     getInviteCode();
 }
 
@@ -259,7 +264,13 @@ void SPWInviteCodeViewController::setSharingOffered(bool offered) {
     ViewGeometry::setAlpha(m_smsButton, offered ? 1.0 : 0.5);
 }
 
+void SPWInviteCodeViewController::retryInviteCode() {
+    if (!m_inviteCode && !m_requesting)
+        getInviteCode();
+}
+
 void SPWInviteCodeViewController::getInviteCode() {
+    m_requesting = true;
     auto handler = std::make_shared<SPWGetInviteCodeHandler>();
     if (title() == FamilyTitle) {
         const QJsonValue child = m_childInfo.value(QStringLiteral("childId"));
@@ -276,8 +287,12 @@ void SPWInviteCodeViewController::getInviteCode() {
             SPWSession::sharedInstance()->updateUserInfoFromServer();
         if (!weakSelf)
             return;
+        weakSelf->m_requesting = false;
         spw_hideProgress(weakSelf);
         if (error) {
+            // Without a code the hint says how to ask again.
+            if (!weakSelf->m_inviteCode)
+                weakSelf->m_hintMessageLabel->setText(RetryHint);
             NavigationController* navigation = weakSelf->navigationController();
             // The screen leaves when the user was removed: the toast stays with what remains.
             const QObject* host =

@@ -15,7 +15,8 @@
 // service or a text message. At the end of an onboarding chain (showCloseButton) its close
 // button leads into the home.
 //
-// Sharing is offered once the code has arrived: before that there is nothing to pass on.
+// Sharing is offered once the code has arrived: before that there is nothing to pass on. After
+// a failed request a tap on the code asks again.
 class SPWInviteCodeViewController : public ViewController,
                                     public MessageComposeViewController::Delegate {
     Q_OBJECT
@@ -64,12 +65,15 @@ private:
     int identity() const;
     void initViews();
     void getInviteCode();
+    // A tap on the code: asks again while no code has arrived and none is on its way.
+    void retryInviteCode();
     void layoutShareButtons();
     void setSharingOffered(bool offered);
 
     QJsonObject m_childInfo;
     bool m_showCloseButton = false;
     std::optional<QString> m_inviteCode;
+    bool m_requesting = false;
     qreal m_snsButtonTopConstraint = 0;
     QPointer<Label> m_gardenNameLabel;
     QPointer<Label> m_inviteCodeLabel;

@@ -88,6 +88,7 @@ void SPWLoginViewController::viewDidLoad() {
 }
 
 void SPWLoginViewController::initViews() {
+    m_registerButton->setContentHorizontalAlignment(Qt::AlignRight);
     for (TextField* field : {m_phoneTextField.data(), m_passwordTextField.data()}) {
         field->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
         field->setClearButtonImage(ImageLibrary::pixmap(QStringLiteral("sign-in-delete")));

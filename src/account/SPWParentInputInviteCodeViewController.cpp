@@ -54,6 +54,9 @@ void SPWParentInputInviteCodeViewController::viewDidLoad() {
     m_buttonTitle = m_nextButton->title();
     buildFooter();
 
+    connect(m_inviteCodeTextField, &TextField::editingChanged, this,
+            [this] { perform(m_model->codeEdited(m_inviteCodeTextField->text())); });
+
     if (showChainControls())
         navigationItem()->setRightBarButtonItem(
             BarButtonItem::withTitle(QStringLiteral("跳过"), [this] { skipAction(); }));
@@ -90,7 +93,6 @@ void SPWParentInputInviteCodeViewController::buildFamilySection() {
            makePickerRow(QStringLiteral("您是孩子的"), QStringLiteral("请选择关系"), &relation));
     m_relationTextField = relation;
     m_relationTextField->setObjectName(QStringLiteral("relationTextField"));
-    m_relationTextField->setDelegate(this);
     addRow(section, hintRow(QStringLiteral("确认后，需等待孩子的第一家长审核")));
 }
 
@@ -113,21 +115,8 @@ void SPWParentInputInviteCodeViewController::updateView() {
     tableView()->reloadData();
 }
 
-int SPWParentInputInviteCodeViewController::numberOfSections(TableView*) {
-    return m_model ? m_model->numberOfSections() : 0;
-}
-
-int SPWParentInputInviteCodeViewController::numberOfRows(TableView*, int section) {
-    return m_model ? m_model->numberOfRows(section) : 0;
-}
-
-bool SPWParentInputInviteCodeViewController::shouldBeginEditing(TextField* field) {
-    if (field != m_relationTextField)
-        return true;
-    // The relation is picked, never typed.
-    TextField::endEditing(view());
+void SPWParentInputInviteCodeViewController::pickerFieldTapped(TextField*) {
     perform(m_model->relationFieldTapped());
-    return false;
 }
 
 void SPWParentInputInviteCodeViewController::authInviteCodeAction() {

@@ -40,14 +40,14 @@ public:
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-
-    // TextFieldDelegate
-    bool shouldBeginEditing(TextField* field) override;
-
 protected:
     void viewDidLoad() override;
+    int sectionsShown() const override { return m_model ? m_model->numberOfSections() : 0; }
+    int rowsShown(int section) const override {
+        return m_model ? m_model->numberOfRows(section) : 0;
+    }
+    // The relation is picked, never typed.
+    void pickerFieldTapped(TextField* field) override;
 
 private:
     using Next = SPWParentInputInviteCodeViewModel::Next;

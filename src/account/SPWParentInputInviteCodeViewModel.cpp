@@ -34,7 +34,7 @@ QString SPWParentInputInviteCodeViewModel::info(const QString& key) const {
 
 SPWParentInputInviteCodeViewModel::Next
 SPWParentInputInviteCodeViewModel::checkCode(const QString& typed) const {
-    if (m_authInviteCode)
+    if (m_authInviteCode && typed == m_verifiedCode)
         return make(Step::None);
     if (typed.isEmpty())
         return toast(QStringLiteral("邀请码不能为空"));
@@ -57,8 +57,25 @@ SPWParentInputInviteCodeViewModel::checkCode(const QString& typed) const {
 }
 
 SPWParentInputInviteCodeViewModel::Next
+SPWParentInputInviteCodeViewModel::codeEdited(const QString& typed) {
+    m_typed = typed;
+    if (!m_authInviteCode || typed == m_verifiedCode)
+        return make(Step::None);
+    // What was shown belonged to the code that is no longer there.
+    m_authInviteCode = false;
+    m_verifiedCode.clear();
+    m_personInfo = QJsonObject();
+    m_selectedRelation.reset();
+    m_relationTitle.clear();
+    return make(Step::Reload);
+}
+
+SPWParentInputInviteCodeViewModel::Next
 SPWParentInputInviteCodeViewModel::codeChecked(Kind kind, const QString& code,
                                                const QJsonObject& data) {
+    // The parent typed another code meanwhile: this answer is about a code no longer there.
+    if (m_typed && *m_typed != code)
+        return make(Step::None);
     // A reply without the ids its join needs accepts nothing.
     const bool usable =
         kind == Kind::Class
@@ -71,6 +88,7 @@ SPWParentInputInviteCodeViewModel::codeChecked(Kind kind, const QString& code,
     m_verifiedCode = code;
     m_personInfo = data;
     m_authInviteCode = true;
+    m_familyAccepted = m_familyAccepted || kind == Kind::Family;
     return make(Step::Reload);
 }
 
@@ -165,7 +183,7 @@ QString SPWParentInputInviteCodeViewModel::gardenName() const {
 }
 
 OptionalString SPWParentInputInviteCodeViewModel::buttonTitle() const {
-    if (m_authInviteCode && m_kind == Kind::Family)
+    if (m_familyAccepted)
         return QStringLiteral("确认孩子信息");
     return std::nullopt;
 }

@@ -14,8 +14,10 @@
 // the child, or moves an existing child there) or the family with a chosen relation.
 //
 // The kind of code, the code, the reply and the "accepted" flag change together, and only when
-// the server accepted a code; a failed check changes nothing. Once a code is accepted it can no
-// longer be edited, and the join sends that code and the ids of its reply.
+// the server accepted a code; a failed check changes nothing. The field stays open: editing it
+// away from the accepted code forgets that code, its rows and the relation picked for its child,
+// and a reply for a code that is no longer typed is dropped. The join sends only the accepted
+// code and the ids of its reply.
 class SPWParentInputInviteCodeViewModel {
 public:
     enum class Kind { Class, Family };
@@ -50,6 +52,8 @@ public:
     explicit SPWParentInputInviteCodeViewModel(const OptionalString& childId = std::nullopt);
 
     Next checkCode(const QString& typed) const;
+    // The field's text changed to `typed`.
+    Next codeEdited(const QString& typed);
     Next codeChecked(Kind kind, const QString& code, const QJsonObject& data);
     Next codeFailed(int errorCode) const;
 
@@ -69,7 +73,7 @@ public:
     int numberOfRows(int section) const;
     bool authInviteCode() const { return m_authInviteCode; }
     bool isTeacherInviteCode() const { return m_kind == Kind::Class; }
-    bool isCodeEditable() const { return !m_authInviteCode; }
+    bool isCodeEditable() const { return true; }
     // The class line ("★ 您孩子所在的幼儿园是…幼儿园"), empty before a class code is accepted.
     QString gardenName() const;
     // The button's title; nothing keeps the storyboard's (a class code).
@@ -90,6 +94,8 @@ private:
     bool m_authInviteCode = false;
     Kind m_kind = Kind::Class;
     bool m_familyAccepted = false;
+    // The field's text as last told; nothing until the field was edited.
+    OptionalString m_typed;
     QString m_verifiedCode;
     QJsonObject m_personInfo;
     OptionalString m_selectedRelation;

@@ -240,6 +240,10 @@ void SPWSettingsViewController::ShareToWeiBo() {
     shareApp(ShareKit::Target::MicroBlog, false);
 }
 
+void SPWSettingsViewController::CommitSucceed() {
+    spw_showToastMessage(QStringLiteral("提交成功"), this);
+}
+
 void SPWSettingsViewController::logoutAction() {
     SPWTools::setUserInfoWithString(std::nullopt, QStringLiteral("SPWLogin_CellNumber"));
     SPWTools::setUserInfoWithString(std::nullopt, QStringLiteral("SPWLogin_Password"));

@@ -37,6 +37,8 @@ public:
     // Signs out: the saved phone number and password, the upload token and the session go, and
     // the login screen becomes the window's root.
     void logoutAction();
+    // Offered, not used by the screen: the toast "提交成功".
+    void CommitSucceed();
 
     // SPWShareViewDelegate
     void ShareToWeiXinFriend() override;

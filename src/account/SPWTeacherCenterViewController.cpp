@@ -125,7 +125,7 @@ void SPWTeacherCenterViewController::updatevView() {
     }
     // The line moves left to make room; the badge follows its end.
     ViewGeometry::setLeft(line, 10 - 40);
-    ViewGeometry::setFrame(m_auditBadge, QRectF(measured / 2 + width / 2.0 - 25, 0, 50, 18));
+    ViewGeometry::setFrame(m_auditBadge, QRectF(measured / 2 + width / 2.0 - 25, 0, 50, 14));
     ViewGeometry::setCenterY(m_auditBadge, ViewGeometry::centerY(line));
     m_auditBadge->show();
     m_auditBadge->raise();

@@ -45,9 +45,6 @@ void SPWTeacherInputInviteCodeViewController::viewDidLoad() {
     addNextButton(QString());
     addFooter(QString(), QStringLiteral("加入后需等待园长审核，审核通过即可进入班级"));
 
-    for (TextField* field : {static_cast<TextField*>(m_classTextField.data()),
-                             static_cast<TextField*>(m_jobTitleTextField.data())})
-        field->setDelegate(this);
     navigationItem()->setRightBarButtonItem(
         BarButtonItem::withTitle(QStringLiteral("跳过"), [this] { skipAction(); }));
 
@@ -90,21 +87,8 @@ void SPWTeacherInputInviteCodeViewController::updateView() {
     tableView()->reloadData();
 }
 
-int SPWTeacherInputInviteCodeViewController::numberOfSections(TableView*) {
-    return m_model.numberOfSections();
-}
-
-int SPWTeacherInputInviteCodeViewController::numberOfRows(TableView*, int section) {
-    return m_model.numberOfRows(section);
-}
-
-bool SPWTeacherInputInviteCodeViewController::shouldBeginEditing(TextField* field) {
-    if (field != m_classTextField && field != m_jobTitleTextField)
-        return true;
-    // The class and the job are picked, never typed.
-    TextField::endEditing(view());
+void SPWTeacherInputInviteCodeViewController::pickerFieldTapped(TextField* field) {
     perform(field == m_classTextField ? m_model.classFieldTapped() : m_model.jobFieldTapped());
-    return false;
 }
 
 void SPWTeacherInputInviteCodeViewController::authInviteCodeAction() {
@@ -172,6 +156,9 @@ void SPWTeacherInputInviteCodeViewController::perform(const Next& next) {
     case Step::Pop:
         if (NavigationController* navigation = navigationController())
             navigation->popViewController(true);
+        return;
+    case Step::ShowInviteCode:
+        performSegue(QStringLiteral("TeacherInviteCodeSegue"));
         return;
     }
 }

@@ -30,14 +30,12 @@ public:
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-
-    // TextFieldDelegate
-    bool shouldBeginEditing(TextField* field) override;
-
 protected:
     void viewDidLoad() override;
+    int sectionsShown() const override { return m_model.numberOfSections(); }
+    int rowsShown(int section) const override { return m_model.numberOfRows(section); }
+    // The class and the job are picked, never typed.
+    void pickerFieldTapped(TextField* field) override;
 
 private:
     using Next = SPWTeacherInputInviteCodeViewModel::Next;

@@ -249,7 +249,7 @@ SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::cha
 
 SPWTeacherInputInviteCodeViewModel::Next
 SPWTeacherInputInviteCodeViewModel::joined(bool inChain) const {
-    return make(inChain ? Step::EnterHome : Step::Pop);
+    return make(inChain ? Step::ShowInviteCode : Step::Pop);
 }
 
 int SPWTeacherInputInviteCodeViewModel::numberOfRows(int section) const {

@@ -38,6 +38,7 @@ public:
         Reload,           // the state changed: draw it again
         EnterHome,
         Pop,
+        ShowInviteCode, // the chain's last step: the class's code for its parents
     };
     struct Next {
         Step step = Step::None;
@@ -84,7 +85,8 @@ public:
     Next reassociateConfirmed();
     Next skipPressed();
     Next changeConfirmed();
-    // After the join: home in the onboarding chain, back to the opener otherwise.
+    // After the join: in the onboarding chain on to the code for the class's parents (its close
+    // button enters the home), back to the opener otherwise.
     Next joined(bool inChain) const;
 
     // What the screen shows.

@@ -5,10 +5,18 @@
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 
 #include <QPointer>
+#include <cmath>
 
 SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
     : ViewController(parent) {
@@ -75,4 +83,71 @@ void SPWWelcomeViewController::login() {
             app->enterMainViewController();
     });
     SPWSession::sharedInstance()->addHandler(handler);
+}
+
+ScrollView* SPWWelcomeViewController::guideScrollView() const {
+    return m_scrollView;
+}
+
+PageControl* SPWWelcomeViewController::pageControl() const {
+    return m_pageControl;
+}
+
+Button* SPWWelcomeViewController::startButton() const {
+    return m_startButton;
+}
+
+QStringList SPWWelcomeViewController::loadImages() const {
+    return {};
+}
+
+void SPWWelcomeViewController::showWelcomeImages() {
+    QWidget* page = view();
+    const QSize size = page->size();
+    const QStringList images = loadImages();
+
+    m_scrollView = new ScrollView(page);
+    m_scrollView->setObjectName(QStringLiteral("guideScrollView"));
+    m_scrollView->setGeometry(QRect(QPoint(0, 0), size));
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setContentSize(QSizeF(size.width() * images.size(), size.height()));
+    for (int index = 0; index < images.size(); ++index) {
+        auto* picture = new ImageView(m_scrollView->contentView());
+        const QPixmap pixmap = ImageLibrary::pixmap(images.at(index), QSizeF(size));
+        picture->setImage(Image(pixmap.toImage(), pixmap.devicePixelRatio()));
+        picture->setGeometry(size.width() * index, 0, size.width(), size.height());
+    }
+    connect(m_scrollView, &ScrollView::didEndDecelerating, this,
+            [this] { scrollViewDidEndDecelerating(m_scrollView); });
+
+    m_pageControl = new PageControl(page);
+    m_pageControl->setObjectName(QStringLiteral("pageControl"));
+    m_pageControl->setGeometry(0, size.height() - 40, size.width(), 20);
+    m_pageControl->setNumberOfPages(int(images.size()));
+    m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
+    m_pageControl->setPageIndicatorTintColor(QColor(255, 255, 255, 128));
+
+    m_startButton = new Button(page);
+    m_startButton->setObjectName(QStringLiteral("startButton"));
+    m_startButton->setTitle(QStringLiteral("开始"));
+    m_startButton->setTitleColor(Qt::white);
+    m_startButton->setTitleFont(SPWFormPage::font(17, true));
+    ViewGeometry::setBackgroundColor(m_startButton, QColor(255, 0, 0));
+    ViewGeometry::setCornerRadius(m_startButton, 5);
+    m_startButton->setGeometry((size.width() - 120) / 2, size.height() - 100, 120, 44);
+    m_startButton->addTouchUpInside([this] { enterAction(); });
+
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_scrollView.data()), static_cast<QWidget*>(m_pageControl.data()),
+          static_cast<QWidget*>(m_startButton.data())}) {
+        widget->show();
+        widget->raise();
+    }
+}
+
+void SPWWelcomeViewController::scrollViewDidEndDecelerating(ScrollView* scrollView) {
+    if (!scrollView || !m_pageControl || scrollView->width() <= 0)
+        return;
+    m_pageControl->setCurrentPage(
+        int(std::floor(scrollView->contentOffset().x() / scrollView->width())));
 }

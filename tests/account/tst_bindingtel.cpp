@@ -119,6 +119,10 @@ private Q_SLOTS:
         QCOMPARE(form->bingdingLabel()->text(), QString(" 您现在绑定的手机号是：%1").arg(Bound));
         QVERIFY(form->newTelTextField()->isHidden());
         QCOMPARE(form->nextStepButton()->title(), QString("下一步"));
+        // Both fields take digits from the number pad; the code button is light grey.
+        QCOMPARE(form->newTelTextField()->keyboardType(), TextField::KeyboardType::NumberPad);
+        QCOMPARE(form->codeTextField()->keyboardType(), TextField::KeyboardType::NumberPad);
+        QCOMPARE(form->getCodeButton()->titleColor(), QColor(170, 170, 170));
         QVERIFY(ScreenCheck::capture("binding-step1"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
 

@@ -257,6 +257,7 @@ private Q_SLOTS:
         QCOMPARE(center->schoolNameLabel()->text(), QString("阳光幼儿园 | 小一班 | 班主任  "));
         QVERIFY(center->auditBadge() && center->auditBadge()->isVisible());
         QCOMPARE(center->auditBadge()->text(), QString("审核中"));
+        QCOMPARE(center->auditBadge()->size(), QSize(50, 14));
         QVERIFY(ScreenCheck::capture("teacher-center-waiting"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
 

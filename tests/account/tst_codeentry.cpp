@@ -367,7 +367,7 @@ private Q_SLOTS:
         model.classPicked(0);
         model.jobPicked(0);
         QCOMPARE(model.nextPressed().schoolId, QString("2"));
-        QCOMPARE(model.joined(true).step, TeacherModel::Step::EnterHome);
+        QCOMPARE(model.joined(true).step, TeacherModel::Step::ShowInviteCode);
         QCOMPARE(model.joined(false).step, TeacherModel::Step::Pop);
     }
 
@@ -463,10 +463,81 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(model), rows);
         QCOMPARE(model.gardenName(), garden);
         QCOMPARE(model.buttonTitle().value_or(QString()), button);
-        // An accepted code is the one the join sends; the field stays closed.
-        QCOMPARE(model.isCodeEditable(), model.authInviteCode() == false);
+        // The field stays open; the accepted code checked again asks nothing.
+        QVERIFY(model.isCodeEditable());
         if (model.authInviteCode())
-            QCOMPARE(model.checkCode("YG200302").step, ParentModel::Step::None);
+            QCOMPARE(model.checkCode(model.verifiedCode()).step, ParentModel::Step::None);
+    }
+
+    // A second code after an accepted one: editing the field forgets the accepted code, its
+    // rows and the relation picked for its child; only a code the server accepted, with the ids
+    // of its own reply, is ever sent.
+    void parentSecondCodeReplacesTheFirst_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("edited: nothing accepted") << "class" << QStringList{"edit YG10001"} << "1"
+                                                  << "none";
+        QTest::newRow("edited to the same text: still accepted")
+            << "class" << QStringList{"edit YG100011"} << "1,5,0,1"
+            << "class 1/11";
+        QTest::newRow("family after class")
+            << "class" << QStringList{"edit YG200301", "family YG200301", "relation"} << "1,0,5,1"
+            << "family YG200301/6/301";
+        QTest::newRow("class after family")
+            << "family" << QStringList{"edit YG100011", "class YG100011"} << "1,5,0,1"
+            << "class 1/11";
+        QTest::newRow("the relation goes with its child")
+            << "family" << QStringList{"edit YG200302", "family YG200302"} << "1,0,5,1"
+            << "toast 请填写您和孩子的关系";
+        QTest::newRow("a reply for a code no longer typed")
+            << "class" << QStringList{"edit YG200301", "edit YG200302", "family YG200301"} << "1"
+            << "none";
+        QTest::newRow("a refused second code accepts nothing")
+            << "class" << QStringList{"edit YG200301", "refused"} << "1"
+            << "none";
+    }
+    void parentSecondCodeReplacesTheFirst() {
+        QFETCH(QString, first);
+        QFETCH(QStringList, events);
+        QFETCH(QString, rows);
+        QFETCH(QString, confirm);
+        ParentModel model;
+        const auto accept = [&](const QString& kind, const QString& code) {
+            QJsonObject reply = kind == "class" ? ClassReply : FamilyReply;
+            return model.codeChecked(kind == "class" ? ParentModel::Kind::Class
+                                                     : ParentModel::Kind::Family,
+                                     code, reply);
+        };
+        model.codeEdited(first == "class" ? "YG100011" : "YG200301");
+        accept(first, first == "class" ? "YG100011" : "YG200301");
+        if (first == "family")
+            model.relationPicked("妈妈", "2");
+        for (const QString& event : events) {
+            const QString word = event.section(' ', 0, 0);
+            const QString code = event.section(' ', 1);
+            if (word == "edit")
+                model.codeEdited(code);
+            else if (word == "relation")
+                model.relationPicked("奶奶", "6");
+            else if (word == "refused")
+                QCOMPARE(model.codeFailed(1001).step, ParentModel::Step::Toast);
+            else
+                accept(word, code);
+        }
+        QCOMPARE(rowsOf(model), rows);
+        const ParentModel::Next next = model.confirmPressed();
+        QString sent = "none";
+        if (next.step == ParentModel::Step::JoinClass)
+            sent = "class " + next.schoolId + '/' + next.classId;
+        else if (next.step == ParentModel::Step::JoinFamily)
+            sent = "family " + QStringList{next.code, next.relationId, next.childId}.join('/');
+        else if (next.step == ParentModel::Step::Toast)
+            sent = "toast " + next.text;
+        QCOMPARE(sent, confirm);
+        if (!model.authInviteCode())
+            QCOMPARE(model.gardenName(), QString());
     }
 
     void parentRelationPickerLeavesOutTakenParents_data() {
@@ -700,7 +771,8 @@ private Q_SLOTS:
         QCOMPARE(screen->childNameTextField()->text(), QString("张子轩"));
         QCOMPARE(screen->nickNameTextField()->text(), QString("轩轩"));
         QCOMPARE(screen->nextButton()->title(), QString("确认孩子信息"));
-        QVERIFY(!screen->inviteCodeTextField()->isEnabled());
+        // The field stays open for another code.
+        QVERIFY(screen->inviteCodeTextField()->isEnabled());
         QVERIFY(Finger::tap(screen->nextButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请填写您和孩子的关系"});
         // The toast has gone by.
@@ -714,6 +786,66 @@ private Q_SLOTS:
         QCOMPARE(screen->relationTextField()->text(), QString("爷爷"));
         QVERIFY(ScreenCheck::capture("codeentry-parent-family"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+    }
+
+    // A parent who typed a class code types a family code over it: the class rows go with the
+    // first keystroke, the child's come with the server's answer, and the join sends the family
+    // code with its own child.
+    void parentFamilyCodeAfterAClassCode() {
+        logIn({{"identity", "2"}});
+        m_fixture->server().setReply("GET", "/api/school/GetClassTeacher",
+                                     FixtureServer::envelope(0, ClassReply));
+        m_fixture->server().setReply("GET", "/api/parent/receiveParentInvite",
+                                     FixtureServer::envelope(0, FamilyReply));
+        m_fixture->server().setReply("GET", "/api/Parent/getRelation",
+                                     FixtureServer::envelope(0, QJsonArray()));
+        m_fixture->server().setReply("POST", "/api/parent/ComfirmChildRelation",
+                                     FixtureServer::envelope(0));
+        m_fixture->server().setReply(
+            "GET", "/api/comment/getParenthoodList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}}}));
+        SPWParentHood* relations = SPWParentHood::sharedInstance();
+        QTRY_VERIFY(relations->parentHood().has_value());
+        auto* screen =
+            show<SPWParentInputInviteCodeViewController>("SPWParentInputInviteCodeViewController");
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::type("YG100011"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 4);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->tableView()->numberOfRows(1), 5);
+
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::press(Qt::Key_End));
+        QVERIFY(Finger::press(Qt::Key_Backspace));
+        QCOMPARE(screen->tableView()->numberOfSections(), 1);
+        QCOMPARE(screen->gardenNameLabel()->text(), QString());
+        // Nothing accepted: the confirm button is gone with its section, nothing is sent.
+        const int before = int(m_fixture->server().requests().size());
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(Finger::press(Qt::Key_Backspace));
+        QVERIFY(Finger::type("YG200301"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 4);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->tableView()->numberOfRows(1), 0);
+        QCOMPARE(screen->tableView()->numberOfRows(2), 5);
+        QCOMPARE(screen->childNameTextField()->text(), QString("张子轩"));
+        QCOMPARE(screen->nextButton()->title(), QString("确认孩子信息"));
+        QVERIFY(Finger::tap(screen->relationTextField()));
+        QTRY_COMPARE(StringPickerSheet::visibleSheets().size(), 1);
+        QVERIFY(StringPickerSheet::pickRow(1));
+        QCOMPARE(screen->relationTextField()->text(), QString("妈妈"));
+        QVERIFY(Finger::tap(screen->nextButton()));
+        QTRY_COMPARE(m_fixture->server().hits("POST", "/api/parent/ComfirmChildRelation"), 1);
+        const QList<RecordedRequest> sent = m_fixture->server().requests().mid(before);
+        QCOMPARE(sent.first().path, QString("/api/parent/receiveParentInvite"));
+        const RecordedRequest join = sent.last();
+        QCOMPARE(join.form.value("inviteCode"), QString("YG200301"));
+        QCOMPARE(join.form.value("childId"), QString("301"));
+        QCOMPARE(join.form.value("relationId"), QString("2"));
+        QCOMPARE(m_fixture->server().hits("POST", "/api/parent/ReceiveInvite"), 0);
     }
 
     // A class code with a child to move: "School/RebindClass" and back to the root.

@@ -360,6 +360,35 @@ private Q_SLOTS:
         QVERIFY(!screen->weChatButton()->isEnabled());
     }
 
+    // After a failed request the screen asks again when the code is tapped, one request at a
+    // time, and sharing opens once a code arrives; a shown code asks nothing more.
+    void tapOnTheCodeAsksAgainAfterAFailure() {
+        server().setReply("GET", "/api/School/GetInviteCode", FixtureServer::envelope(1008));
+        logIn("1");
+        SPWInviteCodeViewController* screen = show();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请先关联一个班级"});
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->hintMessageLabel()->text(), QString("获取失败，轻点邀请码重新获取"));
+        // The toast has gone by.
+        QTRY_VERIFY(!ProgressOverlay::overlays(screen->view()).isEmpty());
+        ProgressOverlay::clearRecentToasts();
+        ProgressOverlay::hideNow(screen->view());
+        QVERIFY(ScreenCheck::capture("invitation-code-retry"));
+        QVERIFY(!screen->weChatButton()->isEnabled());
+
+        server().setReply("GET", "/api/School/GetInviteCode", codeReply());
+        QVERIFY(Finger::tap(screen->inviteCodeLabel()));
+        QTRY_COMPARE(screen->inviteCodeLabel()->text(), QString("YG000001"));
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(server().hits("GET", "/api/School/GetInviteCode"), 2);
+        QVERIFY(screen->weChatButton()->isEnabled());
+        QVERIFY(screen->smsButton()->isEnabled());
+        QCOMPARE(screen->hintMessageLabel()->text(), QString("7天内有效"));
+        QVERIFY(Finger::tap(screen->inviteCodeLabel()));
+        QCoreApplication::processEvents();
+        QCOMPARE(server().hits("GET", "/api/School/GetInviteCode"), 2);
+    }
+
     void everyTextCanBeRead() {
         UserDefaults::standard().setString("OnlineParam", "1");
         showLoaded("0");

@@ -196,6 +196,8 @@ private Q_SLOTS:
         SPWLoginViewController* login = showLogin();
         QVERIFY(ScreenCheck::capture("login"));
         QCOMPARE(ScreenCheck::unreadableTexts(login->view()), QStringList());
+        QCOMPARE(login->registerButton()->contentHorizontalAlignment(),
+                 Qt::Alignment(Qt::AlignRight));
     }
 
     void pendingMessageIsShownOnLoad() {

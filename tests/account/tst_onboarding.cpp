@@ -6,6 +6,7 @@
 
 #include "account/SPWInputParentInfoViewController.h"
 #include "account/SPWInputTeacherInfoViewController.h"
+#include "account/SPWInviteCodeViewController.h"
 #include "account/SPWLoginViewController.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWRegisterViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ManualTimer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -146,6 +148,14 @@ private:
                 user.insert("auditStatus", "0");
                 return ok();
             });
+        // A teacher's code for the class's parents.
+        if (route == "GET /api/School/GetInviteCode")
+            return callerOnly([&](QJsonObject& user) {
+                return user.value("classId").toString("0") == "0"
+                           ? refuse(1008)
+                           : ok(QJsonObject{{"inviteCode", "YG100011"},
+                                            {"schoolName", "阳光幼儿园"}});
+            });
         if (route == "GET /api/school/GetClassTeacher")
             return in.value("inviteCode") == "YG100011" ? ok(QJsonObject{{"schoolId", "1"},
                                                                          {"classId", "11"},
@@ -216,6 +226,8 @@ QString describe(ViewController* screen) {
         change = s->propChangeIdentify();
     if (auto* s = qobject_cast<SPWRegisterViewController*>(screen))
         name += QStringLiteral("(identity %1)").arg(s->userIdentify());
+    if (auto* s = qobject_cast<SPWInviteCodeViewController*>(screen))
+        name += s->showCloseButton() ? QStringLiteral("(close)") : QString();
     if (change)
         name += *change ? QStringLiteral("(switch)") : QStringLiteral("(chain)");
     return name;
@@ -402,6 +414,19 @@ class OnboardingTest : public QObject {
         QVERIFY(Finger::tap(entry->nextButton()));
     }
 
+    // The chain's last step: the class's code for its parents, left by its close button.
+    void teacherInvitation() {
+        auto* invite = waitFor<SPWInviteCodeViewController>();
+        QVERIFY(invite);
+        QTRY_COMPARE(invite->inviteCodeLabel()->text(), QString("YG100011"));
+        QCOMPARE(invite->title(), QString("邀请家长"));
+        QVERIFY(invite->weChatButton()->isEnabled());
+        BarButtonItem* close = invite->navigationItem()->rightBarButtonItem();
+        QVERIFY(close);
+        QCOMPARE(close->title(), QString("关闭"));
+        QVERIFY(Finger::tap(invite->navigationController()->navigationBar()->widgetForItem(close)));
+    }
+
     void parentInformation() {
         auto* info = waitFor<SPWInputParentInfoViewController>();
         QVERIFY(info);
@@ -523,7 +548,8 @@ private Q_SLOTS:
         const QStringList switching = {"GET comment/getParenthoodList", "GET user/switchIdentity"};
         const QStringList teacher = {"GET Qiniu/getUploadToken", "POST user/createUserInfo",
                                      "GET school/GetSchoolName", "GET school/GetClasses",
-                                     "GET school/GetJobs",       "GET school/ReceiveInvitation"};
+                                     "GET school/GetJobs",       "GET school/ReceiveInvitation",
+                                     "GET School/GetInviteCode"};
         const QStringList byClass = {"POST user/createUserInfo", "GET school/GetClassTeacher",
                                      "POST parent/ReceiveInvite", "POST child/createChildInfo"};
         const QStringList byFamily = {"POST user/createUserInfo", "GET parent/receiveParentInvite",
@@ -540,13 +566,16 @@ private Q_SLOTS:
             << door + QStringList{"SPWRegisterViewController(identity 1)",
                                   "SPWInputTeacherInfoViewController(chain)",
                                   "SPWTeacherInputInviteCodeViewController(chain)",
+                                  "SPWInviteCodeViewController(close)",
                                   "SPWTeacherHomeViewController"}
             << QStringList{teacherInfo.arg("13911110002"), teacherPlace};
         QTest::newRow("teacher, switched")
             << 1 << true << "" << switching + teacher
-            << QStringList{"SPWParentHomeViewController", "SPWSelectIdentityViewController(switch)",
+            << QStringList{"SPWParentHomeViewController",
+                           "SPWSelectIdentityViewController(switch)",
                            "SPWInputTeacherInfoViewController(switch)",
                            "SPWTeacherInputInviteCodeViewController(switch)",
+                           "SPWInviteCodeViewController(close)",
                            "SPWTeacherHomeViewController"}
             << QStringList{teacherInfo.arg("13900000650"), teacherPlace};
         QTest::newRow("parent, registered, class code")
@@ -602,6 +631,8 @@ private Q_SLOTS:
             teacherInformation();
             QVERIFY(!QTest::currentTestFailed());
             teacherCode();
+            QVERIFY(!QTest::currentTestFailed());
+            teacherInvitation();
             QVERIFY(!QTest::currentTestFailed());
             QVERIFY(waitFor<SPWTeacherHomeViewController>());
             noteUser(

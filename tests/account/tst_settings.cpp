@@ -1,5 +1,6 @@
 #include "account/SPWAboutViewController.h"
 #include "account/SPWBindingTelViewController.h"
+#include "account/SPWBingdingTelView.h"
 #include "account/SPWFeedbackViewController.h"
 #include "account/SPWLoginViewController.h"
 #include "account/SPWSettingsViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/services/ShareKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
@@ -275,6 +277,10 @@ private Q_SLOTS:
         QCOMPARE(Bundle::infoDictionary().value("CFBundleShortVersionString").toString(), version);
         QVERIFY(ScreenCheck::capture("about"));
         QCOMPARE(ScreenCheck::unreadableTexts(about->view()), QStringList());
+        // Every line the page writes is Chinese (the phone number and the address are no words).
+        const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+        for (const Label* label : about->view()->findChildren<Label*>())
+            QVERIFY2(!word.match(label->text()).hasMatch(), qPrintable(label->text()));
 
         QCOMPARE(about->phoneButton()->title(), QString("400-820-6688"));
         QVERIFY(Finger::tap(about->phoneButton()));
@@ -301,10 +307,18 @@ private Q_SLOTS:
         const QString text = agreement->userAgreementView()->toPlainText();
         QVERIFY(text.contains("小苗圃用户协议"));
         QVERIFY(text.contains("儿童信息与隐私保护"));
+        QVERIFY(!QRegularExpression(QStringLiteral("[A-Za-z]{3,}")).match(text).hasMatch());
         QVERIFY(!agreement->userAgreementView()->openLinks());
         QVERIFY(ScreenCheck::capture("agreement"));
         QVERIFY(Bundle::urlForResource("../images/login-logo", "svg").isEmpty());
         QVERIFY(Bundle::urlForResource("missing", "html").isEmpty());
+    }
+
+    // Offered by the settings, called by nothing on screen.
+    void commitSucceedSaysSo() {
+        SPWSettingsViewController* settings = showSettings("1");
+        settings->CommitSucceed();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"提交成功"});
     }
 
     void feedbackCountsHalvesForLatinLetters_data() {
@@ -324,6 +338,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, size);
         QCOMPARE(SPWFeedbackViewController::GetStringCharSize(text), size);
+        // The binding form counts as the feedback does.
+        QCOMPARE(SPWBingdingTelView::GetStringCharSize(text), size);
     }
 
     // At most 100 characters can be typed or pasted; deleting always works.
@@ -342,7 +358,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         SPWFeedbackViewController* feedback = showFeedback();
         TextView* text = feedback->textView();
-        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见, 最多不超过100个字"));
+        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见，最多不超过100个字"));
         text->setText(QString(before, QChar(0x4E2D)));
         text->moveCursor(QTextCursor::End);
         if (typed.isEmpty())

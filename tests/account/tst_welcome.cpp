@@ -7,11 +7,15 @@
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
@@ -61,6 +65,44 @@ private Q_SLOTS:
         Application::shared()->window()->setContentView(welcome.view());
         QVERIFY(ScreenCheck::capture("welcome"));
         QCOMPARE(ScreenCheck::unreadableTexts(welcome.view()), QStringList());
+    }
+
+    // The guide the screen offers: a paging view over the whole screen with no pictures of its
+    // own, white dots that follow the page the view rests on, and a red "开始" that passes the
+    // welcome as the first start does.
+    void guidePagesAndStartPassesTheWelcome() {
+        // Shown on its own, the screen stays and decides nothing.
+        SPWWelcomeViewController screen;
+        SPWWelcomeViewController* welcome = &screen;
+        Application::shared()->window()->setContentView(welcome->view());
+        QCoreApplication::processEvents();
+        QCOMPARE(welcome->loadImages(), QStringList());
+        welcome->showWelcomeImages();
+        ScrollView* guide = welcome->guideScrollView();
+        QVERIFY(guide && guide->isPagingEnabled());
+        QCOMPARE(guide->size(), welcome->view()->size());
+        QCOMPARE(welcome->pageControl()->numberOfPages(), 0);
+        QCOMPARE(welcome->pageControl()->currentPageIndicatorTintColor(), QColor(Qt::white));
+        QCOMPARE(welcome->startButton()->title(), QString("开始"));
+
+        // Three pages' worth of content: the dots follow the page the view settles on.
+        const qreal width = guide->width();
+        guide->setAnimationsEnabled(false);
+        guide->setContentSize(QSizeF(3 * width, guide->height()));
+        welcome->pageControl()->setNumberOfPages(3);
+        guide->drag(QPointF(-0.7 * width, 0));
+        guide->endDrag();
+        QCOMPARE(guide->contentOffset().x(), width);
+        QCOMPARE(welcome->pageControl()->currentPage(), 1);
+        guide->drag(QPointF(-0.8 * width, 0));
+        guide->endDrag();
+        QCOMPARE(welcome->pageControl()->currentPage(), 2);
+        QVERIFY(ScreenCheck::capture("welcome-guide"));
+
+        QVERIFY(!UserDefaults::standard().boolValue("IS_SHOW_WELCOME"));
+        QVERIFY(Finger::tap(welcome->startButton()));
+        QVERIFY(UserDefaults::standard().boolValue("IS_SHOW_WELCOME"));
+        QVERIFY(qobject_cast<SPWLoginViewController*>(firstScreenOfRoot()));
     }
 
     void firstStartMarksTheWelcomeAndOpensTheLogin() {
