@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -289,7 +290,8 @@ DatePickerSheet* SPWInputChildInfoViewController::birthdaySheet() const {
 }
 
 void SPWInputChildInfoViewController::showBirthdayPicker() {
-    if (m_birthdaySheet)
+    // One open at a time; a closed one that is still on its way out does not count.
+    if (m_birthdaySheet && m_birthdaySheet->sheet() && m_birthdaySheet->sheet()->isShowing())
         return;
     const QDate today = Clock::now().date();
     QPointer<SPWInputChildInfoViewController> weakSelf(this);

@@ -349,6 +349,7 @@ private Q_SLOTS:
         QVERIFY(DatePickerSheet::pickDate(QDate(2021, 6, 1)));
         QTRY_VERIFY(!DatePickerSheet::newest());
         QVERIFY(Finger::tap(form->birthdayTextField()));
+        QTRY_VERIFY(DatePickerSheet::newest());
         QPointer<PickerSheet> open = DatePickerSheet::newest()->sheet();
         m_navigation->popViewController(false);
         QTRY_VERIFY(!form);
