@@ -763,7 +763,8 @@ private Q_SLOTS:
         const QJsonObject info = child(status, "1001", "2", relationStatus);
         answer(info, status);
         QVERIFY(showSettledHome());
-        m_home->centerItem()->trigger();
+        QVERIFY(Finger::tap(
+            m_stage->navigation()->navigationBar()->widgetForItem(m_home->centerItem())));
         auto* centre = qobject_cast<SPWParentCenterViewController*>(top());
         QVERIFY(centre);
         QCOMPARE(centre->childInfo(), info);
