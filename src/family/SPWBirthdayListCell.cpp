@@ -7,20 +7,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
-#include "widgets/SPWHeadButton.h"
 
 namespace {
 constexpr qreal MarkSide = 30;
 } // namespace
 
 SPWBirthdayListCell::SPWBirthdayListCell(QWidget* parent)
-    : SPWListRowCell(QStringLiteral("SPWBirthdayListCell"), Divider::UnderText, parent) {
-    m_headIcon = SPWHeadButton::stillAvatar(this);
-    m_headIcon->setObjectName(QStringLiteral("headIcon"));
-    m_nameLabel = new Label(this);
-    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setFont(SPWFormPage::font(16));
-    m_nameLabel->setTextColor(SPWFormPage::textColor());
+    : SPWAvatarRowCell(QStringLiteral("SPWBirthdayListCell"), Divider::UnderText,
+                       QStringLiteral("nameLabel"), parent) {
     m_timeLabel = new Label(this);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(SPWFormPage::font(13));
@@ -35,8 +29,8 @@ SPWBirthdayListCell::SPWBirthdayListCell(QWidget* parent)
 }
 
 void SPWBirthdayListCell::updateCellWithData(const QJsonObject& child) {
-    m_headIcon->loadAvatar(child.value(QStringLiteral("headIcon")).toString());
-    m_nameLabel->setText(child.value(QStringLiteral("childName")).toString());
+    loadAvatar(child.value(QStringLiteral("headIcon")).toString());
+    nameLabel()->setText(child.value(QStringLiteral("childName")).toString());
     const qint64 seconds = Values::integerValue(child.value(QStringLiteral("birthday")));
     m_timeLabel->setText(
         SPWTools::dateString(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("MM.dd")));
@@ -44,9 +38,7 @@ void SPWBirthdayListCell::updateCellWithData(const QJsonObject& child) {
 }
 
 void SPWBirthdayListCell::prepareForReuse() {
-    TableViewCell::prepareForReuse();
-    m_headIcon->loadAvatar(QString());
-    m_nameLabel->clear();
+    SPWAvatarRowCell::prepareForReuse();
     m_timeLabel->clear();
     m_knowButton->hide();
 }
@@ -54,9 +46,9 @@ void SPWBirthdayListCell::prepareForReuse() {
 void SPWBirthdayListCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_headIcon, leadFrame());
+    SPWAvatarRowCell::layoutSubviews();
     const qreal textWidth = qMax<qreal>(0, w - TextLeft - 15 - MarkSide - 10);
-    ViewGeometry::setFrame(m_nameLabel, QRectF(TextLeft, h / 2 - 23, textWidth, 22));
+    ViewGeometry::setFrame(nameLabel(), QRectF(TextLeft, h / 2 - 23, textWidth, 22));
     ViewGeometry::setFrame(m_timeLabel, QRectF(TextLeft, h / 2 + 3, textWidth, 18));
     ViewGeometry::setFrame(m_knowButton,
                            QRectF(w - 15 - MarkSide, (h - MarkSide) / 2, MarkSide, MarkSide));

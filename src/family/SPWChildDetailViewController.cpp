@@ -311,8 +311,8 @@ void SPWChildDetailViewController::reloadData() {
 }
 
 int SPWChildDetailViewController::numberOfRows(TableView*, int) {
-    // Until the child is known there is only its (empty) head.
-    return m_childInfo.isEmpty() ? 1 : int(m_growRecordList.size()) + RowsAbovePosts;
+    // Until the child is known the posts count with one row more, not the three above them.
+    return int(m_growRecordList.size()) + (m_childInfo.isEmpty() ? 1 : RowsAbovePosts);
 }
 
 TableViewCell* SPWChildDetailViewController::cellForRow(TableView* tableView,

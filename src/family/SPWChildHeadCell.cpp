@@ -106,7 +106,7 @@ void SPWChildHeadCell::updateCellWithData(const QJsonObject& childInfo) {
                             ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
     const QString name = text(childInfo, "childName");
     const QString full = nameText(childInfo);
-    QString html = spw_richTextRun(name, DarkGrey, 17);
+    QString html = spw_richTextRun(name, DarkGrey, 16);
     if (full.size() > name.size())
         html += spw_richTextRun(full.mid(name.size()), Grey, 14);
     m_nameLabel->setText(html);

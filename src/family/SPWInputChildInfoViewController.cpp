@@ -12,16 +12,18 @@
 #include "models/handlers/SPWGetChildInfoHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "models/handlers/SPWSwitchChildHandler.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "widgets/SPWChooseDateView.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
@@ -53,6 +55,12 @@ int heightOf(const Label* label) {
 SPWInputChildInfoViewController::SPWInputChildInfoViewController(QObject* parent)
     : SPWFormTableViewController(parent) {
     setTitle(QStringLiteral("添加孩子"));
+}
+
+SPWInputChildInfoViewController::~SPWInputChildInfoViewController() {
+    // The picker is the form's: it goes with the form, not with the window.
+    if (m_birthdaySheet)
+        delete m_birthdaySheet->sheet();
 }
 
 void SPWInputChildInfoViewController::viewDidLoad() {
@@ -193,7 +201,11 @@ SPWInputChildInfoViewModel::Values SPWInputChildInfoViewController::formValues()
     values.headIcon = m_headButton->headImageURL();
     values.childName = m_nameTextField->text();
     values.aliasName = m_nickNameTextField->text();
+    // What the field shows is the choice: the "男" it starts with counts as picked.
     values.gender = m_genderTextField->selectedGender();
+    if (!values.gender && !m_genderTextField->text().isEmpty())
+        values.gender = m_genderTextField->text() == QStringLiteral("女") ? QStringLiteral("2")
+                                                                          : QStringLiteral("1");
     values.birthday = m_birthday;
     values.foodProhibited = m_foodProhibitTextField->text();
     values.relationId = m_selectedRelation;
@@ -273,25 +285,24 @@ bool SPWInputChildInfoViewController::shouldReturn(TextField* field) {
     return false;
 }
 
+DatePickerSheet* SPWInputChildInfoViewController::birthdaySheet() const {
+    return m_birthdaySheet;
+}
+
 void SPWInputChildInfoViewController::showBirthdayPicker() {
-    Window* window = Application::shared()->window();
-    if (!m_datePanel) {
-        m_datePanel = new SPWChooseDateView(QRectF(QPointF(0, 0), QSizeF(window->size())), window);
-        m_datePanel->setPropDel(this);
-    }
-    m_datePanel->raise();
-    m_datePanel->ShowPickerView();
-}
-
-void SPWInputChildInfoViewController::dateViewCloseDate(SPWChooseDateView* view) {
-    view->ClosePickerView();
-}
-
-void SPWInputChildInfoViewController::dateViewRecordDate(SPWChooseDateView* view, const QString&,
-                                                         const QString&) {
-    m_birthday = QDateTime::fromSecsSinceEpoch(qint64(view->GetBirthdayTimeInterval()));
-    m_birthdayTextField->setText(SPWTools::dateString(*m_birthday, QStringLiteral("yyyy-MM-dd")));
-    view->ClosePickerView();
+    // One open at a time; a closed one that is still on its way out does not count.
+    if (m_birthdaySheet && m_birthdaySheet->sheet() && m_birthdaySheet->sheet()->isShowing())
+        return;
+    const QDate today = Clock::now().date();
+    QPointer<SPWInputChildInfoViewController> weakSelf(this);
+    m_birthdaySheet = DatePickerSheet::show(
+        QStringLiteral("选择生日"), today, QDate(), today, view(), [weakSelf](const QDate& day) {
+            if (!weakSelf)
+                return;
+            weakSelf->m_birthday = day.startOfDay();
+            weakSelf->m_birthdayTextField->setText(
+                SPWTools::dateString(*weakSelf->m_birthday, QStringLiteral("yyyy-MM-dd")));
+        });
 }
 
 void SPWInputChildInfoViewController::showRelationPicker() {

@@ -5,7 +5,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWChooseDateViewDelegate.h"
 #include "widgets/SPWFormTableViewController.h"
 #include "widgets/SPWGenderTextField.h"
 #include "widgets/SPWHeadButton.h"
@@ -17,20 +16,20 @@
 #include <optional>
 
 class BarButtonItem;
-class SPWChooseDateView;
+class DatePickerSheet;
 
 // The parent's form for one child. Without a child id it creates a new child for the class the
 // parent has just joined; with one it shows the child ("孩子详情"), lets a parent with the right
 // to edit change it, and makes it the current child or moves it to another class. What it
 // shows and does next is SPWInputChildInfoViewModel's; this screen draws it.
 class SPWInputChildInfoViewController : public SPWFormTableViewController,
-                                        public TextFieldDelegate,
-                                        public SPWChooseDateViewDelegate {
+                                        public TextFieldDelegate {
     Q_OBJECT
     // Read by name where the kind of screen is not known (push routing).
     Q_PROPERTY(QJsonObject childInfo READ childInfo)
 public:
     explicit SPWInputChildInfoViewController(QObject* parent = nullptr);
+    ~SPWInputChildInfoViewController() override;
 
     OptionalString childId() const { return m_childId; }
     void setChildId(const OptionalString& childId) { m_childId = childId; }
@@ -77,10 +76,8 @@ public:
     void didBeginEditing(TextField* field) override;
     bool shouldReturn(TextField* field) override;
 
-    // SPWChooseDateViewDelegate
-    void dateViewCloseDate(SPWChooseDateView* view) override;
-    void dateViewRecordDate(SPWChooseDateView* view, const QString& date,
-                            const QString& day) override;
+    // The birthday picker while it is open.
+    DatePickerSheet* birthdaySheet() const;
 
 protected:
     void viewDidLoad() override;
@@ -117,6 +114,6 @@ private:
     QPointer<Label> m_firstHintMessageLabel;
     QPointer<Label> m_secondHintMessageLabel;
     QPointer<SPWBlueButton> m_actionButton;
-    QPointer<SPWChooseDateView> m_datePanel;
+    QPointer<DatePickerSheet> m_birthdaySheet;
     QList<QPointer<Label>> m_marks;
 };

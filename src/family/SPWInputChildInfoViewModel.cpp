@@ -180,7 +180,7 @@ SPWInputChildInfoViewModel::actionPressed(const Values& form) const {
     Next toast = make(Step::Toast);
     if (form.childName.value_or(QString()).isEmpty())
         toast.text = QStringLiteral("请输入名字");
-    // The chosen gender, not the field, which shows "男" before any choice.
+    // The gender the field shows; it has one from the start.
     else if (!form.gender)
         toast.text = QStringLiteral("请选择性别");
     else if (!form.birthday)

@@ -20,7 +20,6 @@ const QString SPWParentHomeHeadCell::Identifier = QStringLiteral("SPWParentHomeH
 
 namespace {
 const QColor MainColor(77, 201, 227);
-const QColor Shade(0, 0, 0, 77);
 const QColor StripShade(0, 0, 0, 51);
 constexpr qreal TextLeft = 96;
 constexpr qreal HeadTop = 18;
@@ -65,15 +64,13 @@ QDateTime secondsToDate(const QJsonValue& value) {
 
 SPWParentHomeHeadCell::SPWParentHomeHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
-    // Until the blur is in, the header stands on the main colour.
-    ViewGeometry::setBackgroundColor(this, MainColor);
+    // A clear cell: the home's own copy of the picture, behind the rows, shows through. The
+    // blurred copy is kept on the hidden background view.
+    ViewGeometry::setBackgroundColor(this, Qt::transparent);
     m_backgroundImageView = new ImageView(this);
     m_backgroundImageView->setObjectName(QStringLiteral("headBackground"));
     m_backgroundImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_backgroundImageView->hide();
-    m_shade = new QWidget(this);
-    ViewGeometry::setBackgroundColor(m_shade, Shade);
-    m_shade->hide();
     configView();
 }
 
@@ -204,8 +201,6 @@ void SPWParentHomeHeadCell::blur(const Image& picture, const QString& address) {
                     return;
                 weakSelf->m_gaussianImage = blurred;
                 weakSelf->m_backgroundImageView->setImage(blurred);
-                weakSelf->m_backgroundImageView->show();
-                weakSelf->m_shade->show();
             },
             Qt::QueuedConnection);
     });
@@ -253,7 +248,6 @@ void SPWParentHomeHeadCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
     ViewGeometry::setFrame(m_backgroundImageView, QRectF(0, 0, w, h));
-    ViewGeometry::setFrame(m_shade, QRectF(0, 0, w, h));
 
     const qreal textWidth = std::max<qreal>(0, w - TextLeft - 15);
     const qreal nameWidth =

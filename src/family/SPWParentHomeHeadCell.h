@@ -78,7 +78,6 @@ private:
     qreal m_teacherViewHeight = 0;
 
     ImageView* m_backgroundImageView = nullptr;
-    QWidget* m_shade = nullptr;
     QWidget* m_headView = nullptr;
     ImageView* m_headImageView = nullptr;
     Label* m_nameLabel = nullptr;

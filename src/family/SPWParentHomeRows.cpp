@@ -44,6 +44,10 @@ std::optional<QString> noticeFor(const QJsonObject& childInfo, std::optional<boo
 }
 } // namespace
 
+bool SPWParentHomeRows::isChildObject(const QJsonValue& data) {
+    return data.isObject() && text(data.toObject(), QStringLiteral("childId")).has_value();
+}
+
 std::optional<QString> SPWParentHomeRows::text(const QJsonObject& childInfo, const QString& key) {
     const QJsonValue value = childInfo.value(key);
     if (value.isDouble())

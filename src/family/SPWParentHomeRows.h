@@ -61,6 +61,9 @@ public:
     static bool approvedByList(const QJsonObject& childInfo);
     // What the parent's centre is told about the child's approval.
     static bool childAuditState(const QJsonObject& childInfo);
+    // A child info dictionary at all: an object that names its child. A reply that succeeds
+    // without one ({}, no "data", a list) is bad data, not an empty child.
+    static bool isChildObject(const QJsonValue& data);
     // A text or a number of the dictionary as text; none when absent, null, "" or "(null)".
     static std::optional<QString> text(const QJsonObject& childInfo, const QString& key);
 

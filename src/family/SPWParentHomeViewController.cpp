@@ -15,6 +15,7 @@
 #include "models/handlers/SPWGetChildLiveRecordHandler.h"
 #include "models/handlers/SPWGetGrowRecordHandler.h"
 #include "models/handlers/SPWMyChildrenHandler.h"
+#include "models/handlers/SPWNetwork.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -134,7 +135,6 @@ void SPWParentHomeViewController::viewDidLoad() {
 
     TableView* table = tableView();
     table->setObjectName(QStringLiteral("parentHomeTable"));
-    table->setAllowsSelection(false);
     table->setTableFooterView(new QWidget);
     table->registerCell(SPWParentHomeHeadCell::Identifier,
                         [] { return new SPWParentHomeHeadCell; });
@@ -207,6 +207,7 @@ std::optional<QString> SPWParentHomeViewController::currentChildId() {
 void SPWParentHomeViewController::Refresh() {
     view();
     m_childInfo = QJsonObject();
+    m_childListAsked = false;
     reload();
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
     // No current child ("0", or none recorded): the list says which children there are.
@@ -220,6 +221,7 @@ void SPWParentHomeViewController::Refresh() {
 }
 
 void SPWParentHomeViewController::getChildList() {
+    m_childListAsked = true;
     auto handler = std::make_shared<SPWMyChildrenHandler>();
     handler->setupGetChildren();
     QPointer<SPWParentHomeViewController> weakSelf(this);
@@ -260,8 +262,16 @@ void SPWParentHomeViewController::getChildInfo() {
                  this,
                  [weakSelf](const QVariant& result) {
                      SPWParentHomeViewController* self = weakSelf;
-                     self->m_childInfo =
-                         resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
+                     const QJsonValue data =
+                         resultAs<QJsonValue>(result, std::nullopt).value_or(QJsonValue());
+                     // Taken for a child it would empty the page and send the chain round the
+                     // list again; like a failure it keeps what is shown.
+                     if (!SPWParentHomeRows::isChildObject(data)) {
+                         spw_showToastMessage(SPW_invalidresponseData().localizedDescription(),
+                                              self);
+                         return;
+                     }
+                     self->m_childInfo = data.toObject();
                      SPWSession* session = SPWSession::sharedInstance();
                      if (const auto user = session->loggedInUser())
                          user->setNowChildID(
@@ -277,7 +287,10 @@ void SPWParentHomeViewController::childInfoAnswered(const QString& askedBy) {
     if (SPWParentHomeRows::isFirstParent(m_childInfo, askedBy)) {
         getChildStatus();
     } else {
-        getChildList();
+        // Once per refresh: a list that leads to details that lead to the list again would
+        // never end.
+        if (!m_childListAsked)
+            getChildList();
         getLiveRecord();
         getGrowRecord();
     }
@@ -583,7 +596,9 @@ qreal SPWParentHomeViewController::heightForRow(TableView* tableView, const Inde
     return 0;
 }
 
-void SPWParentHomeViewController::didSelectRow(TableView*, const IndexPath& indexPath) {
+void SPWParentHomeViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath) {
+    // Rows open screens; none stays marked.
+    tableView->deselectRow(indexPath, false);
     const SPWParentHomeRows::Row row = m_page.rows.value(indexPath.row, {Kind::Header});
     if (row.kind == Kind::LifeRecordHead)
         performSegue(QStringLiteral("SPWLiveRecordListSegue"));

@@ -100,6 +100,8 @@ private:
 
     QJsonObject m_childInfo;
     std::optional<bool> m_isAudit;
+    // The child list was asked for in the refresh under way.
+    bool m_childListAsked = false;
     QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
     QHash<const SPWGrowRecord*, qreal> m_growHeights;

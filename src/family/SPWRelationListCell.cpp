@@ -6,7 +6,6 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
-#include "widgets/SPWHeadButton.h"
 
 #include <QPainter>
 
@@ -20,13 +19,8 @@ QWidget* line(QWidget* parent, const char* name) {
 } // namespace
 
 SPWRelationListCell::SPWRelationListCell(QWidget* parent)
-    : SPWListRowCell(QStringLiteral("SPWRelationListCell"), Divider::None, parent) {
-    m_headIcon = SPWHeadButton::stillAvatar(this);
-    m_headIcon->setObjectName(QStringLiteral("headIcon"));
-    m_namelLabel = new Label(this);
-    m_namelLabel->setObjectName(QStringLiteral("namelLabel"));
-    m_namelLabel->setFont(SPWFormPage::font(16));
-    m_namelLabel->setTextColor(SPWFormPage::textColor());
+    : SPWAvatarRowCell(QStringLiteral("SPWRelationListCell"), Divider::None,
+                       QStringLiteral("namelLabel"), parent) {
     m_auditButton = new Button(this);
     m_auditButton->setObjectName(QStringLiteral("auditButton"));
     m_auditButton->setTitleFont(SPWFormPage::font(14));
@@ -40,8 +34,8 @@ SPWRelationListCell::SPWRelationListCell(QWidget* parent)
 }
 
 void SPWRelationListCell::updateCellWithData(const QJsonObject& member) {
-    m_headIcon->loadAvatar(member.value(QStringLiteral("headIcon")).toString());
-    m_namelLabel->setText(SPWParentHood::sharedInstance()->nameForRelationId(
+    loadAvatar(member.value(QStringLiteral("headIcon")).toString());
+    namelLabel()->setText(SPWParentHood::sharedInstance()->nameForRelationId(
         member.value(QStringLiteral("relation"))));
 }
 
@@ -51,9 +45,7 @@ void SPWRelationListCell::auditButtonAction() {
 }
 
 void SPWRelationListCell::prepareForReuse() {
-    TableViewCell::prepareForReuse();
-    m_headIcon->loadAvatar(QString());
-    m_namelLabel->clear();
+    SPWAvatarRowCell::prepareForReuse();
     m_auditButton->hide();
     m_buttonAction = nullptr;
 }
@@ -61,8 +53,8 @@ void SPWRelationListCell::prepareForReuse() {
 void SPWRelationListCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_headIcon, leadFrame());
-    ViewGeometry::setFrame(m_namelLabel,
+    SPWAvatarRowCell::layoutSubviews();
+    ViewGeometry::setFrame(namelLabel(),
                            QRectF(TextLeft, (h - 22) / 2, qMax<qreal>(0, w - TextLeft - 90), 22));
     ViewGeometry::setFrame(m_auditButton, QRectF(w - 15 - 60, (h - 28) / 2, 60, 28));
     ViewGeometry::setFrame(m_topSeperator, QRectF(0, 0, w, 0.5));

@@ -1,25 +1,21 @@
 #pragma once
 
-#include "widgets/SPWListRowCell.h"
+#include "family/SPWAvatarRowCell.h"
 
 #include <QJsonObject>
 #include <functional>
 
 class Button;
 class Label;
-class SPWHeadButton;
 
 // One family member in the family list: avatar, relation title, the lines between rows and the
 // first parent's "审核" button for a relative who waits for approval.
-class SPWRelationListCell : public SPWListRowCell {
+class SPWRelationListCell : public SPWAvatarRowCell {
     Q_OBJECT
 public:
-    static constexpr qreal RowHeight = 64;
-
     explicit SPWRelationListCell(QWidget* parent = nullptr);
 
-    SPWHeadButton* headIcon() const { return m_headIcon; }
-    Label* namelLabel() const { return m_namelLabel; }
+    Label* namelLabel() const { return nameLine(); }
     Button* auditButton() const { return m_auditButton; }
     QWidget* topSeperator() const { return m_topSeperator; }
     QWidget* middleSeperator() const { return m_middleSeperator; }
@@ -41,8 +37,6 @@ protected:
 private:
     void layoutSubviews() override;
 
-    SPWHeadButton* m_headIcon = nullptr;
-    Label* m_namelLabel = nullptr;
     Button* m_auditButton = nullptr;
     QWidget* m_topSeperator = nullptr;
     QWidget* m_middleSeperator = nullptr;

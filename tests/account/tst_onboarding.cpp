@@ -21,6 +21,7 @@
 #include "models/SPWUserInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -35,8 +36,6 @@
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
-#include "widgets/SPWChooseDateView.h"
-#include "widgets/SPWPickerPanel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -477,17 +476,17 @@ class OnboardingTest : public QObject {
         QCOMPARE(form->navigationItem()->leftBarButtonItems().size(), 2);
         QVERIFY(fill(form->nameTextField(), "郑小米"));
         QVERIFY(fill(form->nickNameTextField(), "米米"));
-        // The gender field shows "男" before any choice; only a choice counts.
+        // The gender field shows "男" from the start, and that is the choice.
         QCOMPARE(form->genderTextField()->text(), QString("男"));
         QVERIFY(Finger::tap(form->actionButton()));
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请选择性别"});
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请选择生日"});
         toastGoneBy();
         QVERIFY(Finger::tap(form->genderTextField()));
         QVERIFY(StringPickerSheet::pickRow(1));
         QVERIFY(Finger::tap(form->birthdayTextField()));
-        QTRY_COMPARE(SPWPickerPanel::visiblePanels().size(), 1);
-        QVERIFY(Finger::tap(SPWPickerPanel::visiblePanels().first()->confirmButton()));
-        QVERIFY(!form->birthdayTextField()->text().isEmpty());
+        QTRY_VERIFY(DatePickerSheet::newest());
+        QVERIFY(DatePickerSheet::pickDate(QDate(2021, 6, 1)));
+        QCOMPARE(form->birthdayTextField()->text(), QString("2021-06-01"));
         QVERIFY(Finger::tap(form->relationTextField()));
         QCOMPARE(StringPickerSheet::visibleSheets().last()->rows(), QStringList({"爸爸", "妈妈"}));
         QVERIFY(StringPickerSheet::pickRow(0));

@@ -1,6 +1,8 @@
 // The screen tour: each demo identity logs in against the sandbox school and opens every screen
-// it can reach, the way the app gets there. Each screen must load, its requests must succeed
-// and no toast may report an error. With SPW_SCREENS_DIR set, every screen is also saved as a
+// it can reach, the way a person gets there: taps from a home, a centre or the screen before it,
+// or a push notification where that is the only way in. The tour performs no segue and calls no
+// screen's action itself. Each screen must load, its requests must succeed and no toast may
+// report an error. With SPW_SCREENS_DIR set, every screen is also saved as a
 // PNG of the phone's 375×667 points at scale 2 (scripts/screens).
 //
 // A screen is added to the tour by one row of stops().
@@ -38,8 +40,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerSheet.h"
@@ -65,15 +70,18 @@
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
 #include "school/SPWDirectorViewController.h"
+#include "school/SPWDirectorViewModel.h"
 #include "school/SPWEditClassCell.h"
 #include "school/SPWEditClassViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "school/SPWTeacherHomeViewModel.h"
+#include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
 #include "widgets/SPWBlueButton.h"
+#include "widgets/SPWTeacherAvatarView.h"
 
 #include <QImage>
 #include <QTest>
@@ -138,84 +146,102 @@ using Step = std::function<void(Tour&)>;
 template <class T>
 using Setup = std::function<void(T*, Tour&)>;
 
-// The storyboard segue of the screen on top, as the screen performs it, with what its
-// prepareForSegue() would hand over when the source does not do it yet.
-template <class T = ViewController>
-Step segue(const QString& identifier, Setup<T> setup = {}) {
-    return [identifier, setup](Tour& tour) {
-        ViewController* source = tour.top();
-        const Storyboard::Factory destination = Storyboard::segueDestination(source, identifier);
-        if (!destination)
-            return tour.fail(QStringLiteral("no segue %1 from %2")
-                                 .arg(identifier, source->metaObject()->className()));
-        ViewController* screen = destination();
-        source->prepareForSegue(StoryboardSegue(identifier, source, screen), QVariant());
-        if (setup) {
-            T* typed = qobject_cast<T*>(screen);
-            if (!typed)
-                return tour.fail(QStringLiteral("segue %1 made a %2")
-                                     .arg(identifier, screen->metaObject()->className()));
-            setup(typed, tour);
-        }
-        tour.push(screen);
-    };
+// A finger on a widget; the route fails when a person could not tap it (not on screen, or
+// covered).
+void fingerOn(Tour& tour, QWidget* widget, const QString& what) {
+    if (!widget)
+        return tour.fail(QStringLiteral("nothing to tap: %1").arg(what));
+    if (!Finger::tap(widget))
+        tour.fail(QStringLiteral("%1 could not be tapped").arg(what));
 }
 
-// A screen made from its storyboard identifier and pushed on the screen on top.
-template <class T = ViewController>
-Step open(const QString& storyboard, const QString& identifier, Setup<T> setup = {}) {
-    return [storyboard, identifier, setup](Tour& tour) {
-        ViewController* screen = Storyboard::instantiate(storyboard, identifier);
-        T* typed = qobject_cast<T*>(screen);
-        if (!typed)
-            return tour.fail(
-                QStringLiteral("%1/%2 is not the screen asked for").arg(storyboard, identifier));
-        if (setup)
-            setup(typed, tour);
-        tour.push(screen);
-    };
-}
-
-// A screen made in code, as its opener does.
-template <class T>
-Step code(Setup<T> setup = {}) {
-    return [setup](Tour& tour) {
-        auto* screen = new T;
-        if (setup)
-            setup(screen, tour);
-        tour.push(screen);
-    };
+// The named control of the screen on top: in its view or in its navigation bar.
+QWidget* control(Tour& tour, const QString& objectName) {
+    ViewController* top = tour.top();
+    if (QWidget* found = top->view()->findChild<QWidget*>(objectName))
+        return found;
+    if (NavigationController* navigation = top->navigationController()) {
+        if (QWidget* found = navigation->navigationBar()->findChild<QWidget*>(objectName))
+            return found;
+    }
+    // Floating buttons lie on the window, over the screen.
+    return Application::shared()->window()->findChild<QWidget*>(objectName);
 }
 
 // A finger on the named control of the screen on top.
 Step tap(const QString& objectName) {
     return [objectName](Tour& tour) {
-        QWidget* control = tour.top()->view()->findChild<QWidget*>(objectName);
-        if (!control)
-            return tour.fail(QStringLiteral("nothing named %1 on %2")
-                                 .arg(objectName, tour.top()->metaObject()->className()));
-        QTest::mouseClick(control, Qt::LeftButton);
+        fingerOn(tour, control(tour, objectName),
+                 QStringLiteral("%1 on %2")
+                     .arg(objectName, tour.top()->metaObject()->className()));
     };
 }
 
 // A finger on the right item of the navigation bar of the screen on top.
 Step rightBarItem() {
     return [](Tour& tour) {
-        BarButtonItem* item = tour.top()->navigationItem()->rightBarButtonItem();
-        if (!item)
-            return tour.fail(QStringLiteral("no right bar item on %1")
-                                 .arg(tour.top()->metaObject()->className()));
-        item->trigger();
+        ViewController* top = tour.top();
+        BarButtonItem* item = top->navigationItem()->rightBarButtonItem();
+        NavigationController* navigation = top->navigationController();
+        fingerOn(tour,
+                 item && navigation ? navigation->navigationBar()->widgetForItem(item) : nullptr,
+                 QStringLiteral("the right bar item of %1").arg(top->metaObject()->className()));
     };
 }
 
-// A finger on a kind of the teacher's life-record overview.
-Step tapRecordKind(int row) {
-    return [row](Tour& tour) {
-        auto* overview = qobject_cast<SPWTeacherLiveRecordViewController*>(tour.top());
-        if (!overview)
-            return tour.fail(QStringLiteral("no life-record overview"));
-        overview->tableView()->tapRow(IndexPath{0, row});
+// The list of the screen on top.
+TableView* listOf(Tour& tour) {
+    QWidget* view = tour.top()->view();
+    if (auto* table = qobject_cast<TableView*>(view))
+        return table;
+    return view->findChild<TableView*>();
+}
+
+// A finger on a row of the list on top, scrolled into view first as a finger would.
+void tapRowOf(Tour& tour, TableView* table, const IndexPath& path) {
+    if (!table || path.section >= table->numberOfSections() ||
+        path.row >= table->numberOfRows(path.section))
+        return tour.fail(QStringLiteral("no row %1/%2 on %3")
+                             .arg(path.section)
+                             .arg(path.row)
+                             .arg(tour.top()->metaObject()->className()));
+    // The row brought to the middle of the list, clear of what floats over its ends.
+    const QRectF rect = table->rectForRow(path);
+    table->setContentOffset(QPointF(0, std::max<qreal>(0, rect.center().y() - table->height() / 2)));
+    QCoreApplication::processEvents();
+    fingerOn(tour, table->cellForRow(path), QStringLiteral("a row"));
+}
+
+Step tapRow(int section, int row) {
+    return [section, row](Tour& tour) { tapRowOf(tour, listOf(tour), IndexPath{section, row}); };
+}
+
+// A finger on the first row of the list on top that shows this text.
+Step tapRowShowing(const QString& text) {
+    return [text](Tour& tour) {
+        TableView* table = listOf(tour);
+        for (int section = 0; table && section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRows(section); ++row) {
+                table->scrollToRow(IndexPath{section, row});
+                TableViewCell* cell = table->cellForRow(IndexPath{section, row});
+                if (!cell)
+                    continue;
+                for (Label* label : cell->findChildren<Label*>()) {
+                    if (label->isVisibleTo(cell) && label->text() == text)
+                        return fingerOn(tour, cell, text);
+                }
+            }
+        }
+        tour.fail(QStringLiteral("no row %1 on %2").arg(text, tour.top()->metaObject()->className()));
+    };
+}
+
+// A push notification of this type, as the phone hands it to the running app.
+Step notification(int pushType) {
+    return [pushType](Tour&) {
+        AppDelegate::sharedAppDelegate()->didReceiveRemoteNotification(
+            {{"aps", QVariantMap{{"badge", 1}}}, {"pushType", pushType}},
+            [](RemoteNotifications::FetchResult) {});
     };
 }
 
@@ -231,7 +257,7 @@ Step tapHomeAction(const QString& caption) {
                 continue;
             for (SPWActionControl* control : actions->actionControlArray()) {
                 if (control->textLabel()->text() == caption)
-                    return QTest::mouseClick(control, Qt::LeftButton);
+                    return fingerOn(tour, control, caption);
             }
         }
         tour.fail(QStringLiteral("no action %1 on the parent home").arg(caption));
@@ -246,8 +272,16 @@ Step tapChildTile(bool awaitingApproval) {
             return tour.fail(QStringLiteral("no teacher home"));
         SPWTeacherHomeViewModel* model = home->viewModel();
         for (int i = 0; i < model->countOfChildren(); ++i) {
-            if (model->isAuditingForChildrenIndex(i) == awaitingApproval)
-                return home->collectionView()->tapItem(IndexPath{0, i});
+            if (model->isAuditingForChildrenIndex(i) != awaitingApproval)
+                continue;
+            CollectionView* grid = home->collectionView();
+            // Scrolled up so that the tile is in view, as a finger would.
+            const QRectF tile = grid->rectForItem(IndexPath{0, i});
+            if (tile.bottom() > grid->height())
+                grid->setContentOffset(QPointF(0, tile.bottom() - grid->height()));
+            QCoreApplication::processEvents();
+            return fingerOn(tour, home->collectionView()->cellForItem(IndexPath{0, i}),
+                            QStringLiteral("child %1").arg(i));
         }
         tour.fail(QStringLiteral("no such child in the class"));
     };
@@ -263,12 +297,54 @@ Step tapFirstReply() {
             if (list->dataArr().at(row)->hasReply())
                 continue;
             list->tableView()->scrollToRow(IndexPath{0, row});
+            QCoreApplication::processEvents();
             auto* cell = qobject_cast<SPWDirectorNoReplyReviewTableCell*>(
                 list->tableView()->cellForRow(IndexPath{0, row}));
             if (cell)
-                return QTest::mouseClick(cell->replyBtn(), Qt::LeftButton);
+                return fingerOn(tour, cell->replyBtn(), QStringLiteral("the reply button"));
         }
         tour.fail(QStringLiteral("no review without a reply"));
+    };
+}
+
+// A finger on the director home's row of the class that holds a teacher awaiting approval, or
+// on its first class.
+Step tapClass(bool withWaitingTeacher) {
+    return [withWaitingTeacher](Tour& tour) {
+        auto* home = qobject_cast<SPWDirectorViewController*>(tour.top());
+        if (!home || !home->viewModel() || home->table()->numberOfRows(0) == 0)
+            return tour.fail(QStringLiteral("no director's home with classes"));
+        int row = 0;
+        if (withWaitingTeacher) {
+            const OptionalString school = tour.user()->schoolID();
+            const QString classId = tour.read<QString>([&](const DemoSchool& demo,
+                                                           const DemoJson&) {
+                for (const DemoSchool::User& u : demo.users) {
+                    if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
+                        return u.classId;
+                }
+                return QString();
+            });
+            row = -1;
+            for (int i = 0; i < home->viewModel()->countOfClass(); ++i) {
+                if (home->viewModel()->classIDForClassIndex(i) == classId)
+                    row = i;
+            }
+            if (row < 0)
+                return tour.fail(QStringLiteral("no class with a teacher awaiting approval"));
+        }
+        tapRowOf(tour, home->table(), IndexPath{0, row});
+    };
+}
+
+// A finger on the class page's tile of a teacher awaiting approval.
+Step tapWaitingTeacher() {
+    return [](Tour& tour) {
+        for (auto* tile : tour.top()->view()->findChildren<SPWTeacherAvatarView*>()) {
+            if (tile->flag()->isVisibleTo(tile))
+                return fingerOn(tour, tile, QStringLiteral("the waiting teacher"));
+        }
+        tour.fail(QStringLiteral("no teacher awaiting approval on the class page"));
     };
 }
 
@@ -311,45 +387,31 @@ QList<Stop> stops() {
     // The homes' centre item, on the right of the bar.
     const Step teacherCenter = rightBarItem();
     const Step parentCenter = rightBarItem();
-    const Step messages = open("Leader", "SPWMessageViewController");
-    const Step switchIdentity = open<SPWSelectIdentityViewController>(
-        "Login", "SPWSelectIdentityViewController",
-        [](auto* s, Tour&) { s->setPropChangeIdentify(true); });
-    const Step leaveList = segue<SPWLeaveListViewController>(
-        "SPWLeaveListSegue", [](auto* s, Tour& t) { s->setClassId(t.user()->classID()); });
+    // The broadcast button of every home's bar.
+    const Step messages = tap("broadcastButton");
+    const Step leaveList = tap("leaveRow");
     const Step childDetail = tapChildTile(false);
-    const Step leaveRecord = open<SPWLeaveRecordViewController>(
-        "Parent", "SPWLeaveRecordViewController",
-        [](auto* s, Tour& t) { s->setChildId(t.user()->nowChildID()); });
-    const Step growList = segue<SPWGrowRecordListViewController>(
-        "SPWGrowRecordSegue", [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); });
-    const Step firstLeaveOfClass = open<SPWLeaveDetailViewController>(
-        "Parent", "SPWLeaveDetailViewController", [](auto* s, Tour& t) {
-            const QString classId = t.user()->classID().value_or(QString());
-            s->setLeaveId(t.read<QString>([&](const DemoSchool& school, const DemoJson&) {
-                for (const DemoSchool::Leave& leave : school.leaves) {
-                    if (leave.classId == classId)
-                        return leave.id;
-                }
-                return QString();
-            }));
-        });
+    // The parent reaches the child's leave history only from the notification of a leave.
+    const Step leaveRecord = notification(5);
+    const Step growList = tapRowShowing(QStringLiteral("联系册"));
+    // On the identity choice: 0 director, 1 teacher, 2 parent.
+    const auto identityRow = [](int row) { return tapRow(0, row); };
 
     // A new number walks the director's way in, screen by screen, as a person does.
     const Step registerDirector = [](Tour& t) {
         static int next = 0;
         if (auto* login = qobject_cast<SPWLoginViewController*>(t.top()))
-            QTest::mouseClick(login->registerButton(), Qt::LeftButton);
+            fingerOn(t, login->registerButton(), QStringLiteral("the register link"));
         auto* identity = qobject_cast<SPWSelectIdentityViewController*>(t.top());
         if (!identity)
             return t.fail(QStringLiteral("no identity choice"));
-        identity->tableView()->tapRow(IndexPath{0, 0});
+        tapRowOf(t, identity->tableView(), IndexPath{0, 0});
         auto* registration = qobject_cast<SPWRegisterViewController*>(t.top());
         if (!registration)
             return t.fail(QStringLiteral("no registration"));
         registration->phoneTextField()->setText(
             QStringLiteral("1391234%1").arg(++next, 4, 10, QLatin1Char('0')));
-        QTest::mouseClick(registration->authCodeButton(), Qt::LeftButton);
+        fingerOn(t, registration->authCodeButton(), QStringLiteral("the code button"));
     };
     const Step signUp = [](Tour& t) {
         auto* registration = qobject_cast<SPWRegisterViewController*>(t.top());
@@ -357,7 +419,7 @@ QList<Stop> stops() {
             return t.fail(QStringLiteral("no registration"));
         registration->authCodeTextField()->setText(QStringLiteral("12345"));
         registration->passwordTextField()->setText(QStringLiteral("sprout2026"));
-        QTest::mouseClick(registration->registerButton(), Qt::LeftButton);
+        fingerOn(t, registration->registerButton(), QStringLiteral("the register button"));
     };
     const Step createSchool = [](Tour& t) {
         auto* garden = qobject_cast<SPWCreateGardenViewController*>(t.top());
@@ -366,28 +428,30 @@ QList<Stop> stops() {
         garden->gardenNameTextField()->setText(QStringLiteral("彩虹幼儿园"));
         garden->gardenPhoneTextField()->setText(QStringLiteral("020-87654321"));
         garden->leaderNameTextField()->setText(QStringLiteral("周红"));
-        QTest::mouseClick(garden->cityTextField(), Qt::LeftButton);
+        fingerOn(t, garden->cityTextField(), QStringLiteral("the city field"));
         UiTestHooks::pickRow(0, 2);
         PickerSheet::confirmNewest();
-        QTest::mouseClick(garden->finishButton(), Qt::LeftButton);
+        fingerOn(t, garden->finishButton(), QStringLiteral("the finish button"));
     };
     const Step addClass = [](Tour& t) {
         auto* classes = qobject_cast<SPWEditClassViewController*>(t.top());
         if (!classes || !classes->editingCell())
             return t.fail(QStringLiteral("no class management with an open row"));
         SPWEditClassCell* row = classes->editingCell();
-        QTest::mouseClick(row->yearTextField(), Qt::LeftButton);
+        fingerOn(t, row->yearTextField(), QStringLiteral("the year field"));
         StringPickerSheet::pickRow(3);
         QCoreApplication::processEvents();
         row->classNameTextField()->setText(QStringLiteral("小一班"));
-        QTest::mouseClick(classes->finishButton(), Qt::LeftButton);
+        fingerOn(t, classes->finishButton(), QStringLiteral("the finish button"));
     };
     const Step closeInvitation = [](Tour& t) {
         auto* invite = qobject_cast<SPWInviteCodeViewController*>(t.top());
         if (!invite || !invite->showCloseButton())
             return t.fail(QStringLiteral("no invitation code with its close button"));
-        invite->navigationItem()->rightBarButtonItem()->trigger();
+        rightBarItem()(t);
     };
+    // A new director changes identity from the school form of the way in.
+    const QList<Step> changeIdentity = {registerDirector, signUp, tap("changeIdentifyButton")};
 
     return {
         // Nobody logged in: the door.
@@ -406,7 +470,7 @@ QList<Stop> stops() {
               auto* identity = qobject_cast<SPWSelectIdentityViewController*>(t.top());
               if (!identity)
                   return t.fail(QStringLiteral("no identity choice"));
-              identity->tableView()->tapRow(IndexPath{0, 2});
+              tapRowOf(t, identity->tableView(), IndexPath{0, 2});
           }}},
         // A new director: school, classes, the teachers' code, then the home.
         {"guest", "SPWCreateGardenViewController", {registerDirector, signUp}, "NewDirectorSchool"},
@@ -422,19 +486,22 @@ QList<Stop> stops() {
          "SPWDirectorViewController",
          {registerDirector, signUp, createSchool, addClass, closeInvitation},
          "NewDirectorHome"},
+        // Another identity chosen on the way in.
+        {"guest", "SPWSelectIdentityViewController", changeIdentity, "SelectIdentity-change"},
+        {"guest",
+         "SPWInputTeacherInfoViewController",
+         changeIdentity + QList<Step>{identityRow(1)},
+         "InputTeacherInfo-change"},
+        {"guest",
+         "SPWInputParentInfoViewController",
+         changeIdentity + QList<Step>{identityRow(2)},
+         "InputParentInfo-change"},
 
         // The director.
         {"director", "SPWDirectorViewController", {}},
-        {"director", "SPWClassInfoViewController", {[](Tour& t) {
-             auto* home = qobject_cast<SPWDirectorViewController*>(t.top());
-             if (!home || home->table()->numberOfRows(0) == 0)
-                 return t.fail(QStringLiteral("no director's home with classes"));
-             home->table()->tapRow(IndexPath{0, 0});
-         }}},
+        {"director", "SPWClassInfoViewController", {tapClass(false)}},
         {"director", "SPWMessageViewController", {messages}},
-        {"director",
-         "SPWPostMessageViewController",
-         {messages, open("Leader", "SPWPostMessageViewController")}},
+        {"director", "SPWPostMessageViewController", {messages, tap("postButton")}},
         {"director", "SPWLeaderCenterViewController", {leaderCenter}},
         {"director", "SPWEditSchoolViewController", {leaderCenter, tap("mySchoolRow")}},
         {"director", "SPWEditInfoViewController", {leaderCenter, tap("centerEditButton")}},
@@ -442,9 +509,6 @@ QList<Stop> stops() {
         {"director", "SPWInviteCodeViewController", {leaderCenter, tap("inviteTeacherRow")}},
         {"director", "SPWRecipeViewController", {leaderCenter, tap("recipeRow")}},
         {"director", "SPWBusScheduleViewController", {leaderCenter, tap("busRow")}},
-        {"director",
-         "SPWCreateGardenViewController",
-         {leaderCenter, open("Login", "SPWCreateGardenViewController")}},
         {"director", "SPWSettingsViewController", {leaderCenter, tap("settingsRow")}},
         {"director",
          "SPWDirectorPushViewController",
@@ -452,96 +516,57 @@ QList<Stop> stops() {
         {"director",
          "SPWBindingTelViewController",
          {leaderCenter, tap("settingsRow"), tap("bindingTelRow")}},
-        {"director",
-         "SPWSelectIdentityViewController",
-         {leaderCenter, tap("settingsRow"), switchIdentity}},
-        {"director",
-         "SPWTeacherInfoViewController",
-         {open<SPWTeacherInfoViewController>("Teacher", "SPWTeacherInfoViewController",
-                                             [](auto* s, Tour&) {
-                                                 s->setTeacherId(QStringLiteral("1002"));
-                                                 s->setPropIsAudio(false);
-                                             })}},
-        // The newcomer who waits for the director's decision, as the class page opens them.
+        {"director", "SPWTeacherInfoViewController", {tapClass(false), tap("teacherTile0")}},
+        // The newcomer who waits for the director's decision, from the class page.
         {"director",
          "SPWTeacherInfoViewController",
-         {open<SPWTeacherInfoViewController>(
-             "Teacher", "SPWTeacherInfoViewController",
-             [](auto* s, Tour& t) {
-                 const OptionalString school = t.user()->schoolID();
-                 s->setTeacherId(t.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
-                     for (const DemoSchool::User& u : demo.users) {
-                         if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
-                             return u.uid;
-                     }
-                     return QString();
-                 }));
-                 s->setPropIsAudio(true);
-             })},
+         {tapClass(true), tapWaitingTeacher()},
          "TeacherInfo-waiting"},
-        {"director", "SPWEvaluateListViewController", {code<SPWEvaluateListViewController>()}},
-        // Made in code by the director's home, which pushes it with nothing set.
+        {"director", "SPWEvaluateListViewController", {tap("ratingPanelButton")}},
+        {"director", "SPWDirectorLeaveListViewController", {tap("leavePanelButton")}},
         {"director",
          "SPWDirectorLeaveListViewController",
-         {code<SPWDirectorLeaveListViewController>()}},
-        {"director",
-         "SPWDirectorLeaveListViewController",
-         {code<SPWDirectorLeaveListViewController>(),
+         {tap("leavePanelButton"),
           // A finger on the first group's header opens it.
           [](Tour& t) {
               auto* list = qobject_cast<SPWDirectorLeaveListViewController*>(t.top());
               if (!list || list->tableView()->numberOfSections() == 0)
                   return t.fail(QStringLiteral("no leave of the school today"));
-              list->tableView()->tapHeader(0);
+              TableView* table = list->tableView();
+              const QPoint header = table->rectForHeader(0).center().toPoint();
+              if (!Finger::tap(table->contentView(), header))
+                  t.fail(QStringLiteral("the first group's header could not be tapped"));
           }},
          "DirectorLeaveList-open"},
-        {"director",
-         "SPWPostReplyViewController",
-         {code<SPWEvaluateListViewController>(), tapFirstReply()}},
+        {"director", "SPWPostReplyViewController", {tap("ratingPanelButton"), tapFirstReply()}},
         {"director",
          "SPWDirectorReviewListViewController",
-         {code<SPWDirectorReviewListViewController>([](auto* s, Tour& t) {
-             const OptionalString school = t.user()->schoolID();
-             s->setClassID(t.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
-                 for (const DemoSchool::Room& room : demo.classes) {
-                     if (room.schoolId == school)
-                         return room.id;
-                 }
-                 return QString();
-             }));
-         })}},
+         {tapClass(false), tap("reviewPanel")}},
 
         // The teacher.
         {"teacher", "SPWTeacherHomeViewController", {}},
         {"teacher", "SPWTeacherCenterViewController", {teacherCenter}},
         {"teacher", "SPWLeaveListViewController", {leaveList}},
-        {"teacher", "SPWLeaveDetailViewController", {leaveList, firstLeaveOfClass}},
-        {"teacher", "SPWBirthedayViewController", {segue("SPWBirthdaySegue")}},
-        {"teacher", "SPWTeacherLiveRecordViewController", {segue("SPWTeacherLiveRecordSegue")}},
+        {"teacher", "SPWLeaveDetailViewController", {leaveList, tapRow(0, 0)}},
+        {"teacher", "SPWBirthedayViewController", {tap("birthdayRow")}},
+        {"teacher", "SPWTeacherLiveRecordViewController", {tap("postLiveRecordButton")}},
+        {"teacher", "SPWAddLiveRecordViewController", {tap("postLiveRecordButton"), tapRow(0, 0)}},
         {"teacher",
          "SPWAddLiveRecordViewController",
-         {segue("SPWTeacherLiveRecordSegue"), tapRecordKind(0)}},
-        {"teacher",
-         "SPWAddLiveRecordViewController",
-         {segue("SPWTeacherLiveRecordSegue"), tapRecordKind(7)},
+         {tap("postLiveRecordButton"), tapRow(0, 7)},
          "AddLiveRecord-toilet"},
         {"teacher", "SPWChildDetailViewController", {childDetail}},
         {"teacher", "SPWChildDetailViewController", {tapChildTile(true)}, "ChildDetail-awaiting"},
         {"teacher", "SPWParentListViewController", {childDetail, tap("parentInfoButton")}},
-        {"teacher",
-         "SPWAddGrowRecordViewController",
-         {open("Parent", "SPWAddGrowRecordViewController")}},
+        {"teacher", "SPWAddGrowRecordViewController", {tap("postGrowRecordButton")}},
         {"teacher", "SPWMessageViewController", {messages}},
-        {"teacher",
-         "SPWPostMessageViewController",
-         {messages, open("Leader", "SPWPostMessageViewController")}},
+        {"teacher", "SPWPostMessageViewController", {messages, tap("postButton")}},
         {"teacher", "SPWClassScheduleViewController", {teacherCenter, tap("timetableRow")}},
         {"teacher", "SPWBusScheduleViewController", {teacherCenter, tap("busRow")}},
         {"teacher", "SPWInviteCodeViewController", {teacherCenter, tap("inviteRow")}},
         {"teacher", "SPWTeacherInfoViewController", {tap("teacherTile0")}},
-        {"teacher",
-         "SPWReviewListViewController",
-         {teacherCenter, open("Parent", "SPWReviewListViewController")}},
+        // Reached only from the notification of a new review.
+        {"teacher", "SPWReviewListViewController", {notification(8)}},
         {"teacher", "SPWEditInfoViewController", {teacherCenter, tap("centerEditButton")}},
         {"teacher",
          "SPWTeacherInputInviteCodeViewController",
@@ -553,12 +578,6 @@ QList<Stop> stops() {
         {"teacher",
          "SPWFeedbackViewController",
          {teacherCenter, tap("settingsRow"), tap("feedbackRow")}},
-        {"teacher",
-         "SPWInputTeacherInfoViewController",
-         {teacherCenter, tap("settingsRow"), switchIdentity,
-          open<SPWInputTeacherInfoViewController>(
-              "Login", "SPWInputTeacherInfoViewController",
-              [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
 
         // The parent.
         {"parent", "SPWParentHomeViewController", {}},
@@ -583,7 +602,7 @@ QList<Stop> stops() {
               if (!QTest::qWaitFor([list] { return list->tableView()->numberOfSections() > 0; },
                                    5000))
                   return t.fail(QStringLiteral("the children list stayed empty"));
-              list->tableView()->tapRow(IndexPath{0, 0});
+              tapRowOf(t, list->tableView(), IndexPath{0, 0});
           }}},
         {"parent", "SPWRelationListViewController", {parentCenter, tap("familyRow")}},
         {"parent",
@@ -595,14 +614,9 @@ QList<Stop> stops() {
                   return t.fail(QStringLiteral("no family list"));
               // A relative when there is one, else the first parent.
               const int section = list->tableView()->numberOfSections() - 1;
-              list->tableView()->tapRow(IndexPath{section, 0});
+              tapRowOf(t, list->tableView(), IndexPath{section, 0});
           }}},
-        {"parent",
-         "SPWInviteCodeViewController",
-         {parentCenter, tap("familyRow"),
-          open<SPWInviteCodeViewController>(
-              "Login", "SPWInviteCodeViewController",
-              [](auto* s, Tour& t) { s->setChildInfo(t.currentChild()); })}},
+        {"parent", "SPWInviteCodeViewController", {parentCenter, tap("familyRow"), rightBarItem()}},
         {"parent", "SPWSchoolIntroViewController", {parentCenter, tap("introRow")}},
         {"parent", "SPWContactsViewController", {parentCenter, tap("contactsRow")}},
         {"parent", "SPWSettingsViewController", {parentCenter, tap("settingsRow")}},
@@ -619,36 +633,20 @@ QList<Stop> stops() {
          "InputParentInfo-edit"},
         {"parent",
          "SPWParentInputInviteCodeViewController",
-         {parentCenter, open("Login", "SPWParentInputInviteCodeViewController")}},
-        {"parent",
-         "SPWInputParentInfoViewController",
-         {parentCenter, tap("settingsRow"), switchIdentity,
-          open<SPWInputParentInfoViewController>(
-              "Login", "TestVC", [](auto* s, Tour&) { s->setPropChangeIdentify(true); })}},
+         {parentCenter, tap("childrenRow"), rightBarItem()}},
         {"parent", "SPWClassScheduleViewController", {tapHomeAction(QStringLiteral("课程表"))}},
         {"parent", "SPWBusScheduleViewController", {tapHomeAction(QStringLiteral("班车"))}},
         {"parent", "SPWLeaveViewController", {tapHomeAction(QStringLiteral("请假"))}},
-        {"parent", "SPWRatingViewController", {segue("SPWRatingSegue")}},
+        {"parent", "SPWRatingViewController", {tapHomeAction(QStringLiteral("评价"))}},
         {"parent", "SPWGrowRecordListViewController", {growList}},
-        {"parent", "SPWAddGrowRecordViewController", {growList, segue("SPWPostGrowSegue")}},
-        {"parent", "SPWLiveRecordListViewController", {segue("SPWLiveRecordListSegue")}},
-        {"parent", "SPWLeaveRecordViewController", {leaveRecord}},
+        {"parent", "SPWAddGrowRecordViewController", {growList, tap("postGrowButton")}},
         {"parent",
-         "SPWLeaveDetailViewController",
-         {leaveRecord, segue<SPWLeaveDetailViewController>(
-                           "SPWLeaveDetailSegue",
-                           [](auto* s, Tour& t) {
-                               const QString childId = t.user()->nowChildID().value_or(QString());
-                               s->setLeaveId(
-                                   t.read<QString>([&](const DemoSchool& school, const DemoJson&) {
-                                       for (const DemoSchool::Leave& leave : school.leaves) {
-                                           if (leave.childId == childId)
-                                               return leave.id;
-                                       }
-                                       return QString();
-                                   }));
-                           })}},
-        {"parent", "SPWReviewListViewController", {open("Parent", "SPWReviewListViewController")}},
+         "SPWLiveRecordListViewController",
+         {tapRowShowing(QStringLiteral("生活记录"))}},
+        {"parent", "SPWLeaveRecordViewController", {leaveRecord}},
+        {"parent", "SPWLeaveDetailViewController", {leaveRecord, tapRow(0, 0)}},
+        // Reached only from the notification of a reply to a review.
+        {"parent", "SPWReviewListViewController", {notification(8)}},
         {"parent", "SPWMessageViewController", {messages}},
     };
 }
@@ -673,7 +671,7 @@ class TourTest : public QObject {
         QVERIFY(login);
         login->phoneTextField()->setText(mobile);
         login->passwordTextField()->setText(QStringLiteral("sprout2026"));
-        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QVERIFY(Finger::tap(login->loginButton()));
         QTRY_VERIFY_WITH_TIMEOUT(!AppDelegate::sharedAppDelegate()->isRootViewControllerIsLogin(),
                                  10000);
     }

@@ -220,6 +220,9 @@ private Q_SLOTS:
         SPWChildHeadCell* cell = head(screen);
         QVERIFY(cell->nameLabel()->text().contains("张子轩"));
         QVERIFY(cell->nameLabel()->text().contains("轩轩"));
+        // The name in the system font at 16, the nickname at 14.
+        QVERIFY(cell->nameLabel()->text().contains("font-size:16px\">张子轩<"));
+        QVERIFY(cell->nameLabel()->text().contains("font-size:14px\"> 轩轩<"));
         QCOMPARE(cell->birthdayLabel()->text(), QString("生日：12.18"));
         QCOMPARE(cell->foodProhibitLabel()->text(), QString("食物禁忌：芒果"));
         QVERIFY(cell->childGenderImg()->isVisible());
@@ -381,17 +384,18 @@ private Q_SLOTS:
     }
 
     // The status of a child that waits is not known until it comes: built as waiting; a
-    // failed child info leaves the page as it was.
+    // failed child info leaves the page as it was: before the child is known its rows are the
+    // posts and one.
     void beforeAndWithoutAnswers() {
         logIn("1");
         server().setReply("GET", InfoRoute, FixtureServer::envelope(1011));
-        server().setReply("GET", PostsRoute, FixtureServer::envelope(0, QJsonArray()));
+        server().setReply("GET", PostsRoute, posts(1, 2));
         auto* screen = new SPWChildDetailViewController;
         screen->setChildId(QStringLiteral("301"));
         m_navigation = new NavigationController(screen);
         Application::shared()->setRootViewController(m_navigation);
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"孩子不存在"});
-        QCOMPARE(screen->tableView()->numberOfRows(0), 1);
+        QTRY_COMPARE(screen->tableView()->numberOfRows(0), 2 + 1);
         QCOMPARE(hitsOf(StatusRoute).size(), 0);
         QCOMPARE(screen->controls(), controls(true, false, false, false));
     }

@@ -10,13 +10,18 @@
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/Window.h"
 #include "support/AvatarUpload.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
@@ -295,6 +300,62 @@ private Q_SLOTS:
         QVERIFY(!screen->foodProhibitTextField()->isEnabled());
         QVERIFY(!screen->actionButton()->isHidden());
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // A new child as a parent enters it: the gender is left as shown ("男"), the birthday comes
+    // from the bottom-sheet picker, and the save sends what the form shows.
+    void creationSendsTheShownGenderAndThePickedBirthday() {
+        m_fixture->server().setReply("POST", "/api/child/createChildInfo",
+                                     FixtureServer::envelope(0, QJsonObject{{"childId", "302"}}));
+        auto* form = push<SPWInputChildInfoViewController>("SPWInputChildInfoViewController");
+        QVERIFY(Finger::tap(form->nameTextField()));
+        QVERIFY(Finger::type("郑小米"));
+        QCOMPARE(form->genderTextField()->text(), QString("男"));
+
+        QVERIFY(Finger::tap(form->birthdayTextField()));
+        DatePickerSheet* picker = DatePickerSheet::newest();
+        QVERIFY(picker && picker == form->birthdaySheet());
+        QCOMPARE(picker->sheet()->title(), QString("选择生日"));
+        const QDate today = Clock::now().date();
+        QCOMPARE(picker->date(), today);
+        QVERIFY(!picker->minimumDate().isValid());
+        QCOMPARE(picker->maximumDate(), today);
+        // The panel that went before stopped at 2010; this one goes back further.
+        picker->setDate(QDate(2008, 3, 9));
+        QCOMPARE(picker->date(), QDate(2008, 3, 9));
+        QVERIFY(DatePickerSheet::pickDate(QDate(2021, 6, 1)));
+        QCOMPARE(form->birthdayTextField()->text(), QString("2021-06-01"));
+
+        QVERIFY(Finger::tap(form->relationTextField()));
+        QVERIFY(StringPickerSheet::pickRow(1));
+        QVERIFY(Finger::tap(form->actionButton()));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/child/createChildInfo", 1));
+        QVERIFY(!ProgressOverlay::recentToasts().contains("请选择性别"));
+        const RecordedRequest create = sent("child/createChildInfo").first();
+        QCOMPARE(create.form.value("gender"), QString("1"));
+        QCOMPARE(create.form.value("childName"), QString("郑小米"));
+        QCOMPARE(create.form.value("relationId"), QString("2"));
+        QCOMPARE(create.form.value("birthday"),
+                 QString::number(QDate(2021, 6, 1).startOfDay().toSecsSinceEpoch()));
+    }
+
+    // Each opening of the picker is one sheet, the form's: closing the form takes it away, and
+    // nothing of it stays on the window.
+    void birthdayPickerGoesWithTheForm() {
+        QPointer<SPWInputChildInfoViewController> form =
+            push<SPWInputChildInfoViewController>("SPWInputChildInfoViewController");
+        QWidget* window = Application::shared()->window();
+        QVERIFY(Finger::tap(form->birthdayTextField()));
+        QVERIFY(DatePickerSheet::pickDate(QDate(2021, 6, 1)));
+        QTRY_VERIFY(!DatePickerSheet::newest());
+        QVERIFY(Finger::tap(form->birthdayTextField()));
+        QTRY_VERIFY(DatePickerSheet::newest());
+        QPointer<PickerSheet> open = DatePickerSheet::newest()->sheet();
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!form);
+        QVERIFY(!open);
+        QVERIFY(!DatePickerSheet::newest());
+        QTRY_VERIFY(window->findChildren<PickerSheet*>().isEmpty());
     }
 
     void failedFetchOffersNothingToSave() {

@@ -1,6 +1,8 @@
 #include "account/SPWParentCenterViewController.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
+#include "account/SPWTeacherInfoViewController.h"
+#include "family/SPWMessageViewController.h"
 #include "family/SPWParentAuditCell.h"
 #include "family/SPWParentHomeHeadCell.h"
 #include "family/SPWParentHomeRows.h"
@@ -14,13 +16,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
+#include "records/SPWGrowRecordListViewController.h"
 #include "records/SPWLeaveViewController.h"
+#include "records/SPWLiveRecordListViewController.h"
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
 #include "support/Finger.h"
@@ -456,8 +462,9 @@ private Q_SLOTS:
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
     }
 
-    // The header over the blurred picture: the blur ran off the main thread and came back, and
-    // the child's texts are drawn on it, readable.
+    // The header is a clear cell over the home's own copy of the child's picture; the blur
+    // runs off the main thread, comes back and is set on the header's background view, which
+    // stays hidden.
     void headerShowsTheTextOnTheBlurredPicture() {
         logInParent("301");
         QJsonObject info = firstParentsChild();
@@ -467,7 +474,9 @@ private Q_SLOTS:
         SPWParentHomeHeadCell* cell = headCell();
         QVERIFY(cell);
         QTRY_VERIFY(!cell->gaussianImage().isNull());
-        QVERIFY(cell->backgroundImageView()->isVisibleTo(cell));
+        QVERIFY(!cell->backgroundImageView()->isVisibleTo(cell));
+        QVERIFY(cell->backgroundImageView()->image().uprightBitmap() ==
+                cell->gaussianImage().uprightBitmap());
 
         // The blurred copy has no hard edge left: neighbours differ little.
         const QImage blurred = cell->gaussianImage().uprightBitmap();
@@ -477,8 +486,8 @@ private Q_SLOTS:
                 steepest, std::abs(qGray(blurred.pixel(x, 32)) - qGray(blurred.pixel(x - 1, 32))));
         QVERIFY2(steepest < 60, qPrintable(QString::number(steepest)));
 
-        // On screen: the background right of the texts is the even blur, not the squares, and
-        // the name lies on top of it.
+        // On screen: right of the texts lies the home's picture under its shade (the squares,
+        // darkened), not a colour of the cell's own.
         const QImage shot = ScreenCheck::render();
         const QPoint origin = cell->mapTo(Application::shared()->window(), QPoint(300, 20)) * 2;
         int darkest = 255, lightest = 0;
@@ -488,13 +497,11 @@ private Q_SLOTS:
                 darkest = std::min(darkest, gray);
                 lightest = std::max(lightest, gray);
             }
-        QVERIFY2(lightest - darkest < 100,
+        QVERIFY2(darkest < 30 && lightest > 150,
                  qPrintable(QString("%1..%2").arg(darkest).arg(lightest)));
         Label* name = cell->nameLabel();
         QCOMPARE(name->text(), QString("轩轩"));
-        // Drawn after the picture and its shade, in white: the name's box holds white glyphs.
-        QVERIFY(cell->children().indexOf(name) >
-                cell->children().indexOf(cell->backgroundImageView()));
+        // In white over the shaded picture: the name's box holds white glyphs.
         const QRect nameBox(
             cell->mapTo(Application::shared()->window(), name->geometry().topLeft()) * 2,
             name->size() * 2);
@@ -504,7 +511,6 @@ private Q_SLOTS:
                 white += qGray(shot.pixel(x, y)) > 235;
         QVERIFY(white > 20);
         QVERIFY(lightest < 235);
-        QVERIFY(cell->backgroundImageView()->geometry().contains(name->geometry()));
         QVERIFY2(ScreenCheck::unreadableTexts(cell).isEmpty(),
                  qPrintable(ScreenCheck::unreadableTexts(cell).join('\n')));
         QVERIFY(ScreenCheck::capture("parent-home-header"));
@@ -663,6 +669,79 @@ private Q_SLOTS:
             QCOMPARE(bus->schoolID(), OptionalString("5"));
     }
 
+    // Every other screen the home offers, reached by a finger on the home: the two group
+    // heads, the broadcast button, a teacher's tile and the centre button.
+    void tapsOpenWhatTheHomeOffers_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("life records") << "生活记录" << "SPWLiveRecordListViewController";
+        QTest::newRow("growth feed") << "联系册" << "SPWGrowRecordListViewController";
+        QTest::newRow("broadcasts") << "broadcast" << "SPWMessageViewController";
+        QTest::newRow("teacher") << "teacherTile0" << "SPWTeacherInfoViewController";
+        QTest::newRow("centre") << "centre" << "SPWParentCenterViewController";
+    }
+
+    void tapsOpenWhatTheHomeOffers() {
+        QFETCH(QString, control);
+        QFETCH(QString, screen);
+        logInParent("301");
+        const QJsonObject info = firstParentsChild();
+        answer(info, "1");
+        QVERIFY(showSettledHome());
+        QWidget* target = nullptr;
+        if (control == "broadcast") {
+            target = m_home->broadcastButton();
+        } else if (control == "centre") {
+            target = m_stage->navigation()->navigationBar()->widgetForItem(m_home->centerItem());
+        } else if (control.startsWith("teacher")) {
+            target = headCell() ? headCell()->findChild<QWidget*>(control) : nullptr;
+        } else {
+            TableView* table = m_home->tableView();
+            for (int row = 0; row < table->numberOfRows(0) && !target; ++row) {
+                table->scrollToRow({0, row});
+                TableViewCell* cell = table->cellForRow({0, row});
+                if (cell && texts(cell).contains(control))
+                    target = cell;
+            }
+        }
+        QVERIFY2(target, qPrintable(control));
+        QVERIFY(Finger::tap(target));
+        QTRY_COMPARE(QString::fromLatin1(top()->metaObject()->className()), screen);
+        if (auto* feed = qobject_cast<SPWGrowRecordListViewController*>(top()))
+            QCOMPARE(feed->childInfo(), info);
+        if (auto* teacher = qobject_cast<SPWTeacherInfoViewController*>(top()))
+            QCOMPARE(teacher->teacherId(), OptionalString("12"));
+        if (auto* centre = qobject_cast<SPWParentCenterViewController*>(top()))
+            QCOMPARE(centre->childInfo(), info);
+    }
+
+    // A child info that succeeds without a child ({}, no "data", a list) is bad data: the home
+    // says so, keeps the child the list gave, and the refresh ends instead of going round the
+    // list and the details again.
+    void childInfoWithoutAChildEndsTheRefresh_data() {
+        QTest::addColumn<QJsonValue>("data");
+        QTest::newRow("{}") << QJsonValue(QJsonObject());
+        QTest::newRow("no data") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("[]") << QJsonValue(QJsonArray());
+    }
+
+    void childInfoWithoutAChildEndsTheRefresh() {
+        QFETCH(QJsonValue, data);
+        logInParent("301");
+        // A relative: the details lead to the child list.
+        const QJsonObject relatives = child("1", "1001", "2", "1");
+        answer(relatives, "1");
+        server().setReply("GET", InfoPath, FixtureServer::envelope(0, data));
+        QVERIFY(showSettledHome());
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(queueDrained());
+        QVERIFY(server().hits("GET", InfoPath) <= 2);
+        QCOMPARE(server().hits("GET", ListPath), 1);
+        QVERIFY(ProgressOverlay::recentToasts().contains("返回数据错误"));
+        QCOMPARE(m_home->childInfo(), relatives);
+        QVERIFY(headCell() && texts(headCell()).contains("轩轩"));
+    }
+
     // The parent's centre learns the child and whether it is approved.
     void centreGetsTheChildAndItsApproval_data() {
         QTest::addColumn<QString>("status");
@@ -684,7 +763,8 @@ private Q_SLOTS:
         const QJsonObject info = child(status, "1001", "2", relationStatus);
         answer(info, status);
         QVERIFY(showSettledHome());
-        m_home->centerItem()->trigger();
+        QVERIFY(Finger::tap(
+            m_stage->navigation()->navigationBar()->widgetForItem(m_home->centerItem())));
         auto* centre = qobject_cast<SPWParentCenterViewController*>(top());
         QVERIFY(centre);
         QCOMPARE(centre->childInfo(), info);

@@ -12,6 +12,10 @@ void SPWMyChildrenHandler::setupGetChildren() {
 
 QVariant SPWMyChildrenHandler::processData(const QJsonValue& response) {
     const QJsonValue data = dataOf(response);
+    // A parent without children may get no list at all: nothing to hand on, which the screens
+    // show as no children, not as an error.
+    if (data.isNull() || data.isUndefined())
+        return QVariant();
     if (!data.isArray())
         return invalidData(response);
     QJsonArray children = data.toArray();

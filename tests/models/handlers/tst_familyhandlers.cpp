@@ -213,6 +213,11 @@ private Q_SLOTS:
             << build << get << route << QJsonValue(QJsonArray{child("a", 0), child("b", false)})
             << "a,b";
         QTest::newRow("empty") << build << get << route << QJsonValue(QJsonArray{}) << "";
+        // A new parent's list may be null or left out: nothing is handed on, and no error.
+        QTest::newRow("null data")
+            << build << get << route << QJsonValue(QJsonValue::Null) << "nothing";
+        QTest::newRow("no data")
+            << build << get << route << QJsonValue(QJsonValue::Undefined) << "nothing";
         QTest::newRow("an object is not a list")
             << build << get << route << QJsonValue(child("a", "1")) << "invalid";
         QTest::newRow("a text is not a list")
@@ -222,6 +227,8 @@ private Q_SLOTS:
         QFETCH(QString, result);
         FixtureEnvironment world;
         verifyDataStepOutcome(sendDataStepRow(world.server()), result, [](const QVariant& r) {
+            if (!r.isValid())
+                return QStringLiteral("nothing");
             QStringList ids;
             for (const QJsonValue& c : r.value<QJsonValue>().toArray())
                 ids << c.toObject().value("childId").toString();
