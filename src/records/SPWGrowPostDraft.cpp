@@ -29,8 +29,6 @@ std::optional<Coordinate> SPWGrowPostDraft::locate(const Coordinate& coordinate)
 }
 
 void SPWGrowPostDraft::weatherArrived(const std::optional<WeatherQuery::Weather>& weather) {
-    if (m_posted)
-        return;
     if (!weather) {
         m_weatherState = WeatherState::Failed;
         return;
@@ -41,7 +39,7 @@ void SPWGrowPostDraft::weatherArrived(const std::optional<WeatherQuery::Weather>
 }
 
 std::optional<QString> SPWGrowPostDraft::refusal() const {
-    if (m_text.trimmed().isEmpty() && !m_imageURL)
+    if (m_text.isEmpty() && !m_imageURL)
         return NothingToPost;
     if (m_hasChooser && m_childCount == 0)
         return ClassIsEmpty;
@@ -59,13 +57,12 @@ QStringList SPWGrowPostDraft::childIds() const {
 }
 
 void SPWGrowPostDraft::fill(SPWPostGrowRecordHandler& handler, const OptionalString& uid) {
-    m_posted = true;
     if (m_imageURL) {
         handler.setImageURL(m_imageURL);
         handler.setImg_width(m_imageSize.width());
         handler.setImg_height(m_imageSize.height());
     }
-    if (!m_text.trimmed().isEmpty())
+    if (!m_text.isEmpty())
         handler.setContent(m_text);
     handler.setWeather(m_weather);
     handler.setTemperature(m_temperature);

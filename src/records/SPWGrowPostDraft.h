@@ -15,8 +15,8 @@ class SPWPostGrowRecordHandler;
 // and the checks before sending.
 //
 // Weather comes asynchronously: the first position asks for it once (a second position changes
-// nothing), and a reply counts only until the post has been built; what arrives later is dropped,
-// so a post already sent (or sent again after a failure) carries the same state.
+// nothing). A post carries what has arrived when it is built: a post already sent keeps what it
+// had, and one sent again after a failure takes what has arrived since.
 class SPWGrowPostDraft {
 public:
     // The checks' texts, in the order they are made.
@@ -36,7 +36,7 @@ public:
     // child is chosen.
     static bool selectsAll(int selectedCount, int childCount);
 
-    // A post needs text with something in it besides blanks, or a photo.
+    // A post needs text or a photo; blanks are text, sent as typed (the placeholder is no text).
     void setText(const QString& text) { m_text = text; }
     QString text() const { return m_text; }
     // The uploaded photo's public address and its size in points (truncated to whole points).
@@ -47,7 +47,7 @@ public:
 
     enum class WeatherState {
         NotAsked, // no position yet
-        Asked,    // on its way (and stays so when it comes only after the post)
+        Asked,    // on its way
         Arrived,
         Failed,
     };
@@ -56,19 +56,17 @@ public:
     std::optional<Coordinate> locate(const Coordinate& coordinate);
     WeatherState weatherState() const { return m_weatherState; }
     OptionalString location() const { return m_location; }
-    // The weather reply: kept only while no post was built; nothing leaves both unset.
+    // The weather reply; nothing leaves both unset.
     void weatherArrived(const std::optional<WeatherQuery::Weather>& weather);
     OptionalString weather() const { return m_weather; }
     OptionalString temperature() const { return m_temperature; }
-    bool isPosted() const { return m_posted; }
 
     // The first check that fails, as the toast says it; nothing when the post may go.
     std::optional<QString> refusal() const;
     // The children of the post: the chosen ones with the chooser, else the current child (none
     // for "0" or empty, which the request itself then refuses, so "childIds=0" is never sent).
     QStringList childIds() const;
-    // Sets the request's properties and its setup for the user; from now on the weather is
-    // settled.
+    // Sets the request's properties and its setup for the user, with the weather as it stands.
     void fill(SPWPostGrowRecordHandler& handler, const OptionalString& uid);
 
 private:
@@ -82,6 +80,5 @@ private:
     OptionalString m_location;
     OptionalString m_weather;
     OptionalString m_temperature;
-    bool m_posted = false;
     WeatherState m_weatherState = WeatherState::NotAsked;
 };

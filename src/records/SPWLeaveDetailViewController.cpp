@@ -209,10 +209,9 @@ void SPWLeaveDetailViewController::updateView() {
     loadAvatar(m_parentHeadIcon, leave.parentHeadIcon());
     m_parentNamelLabel->setText(leave.parentName().value_or(QString()));
     m_parentCreateTimeLabel->setText(
-        leave.createDate() ? QStringLiteral("提交于 %1")
-                                 .arg(SPWTools::dateString(*leave.createDate(),
-                                                           QStringLiteral("yyyy.MM.dd HH:mm")))
-                           : QString());
+        leave.createDate()
+            ? SPWTools::dateString(*leave.createDate(), QStringLiteral("yyyy.MM.dd HH:mm"))
+            : QString());
 
     const bool read = SPWLeavePresentation::isRead(leave);
     m_teacherNameLabel->setText(SPWLeavePresentation::readState(leave));

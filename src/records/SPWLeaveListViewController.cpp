@@ -55,8 +55,8 @@ TableViewCell* SPWLeaveListViewController::cellForRow(TableView* tableView,
         tableView->dequeueReusableCell(SPWLeaveListCell::Identifier));
     const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
-    cell->updateCellWithData(leave, leave && SPWLeavePresentation::offersAcknowledgement(
-                                                 user ? user->identity() : std::nullopt, *leave));
+    cell->updateCellWithData(leave, leave && SPWLeavePresentation::rowsOfferKnowButton(
+                                                 user ? user->identity() : std::nullopt));
     QPointer<SPWLeaveListViewController> weakSelf(this);
     cell->setKnowButtonAction([weakSelf](SPWLeaveListCell* tapped) {
         if (!weakSelf)
@@ -87,10 +87,10 @@ void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexP
 void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeaveInfo>& leave) {
     if (!leave)
         return;
-    // Once per leave: a second tap while the first is on its way, or after it came back (the
-    // button goes with the reload), asks nothing more.
+    // A second tap while the first is on its way asks nothing more; once it came back, the
+    // button stays and a tap acknowledges again.
     const QString id = leave->leaveID().value_or(QString());
-    if (m_acknowledging.contains(id) || SPWLeavePresentation::isRead(*leave))
+    if (m_acknowledging.contains(id))
         return;
     auto handler = std::make_shared<SPWReadLeaveHandler>();
     handler->setupReadLeave(SPWSession::sharedInstance()->uid(), leave->leaveID());

@@ -48,5 +48,9 @@ QString SPWLeavePresentation::listLine(const SPWLeaveInfo& leave) {
 
 bool SPWLeavePresentation::offersAcknowledgement(const OptionalString& identity,
                                                  const SPWLeaveInfo& leave) {
-    return identity && Values::integerValue(QStringView(*identity)) == 1 && !isRead(leave);
+    return rowsOfferKnowButton(identity) && !isRead(leave);
+}
+
+bool SPWLeavePresentation::rowsOfferKnowButton(const OptionalString& identity) {
+    return identity && Values::integerValue(QStringView(*identity)) == 1;
 }

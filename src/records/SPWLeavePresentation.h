@@ -32,4 +32,7 @@ public:
     // Whether the viewer may acknowledge the leave: only a teacher (identity "1"), only while it
     // is unread. A director never gets the button; the server checks again.
     static bool offersAcknowledgement(const OptionalString& identity, const SPWLeaveInfo& leave);
+    // Whether a row of the class list carries the know button: every row for a teacher, read or
+    // not (a read leave may be acknowledged again); never for a director.
+    static bool rowsOfferKnowButton(const OptionalString& identity);
 };

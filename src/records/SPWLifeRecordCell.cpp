@@ -1,15 +1,15 @@
 #include "records/SPWLifeRecordCell.h"
 
 #include "models/SPWLiveRecord.h"
-#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
+#include "records/SPWLiveRecordListCell.h"
 #include "widgets/SPWFormPage.h"
 
 namespace {
-constexpr qreal IconSide = 30;
+constexpr qreal IconSide = SPWLiveRecordListCell::ValueSide;
 }
 
 SPWLifeRecordCell::SPWLifeRecordCell(QWidget* parent)
@@ -38,9 +38,7 @@ void SPWLifeRecordCell::updateCellWithLiveRecord(const std::shared_ptr<SPWLiveRe
     m_typeLabel->setText(record->typeString());
     // A meal found among the child's records carries the child's id.
     if (record->childID()) {
-        const QPixmap icon = ImageLibrary::pixmap(record->countImage().value_or(QString()),
-                                                  QSizeF(IconSide, IconSide));
-        m_countImage->setImage(Image(icon.toImage(), icon.devicePixelRatio()));
+        m_countImage->setImage(SPWLiveRecordListCell::valueImage(*record));
         m_conditionLabel->setText(record->countString());
     } else {
         m_countImage->setImage(Image());

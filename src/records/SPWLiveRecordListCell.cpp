@@ -10,7 +10,7 @@
 
 namespace {
 constexpr qreal TypeSide = SPWListRowCell::LeadSide;
-constexpr qreal ValueSide = 30;
+constexpr qreal ValueSide = SPWLiveRecordListCell::ValueSide;
 constexpr qreal FinishSide = 26;
 constexpr qreal RightMargin = 15;
 
@@ -19,6 +19,11 @@ Image named(const QString& name, const QSizeF& size) {
     return Image(pixmap.toImage(), pixmap.devicePixelRatio());
 }
 } // namespace
+
+Image SPWLiveRecordListCell::valueImage(const SPWLiveRecord& record) {
+    const OptionalString name = record.countImage();
+    return name && !name->isEmpty() ? named(*name, QSizeF(ValueSide, ValueSide)) : Image();
+}
 
 SPWLiveRecordListCell::SPWLiveRecordListCell(QWidget* parent)
     : SPWListRowCell(QStringLiteral("SPWLiveRecordListCell"), Divider::UnderText, parent) {
@@ -61,8 +66,7 @@ void SPWLiveRecordListCell::updateCellWithLiveRecord(const std::shared_ptr<SPWLi
     m_finishImage->hide();
     // Each kind shows its own value: the cups of water, the condition of the others.
     if (record->hasValue()) {
-        if (const OptionalString image = record->countImage(); image && !image->isEmpty())
-            m_countImage->setImage(named(*image, QSizeF(ValueSide, ValueSide)));
+        m_countImage->setImage(valueImage(*record));
         m_countLabel->setText(record->countString());
     }
     const int kind = record->kind();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class Image;
 class ImageView;
 class Label;
 class SPWLiveRecord;
@@ -17,6 +18,11 @@ class SPWLiveRecordListCell : public SPWListRowCell {
     Q_OBJECT
 public:
     static constexpr qreal RowHeight = 72;
+    // Side of the icon that goes with a record's value, here and on the parent's home.
+    static constexpr qreal ValueSide = 30;
+
+    // The icon of the record's value at ValueSide; an empty image when it has none.
+    static Image valueImage(const SPWLiveRecord& record);
 
     explicit SPWLiveRecordListCell(QWidget* parent = nullptr);
 

@@ -18,10 +18,11 @@
 #include "widgets/TapGesture.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 
 namespace {
 constexpr int Margin = 10;
+// The suggestion is drawn with this much room between its lines.
+constexpr qreal SuggestionLineSpacing = 5;
 
 QFont suggestionFont() {
     return SPWFormPage::font(14);
@@ -74,6 +75,7 @@ void SPWPostReplyViewController::viewDidLoad() {
     m_reviewContentLabel->setObjectName(QStringLiteral("reviewContentLabel"));
     m_reviewContentLabel->setFont(suggestionFont());
     m_reviewContentLabel->setNumberOfLines(0);
+    m_reviewContentLabel->setLineSpacing(SuggestionLineSpacing);
 
     auto* titleRow = new TableViewCell;
     ViewGeometry::setBackgroundColor(titleRow, QColor(247, 248, 247));
@@ -119,10 +121,8 @@ qreal SPWPostReplyViewController::suggestionHeight() const {
     const QString text = m_review ? m_review->suggestion().value_or(QString()) : QString();
     if (text.isEmpty())
         return 0;
-    return QFontMetrics(suggestionFont())
-        .boundingRect(QRect(0, 0, int(ScreenMetrics::width()) - 2 * Margin, 100000),
-                      Qt::TextWordWrap, text)
-        .height();
+    return Label::textHeight(text, suggestionFont(), ScreenMetrics::width() - 2 * Margin,
+                             SuggestionLineSpacing);
 }
 
 bool SPWPostReplyViewController::eventFilter(QObject* watched, QEvent* event) {
@@ -164,7 +164,7 @@ qreal SPWPostReplyViewController::heightForRow(TableView*, const IndexPath& inde
     case 3:
         return 100;
     case 4:
-        return 80;
+        return 70;
     default:
         return 35;
     }

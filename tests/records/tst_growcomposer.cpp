@@ -284,8 +284,9 @@ private Q_SLOTS:
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
     }
 
-    // The weather that comes after a post changes neither that post nor one sent again.
-    void lateWeatherChangesNothing() {
+    // The weather that comes after a post leaves that post as it was sent; a post sent again
+    // after a failure takes it.
+    void lateWeatherGoesWithTheNextSend() {
         FixtureReply held = FixtureServer::weatherReply("暴雨", "30℃");
         held.hold = true;
         server().setReply("GET", WeatherRoute, held);
@@ -299,12 +300,24 @@ private Q_SLOTS:
         QVERIFY(send(composer));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"发布失败"});
         server().releaseAll();
-        QTRY_VERIFY(!composer->weatherQuery());
-        QVERIFY(!composer->draft().weather());
+        QTRY_COMPARE(composer->draft().weatherState(), SPWGrowPostDraft::WeatherState::Arrived);
         QVERIFY(send(composer));
         QTRY_COMPARE(posts().size(), 2);
-        for (const RecordedRequest& post : posts())
-            QVERIFY(!post.form.contains("weather") && !post.form.contains("temperature"));
+        const QList<RecordedRequest> sent = posts();
+        QVERIFY(!sent[0].form.contains("weather") && !sent[0].form.contains("temperature"));
+        QCOMPARE(sent[1].form.value("weather"), QString("暴雨"));
+        QCOMPARE(sent[1].form.value("temperature"), QString("30℃"));
+    }
+
+    // Blanks are text: they are sent as typed, not refused as nothing to post.
+    void blanksAreSentAsTyped() {
+        ScriptedLocationSource location;
+        logIn("2");
+        SPWAddGrowRecordViewController* composer = open();
+        QVERIFY(typeText(composer, QStringLiteral("   ")));
+        QVERIFY(send(composer));
+        QTRY_COMPARE(posts().size(), 1);
+        QCOMPARE(posts().constFirst().form.value("content"), QString("   "));
     }
 
     void sendingChecksInOrder_data() {

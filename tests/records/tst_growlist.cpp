@@ -257,6 +257,22 @@ private Q_SLOTS:
         QVERIFY(list->emptyView() == nullptr || list->emptyView()->isHidden());
     }
 
+    // A finger pulling the feed down past the control's threshold and letting go asks for the
+    // first page again; the control closes when it is in.
+    void aPullByFingerStartsOver() {
+        server().setReply("GET", ListRoute, page(base(), 1, 5));
+        SPWGrowRecordListViewController* list = open();
+        settled(list, 5);
+        const int asked = int(pages().size());
+        // The finger goes down on the list's own margin above the first post, not on a picture.
+        QVERIFY(Finger::drag(list->tableView(), QPoint(5, 5),
+                             QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
+        QTRY_COMPARE(int(pages().size()), asked + 1);
+        QCOMPARE(pages().last().query.value("page"), QString("0"));
+        settled(list, 5);
+        QTRY_VERIFY(!list->refreshControl()->isRefreshing());
+    }
+
     // An appearance followed by a pull shows the first page once, from the later request.
     void aPullDropsTheReplyItOvertook() {
         FixtureReply held = page(base(), 1, 20);

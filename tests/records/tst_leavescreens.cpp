@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(detail->timeLabel()->text(), QString("2026.12.15"));
         QCOMPARE(detail->leaveTimeLabel()->text(), QString("2天"));
         QCOMPARE(detail->reasonLabel()->text(), QString("病假(发烧)"));
-        QCOMPARE(detail->parentCreateTimeLabel()->text(), QString("提交于 2026.12.14 08:00"));
+        QCOMPARE(detail->parentCreateTimeLabel()->text(), QString("2026.12.14 08:00"));
         QVERIFY(detail->memoHeight() > 40);
         QCOMPARE(detail->tableView()->rectForRow(IndexPath{0, 2}).height(),
                  detail->memoHeight() + 54);
@@ -341,14 +341,14 @@ private Q_SLOTS:
         QCOMPARE(list->pages()->emptyView()->label()->text(), QString("暂无请假记录"));
     }
 
-    // The row's button is for a teacher and an unread leave: tapped, the leave is read and both
-    // the star and the button go. A director sees the stars, never the button.
-    void aRowIsAcknowledgedOnce_data() {
+    // The row's button is for a teacher, on every row: tapped, the leave is read and its star
+    // goes, the button stays and acknowledges again. A director sees the stars, never the button.
+    void aRowIsAcknowledgedAgainWhenTapped_data() {
         QTest::addColumn<QString>("identity");
         QTest::newRow("teacher") << "1";
         QTest::newRow("director") << "0";
     }
-    void aRowIsAcknowledgedOnce() {
+    void aRowIsAcknowledgedAgainWhenTapped() {
         QFETCH(QString, identity);
         logIn(identity);
         server().setReply("GET", ClassRoute, page(1, 6));
@@ -358,7 +358,7 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             const bool unread = (i + 1) % 3 != 0;
             QCOMPARE(!row(list, i)->xingSign()->isHidden(), unread);
-            QCOMPARE(!row(list, i)->knowButton()->isHidden(), unread && identity == "1");
+            QCOMPARE(!row(list, i)->knowButton()->isHidden(), identity == "1");
         }
         if (identity != "1")
             return;
@@ -366,10 +366,13 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(first->knowButton()));
         first->knowButtonAction(); // a second tap while the first runs
         QTRY_VERIFY(row(list, 0)->xingSign()->isHidden());
-        QVERIFY(row(list, 0)->knowButton()->isHidden());
-        first->knowButtonAction(); // and one after it came back
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(list->view()));
         QCOMPARE(hitsOf(ReadRoute).size(), 1);
-        QCOMPARE(hitsOf(ReadRoute).first().form.value("recordId"), QString("501"));
+        QVERIFY(!row(list, 0)->knowButton()->isHidden());
+        QVERIFY(Finger::tap(row(list, 0)->knowButton())); // and once it came back
+        QTRY_COMPARE(hitsOf(ReadRoute).size(), 2);
+        for (const RecordedRequest& read : hitsOf(ReadRoute))
+            QCOMPARE(read.form.value("recordId"), QString("501"));
         QCOMPARE(row(list, 1)->xingSign()->isHidden(), false);
     }
 

@@ -421,6 +421,15 @@ private Q_SLOTS:
         QVERIFY(reply);
         QCOMPARE(reply->toLabel()->text(), QString("To：张子轩的家长张伟"));
         QCOMPARE(reply->reviewContentLabel()->text(), QString("老师很耐心，午饭可以再清淡一些。"));
+        // The suggestion's lines stand 5 points apart; the send row is 70 high.
+        QCOMPARE(reply->reviewContentLabel()->lineSpacing(), 5.0);
+        const QFont font = reply->reviewContentLabel()->font();
+        const QString longText = QString("老师很耐心").repeated(12);
+        const qreal plain = Label::textHeight(longText, font, 300, 0);
+        const int lines = qRound(plain / Label::textHeight("老", font, 300, 0));
+        QVERIFY(lines > 1);
+        QCOMPARE(Label::textHeight(longText, font, 300, 5), plain + (lines - 1) * 5);
+        QCOMPARE(reply->tableView()->rectForRow({0, 4}).height(), 70.0);
 
         QVERIFY(Finger::tap(reply->commitButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入回复内容"});

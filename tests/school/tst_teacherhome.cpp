@@ -281,6 +281,19 @@ private Q_SLOTS:
         QVERIFY(!ScreenCheck::progressShowing());
     }
 
+    // A class reply that holds no class has no message of its own: the home says so in general
+    // terms and keeps what it showed.
+    void aClassThatIsNoObjectFailsInGeneralTerms() {
+        logInTeacher("7", "1");
+        answer(classJson(4), 1);
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, QJsonArray{classJson(6)}));
+        NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"加载失败，请重新尝试"});
+        QCOMPARE(m_home->viewModel()->countOfChildren(), 4);
+    }
+
     // "点击刷新": an approval shows the class; a failure takes the indicator down and says so.
     void askingAgainShowsTheClassOrTheFailure_data() {
         QTest::addColumn<int>("stateCode");

@@ -94,6 +94,33 @@ bool tap(QWidget* widget, const QPoint& local) {
     return tapAt(at);
 }
 
+bool drag(QWidget* widget, const QPoint& local, const QPoint& by) {
+    if (!widget || !readyWindow()) {
+        qWarning("Finger: no widget to drag");
+        return false;
+    }
+    Window* window = Application::shared()->window();
+    if (widget->window() != window || !widget->isVisible()) {
+        qWarning("Finger: %s is not on screen", qPrintable(widget->objectName()));
+        return false;
+    }
+    const QPoint from = widget->mapTo(window, local);
+    QWidget* hit = window->childAt(from);
+    if (hit != widget && !widget->isAncestorOf(hit)) {
+        qWarning("Finger: %s is covered at (%d, %d)", qPrintable(widget->objectName()), from.x(),
+                 from.y());
+        return false;
+    }
+    QWindow* handle = window->windowHandle();
+    constexpr int Steps = 10;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= Steps; ++step)
+        QTest::mouseMove(handle, from + by * step / Steps);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + by);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool type(const QString& text) {
     QWindow* window = readyWindow();
     if (!window)

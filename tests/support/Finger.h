@@ -26,6 +26,10 @@ bool tapAt(const QPoint& windowPoint);
 bool tap(QWidget* widget);
 bool tap(QWidget* widget, const QPoint& local);
 
+// Puts the finger on a widget at `local` (its coordinates), moves it by `by` in small steps and
+// lifts it, as a pull or a swipe. Fails like tap() when the widget can't be reached there.
+bool drag(QWidget* widget, const QPoint& local, const QPoint& by);
+
 // Types text into whatever has keyboard focus, one key at a time.
 bool type(const QString& text);
 // Presses and releases one key (Return, Backspace, …) on whatever has keyboard focus.

@@ -2,6 +2,32 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+// Lays the text out in lines of the width, each below the last with the spacing between them;
+// answers the height used.
+qreal layOut(QTextLayout& layout, qreal width, qreal spacing) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!first)
+            y += spacing;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        first = false;
+    }
+    layout.endLayout();
+    return y;
+}
+} // namespace
 
 Label::Label(QWidget* parent)
     : Label(QString(), parent) {
@@ -54,7 +80,38 @@ QFont Label::displayFont() const {
     return fitted;
 }
 
+void Label::setLineSpacing(qreal spacing) {
+    m_lineSpacing = std::max<qreal>(0, spacing);
+    updateGeometry();
+    update();
+}
+
+qreal Label::textHeight(const QString& text, const QFont& font, qreal width, qreal spacing) {
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    return layOut(layout, width, spacing);
+}
+
+int Label::heightForWidth(int width) const {
+    if (m_lineSpacing <= 0 || !wordWrap())
+        return QLabel::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    return int(std::ceil(textHeight(text(), font(), width - margins.left() - margins.right(),
+                                    m_lineSpacing))) +
+           margins.top() + margins.bottom();
+}
+
 void Label::paintEvent(QPaintEvent* event) {
+    if (m_lineSpacing > 0 && wordWrap()) {
+        QPainter painter(this);
+        painter.setPen(textColor());
+        const QRectF room = contentsRect();
+        QTextLayout layout(text(), font());
+        layOut(layout, room.width(), m_lineSpacing);
+        layout.draw(&painter, room.topLeft());
+        return;
+    }
     const QFont shown = displayFont();
     if (shown == font()) {
         QLabel::paintEvent(event);

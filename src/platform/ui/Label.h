@@ -24,10 +24,19 @@ public:
     // The font the text is drawn in now: the label's font, or the shrunk one.
     QFont displayFont() const;
 
+    // Extra room between the lines of a wrapping label, in points; 0 by default.
+    qreal lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(qreal spacing);
+    // The height the text takes in the width, wrapped at word boundaries with the spacing added
+    // between lines (not after the last).
+    static qreal textHeight(const QString& text, const QFont& font, qreal width, qreal spacing);
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_numberOfLines = 1;
     bool m_adjustsFontSize = false;
+    qreal m_lineSpacing = 0;
 };

@@ -343,6 +343,10 @@ private Q_SLOTS:
         QTest::newRow("today's leaves")
             << todayLeaves << QByteArray("GET") << "/api/class/getTodaySubmitLeaveRecords"
             << QJsonValue(twoLeaves) << "leaves 31,30";
+        QTest::newRow("today's leaves by the school path")
+            << make<SPWLeaveRecordHandler>([](auto& h) { h.setupGetTodaySubmitLeaveRecord("3"); })
+            << QByteArray("GET") << "/api/school/getTodaySubmitLeaveRecords"
+            << QJsonValue(twoLeaves) << "leaves 31,30";
         QTest::newRow("today's leaves given an object")
             << todayLeaves << QByteArray("GET") << "/api/class/getTodaySubmitLeaveRecords"
             << QJsonValue(QJsonObject()) << "invalid";
