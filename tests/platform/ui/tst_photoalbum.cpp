@@ -61,6 +61,7 @@ class PhotoAlbumTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_folder.isValid());
+        ProgressOverlay::setToastDurationMs(1);
         qputenv("SPWAPP_PICTURES", m_folder.path().toUtf8());
     }
     void init() {
@@ -130,6 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{PhotoAlbumView::NotAPictureText});
         QVERIFY(!albumClosed());
         QCOMPARE(m_answers, 0);
+        QTRY_VERIFY(ProgressOverlay::overlays(album).isEmpty()); // the toast goes by itself
         QVERIFY(Finger::tap(album->cancelButton()));
         QVERIFY(albumClosed());
 

@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::newRow("phone pad") << TextField::KeyboardType::PhonePad << "138a 0-0+0*0#01"
-                                   << "13800001";
+                                   << "138000001";
         QTest::newRow("number pad") << TextField::KeyboardType::NumberPad << "12.3４5"
                                     << "1235";
         QTest::newRow("default") << TextField::KeyboardType::Default << "1a 2"
@@ -310,6 +310,7 @@ private Q_SLOTS:
         auto* field = new TextField(page);
         field->setGeometry(20, 100, 300, 40);
         field->setKeyboardType(type);
+        field->show();
         QVERIFY(Finger::tap(field));
         QVERIFY(Finger::type(typed));
         QCOMPARE(field->text(), expected);
@@ -353,6 +354,7 @@ private Q_SLOTS:
         auto* note = new TextView(page);
         note->setObjectName("note");
         note->setGeometry(20, 400, 300, 100);
+        note->show();
         RecordingDelegate picker;
         picker.allowBegin = false;
         TextField* gender = field("gender", QRect(20, 550, 300, 40));
