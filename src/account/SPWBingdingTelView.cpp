@@ -22,6 +22,7 @@
 #include "widgets/SPWInsetsLabel.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QJsonObject>
 
@@ -46,11 +47,6 @@ qint64 codeOf(const QVariant& result) {
     return Values::integerValue(resultAs<QJsonValue>(result, std::nullopt).value_or(QJsonValue()));
 }
 
-QFont systemFont(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 } // namespace
 
 SPWBingdingTelView::SPWBingdingTelView(const QRectF& frame, ViewController* screen, QWidget* parent)
@@ -86,7 +82,7 @@ QWidget* SPWBingdingTelView::makeLine(int top) {
 SPWBingdingTextField* SPWBingdingTelView::makeField(const QString& placeholder, int top) {
     auto* field = new SPWBingdingTextField(this);
     field->setGeometry(0, top, width(), RowHeight);
-    field->setFont(systemFont(15));
+    field->setFont(spw_systemFont(15));
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: rgb(51,51,51); }"));
     field->setPlaceholder(placeholder);
@@ -104,7 +100,7 @@ void SPWBingdingTelView::SetupSubviews() {
     m_pBingdingLb->setObjectName(QStringLiteral("bingdingLabel"));
     ViewGeometry::setBackgroundColor(m_pBingdingLb, Qt::white);
     m_pBingdingLb->setTextColor(SPWBlueButton::mainColor());
-    m_pBingdingLb->setFont(systemFont(15));
+    m_pBingdingLb->setFont(spw_systemFont(15));
     m_pBingdingLb->setText(QStringLiteral(" 您现在绑定的手机号是：%1").arg(m_pUserPhone));
 
     m_pLine1 = makeLine(Top + RowHeight);
@@ -122,7 +118,7 @@ void SPWBingdingTelView::SetupSubviews() {
     m_pGetCodeBtn->setTitle(QStringLiteral("获取验证码"));
     m_pGetCodeBtn->setTitleColor(lightGrey());
     m_pGetCodeBtn->setTitleColor(QColor(190, 190, 190), Button::State::Disabled);
-    m_pGetCodeBtn->setTitleFont(systemFont(15));
+    m_pGetCodeBtn->setTitleFont(spw_systemFont(15));
     m_pGetCodeBtn->addTouchUpInside([this] { GetTelCode(); });
     m_authCode = new SPWAuthCode(m_pGetCodeBtn, this);
 
@@ -135,7 +131,7 @@ void SPWBingdingTelView::SetupSubviews() {
     ViewGeometry::setCornerRadius(m_pNextStepBtn, 5);
     m_pNextStepBtn->setTitle(QStringLiteral("下一步"));
     m_pNextStepBtn->setTitleColor(Qt::white);
-    m_pNextStepBtn->setTitleFont(systemFont(16));
+    m_pNextStepBtn->setTitleFont(spw_systemFont(16));
     m_pNextStepBtn->addTouchUpInside([this] { NextStep(); });
 
     m_pNewTelTF = makeField(QStringLiteral(" 请输入新手机号"), Top);

@@ -1,6 +1,7 @@
 #include "account/SPWUserAgreementViewController.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/WebView.h"
 
 #include <QEvent>
 #include <QTextBrowser>
@@ -13,13 +14,12 @@ SPWUserAgreementViewController::SPWUserAgreementViewController(QObject* parent)
 QWidget* SPWUserAgreementViewController::createView() {
     auto* page = new QWidget;
     setUpPage(page, Qt::white);
-    m_pUserAgreementView = new QTextBrowser(page);
-    m_pUserAgreementView->setObjectName(QStringLiteral("userAgreementView"));
-    m_pUserAgreementView->setGeometry(page->rect());
-    m_pUserAgreementView->setFrameShape(QFrame::NoFrame);
+    m_webView = new WebView(page);
+    m_webView->setObjectName(QStringLiteral("userAgreementWebView"));
+    m_webView->setGeometry(page->rect());
     // A document to read: no link leads anywhere from here.
-    m_pUserAgreementView->setOpenLinks(false);
-    m_pUserAgreementView->setOpenExternalLinks(false);
+    m_pUserAgreementView = m_webView->document();
+    m_pUserAgreementView->setObjectName(QStringLiteral("userAgreementView"));
     m_pUserAgreementView->document()->setDocumentMargin(16);
     return page;
 }
@@ -29,10 +29,10 @@ void SPWUserAgreementViewController::viewDidLoad() {
     const QUrl document =
         Bundle::urlForResource(QStringLiteral("userAgreement"), QStringLiteral("html"));
     if (!document.isEmpty())
-        m_pUserAgreementView->setSource(document);
+        m_webView->loadFile(document);
 }
 
 void SPWUserAgreementViewController::viewDidLayoutSubviews() {
-    if (m_pUserAgreementView)
-        m_pUserAgreementView->setGeometry(view()->rect());
+    if (m_webView)
+        m_webView->setGeometry(view()->rect());
 }

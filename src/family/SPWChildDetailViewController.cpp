@@ -158,9 +158,17 @@ void SPWChildDetailViewController::layoutPage() {
     ViewGeometry::setFrame(m_tableView, QRectF(0, 0, width, height));
     ViewGeometry::setTop(m_postRecordButton, height - 90);
     ViewGeometry::setTop(m_timeSequenceButton, height - 170);
+    keepRowsClearOfButtons();
     if (m_emptyView)
         ViewGeometry::setFrame(m_emptyView,
                                QRectF(0, 225, width, std::max<qreal>(0, height - 215)));
+}
+
+void SPWChildDetailViewController::keepRowsClearOfButtons() {
+    m_tableView->setContentInset(
+        QMarginsF(0, 0, 0,
+                  spw_floatingButtonsInset(ViewGeometry::height(view()),
+                                           {m_postRecordButton, m_timeSequenceButton})));
 }
 
 void SPWChildDetailViewController::viewWillAppear(bool animated) {
@@ -306,6 +314,7 @@ void SPWChildDetailViewController::reloadData() {
     m_timeSequenceButton->setVisible(shown.timeFilterButton);
     for (Button* button : {m_postRecordButton, m_timeSequenceButton})
         button->raise();
+    keepRowsClearOfButtons();
     navigationItem()->setRightBarButtonItem(shown.moreButton ? m_moreBarButton : nullptr);
     m_tableView->reloadData();
 }

@@ -115,6 +115,7 @@ private:
     // Shows the controls of the child's status, then reloads the rows.
     void reloadData();
     void layoutPage();
+    void keepRowsClearOfButtons();
     OptionalString classId() const;
 
     OptionalString m_childId;

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,11 +18,6 @@ constexpr qreal Margin = 15;
 constexpr qreal IconSide = 40;
 constexpr qreal TextLeft = Margin + IconSide + 12;
 
-QFont systemFont(int pixelSize) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
@@ -31,14 +27,14 @@ SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
 
     m_messageTitleLabel = new Label(this);
     m_messageTitleLabel->setObjectName(QStringLiteral("messageTitleLabel"));
-    m_messageTitleLabel->setFont(systemFont(15));
+    m_messageTitleLabel->setFont(spw_systemFont(15));
     m_messageTitleLabel->setTextColor(QColor(51, 51, 51));
     m_messageTitleLabel->setNumberOfLines(2);
     m_messageTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_schooAndClassNameLabel = new Label(this);
     m_schooAndClassNameLabel->setObjectName(QStringLiteral("schooAndClassNameLabel"));
-    m_schooAndClassNameLabel->setFont(systemFont(11));
+    m_schooAndClassNameLabel->setFont(spw_systemFont(11));
     m_schooAndClassNameLabel->setTextColor(QColor(40, 150, 175));
     m_schooAndClassNameLabel->setAlignment(Qt::AlignCenter);
     ViewGeometry::setBackgroundColor(m_schooAndClassNameLabel, QColor(229, 246, 250));
@@ -46,7 +42,7 @@ SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
 
     m_timeLabel = new Label(this);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    m_timeLabel->setFont(systemFont(12));
+    m_timeLabel->setFont(spw_systemFont(12));
     m_timeLabel->setTextColor(QColor(153, 153, 153));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutSubviews();

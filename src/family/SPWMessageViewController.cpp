@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
+#include "widgets/SPWFloatingButton.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWViewAlerts.h"
 
@@ -73,6 +74,8 @@ void SPWMessageViewController::layoutPage() {
                                                 page->height() - 28 - PostButtonSide,
                                                 PostButtonSide, PostButtonSide));
     m_postButton->raise();
+    m_tableView->setContentInset(
+        QMarginsF(0, 0, 0, spw_floatingButtonsInset(page->height(), {m_postButton})));
 }
 
 void SPWMessageViewController::viewWillAppear(bool animated) {
@@ -100,6 +103,7 @@ void SPWMessageViewController::viewDidAppear(bool animated) {
     const QString identity = user ? user->identity().value_or(QString()) : QString();
     // Parents read; directors and teachers also post.
     m_postButton->setVisible(Values::integerValue(QStringView(identity)) != 2);
+    layoutPage();
     getMessagelist();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWActionControl.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,16 +26,9 @@ constexpr qreal TextLeft = 96;
 constexpr qreal HeadTop = 18;
 constexpr qreal HeadSide = 66;
 
-QFont systemFont(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 Label* whiteLabel(int pixelSize, QWidget* parent, bool bold = false) {
     auto* label = new Label(parent);
-    label->setFont(systemFont(pixelSize, bold));
+    label->setFont(spw_systemFont(pixelSize, bold));
     label->setTextColor(Qt::white);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

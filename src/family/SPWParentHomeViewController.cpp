@@ -47,6 +47,7 @@
 #include "widgets/SPWGroupHeadCell.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
+#include "widgets/SPWSystemText.h"
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QJsonArray>
@@ -63,12 +64,6 @@ const QString LifeRecordIdentifier = QStringLiteral("SPWLifeRecordCell");
 const QColor MainColor(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 constexpr qreal CollapsedHeaderHeight = 142;
-
-QFont systemFont(int pixelSize) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The forms keep their own word on what the child's status is: a number or its text.
 template <class Form>
@@ -437,7 +432,7 @@ void SPWParentHomeViewController::buildEmptyView() {
 
     auto* text =
         new Label(QStringLiteral("您还没有设置孩子\n请到个人中心-子女管理中设置"), m_emptyView);
-    text->setFont(systemFont(14));
+    text->setFont(spw_systemFont(14));
     text->setTextColor(QColor(153, 153, 153));
     text->setAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
@@ -450,7 +445,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     bind->setObjectName(QStringLiteral("bindChildButton"));
     bind->setTitle(QStringLiteral("现在就去"));
     bind->setTitleColor(MainColor);
-    bind->setTitleFont(systemFont(14));
+    bind->setTitleFont(spw_systemFont(14));
     ViewGeometry::setBorder(bind, 0.5, MainColor);
     ViewGeometry::setCornerRadius(bind, 2);
     ViewGeometry::setFrame(bind,
@@ -461,7 +456,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     ViewGeometry::setFrame(
         strip, QRectF((width - 260) / 2, ViewGeometry::bottom(bind) + 51 - 11, 260, 22));
     auto* stripText = new Label(QStringLiteral("如果您的真实身份不是家长，请点击"), strip);
-    stripText->setFont(systemFont(12));
+    stripText->setFont(spw_systemFont(12));
     stripText->setTextColor(Qt::red);
     ViewGeometry::setFrame(stripText, QRectF(0, 0, 192, 22));
     auto* change = new Button(strip);

@@ -120,6 +120,10 @@ void SPWGrowRecordListViewController::showFloatingButtons(bool shown) {
         if (shown)
             button->raise();
     }
+    // The buttons sit on the window; the list reaches down to the window's bottom.
+    tableView()->setContentInset(QMarginsF(
+        0, 0, 0,
+        spw_floatingButtonsInset(ScreenMetrics::height(), {m_postGrowButton, m_timeFilterButton})));
 }
 
 void SPWGrowRecordListViewController::startOver(const QString& filter) {

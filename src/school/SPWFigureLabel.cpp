@@ -1,16 +1,9 @@
 #include "school/SPWFigureLabel.h"
 
+#include "widgets/SPWSystemText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
-
-namespace {
-QFont fontOf(int pixelSize, bool bold) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-} // namespace
 
 SPWFigureLabel::SPWFigureLabel(QWidget* parent)
     : QWidget(parent) {
@@ -35,8 +28,8 @@ void SPWFigureLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color);
-    const QFont large = fontOf(22, true);
-    const QFont small = fontOf(m_figure.styled ? 12 : 22, m_figure.styled ? false : true);
+    const QFont large = spw_systemFont(22, true);
+    const QFont small = spw_systemFont(m_figure.styled ? 12 : 22, m_figure.styled ? false : true);
     const QFontMetricsF largeMetrics(large);
     const QFontMetricsF smallMetrics(small);
     const qreal width = largeMetrics.horizontalAdvance(m_figure.large) +

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "school/SPWFigureLabel.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -20,12 +21,6 @@ const QColor EdgeLine(221, 221, 221);
 const QColor Divider(246, 246, 246);
 const QColor BadgeRed(255, 6, 0);
 const QColor SmallText(102, 102, 102);
-
-QFont systemFont(int pixelSize) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QWidget* makeLine(const QColor& color, QWidget* parent) {
     auto* line = new QWidget(parent);
@@ -45,7 +40,7 @@ QLabel* makeIcon(const QString& name, QWidget* parent) {
 
 Label* makeSmallLabel(QWidget* parent) {
     auto* label = new Label(parent);
-    label->setFont(systemFont(12));
+    label->setFont(spw_systemFont(12));
     label->setTextColor(SmallText);
     return label;
 }
@@ -72,13 +67,13 @@ SPWHomeClassTableCell::SPWHomeClassTableCell(const QString& reuseIdentifier, QWi
 
     m_auditView = new Label(QStringLiteral("审核信息"), m_containerView);
     m_auditView->setAlignment(Qt::AlignCenter);
-    m_auditView->setFont(systemFont(12));
+    m_auditView->setFont(spw_systemFont(12));
     m_auditView->setTextColor(BadgeRed);
     ViewGeometry::setBorder(m_auditView, 1, BadgeRed);
     ViewGeometry::setCornerRadius(m_auditView, 8);
 
     m_className = new Label(m_containerView);
-    m_className->setFont(systemFont(16));
+    m_className->setFont(spw_systemFont(16));
     m_className->setTextColor(QColor(51, 51, 51));
 
     m_lines.append(makeLine(RowLine, m_containerView));
@@ -122,7 +117,7 @@ QWidget* SPWHomeClassTableCell::stateViewFor(const QString& caption, SPWFigureLa
     number->setColor(numColor);
     auto* captionLabel = new Label(caption, tile);
     captionLabel->setObjectName(QStringLiteral("caption"));
-    captionLabel->setFont(systemFont(12));
+    captionLabel->setFont(spw_systemFont(12));
     captionLabel->setTextColor(QColor(153, 153, 153));
     captionLabel->setAlignment(Qt::AlignCenter);
     *label = number;
@@ -132,7 +127,7 @@ QWidget* SPWHomeClassTableCell::stateViewFor(const QString& caption, SPWFigureLa
 void SPWHomeClassTableCell::setClassName(const QString& name) {
     m_className->setText(name);
     const qreal measured =
-        std::min<qreal>(170, std::ceil(QFontMetricsF(systemFont(16)).horizontalAdvance(name)));
+        std::min<qreal>(170, std::ceil(QFontMetricsF(spw_systemFont(16)).horizontalAdvance(name)));
     ViewGeometry::setWidth(m_className, measured + 2);
     layoutTopRow();
 }

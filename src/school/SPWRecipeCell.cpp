@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWSystemText.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -11,13 +12,6 @@ constexpr qreal NameWidth = 64;
 constexpr qreal Margin = 15;
 constexpr qreal MinimumHeight = 54;
 constexpr qreal VerticalPadding = 16;
-
-QFont systemFont(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 qreal recipeWidth(qreal rowWidth) {
     return std::max<qreal>(0, rowWidth - Margin - NameWidth - Margin);
@@ -29,11 +23,11 @@ SPWRecipeCell::SPWRecipeCell(QWidget* parent)
     ViewGeometry::setBackgroundColor(this, Qt::white);
     m_recipeNameLabel = new Label(this);
     m_recipeNameLabel->setObjectName(QStringLiteral("recipeNameLabel"));
-    m_recipeNameLabel->setFont(systemFont(16, true));
+    m_recipeNameLabel->setFont(spw_systemFont(16, true));
     m_recipeNameLabel->setTextColor(QColor(77, 201, 227));
     m_recipeLabel = new Label(this);
     m_recipeLabel->setObjectName(QStringLiteral("recipeLabel"));
-    m_recipeLabel->setFont(systemFont(15));
+    m_recipeLabel->setFont(spw_systemFont(15));
     m_recipeLabel->setTextColor(QColor(85, 85, 85));
     m_recipeLabel->setWordWrap(true);
     m_recipeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -45,7 +39,7 @@ qreal SPWRecipeCell::heightFor(const QString& recipe, qreal width) {
     if (recipe.isEmpty())
         return MinimumHeight;
     const QRectF needed =
-        QFontMetricsF(systemFont(15))
+        QFontMetricsF(spw_systemFont(15))
             .boundingRect(QRectF(0, 0, recipeWidth(width), 10000), Qt::TextWordWrap, recipe);
     return std::max(MinimumHeight, std::ceil(needed.height()) + 2 * VerticalPadding);
 }

@@ -3,6 +3,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/ViewGeometry.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int FloatingSide = 75;
@@ -24,4 +27,13 @@ Button* spw_makeFloatingButton(QWidget* parent, const QString& name, const QStri
     button->setGeometry(int(ScreenMetrics::width()) - 90, int(top), FloatingSide, FloatingSide);
     button->hide();
     return button;
+}
+
+qreal spw_floatingButtonsInset(qreal listBottom, std::initializer_list<const QWidget*> buttons) {
+    qreal inset = 0;
+    for (const QWidget* button : buttons) {
+        if (button && !button->isHidden())
+            inset = std::max(inset, listBottom - ViewGeometry::top(button));
+    }
+    return inset;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <initializer_list>
 
 class Button;
 class QWidget;
@@ -12,3 +13,8 @@ class QWidget;
 Button* spw_makeFloatingButton(QWidget* parent, const QString& name, const QString& background,
                                const QString& title, const QColor& titleColor, qreal titleTop,
                                qreal top);
+
+// The bottom inset that lets a list's last row scroll clear above the floating buttons shown
+// over its lower edge: from the highest shown button's top down to `listBottom`, both in the
+// buttons' parent's coordinates; 0 when none shows.
+qreal spw_floatingButtonsInset(qreal listBottom, std::initializer_list<const QWidget*> buttons);

@@ -473,7 +473,8 @@ private Q_SLOTS:
                 sent = request;
         }
         QCOMPARE(sent.form.value("schoolName"), QString("彩虹 & 幼儿园+1"));
-        QCOMPARE(sent.form.value("PhoneNum"), QString("020-87654321"));
+        // The phone pad has no "-": the typed dash never lands.
+        QCOMPARE(sent.form.value("PhoneNum"), QString("02087654321"));
         QCOMPARE(sent.form.value("directorName"), QString("周红"));
         QCOMPARE(sent.form.value("directorPhone"), QString("13911112222"));
         QCOMPARE(sent.form.value("isOpen"), isOpen);

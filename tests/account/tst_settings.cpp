@@ -29,6 +29,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
@@ -309,6 +311,13 @@ private Q_SLOTS:
         QVERIFY(text.contains("儿童信息与隐私保护"));
         QVERIFY(!QRegularExpression(QStringLiteral("[A-Za-z]{3,}")).match(text).hasMatch());
         QVERIFY(!agreement->userAgreementView()->openLinks());
+        // It scrolls as every page does: no desktop scroll bar, a drag moves the document.
+        QVERIFY(!agreement->userAgreementView()->verticalScrollBar()->isVisible());
+        WebView* page = agreement->webView();
+        QVERIFY(page->contentSize().height() > page->height());
+        page->drag(QPointF(0, -300));
+        page->endDrag();
+        QCOMPARE(page->contentOffset().y(), 300.0);
         QVERIFY(ScreenCheck::capture("agreement"));
         QVERIFY(Bundle::urlForResource("../images/login-logo", "svg").isEmpty());
         QVERIFY(Bundle::urlForResource("missing", "html").isEmpty());

@@ -348,6 +348,9 @@ private Q_SLOTS:
         QCOMPARE(hitsOf(PostsRoute).at(1).query.value("page"), QString("1"));
         QTRY_COMPARE(screen->page(), SPWPaging::NoMorePages);
         QCOMPARE(screen->growRecordList().size(), 20);
+        // The last post scrolls up clear of both floating buttons.
+        QVERIFY(
+            ScreenCheck::lastRowScrollsClearOf(screen->tableView(), screen->timeSequenceButton()));
 
         // A month clears the list at once and asks page 0 of that month.
         QVERIFY(Finger::tap(screen->timeSequenceButton()));

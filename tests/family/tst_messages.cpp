@@ -293,6 +293,15 @@ private Q_SLOTS:
         }
     }
 
+    // The last broadcast scrolls up clear of the post button floating over the list.
+    void theLastRowClearsThePostButton() {
+        server().setReply("GET", ListPath, FixtureServer::envelope(0, page(15)));
+        showList();
+        QTRY_COMPARE(m_list->tableView()->numberOfRows(0), 15);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(ScreenCheck::lastRowScrollsClearOf(m_list->tableView(), m_list->postButton()));
+    }
+
     // What the composer sends, or why it sends nothing.
     void composerSendsTheTextAndTheAudience_data() {
         QTest::addColumn<QString>("identity");

@@ -365,6 +365,14 @@ private Q_SLOTS:
         QCOMPARE(pages().last().query.value("page"), QString("0"));
     }
 
+    // The last post scrolls up clear of both buttons floating over the feed.
+    void theLastPostClearsTheFloatingButtons() {
+        server().setReply("GET", ListRoute, page(base(), 1, 6));
+        SPWGrowRecordListViewController* list = open();
+        settled(list, 6);
+        QVERIFY(ScreenCheck::lastRowScrollsClearOf(list->tableView(), list->timeFilterButton()));
+    }
+
     void aPictureOpensTheViewer() {
         server().setReply("GET", ListRoute, page(base(), 1, 2));
         SPWGrowRecordListViewController* list = open();

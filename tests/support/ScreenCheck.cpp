@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 #include <QDir>
@@ -109,6 +110,22 @@ bool progressShowing() {
             return true;
     }
     return false;
+}
+
+bool lastRowScrollsClearOf(TableView* list, const QWidget* cover) {
+    int section = list->numberOfSections() - 1;
+    while (section >= 0 && list->numberOfRows(section) == 0)
+        --section;
+    if (section < 0 || !cover->isVisible())
+        return false;
+    list->setContentOffset(list->maximumContentOffset());
+    QCoreApplication::processEvents();
+    const QRectF row = list->rectForRow(IndexPath{section, list->numberOfRows(section) - 1})
+                           .translated(-list->contentOffset());
+    QWidget* window = list->window();
+    const qreal rowBottom = list->mapTo(window, QPointF(0, row.bottom())).y();
+    const qreal coverTop = cover->mapTo(window, QPointF(0, 0)).y();
+    return rowBottom <= coverTop;
 }
 
 } // namespace ScreenCheck

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QWidget;
+class TableView;
 
 // Looks at the window the way a person does: what it shows, and whether its texts can be read.
 namespace ScreenCheck {
@@ -28,6 +29,10 @@ QStringList unreadableTexts(QWidget* view, double minimum = MinimumContrast);
 
 // The WCAG contrast ratio of two colours (alpha ignored).
 double contrast(const QColor& a, const QColor& b);
+
+// Scrolls `list` as far down as it goes and answers whether its last row then lies wholly above
+// `cover` (a button floating over the list), as the window shows them.
+bool lastRowScrollsClearOf(TableView* list, const QWidget* cover);
 
 // Whether a progress indicator shows anywhere in the window, on a screen's view or on the
 // window itself.

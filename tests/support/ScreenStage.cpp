@@ -14,8 +14,7 @@ ScreenStage::ScreenStage()
 ScreenStage::~ScreenStage() = default;
 
 NavigationController* ScreenStage::show(ViewController* root) {
-    m_navigation = new NavigationController(root);
-    Application::shared()->setRootViewController(m_navigation);
+    m_navigation = ScreenTestFixture::show(root);
     return m_navigation;
 }
 

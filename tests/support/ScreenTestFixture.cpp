@@ -59,9 +59,14 @@ void ScreenTestFixture::closeScreens() {
     Storyboard::clear();
 }
 
-NavigationController* ScreenTestFixture::showPushed(ViewController* screen) {
-    auto* navigation = new NavigationController(new ViewController);
+NavigationController* ScreenTestFixture::show(ViewController* root) {
+    auto* navigation = new NavigationController(root);
     Application::shared()->setRootViewController(navigation);
+    return navigation;
+}
+
+NavigationController* ScreenTestFixture::showPushed(ViewController* screen) {
+    NavigationController* navigation = show(new ViewController);
     navigation->pushViewController(screen, false);
     return navigation;
 }

@@ -38,6 +38,8 @@ public:
     // does it otherwise.
     void closeScreens();
 
+    // A new navigation over `root` as the window's root, as the app installs a home.
+    static NavigationController* show(ViewController* root);
     // The screen on a navigation over a blank first screen, pushed at once; the navigation is
     // the window's root.
     NavigationController* showPushed(ViewController* screen);

@@ -1,6 +1,6 @@
 #include "platform/services/PhotoSource.h"
 
-#include "platform/services/FileChooserPhotoSource.h"
+#include "platform/services/AlbumPhotoSource.h"
 
 namespace {
 std::shared_ptr<PhotoSource>& slot() {
@@ -11,7 +11,7 @@ std::shared_ptr<PhotoSource>& slot() {
 
 PhotoSource* PhotoSource::current() {
     if (!slot())
-        slot() = std::make_shared<FileChooserPhotoSource>();
+        slot() = std::make_shared<AlbumPhotoSource>();
     return slot().get();
 }
 

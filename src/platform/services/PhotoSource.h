@@ -27,8 +27,8 @@ public:
     virtual void pickPhoto(SourceType type, QWidget* host, QObject* context,
                            Completion completion) = 0;
 
-    // The file chooser unless a source was set.
+    // The album screen unless a source was set.
     static PhotoSource* current();
-    // nullptr goes back to the file chooser.
+    // nullptr goes back to the album screen.
     static void setCurrent(std::shared_ptr<PhotoSource> source);
 };

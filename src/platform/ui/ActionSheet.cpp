@@ -121,3 +121,7 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent* event) {
     if (!onPanel && cancelButtonIndex() >= 0)
         tapButton(cancelButtonIndex());
 }
+
+void ActionSheet::show(QWidget* host) {
+    PopupPanel::show(host ? host->window() : nullptr);
+}

@@ -14,6 +14,10 @@ public:
 
     int destructiveButtonIndex() const { return m_destructiveIndex; }
 
+    // A sheet dims the whole window it is opened in, navigation bar included, whichever view of
+    // the screen it is shown from, so nothing beneath takes a touch while it is up.
+    void show(QWidget* host = nullptr);
+
 protected:
     void buildPanel() override;
     void layoutPanel() override;

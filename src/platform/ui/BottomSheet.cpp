@@ -1,6 +1,7 @@
 #include "platform/ui/BottomSheet.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/OverlayPresence.h"
 #include "platform/ui/Window.h"
 
 #include <QKeyEvent>
@@ -49,8 +50,7 @@ void BottomSheet::show() {
     if (!host)
         host = Application::shared()->window();
     m_host = host;
-    setParent(host);
-    host->installEventFilter(this);
+    OverlayPresence::present(this, host, this);
     layoutSheet();
     aboutToShow();
     m_showing = true;
@@ -80,12 +80,9 @@ void BottomSheet::close(bool confirmed, bool callBack) {
         return;
     m_showing = false;
     showing().removeOne(this);
-    if (m_host)
-        m_host->removeEventFilter(this);
-    hide();
     // Deleted later, so the subclass may still read its rows; closed first, so a handler that
     // opens another sheet finds this one gone.
-    deleteLater();
+    OverlayPresence::withdraw(this, m_host, this);
     if (callBack)
         closed(confirmed);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/OverlayPresence.h"
 #include "platform/ui/Window.h"
 
 #include <QEvent>
@@ -41,9 +42,7 @@ void PopupPanel::show(QWidget* host) {
     if (!host)
         host = Application::shared()->window();
     m_host = host;
-    setParent(host);
-    host->installEventFilter(this);
-    setGeometry(host->rect());
+    OverlayPresence::present(this, host, this);
     if (!m_built) {
         m_built = true;
         buildPanel();
@@ -75,10 +74,7 @@ void PopupPanel::dismiss() {
         return;
     m_showing = false;
     showing().removeOne(this);
-    if (m_host)
-        m_host->removeEventFilter(this);
-    hide();
-    deleteLater();
+    OverlayPresence::withdraw(this, m_host, this);
 }
 
 Button* PopupPanel::makeButton(int index, QWidget* parent) {

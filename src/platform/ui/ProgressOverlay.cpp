@@ -23,6 +23,10 @@ QStringList& recent() {
     return messages;
 }
 
+QColor toastPlateColor() {
+    return QColor(51, 51, 51);
+}
+
 QFont toastFont() {
     QFont font;
     font.setPixelSize(14);
@@ -188,7 +192,9 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 204));
+    // A toast sits over whatever the screen shows, text included: an opaque plate keeps it
+    // readable; the progress box stays translucent over the dimmed screen.
+    painter.setBrush(m_mode == Mode::Toast ? toastPlateColor() : QColor(0, 0, 0, 204));
     painter.drawRoundedRect(box, 10, 10);
 
     const QRectF content = box.adjusted(boxMargin, boxMargin, -boxMargin, -boxMargin);

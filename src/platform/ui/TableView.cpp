@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "platform/ui/ViewGeometry.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -106,7 +107,7 @@ void TableView::rebuildGeometry() {
     m_sections.clear();
     TableViewDataSource* source = m_dataSource.get();
     TableViewDelegate* delegate = m_delegate.get();
-    qreal y = m_tableHeaderView ? m_tableHeaderView->height() : 0;
+    qreal y = m_tableHeaderView ? ViewGeometry::height(m_tableHeaderView) : 0;
     const int sectionCount = source ? std::max(0, source->numberOfSections(this)) : 0;
     m_sections.resize(sectionCount);
     for (int s = 0; s < sectionCount; ++s) {
@@ -140,7 +141,7 @@ void TableView::rebuildGeometry() {
         section.bottom = y;
     }
     if (m_tableFooterView)
-        y += m_tableFooterView->height();
+        y += ViewGeometry::height(m_tableFooterView);
     m_loaded = true;
     // The size change must not lay out half-updated maps.
     m_layoutGuard.hold([&] { setContentSize(QSizeF(width(), y)); });
@@ -359,11 +360,13 @@ void TableView::layoutPass() {
         auto inView = [&](qreal y, qreal h) { return h > 0 && y < bottom && y + h > top; };
 
         if (m_tableHeaderView)
-            m_tableHeaderView->setGeometry(0, 0, w, m_tableHeaderView->height());
-        if (m_tableFooterView)
-            m_tableFooterView->setGeometry(
-                0, int(contentSize().height()) - m_tableFooterView->height(), w,
-                m_tableFooterView->height());
+            ViewGeometry::setFrame(m_tableHeaderView,
+                                   QRectF(0, 0, w, ViewGeometry::height(m_tableHeaderView)));
+        if (m_tableFooterView) {
+            const qreal footer = ViewGeometry::height(m_tableFooterView);
+            ViewGeometry::setFrame(m_tableFooterView,
+                                   QRectF(0, contentSize().height() - footer, w, footer));
+        }
 
         std::set<IndexPath> wanted;
         std::set<int> wantedHeaders;

@@ -3,9 +3,12 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int clearButtonSide = 22;
@@ -211,6 +214,24 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         returnKey();
         return;
+    }
+    // The pads have digit keys only. Filtered per key, not by a validator, so that a text set
+    // by the form with other characters in it can still be corrected.
+    if (m_keyboardType == KeyboardType::NumberPad || m_keyboardType == KeyboardType::PhonePad) {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            QString digits = QGuiApplication::clipboard()->text();
+            digits.removeIf([](QChar c) { return !c.isDigit() || c.unicode() > '9'; });
+            if (!digits.isEmpty() && !isReadOnly())
+                insert(digits);
+            return;
+        }
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() &&
+            std::any_of(typed.begin(), typed.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

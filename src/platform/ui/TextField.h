@@ -47,8 +47,8 @@ public:
     // Shows or hides the typed password; text and cursor stay.
     void toggleSecureTextEntry() { setSecureTextEntry(!isSecureTextEntry()); }
 
-    // Which keyboard the field asks for. Only a setting and a hint to an input method: typed
-    // and pasted text is not filtered by it.
+    // Which keyboard the field asks for. The number and phone pads have digit keys only, so
+    // such a field takes only digits, typed or pasted (setText() is not filtered).
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
 

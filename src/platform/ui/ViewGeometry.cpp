@@ -35,6 +35,10 @@ QRectF ViewGeometry::frame(const QWidget* view) {
         if (rounded(exact) == view->geometry())
             return exact;
     }
+    // A fresh phone view is empty; a fresh QWidget is 640×480 (100×30 as a child) until someone
+    // sizes it, which would turn a bare spacer such as a list's footer into a screen of blank.
+    if (!view->testAttribute(Qt::WA_Resized))
+        return QRectF(QPointF(view->pos()), QSizeF(0, 0));
     return QRectF(view->geometry());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 
@@ -12,6 +13,7 @@ Window::Window(QWidget* parent)
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     setFixedSize(ScreenMetrics::size().toSize());
+    FocusChain::watchTabs();
 }
 
 void Window::setContentView(QWidget* view) {

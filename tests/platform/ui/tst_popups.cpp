@@ -1,8 +1,11 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Finger.h"
 
 #include <QTest>
 
@@ -13,6 +16,23 @@ private Q_SLOTS:
         UiTestHooks::dismissAllPopups();
         Application::shared()->reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Shown from a screen's view, a sheet still dims the whole window, navigation bar included:
+    // a touch on the bar lands on the sheet and cancels it.
+    void sheetDimsTheWholeWindow() {
+        auto* screen = new ViewController;
+        Application::shared()->setRootViewController(new NavigationController(screen));
+        Application::shared()->makeKeyAndVisible();
+        auto* sheet = new ActionSheet("审核", "取消", "", {"同意", "拒绝"});
+        int tapped = -2;
+        sheet->setCallback([&](int index) { tapped = index; });
+        sheet->show(screen->view());
+        Window* window = Application::shared()->window();
+        QCOMPARE(sheet->geometry(), window->rect());
+        QCOMPARE(window->childAt(QPoint(20, 40)), sheet);
+        QVERIFY(Finger::tapAt(QPoint(20, 40)));
+        QCOMPARE(tapped, 2); // the cancel button, last
     }
 
     void buttonIndices_data() {

@@ -2,6 +2,7 @@
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/ProgressOverlay.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QThread>
 
@@ -90,6 +91,42 @@ private Q_SLOTS:
         ManualTimer::fireAll();
         QVERIFY(visible().isEmpty());
         ProgressOverlay::setToastDurationMs(2000);
+    }
+
+    // A toast is drawn over a blank page and over a page full of black text: wherever the
+    // plate shows over the blank page, the text page looks the same, so no text beneath shows
+    // through it (a plate of black at 80 % is this grey over white, and black over text).
+    void toastPlateHidesTheTextBeneath() {
+        auto shot = [this](bool text) {
+            auto* page = new QLabel(host);
+            page->setText(text ? QString(600, QChar(0x6587)) : QString());
+            page->setWordWrap(true);
+            page->setGeometry(host->rect());
+            page->setStyleSheet("color: black; background: white;");
+            host->show();
+            ProgressOverlay* toast = ProgressOverlay::showToastNow("网络不给力", host);
+            const QImage image = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ProgressOverlay::hideNow(host);
+            delete page;
+            Q_UNUSED(toast);
+            return image;
+        };
+        const QImage blank = shot(false);
+        const QImage text = shot(true);
+        const QRgb plate = qRgb(51, 51, 51);
+        int platePixels = 0;
+        int showingThrough = 0;
+        for (int y = 0; y < blank.height(); ++y) {
+            for (int x = 0; x < blank.width(); ++x) {
+                if (blank.pixel(x, y) != plate)
+                    continue;
+                ++platePixels;
+                if (text.pixel(x, y) != plate)
+                    ++showingThrough;
+            }
+        }
+        QVERIFY(platePixels > 1000);
+        QCOMPARE(showingThrough, 0);
     }
 
     void goneHostIsSkipped() {

@@ -194,6 +194,22 @@ private Q_SLOTS:
         QVERIFY(rows.selected.isEmpty());
     }
 
+    // A bare widget as footer (the usual way to end a list without empty rows) was never given a
+    // size, so it adds nothing; a footer that was sized adds its height.
+    void footerAddsOnlyTheHeightItWasGiven() {
+        Rows rows;
+        rows.counts = {3};
+        auto table = makeTable(rows);
+        table->setTableFooterView(new QWidget);
+        QCOMPARE(table->contentSize().height(), 3 * 44.0);
+        QCOMPARE(table->maximumContentOffset().y(), 0.0);
+        auto* sized = new QWidget;
+        sized->resize(320, 50);
+        table->setTableFooterView(sized);
+        QCOMPARE(table->contentSize().height(), 3 * 44.0 + 50);
+        QCOMPARE(sized->geometry(), QRect(0, 132, 320, 50));
+    }
+
     void deleteRowsMovesTheRestUp() {
         Rows rows;
         rows.counts = {6};

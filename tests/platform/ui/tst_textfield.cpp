@@ -1,6 +1,12 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "support/Finger.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -277,12 +283,123 @@ private Q_SLOTS:
         field.setKeyboardType(TextField::KeyboardType::NumberPad);
         QCOMPARE(field.keyboardType(), TextField::KeyboardType::NumberPad);
         QVERIFY(field.inputMethodHints().testFlag(Qt::ImhDigitsOnly));
-        // A hint, not a filter.
-        QVERIFY(field.becomeFirstResponder());
-        QTest::keyClicks(&field, "12a");
-        QCOMPARE(field.text(), QString("12a"));
         field.setKeyboardType(TextField::KeyboardType::Default);
         QVERIFY(!field.inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+    }
+
+    // The number and phone pads have digit keys only: typed letters, blanks and signs never
+    // land, pasted text keeps its digits; a text the form set stays as set and can be edited.
+    void padsTakeDigitsOnly_data() {
+        QTest::addColumn<TextField::KeyboardType>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("phone pad") << TextField::KeyboardType::PhonePad << "138a 0-0+0*0#01"
+                                   << "138000001";
+        QTest::newRow("number pad") << TextField::KeyboardType::NumberPad << "12.3４5"
+                                    << "1235";
+        QTest::newRow("default") << TextField::KeyboardType::Default << "1a 2"
+                                 << "1a 2";
+    }
+    void padsTakeDigitsOnly() {
+        QFETCH(TextField::KeyboardType, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Window* window = Application::shared()->window();
+        auto* page = new QWidget;
+        window->setContentView(page);
+        auto* field = new TextField(page);
+        field->setGeometry(20, 100, 300, 40);
+        field->setKeyboardType(type);
+        field->show();
+        QVERIFY(Finger::tap(field));
+        QVERIFY(Finger::type(typed));
+        QCOMPARE(field->text(), expected);
+
+        QGuiApplication::clipboard()->setText("139 0000-0002");
+        field->clear();
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), type == TextField::KeyboardType::Default ? QString("139 0000-0002")
+                                                                         : QString("13900000002"));
+        field->setText("138 x");
+        QVERIFY(Finger::press(Qt::Key_Backspace));
+        QVERIFY(Finger::type("9"));
+        QCOMPARE(field->text(), QString("138 9"));
+        window->setContentView(nullptr);
+        delete page;
+    }
+
+    // Tab walks the fields in the order the form shows them, whatever order they were made
+    // in (a row left to right), round the ends; Shift+Tab walks back. Hidden and disabled fields
+    // are passed, a field that opens a picker opens it, a multi-line text takes part and never
+    // takes a tab, and a screen presented over the form keeps Tab to itself.
+    void tabFollowsTheFormOnScreen() {
+        Window* window = Application::shared()->window();
+        auto* page = new QWidget;
+        window->setContentView(page);
+        auto field = [page](const QString& name, QRect frame) {
+            auto* f = new TextField(page);
+            f->setObjectName(name);
+            f->setGeometry(frame);
+            f->show();
+            return f;
+        };
+        TextField* password = field("password", QRect(20, 300, 300, 40));
+        TextField* city = field("city", QRect(200, 200, 120, 40));
+        TextField* phone = field("phone", QRect(20, 100, 300, 40));
+        TextField* province = field("province", QRect(20, 205, 120, 30));
+        TextField* hidden = field("hidden", QRect(20, 150, 300, 40));
+        hidden->hide();
+        TextField* disabled = field("disabled", QRect(20, 250, 300, 40));
+        disabled->setEnabled(false);
+        auto* note = new TextView(page);
+        note->setObjectName("note");
+        note->setGeometry(20, 400, 300, 100);
+        note->show();
+        RecordingDelegate picker;
+        picker.allowBegin = false;
+        TextField* gender = field("gender", QRect(20, 550, 300, 40));
+        gender->setDelegate(&picker);
+
+        QVERIFY(Finger::tap(phone));
+        QStringList walked;
+        auto editing = [note]() -> QString {
+            if (TextField* f = TextField::firstResponder())
+                return f->objectName();
+            return note->hasFocus() ? note->objectName() : QString();
+        };
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(Finger::press(Qt::Key_Tab));
+            walked << editing();
+        }
+        QCOMPARE(walked, (QStringList{"province", "city", "password", "note", "note"}));
+        QCOMPARE(note->toPlainText(), QString()); // no tab character
+        QCOMPARE(picker.beginAsked, 1);           // the picker field was reached and said no
+        QVERIFY(Finger::tap(password));
+        walked.clear();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(Finger::press(Qt::Key_Backtab));
+            walked << editing();
+        }
+        // Round the top to the last field, the picker, which says no and leaves editing alone.
+        QCOMPARE(walked, (QStringList{"city", "province", "phone", "phone"}));
+        QCOMPARE(picker.beginAsked, 2);
+
+        // A screen over the form: Tab starts at its first field and stays on it.
+        TextField::resignFirstResponder();
+        auto* presented = new QWidget(window);
+        presented->setGeometry(window->rect());
+        auto* code = new TextField(presented);
+        code->setObjectName("code");
+        code->setGeometry(20, 100, 300, 40);
+        presented->show();
+        QVERIFY(Finger::press(Qt::Key_Tab));
+        QCOMPARE(editing(), QString("code"));
+        QVERIFY(Finger::press(Qt::Key_Tab));
+        QCOMPARE(editing(), QString("code"));
+        gender->setDelegate(nullptr);
+        delete presented;
+        window->setContentView(nullptr);
+        delete page;
     }
 
     void placeholder() {
