@@ -10,6 +10,7 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Reachability.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
@@ -51,10 +52,28 @@ void SPWWelcomeViewController::viewDidLoad() {
 void SPWWelcomeViewController::start() {
     if (!isVisibleOnScreen())
         return;
-    if (SPWSession::sharedInstance()->loggedInUser())
-        login();
-    else
+    if (!SPWSession::sharedInstance()->loggedInUser()) {
         enterAction();
+        return;
+    }
+    // The automatic login waits for the launch's network reading; without a network the
+    // delegate puts the login with its toast in our place.
+    Reachability* network = Reachability::shared();
+    if (!network->isKnown()) {
+        QPointer<SPWWelcomeViewController> weakSelf(this);
+        connect(
+            network, &Reachability::known, this,
+            [weakSelf] {
+                if (weakSelf)
+                    weakSelf->start();
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    if (network->isInternetReachable())
+        login();
+    else if (AppDelegateCalls* app = AppDelegateCalls::shared())
+        app->enterLoginViewController(); // as a failed login would
 }
 
 void SPWWelcomeViewController::enterAction() {

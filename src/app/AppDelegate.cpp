@@ -42,11 +42,11 @@
 #include <exception>
 
 namespace {
-const QString RepeatLoginNotification = QStringLiteral("RepeatLoginNotification");
-const QString ReachabilityChangedNotification =
-    QStringLiteral("kNetworkReachabilityChangedNotification");
-const QString OnlineParamKey = QStringLiteral("OnlineParam");
-const QString ReceivedBroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
+constexpr QLatin1StringView RepeatLoginNotification("RepeatLoginNotification");
+constexpr QLatin1StringView
+    ReachabilityChangedNotification("kNetworkReachabilityChangedNotification");
+constexpr QLatin1StringView OnlineParamKey("OnlineParam");
+constexpr QLatin1StringView ReceivedBroadcastNotification("SPWReceivedBroadcastNotification");
 
 const RemoteNotifications::Types NotificationTypes = RemoteNotifications::Type::Badge |
                                                      RemoteNotifications::Type::Sound |
@@ -159,7 +159,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     });
     if (services().watchSystemNetwork) {
         // The system's network information loads plugins and talks to the system bus: nothing
-        // on the first screen needs it, so it starts once that screen is on view.
+        // on the first screen needs it, so it starts once that screen is on view. Until then the
+        // state is only assumed: what needs the network (the automatic login) waits for it.
+        m_conn->awaitFirstReading();
         QPointer<AppDelegate> self(this);
         new AfterFirstFrame(window(), [self] {
             if (self)
@@ -225,10 +227,14 @@ void AppDelegate::enterLoginOffline() {
 }
 
 void AppDelegate::startWatchingNetwork() {
+    // The first reading is the launch's state, not a change (no network alert): finding no
+    // network leads to the login with its toast, as finding none at the choice would have.
     m_conn->start();
-    // The first screen was chosen before the system was asked: finding no network now leads
-    // to the login, as finding none then would have.
-    if (!m_conn->isInternetReachable() && !isRootViewControllerIsLogin())
+    if (m_conn->isInternetReachable())
+        return;
+    if (isRootViewControllerIsLogin())
+        spw_showToastMessage(QStringLiteral("没有网络连接"), this);
+    else
         enterLoginOffline();
 }
 

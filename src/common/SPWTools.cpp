@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace {
-const QString UserSuite = QStringLiteral("User");
+constexpr QLatin1StringView UserSuite("User");
 
 QDateTime local(const QDateTime& date) {
     return date.toTimeZone(Clock::timeZone());
@@ -26,10 +26,13 @@ QString format(const QDateTime& date, const QString& pattern) {
 
 // Month and day placed in the given year. A birthday on 29 February falls on the 28th in a
 // year without that day, so such a child still has a birthday every year.
-QDate monthAndDayIn(const QDateTime& date, int year) {
-    const QDate day = local(date).date();
+QDate monthAndDayIn(const QDate& day, int year) {
     const QDate inYear(year, day.month(), day.day());
     return inYear.isValid() ? inYear : QDate(year, day.month(), 28);
+}
+
+QDate monthAndDayIn(const QDateTime& date, int year) {
+    return monthAndDayIn(local(date).date(), year);
 }
 
 std::vector<float> gaussianKernel(qreal sigma) {
@@ -142,11 +145,20 @@ QString SPWTools::daysBetween(const QDateTime& startDate, const QDateTime& endDa
 }
 
 bool SPWTools::isBirhhday(qint64 secondsSince1970) {
-    const int year = local(Clock::now()).date().year();
-    const QDate birthday = monthAndDayIn(QDateTime::fromSecsSinceEpoch(secondsSince1970), year);
-    const QDate today = monthAndDayIn(Clock::now(), year);
-    const qint64 seconds = today.daysTo(birthday) * 86400;
+    return isBirhhday(secondsSince1970, today());
+}
+
+bool SPWTools::isBirhhday(qint64 secondsSince1970, const QDate& today) {
+    const int year = today.year();
+    const QDate birthday =
+        monthAndDayIn(QDateTime::fromSecsSinceEpoch(secondsSince1970, Clock::timeZone()), year);
+    const QDate todayInYear = monthAndDayIn(today, year);
+    const qint64 seconds = todayInYear.daysTo(birthday) * 86400;
     return seconds >= 0 && seconds <= 1296000;
+}
+
+QDate SPWTools::today() {
+    return local(Clock::now()).date();
 }
 
 SPWTools::ComparisonResult SPWTools::compareWithToday(const QDateTime& date) {

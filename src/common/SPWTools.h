@@ -45,6 +45,11 @@ public:
     // and day in the current year (29 February is the 28th in a common year). The window does
     // not run over the year's end.
     static bool isBirhhday(qint64 secondsSince1970);
+    // The same against a given local day, for checking many birthdays against one reading of
+    // the clock.
+    static bool isBirhhday(qint64 secondsSince1970, const QDate& today);
+    // Today in the app's time zone.
+    static QDate today();
     // Earlier day ascending, today same, later day descending.
     static ComparisonResult compareWithToday(const QDateTime& date);
 

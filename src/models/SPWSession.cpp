@@ -13,8 +13,8 @@
 #include <QFile>
 
 namespace {
-const QString UIDAccount = QStringLiteral("SPWKeyUID");
-const QString AppKeyAccount = QStringLiteral("SPWAPP_KEY");
+constexpr QLatin1StringView UIDAccount("SPWKeyUID");
+constexpr QLatin1StringView AppKeyAccount("SPWAPP_KEY");
 
 QMutex instanceMutex;
 SPWSession* instance = nullptr;
@@ -192,12 +192,10 @@ std::shared_ptr<SPWUserInfo> SPWSession::getCachedUserInfo() const {
 }
 
 void SPWSession::cacheUserInfoToFile() {
+    // The file is replaced whole, behind the main thread: an archive of nothing takes the place
+    // of a removed file, and a login's two writes (the old user dropped, the new one stored)
+    // reach the disk as one.
     const QString path = pathForUserInfo();
-    if (!m_userInfo) {
-        QFile file(path);
-        if (!file.remove())
-            SPWLogError(QStringLiteral("remove user file failed: %1").arg(file.errorString()));
-    }
     std::optional<KeyedArchive::Object> object;
     if (m_userInfo)
         object = KeyedArchive::Object{QString::fromLatin1(SPWUserInfo::modelName),

@@ -36,6 +36,7 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QColor PageGrey(247, 248, 247);
@@ -49,9 +50,9 @@ const QColor InvitationBorder(59, 185, 211);
 const QColor LifeRecordPurple(154, 120, 210);
 const QColor GrowthGreen(147, 207, 93);
 
-const QString LeaveCountKey = QStringLiteral("LeaveCount");
-const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
-const QString UserRefreshedNotification = QStringLiteral("updateTeacherAndParendInfo");
+constexpr QLatin1StringView LeaveCountKey("LeaveCount");
+constexpr QLatin1StringView BroadcastNotification("SPWReceivedBroadcastNotification");
+constexpr QLatin1StringView UserRefreshedNotification("updateTeacherAndParendInfo");
 
 // A picture at its own size.
 ImageView* makeImage(const Image& image, QWidget* parent) {
@@ -88,6 +89,7 @@ qreal textWidth(const QString& text, const QFont& font) {
 SPWTeacherHomeViewController::SPWTeacherHomeViewController(QObject* parent)
     : SPWClassGridViewController(CellIdentifier, parent) {
     setTitle(QStringLiteral("班级主页"));
+    m_viewModel = std::make_shared<SPWTeacherHomeViewModel>();
 }
 
 SPWTeacherHomeViewController::~SPWTeacherHomeViewController() {
@@ -127,7 +129,16 @@ void SPWTeacherHomeViewController::viewDidLoad() {
     m_refreshControl = new RefreshControl(m_collectionView);
     connect(m_refreshControl, &RefreshControl::refreshRequested, this,
             &SPWTeacherHomeViewController::refresh);
-    m_viewModel = std::make_shared<SPWTeacherHomeViewModel>();
+}
+
+QWidget* SPWTeacherHomeViewController::createView() {
+    // The class request goes before the page is built, so the page builds while the reply
+    // travels; the first appearance then waits for this request instead of sending another.
+    if (!noticeForUser()) {
+        sendClassRequest();
+        m_earlyClassRequest = true;
+    }
+    return SPWClassGridViewController::createView();
 }
 
 void SPWTeacherHomeViewController::viewWillAppear(bool animated) {
@@ -152,17 +163,22 @@ void SPWTeacherHomeViewController::viewDidDisappear(bool animated) {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void SPWTeacherHomeViewController::refresh() {
-    view();
+std::optional<SPWTeacherHomeViewController::Notice>
+SPWTeacherHomeViewController::noticeForUser() const {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     const QString classId = user ? user->classID().value_or(QString()) : QString();
     // A class id that is missing or empty is no class either: there is nothing to ask for.
-    if (classId.isEmpty() || classId == QLatin1String("0")) {
-        showNotice(Notice::NoClass);
-        return;
-    }
-    if (!user->auditStatus() || !Values::boolValue(*user->auditStatus())) {
-        showNotice(Notice::AwaitingApproval);
+    if (classId.isEmpty() || classId == QLatin1String("0"))
+        return Notice::NoClass;
+    if (!user->auditStatus() || !Values::boolValue(*user->auditStatus()))
+        return Notice::AwaitingApproval;
+    return std::nullopt;
+}
+
+void SPWTeacherHomeViewController::refresh() {
+    view();
+    if (const auto notice = noticeForUser()) {
+        showNotice(*notice);
         return;
     }
     ViewGeometry::setBackgroundColor(view(), Qt::white);
@@ -175,6 +191,12 @@ void SPWTeacherHomeViewController::refresh() {
 
 void SPWTeacherHomeViewController::loadClass() {
     spw_showProgress(this);
+    // The first load after the page was built is the request sent before it.
+    if (!std::exchange(m_earlyClassRequest, false))
+        sendClassRequest();
+}
+
+void SPWTeacherHomeViewController::sendClassRequest() {
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(
         [weakSelf](const std::optional<QString>& message) {
@@ -185,6 +207,7 @@ void SPWTeacherHomeViewController::loadClass() {
 }
 
 void SPWTeacherHomeViewController::classLoaded(const std::optional<QString>& message) {
+    m_earlyClassRequest = false;
     spw_hideProgress(this);
     if (message) {
         spw_showToastMessage(*message, this);

@@ -69,6 +69,7 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
+    QWidget* createView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -77,7 +78,10 @@ protected:
 private:
     enum class Notice { NoClass, AwaitingApproval };
 
+    // What the stored user lets the home show: a notice, or the class (none).
+    std::optional<Notice> noticeForUser() const;
     void loadClass();
+    void sendClassRequest();
     void classLoaded(const std::optional<QString>& message);
     void showNotice(Notice notice);
     void buildNoClassNotice(QWidget* container);
@@ -96,4 +100,6 @@ private:
     QPointer<QWidget> m_pRedDotView;
     QPointer<SPWBroadcastButton> m_broadcastButton;
     QPointer<BarButtonItem> m_centerItem;
+    // The class request sent before the page was built, which the first load waits for.
+    bool m_earlyClassRequest = false;
 };

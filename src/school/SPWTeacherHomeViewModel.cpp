@@ -2,10 +2,13 @@
 
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
 
+#include <QJsonArray>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace {
 qint64 birthdayOf(const QJsonObject& child) {
@@ -34,27 +37,34 @@ void SPWTeacherHomeViewModel::setClassInfo(const QJsonObject& classInfo) {
 }
 
 void SPWTeacherHomeViewModel::generateBirthdayNote() {
-    const QString sortPattern = QStringLiteral("MM.dd");
-    QList<QJsonObject> sorted;
-    for (const QJsonValue& child : children())
-        sorted.append(child.toObject());
-    const auto monthAndDay = [&sortPattern](const QJsonObject& child) {
-        return SPWTools::dateString(QDateTime::fromSecsSinceEpoch(birthdayOf(child)), sortPattern);
+    // The children with a birthday in the window, ordered by month and day ("MM.dd" order),
+    // ties kept in the class's order. The clock is read once per note and the key made once per
+    // child: a class of thousands spent most of its load formatting dates inside comparisons.
+    struct Entry {
+        int key;
+        QDateTime birthday;
+        QJsonObject child;
     };
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&monthAndDay](const QJsonObject& a, const QJsonObject& b) {
-                         return monthAndDay(a) < monthAndDay(b);
-                     });
-    QStringList entries;
-    for (const QJsonObject& child : std::as_const(sorted)) {
-        const qint64 birthday = birthdayOf(child);
-        if (!SPWTools::isBirhhday(birthday))
+    const QTimeZone zone = Clock::timeZone();
+    const QDate today = SPWTools::today();
+    std::vector<Entry> due;
+    for (const QJsonValue& value : children()) {
+        QJsonObject child = value.toObject();
+        const qint64 seconds = birthdayOf(child);
+        if (!SPWTools::isBirhhday(seconds, today))
             continue;
-        entries.append(QStringLiteral("%1-%2生日")
-                           .arg(textOf(child.value(QStringLiteral("childName"))),
-                                SPWTools::dateString(QDateTime::fromSecsSinceEpoch(birthday),
-                                                     QStringLiteral("M.dd"))));
+        const QDateTime birthday = QDateTime::fromSecsSinceEpoch(seconds, zone);
+        const QDate day = birthday.date();
+        due.push_back(
+            {day.isValid() ? day.month() * 100 + day.day() : 0, birthday, std::move(child)});
     }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    QStringList entries;
+    for (const Entry& entry : due)
+        entries.append(QStringLiteral("%1-%2生日")
+                           .arg(textOf(entry.child.value(QStringLiteral("childName"))),
+                                SPWTools::dateString(entry.birthday, QStringLiteral("M.dd"))));
     m_birthdayString = entries.isEmpty()
                            ? std::nullopt
                            : std::optional<QString>(entries.join(QStringLiteral("; ")));

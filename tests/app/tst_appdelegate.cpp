@@ -29,6 +29,8 @@
 #include "widgets/SPWBroadcastButton.h"
 
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
@@ -254,6 +256,76 @@ private Q_SLOTS:
         QVERIFY(
             qobject_cast<SPWWelcomeViewController*>(Application::shared()->rootViewController()));
         QTRY_VERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
+    }
+
+    // The system's watcher, not an override: the state is assumed until the first reading
+    // after the first frame, and that reading is the launch's state. Run here (where the machine
+    // has a network, or not) and in a namespace with loopback only (no network for sure).
+    void firstSystemReadingIsTheLaunchState() {
+        if (Reachability::shared()->isStarted())
+            QSKIP("the system watcher was started by an earlier case of this process");
+        const bool inNamespace = qEnvironmentVariableIsSet("SPW_TEST_LOOPBACK_ONLY");
+        Reachability::clearOverride();
+        AppDelegate::Services services = AppDelegate::services();
+        services.watchSystemNetwork = true;
+        AppDelegate::setServices(services);
+        FixtureServer server;
+        m_fixture->environment().pointGatewayAt(server.baseUrl());
+        const QString loginPath = QStringLiteral("/api/user/login");
+        server.setReply(
+            "POST", loginPath,
+            FixtureServer::envelope(
+                0, QJsonObject{{"uid", "1001"}, {"identity", "2"}, {"token", "token"}}));
+        logIn(QStringLiteral("2"));
+        SPWLoginHandler().saveCellNum(QStringLiteral("13800000000"));
+        SPWLoginHandler().savePassword(QStringLiteral("secret1"));
+        UserDefaults::standard().setValue("IS_SHOW_WELCOME", true);
+        TestEnvironment::relaunch();
+
+        int loginsBeforeTheReading = -1;
+        QObject scope;
+        connect(Reachability::shared(), &Reachability::known, &scope,
+                [&] { loginsBeforeTheReading = server.hits("POST", loginPath); });
+        AppDelegate* delegate = launch();
+        QVERIFY(!Reachability::shared()->isKnown());
+        QTRY_VERIFY(Reachability::shared()->isKnown());
+        QCOMPARE(loginsBeforeTheReading, 0);
+        const bool online = Reachability::shared()->isInternetReachable();
+        if (inNamespace)
+            QVERIFY(!online);
+        if (online) {
+            QTRY_VERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
+        } else {
+            QVERIFY(delegate->isRootViewControllerIsLogin());
+            QTRY_VERIFY(ProgressOverlay::recentToasts().contains("没有网络连接"));
+            QCoreApplication::processEvents();
+            QCOMPARE(server.hits("POST", loginPath), 0);
+        }
+        // Whatever was read, it was no change.
+        QVERIFY(UiTestHooks::visiblePopups().isEmpty());
+    }
+
+    void offlineLaunchInALoopbackOnlyNamespace() {
+        if (qEnvironmentVariableIsSet("SPW_TEST_LOOPBACK_ONLY"))
+            QSKIP("runs the case above inside the namespace");
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        const QString ip = QStandardPaths::findExecutable("ip");
+        if (unshare.isEmpty() || ip.isEmpty() ||
+            QProcess::execute(unshare, {"-rn", ip, "link", "set", "lo", "up"}) != 0)
+            QSKIP("this machine gives no network namespace to an ordinary user");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SPW_TEST_LOOPBACK_ONLY", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(unshare, {"-rn", "sh", "-c", "\"$0\" link set lo up && exec \"$@\"", ip,
+                              QCoreApplication::applicationFilePath(),
+                              "firstSystemReadingIsTheLaunchState"});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : AppDelegateTest::firstSystemReadingIsTheLaunchState"),
+                 output.constData());
     }
 
     // Root switches

@@ -7,6 +7,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WriteBehind.h"
 #include "platform/services/PushService.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
@@ -72,6 +73,7 @@ private Q_SLOTS:
         const QString salt = DeploymentSettings::instance().requestSalt();
         QCOMPARE(salt.size(), 19);
         QCOMPARE(Keychain::string("SPWAPP_KEY"), SPWUtilities::md5HashOfStr("tok-12_" + salt));
+        WriteBehind::flush(); // the files reach the disk behind the main thread
         QVERIFY(QFile::exists(SPWSession::pathForUserInfo()));
         QCOMPARE(SPWLoginHandler::savedCellNumber(), OptionalString("13800000000"));
         QCOMPARE(SPWLoginHandler::savedPassword(), OptionalString("secret1"));

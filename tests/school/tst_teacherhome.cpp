@@ -3,6 +3,7 @@
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -219,6 +220,54 @@ private Q_SLOTS:
             QCOMPARE(ViewGeometry::height(m_home->header()),
                      qreal(m_home->collectionView()->height()));
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // The note: who is due today up to 15 days ahead (local days, no wrap over the year's end),
+    // in month-and-day order with ties in the class's order.
+    void birthdayNote_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("children"); // "name yyyy-MM-dd HH:mm", Shanghai time
+        QTest::addColumn<QString>("note");         // "-" for none
+        QTest::newRow("window and order")
+            << QDate(2026, 12, 14)
+            << QStringList{"A 2015-12-29 08:00", "B 2016-12-30 08:00", "C 2017-12-14 08:00",
+                           "D 2018-12-13 08:00", "E 2016-12-20 08:00"}
+            << "C-12.14生日; E-12.20生日; A-12.29生日";
+        QTest::newRow("ties keep the class's order")
+            << QDate(2026, 3, 1)
+            << QStringList{"X 2015-03-05 09:00", "Y 2016-03-05 23:30", "Z 2014-03-02 00:10",
+                           "W 2013-03-05 00:00"}
+            << "Z-3.02生日; X-3.05生日; Y-3.05生日; W-3.05生日";
+        QTest::newRow("no wrap at the year's end")
+            << QDate(2026, 12, 25) << QStringList{"J 2015-01-02 08:00", "K 2016-12-31 08:00"}
+            << "K-12.31生日";
+        QTest::newRow("29 February in a common year")
+            << QDate(2027, 2, 20) << QStringList{"L 2016-02-29 12:00", "M 2016-03-08 12:00"}
+            << "L-2.29生日";
+        QTest::newRow("local day, not the UTC one")
+            << QDate(2026, 12, 14) << QStringList{"N 2015-12-15 00:30", "O 2015-12-14 23:00"}
+            << "O-12.14生日; N-12.15生日";
+        QTest::newRow("nobody due")
+            << QDate(2026, 6, 1) << QStringList{"P 2015-05-31 08:00", "Q 2015-06-17 08:00"} << "-";
+    }
+
+    void birthdayNote() {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, children);
+        QFETCH(QString, note);
+        const QTimeZone zone("Asia/Shanghai");
+        Clock::pin(QDateTime(today, QTime(9, 30), zone));
+        QJsonArray list;
+        for (const QString& child : children) {
+            const QStringList parts = child.split(' ');
+            const QDateTime birthday(QDate::fromString(parts.at(1), "yyyy-MM-dd"),
+                                     QTime::fromString(parts.at(2), "HH:mm"), zone);
+            list.append(QJsonObject{{"childName", parts.at(0)},
+                                    {"birthday", QString::number(birthday.toSecsSinceEpoch())}});
+        }
+        SPWTeacherHomeViewModel model;
+        model.setClassInfo(QJsonObject{{"children", list}});
+        QCOMPARE(model.birthdayNote().value_or("-"), note);
     }
 
     void viewModelReadsTheClassLeniently() {

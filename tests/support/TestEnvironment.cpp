@@ -6,6 +6,7 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WriteBehind.h"
 #include "platform/services/PushService.h"
 #include "platform/ui/ScreenMetrics.h"
 
@@ -33,6 +34,7 @@ TestEnvironment::~TestEnvironment() {
     SPWSession::resetSharedInstance();
     // Let releases queued to the main thread run while the folders still exist.
     QCoreApplication::processEvents();
+    WriteBehind::flush();
     Clock::reset();
 }
 
@@ -41,6 +43,8 @@ void TestEnvironment::pointGatewayAt(const QString& gateway) {
 }
 
 void TestEnvironment::relaunch() {
+    // A new launch reads what the last one left on disk.
+    WriteBehind::flush();
     SPWSession::resetSharedInstance();
     SPWSession::sharedInstance();
 }

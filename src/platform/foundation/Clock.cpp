@@ -33,8 +33,11 @@ void Clock::reset() {
 }
 
 QTimeZone Clock::timeZone() {
+    // Asking the system re-reads its zone file every time (glibc's tzset): dates formatted per
+    // row of a long list spent most of their time there. The zone is read once per process.
+    static const QTimeZone system = QTimeZone::systemTimeZone();
     QMutexLocker lock(&clockMutex);
-    return zoneOverride ? *zoneOverride : QTimeZone::systemTimeZone();
+    return zoneOverride ? *zoneOverride : system;
 }
 
 void Clock::setTimeZone(const QTimeZone& zone) {

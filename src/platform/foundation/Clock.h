@@ -4,7 +4,8 @@
 #include <QTimeZone>
 #include <functional>
 
-// The app's idea of now and of the local time zone. Tests pin both.
+// The app's idea of now and of the local time zone (the system's, read once per process).
+// Tests pin both.
 class Clock {
 public:
     static QDateTime now();

@@ -1,9 +1,9 @@
 #include "platform/foundation/FileKeychainStore.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/WriteBehind.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString FileKeychainStore::name() const {
     return QStringLiteral("private files in %1").arg(Folders::keychain());
@@ -16,6 +16,13 @@ QString FileKeychainStore::pathForAccount(const QString& account) {
 }
 
 KeychainStore::Status FileKeychainStore::read(const QString& account, QString* value) {
+    // A write still on its way to the disk is what the item holds.
+    if (const auto waiting = WriteBehind::pending(pathForAccount(account))) {
+        if (!*waiting)
+            return Status::NotFound;
+        *value = QString::fromUtf8(**waiting);
+        return Status::Ok;
+    }
     QFile file(pathForAccount(account));
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? Status::Failed : Status::NotFound;
@@ -24,16 +31,13 @@ KeychainStore::Status FileKeychainStore::read(const QString& account, QString* v
 }
 
 KeychainStore::Status FileKeychainStore::write(const QString& account, const QString& value) {
-    if (!Folders::ensure(Folders::keychain()))
-        return Status::Failed;
-    QSaveFile file(pathForAccount(account));
-    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file))
-        return Status::Failed;
-    file.write(value.toUtf8());
-    return file.commit() ? Status::Ok : Status::Failed;
+    // Atomic and private on disk, written behind the caller (a login writes several items in a
+    // row on its way to the home).
+    WriteBehind::write(pathForAccount(account), value.toUtf8());
+    return Status::Ok;
 }
 
 KeychainStore::Status FileKeychainStore::remove(const QString& account) {
-    QFile file(pathForAccount(account));
-    return !file.exists() || file.remove() ? Status::Ok : Status::Failed;
+    WriteBehind::write(pathForAccount(account), std::nullopt);
+    return Status::Ok;
 }

@@ -5,7 +5,8 @@
 #include <optional>
 
 // A file holding one archived object: its class name and its properties by name. An archive of
-// nothing is a valid file that reads back as nothing.
+// nothing is a valid file that reads back as nothing. Writes go to the disk behind the caller
+// (WriteBehind): atomic, in order, and read back at once in this process.
 class KeyedArchive {
 public:
     struct Object {
@@ -13,6 +14,7 @@ public:
         QVariantMap properties;
     };
 
+    // False only when the object cannot be encoded; a failing disk is logged by the writer.
     static bool write(const QString& path, const std::optional<Object>& object);
     static std::optional<Object> read(const QString& path);
 };

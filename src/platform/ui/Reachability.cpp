@@ -6,6 +6,7 @@
 #include <QNetworkInformation>
 #include <QPointer>
 #include <QThread>
+#include <utility>
 
 Reachability::Reachability() {
     m_lastReported = current();
@@ -58,6 +59,11 @@ bool Reachability::isWiFiReachable() const {
     return current().wifi;
 }
 
+void Reachability::awaitFirstReading() {
+    if (!m_started)
+        m_awaitingFirstReading = true;
+}
+
 bool Reachability::start() {
     if (m_started)
         return m_hasBackend;
@@ -69,7 +75,7 @@ bool Reachability::start() {
         m_routes = routes;
         m_hasBackend = true;
         connect(routes, &RouteWatcher::changed, this, &Reachability::systemChanged);
-        systemChanged();
+        takeFirstReading();
         return true;
     }
     delete routes;
@@ -82,8 +88,16 @@ bool Reachability::start() {
         connect(info, &QNetworkInformation::transportMediumChanged, this,
                 &Reachability::systemChanged, Qt::QueuedConnection);
     }
-    systemChanged();
+    takeFirstReading();
     return m_hasBackend;
+}
+
+void Reachability::takeFirstReading() {
+    // What was reported before was an assumption, not a state the system left: the first
+    // reading is where things stand, not a change.
+    m_lastReported = current();
+    if (std::exchange(m_awaitingFirstReading, false) && !m_override)
+        Q_EMIT known();
 }
 
 void Reachability::systemChanged() {
@@ -95,8 +109,11 @@ void Reachability::systemChanged() {
 }
 
 void Reachability::apply(std::optional<State> override) {
+    const bool wasKnown = isKnown();
     m_override = override;
     systemChanged();
+    if (!wasKnown && isKnown())
+        Q_EMIT known();
 }
 
 void Reachability::setOverride(bool internet, bool wifi) {

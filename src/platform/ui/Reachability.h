@@ -11,6 +11,10 @@ class RouteWatcher;
 // without either everything counts as reachable (over an unknown medium, so not Wi-Fi).
 // changed() is always emitted on the main thread. Tests override the state with setOverride()
 // and never start the system watcher.
+//
+// Until started the state is an assumption ("reachable"). A launch that starts the watcher late
+// says so with awaitFirstReading(): until the first reading isKnown() answers false, and that
+// reading is the launch's state, announced by known(), never as a change.
 class Reachability : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +27,11 @@ public:
     bool start();
     bool isStarted() const { return m_started; }
 
+    // The state is an assumption until start() takes its first reading (or an override fixes
+    // it). Main thread.
+    void awaitFirstReading();
+    bool isKnown() const { return !m_awaitingFirstReading || m_override.has_value(); }
+
     // Fixes the state, as if the system had reported it; emits changed() when it differs.
     // Callable from any thread.
     static void setOverride(bool internet, bool wifi);
@@ -31,6 +40,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The first reading awaited has been taken (or an override fixed the state).
+    void known();
 
 private:
     Reachability();
@@ -43,8 +54,10 @@ private:
     State systemState() const;
     void apply(std::optional<State> override);
     void systemChanged();
+    void takeFirstReading();
 
     bool m_started = false;
+    bool m_awaitingFirstReading = false;
     bool m_hasBackend = false;
     RouteWatcher* m_routes = nullptr;
     std::optional<State> m_override;

@@ -4,6 +4,7 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/QtKeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WriteBehind.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -111,6 +112,7 @@ private Q_SLOTS:
         QVERIFY(KeyedArchive::write(Folders::library() + "/SPWCached",
                                     KeyedArchive::Object{"SPWUserInfo", {{"name", "王"}}}));
         QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k")));
+        WriteBehind::flush(); // the files reach the disk behind the caller
 
         const QStringList folders{Folders::root(), Folders::library(), Folders::defaults(),
                                   Folders::keychain()};
@@ -138,6 +140,7 @@ private Q_SLOTS:
         QVERIFY(!Keychain::secretStore());
         QCOMPARE(log.lines().filter("keychain: secrets are kept in private files").size(), 1);
         QVERIFY(Keychain::setString("SPWKeyUID", QStringLiteral("12")));
+        WriteBehind::flush();
         QVERIFY(QFile::exists(Keychain::pathForAccount("SPWKeyUID")));
 
         auto store = std::make_shared<MemoryStore>();
@@ -148,15 +151,18 @@ private Q_SLOTS:
         // An item from the files moves into the store when first read.
         QCOMPARE(Keychain::string("SPWKeyUID"), std::optional<QString>("12"));
         QCOMPARE(store->items.value("SPWKeyUID"), QStringLiteral("12"));
+        WriteBehind::flush();
         QVERIFY(!QFile::exists(Keychain::pathForAccount("SPWKeyUID")));
 
         QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k1")));
         QCOMPARE(store->items.value("SPWAPP_KEY"), QStringLiteral("k1"));
+        WriteBehind::flush();
         QVERIFY(!QFile::exists(Keychain::pathForAccount("SPWAPP_KEY")));
 
         // A refusing store: the item goes to the files and comes back from there.
         store->failing = true;
         QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k2")));
+        WriteBehind::flush();
         QVERIFY(QFile::exists(Keychain::pathForAccount("SPWAPP_KEY")));
         QCOMPARE(Keychain::string("SPWAPP_KEY"), std::optional<QString>("k2"));
         QVERIFY(log.text().contains("keychain: memory refused the item SPWAPP_KEY"));
@@ -200,6 +206,7 @@ private Q_SLOTS:
         QCOMPARE(back->properties, object.properties);
 
         QVERIFY(KeyedArchive::write(path, std::nullopt));
+        WriteBehind::flush();
         QVERIFY(QFile::exists(path));
         QVERIFY(!KeyedArchive::read(path));
 
