@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -53,6 +54,17 @@ public:
 
 private:
     int m_count = 0;
+};
+
+// Counts the paint events of the widgets in each window, so that a painted step is seen to paint.
+class PaintCount : public QObject {
+public:
+    QHash<QWidget*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++paints[static_cast<QWidget*>(watched)->window()];
+        return false;
+    }
 };
 
 QByteArray peakRss() {
@@ -112,6 +124,8 @@ int main(int argc, char** argv) {
         bare.resize(375, 667);
         bare.show();
         QCoreApplication::processEvents();
+        PaintCount paintCount;
+        app.installEventFilter(&paintCount);
         const Pairs::Result painted = Pairs::interleave(
             7,
             [&] {
@@ -141,6 +155,11 @@ int main(int argc, char** argv) {
                 .arg(count)
                 .toUtf8();
         Pairs::print(what.constData(), painted, "us", 0);
+        app.removeEventFilter(&paintCount);
+        const double stepsTaken = 7.0 * PaintedSteps;
+        std::printf("  widgets painted per step: ours %.1f, bare %.1f\n",
+                    paintCount.paints.value(table.window()) / stepsTaken,
+                    paintCount.paints.value(bare.window()) / stepsTaken);
         within = within && rows.created <= visibleRows + 3;
     }
     std::printf("peak RSS: %s\n", peakRss().constData());
