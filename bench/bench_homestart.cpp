@@ -372,6 +372,8 @@ int main(int argc, char* argv[]) {
         std::printf("%s home, the start's requests: %s\n", IdentityNames[identity],
                     qPrintable(asked.join(QStringLiteral(", "))));
 
+        // The medians at each size, for what each added child costs.
+        QList<std::pair<int, Pairs::Result>> bySize;
         for (const int children : {20, 200, 2000}) {
             const QString requestsFile =
                 scratch.filePath(QStringLiteral("requests-%1-%2").arg(identity).arg(children));
@@ -410,7 +412,20 @@ int main(int argc, char* argv[]) {
             std::printf("  per child: ours %.3f ms, bare %.3f ms\n",
                         result.ours.median() / children, result.bare.median() / children);
             std::fflush(stdout);
+            bySize.append({children, result});
         }
+        // Flat time per child: each child added costs the same from 20 to 200 as from 200 to
+        // 2,000.
+        for (qsizetype i = 1; i < bySize.size(); ++i) {
+            const auto& [fewer, a] = bySize.at(i - 1);
+            const auto& [more, b] = bySize.at(i);
+            const double added = more - fewer;
+            std::printf("%s home, each child added from %d to %d: ours %.3f ms, bare %.3f ms\n",
+                        IdentityNames[identity], fewer, more,
+                        (b.ours.median() - a.ours.median()) / added,
+                        (b.bare.median() - a.bare.median()) / added);
+        }
+        std::fflush(stdout);
     }
     if (failed) {
         std::printf("homestart: a child failed to report\n");
