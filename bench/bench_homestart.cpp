@@ -339,7 +339,8 @@ int main(int argc, char* argv[]) {
     };
 
     Pairs::printLoad();
-    const int pairs = qMax(1, qEnvironmentVariableIntValue("SPW_BENCH_PAIRS") ?: 9);
+    const int asked = qEnvironmentVariableIntValue("SPW_BENCH_PAIRS");
+    const int pairs = asked > 0 ? asked : 9;
     bool failed = false;
     bool met = true;
     QNetworkAccessManager manager;
