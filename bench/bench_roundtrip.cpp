@@ -1,5 +1,6 @@
 // A request round trip through the session's queue (gateway known) against a bare
-// QNetworkAccessManager GET to the same loopback server, in interleaved pairs.
+// QNetworkAccessManager GET to the same loopback server that does with the reply what the app
+// does: reads the body, parses it, checks the envelope and takes out the data. Interleaved pairs.
 #include "Pairs.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
@@ -9,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -39,10 +42,24 @@ int main(int argc, char* argv[]) {
     }
     QNetworkAccessManager manager;
     const QUrl url(server.apiUrl() + QStringLiteral("ping"));
+    int bareFailures = 0;
     auto bareOnce = [&] {
         QEventLoop loop;
         QNetworkReply* reply = manager.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QVariant data;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            const QByteArray body = reply->readAll();
+            QJsonParseError error{};
+            const QJsonObject envelope = QJsonDocument::fromJson(body, &error).object();
+            if (reply->error() != QNetworkReply::NoError ||
+                error.error != QJsonParseError::NoError ||
+                envelope.value(QStringLiteral("stateCode")).toInt(-1) != 0 ||
+                !envelope.contains(QStringLiteral("data")))
+                ++bareFailures;
+            else
+                data = envelope.value(QStringLiteral("data")).toVariant();
+            loop.quit();
+        });
         loop.exec();
         reply->deleteLater();
     };
@@ -69,9 +86,10 @@ int main(int argc, char* argv[]) {
     const Pairs::Result result = Pairs::interleave(
         PairCount, [&] { return Pairs::millisecondsPer(Rounds, oursOnce); },
         [&] { return Pairs::millisecondsPer(Rounds, bareOnce); });
-    std::printf("failures: %d\n", failures);
+    std::printf("failures: ours %d, bare %d\n", failures, bareFailures);
     const bool met =
-        Pairs::print("round trip, ms each: SPWSession request vs bare QNetworkAccessManager GET",
-                     result, "ms", 1.25);
-    return failures == 0 && met ? 0 : 1;
+        Pairs::print("round trip, ms each: SPWSession request vs bare QNetworkAccessManager GET "
+                     "with the reply read, parsed and checked",
+                     result, "ms", 1.15);
+    return failures == 0 && bareFailures == 0 && met ? 0 : 1;
 }

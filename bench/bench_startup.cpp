@@ -1,7 +1,9 @@
 // The app as a user starts it (start-up steps, storyboards, the first screen, the system's
-// network information followed) against a bare Qt Widgets window of the same size, each a child
-// process of this one, in interleaved pairs. Two figures: the time from process start to the
-// first frame painted, and the resident memory 1.5 s after that frame.
+// network information followed) against a bare Qt Widgets program of its own (bare_qt login: the
+// login's texts, fields and button on a window of the same size, linked with nothing of the app),
+// each a child process of this one, in interleaved pairs. Two figures: the time from the
+// launcher's reading of the monotonic clock just before it starts the child to the first frame
+// painted, and the resident memory 1.5 s after that frame.
 #include "Pairs.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Keychain.h"
@@ -18,22 +20,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
-// Milliseconds since the kernel started this process.
-double sinceProcessStart() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble();
+double monotonicNs() {
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    return nowMs - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// Milliseconds since the launcher started this process (the kernel's own start time of a process
+// counts in ticks of 10 ms).
+double sinceLaunch() {
+    return (monotonicNs() - qEnvironmentVariable("SPW_BENCH_T0_NS").toDouble()) / 1e6;
 }
 
 double residentKilobytes() {
@@ -55,7 +53,7 @@ public:
         if (event->type() == QEvent::Paint && !done && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == target) {
             done = true;
-            std::printf("%.1f\n", sinceProcessStart());
+            std::printf("%.2f\n", sinceLaunch());
             std::fflush(stdout);
             QTimer::singleShot(1500, qApp, [] {
                 std::printf("%.0f\n", residentKilobytes());
@@ -68,16 +66,14 @@ public:
     bool done = false;
 };
 
-int runChild(int argc, char* argv[], bool appMode) {
-    if (appMode)
-        FontWarmUp::prepare(); // as main() does
+int runApp(int argc, char* argv[]) {
+    FontWarmUp::prepare(); // as main() does
     QApplication app(argc, argv);
     FirstPaint probe;
     app.installEventFilter(&probe);
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<AppDelegate> delegate;
-    QWidget bare;
-    if (appMode) {
+    {
         // Private folders, and a gateway that refuses at once: the launch's first request must
         // not go out to the internet from a benchmark.
         env = std::make_unique<TestEnvironment>(
@@ -90,10 +86,6 @@ int runChild(int argc, char* argv[], bool appMode) {
         probe.target = Application::shared()->window();
         delegate = std::make_unique<AppDelegate>();
         delegate->didFinishLaunching();
-    } else {
-        bare.resize(375, 667);
-        probe.target = &bare;
-        bare.show();
     }
     QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
     const int status = app.exec();
@@ -113,9 +105,10 @@ Launch launch(const QString& program, const QString& mode) {
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) &&
         !environment.contains(QStringLiteral("DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
+    environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), QString::number(monotonicNs(), 'f', 0));
+    child.setProcessEnvironment(environment);
     child.start(program, {mode});
     if (!child.waitForFinished(40000))
         return {};
@@ -125,16 +118,17 @@ Launch launch(const QString& program, const QString& mode) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && (qstrcmp(argv[1], "app") == 0 || qstrcmp(argv[1], "bare") == 0))
-        return runChild(argc, argv, qstrcmp(argv[1], "app") == 0);
+    if (argc > 1 && qstrcmp(argv[1], "app") == 0)
+        return runApp(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt");
     Pairs::printLoad();
     Pairs::Result memory;
     bool failed = false;
-    const auto run = [&](const QString& mode, Pairs::Figure& rss) {
-        const Launch result = launch(self, mode);
+    const auto run = [&](const QString& program, const QString& mode, Pairs::Figure& rss) {
+        const Launch result = launch(program, mode);
         if (result.firstFrameMs <= 0 || result.residentKb <= 0)
             failed = true;
         rss.values.push_back(result.residentKb / 1024);
@@ -143,18 +137,19 @@ int main(int argc, char* argv[]) {
     // A start varies by tens of milliseconds from one to the next on a shared machine: enough
     // pairs that the median stays put from run to run.
     const Pairs::Result time = Pairs::interleave(
-        21, [&] { return run(QStringLiteral("app"), memory.ours); },
-        [&] { return run(QStringLiteral("bare"), memory.bare); });
+        21, [&] { return run(self, QStringLiteral("app"), memory.ours); },
+        [&] { return run(bare, QStringLiteral("login"), memory.bare); });
     for (size_t i = 0; i < memory.ours.values.size(); ++i)
         memory.ratio.values.push_back(memory.ours.values[i] / memory.bare.values[i]);
     if (failed) {
         std::printf("startup: a child failed to report\n");
         return 1;
     }
-    bool met =
-        Pairs::print("process start to first frame: the app vs a bare window", time, "ms", 1.5);
-    met = Pairs::print("resident memory 1.5 s after the first frame: the app vs a bare window",
-                       memory, "MB", 1.5) &&
-          met;
+    bool met = Pairs::print("process start to first frame: the app vs a bare login window", time,
+                            "ms", 1.25);
+    met =
+        Pairs::print("resident memory 1.5 s after the first frame: the app vs a bare login window",
+                     memory, "MB", 1.3) &&
+        met;
     return met ? 0 : 1;
 }

@@ -67,6 +67,10 @@ QString SandboxServer::baseUrl() const {
     return m_server ? m_server->baseUrl() : QString();
 }
 
+QList<RecordedRequest> SandboxServer::requests() const {
+    return m_server ? m_server->requests() : QList<RecordedRequest>();
+}
+
 QList<SandboxServer::Answer> SandboxServer::answers() const {
     if (!m_state)
         return {};

@@ -10,6 +10,7 @@
 
 class DemoSchool;
 class FixtureServer;
+struct RecordedRequest;
 
 // A loopback stand-in for the app's server, for running the app by hand and for the screen
 // tour: the fixture server's gateway, and below "api/" every endpoint of the app answered from a
@@ -58,6 +59,9 @@ public:
 
     // Every endpoint request answered so far, in arrival order.
     QList<Answer> answers() const;
+    // Every request received so far, pictures and the gateway included, in arrival order: what
+    // a benchmark replays.
+    QList<RecordedRequest> requests() const;
     // "METHOD path" of every endpoint the sandbox answers.
     QStringList endpoints() const;
     // Runs `look` on the demo school under the lock the answers take.
