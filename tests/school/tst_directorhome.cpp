@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +25,7 @@
 #include "school/SPWClassViewModel.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWDirectorViewModel.h"
+#include "school/SPWFigureLabel.h"
 #include "school/SPWHomeClassTableCell.h"
 #include "school/SPWRecipeCell.h"
 #include "school/SPWRecipeViewController.h"
@@ -37,10 +39,12 @@
 #include "widgets/SPWTeacherAvatarView.h"
 #include "widgets/SPWWeekView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -520,6 +524,55 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opens);
         if (auto* centre = qobject_cast<SPWLeaderCenterViewController*>(top))
             QCOMPARE(centre->viewModel(), home->viewModel());
+    }
+
+    // The class card: four tiles a quarter of the screen each, the badge 10 left of the arrow
+    // at any width, and the top row's figures behind the measured name (at most 170 wide).
+    void classCardGeometry_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("320, two characters") << 320.0 << "大班";
+        QTest::newRow("375, two characters") << 375.0 << "大班";
+        QTest::newRow("375, long name") << 375.0 << "阳光向日葵快乐成长大一班";
+    }
+    void classCardGeometry() {
+        QFETCH(qreal, width);
+        QFETCH(QString, name);
+        SPWHomeClassTableCell cell(SPWDirectorViewController::CellIdentifier);
+        // A card on its own is a window as wide as the screen.
+        cell.resize(int(width), 120);
+        cell.show();
+        cell.setClassName(name);
+        const qreal tile = width / 4;
+        QCOMPARE(ViewGeometry::frame(cell.containerView()), QRectF(0, 0, width, 110));
+        const QList<SPWFigureLabel*> numbers{cell.rating(), cell.attendanceRate(),
+                                             cell.liveRecordCount(), cell.growRecordCount()};
+        for (int i = 0; i < numbers.size(); ++i) {
+            QCOMPARE(ViewGeometry::frame(numbers[i]->parentWidget()),
+                     QRectF(i * tile, 40, tile, 70));
+            QCOMPARE(ViewGeometry::frame(numbers[i]), QRectF(0, 13, tile, 22));
+            auto* caption = numbers[i]->parentWidget()->findChild<QWidget*>("caption");
+            QCOMPARE(ViewGeometry::frame(caption), QRectF(0, 45, tile, 12));
+        }
+
+        const qreal arrow = ImageLibrary::image("yuanzhangzhuye-jiantou").size().width();
+        const QRectF badge = ViewGeometry::frame(cell.auditView());
+        QCOMPARE(badge.size(), QSizeF(85, 16));
+        QCOMPARE(badge.right(), width - 10 - arrow - 10);
+        QCOMPARE(badge.center().y(), 20.0);
+
+        const qreal measured = std::min<qreal>(
+            170, std::ceil(QFontMetricsF(cell.className()->font()).horizontalAdvance(name)));
+        QCOMPARE(ViewGeometry::frame(cell.className()), QRectF(10, 0, measured + 2, 40));
+        const QRectF children = ViewGeometry::frame(cell.childCount());
+        QCOMPARE(children, QRectF(10 + measured + 2 + 10, 0, 30, 40));
+        QWidget* girl =
+            ViewGeometry::viewWithTag(cell.containerView(), SPWHomeClassTableCell::GirlIconTag);
+        QVERIFY(girl);
+        QCOMPARE(ViewGeometry::left(girl), children.right() + 6);
+        QCOMPARE(ViewGeometry::centerY(girl), children.center().y());
+        QCOMPARE(ViewGeometry::frame(cell.girlCount()),
+                 QRectF(ViewGeometry::right(girl) + 3, 0, 30, 40));
     }
 
     void cardsAlternateAndSortFromTheBar() {
