@@ -35,6 +35,7 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -629,7 +630,14 @@ private Q_SLOTS:
         ProgressOverlay::setToastDurationMs(0);
         checkTap(center, IndexPath{1, 0}, says("服务器繁忙"));
         QCOMPARE(server.hits("GET", SchoolRoute), 2);
-        QTRY_VERIFY(ProgressOverlay::overlays(center->view()).isEmpty());
+        // The toast was shown when it was recorded; wait until it has gone from the window.
+        const auto overlayShown = [] {
+            const QList<ProgressOverlay*> all =
+                Application::shared()->window()->findChildren<ProgressOverlay*>();
+            return std::any_of(all.begin(), all.end(),
+                               [](ProgressOverlay* overlay) { return overlay->isVisible(); });
+        };
+        QTRY_VERIFY(!overlayShown());
 
         server.setReply("GET", SchoolRoute, schoolReply(1));
         QVERIFY(Finger::tap(center->tableView()->cellForRow(IndexPath{1, 0})));
