@@ -12,7 +12,7 @@
 
 namespace {
 // The leading decimal number of a text as a 32-bit float, 0 when it has none. The ratings are
-// floats on the server's side too: "4.45" is held as 4.4499998..., which is why it shows 4.4.
+// read this way: "4.45" becomes 4.4499998..., which C's "%.1f" prints as 4.4.
 float floatValue(const std::optional<QString>& text) {
     if (!text)
         return 0;
@@ -39,7 +39,8 @@ SPWFigureText recordCount(const std::optional<QString>& count) {
 double sortKey(const SPWClassBrief& brief, int code) {
     switch (code / 2) {
     case 0: {
-        // Summed in float, in this order, so that ties and near-ties fall as the figures show.
+        // Summed as floats in this order: the order rests on the same float figures the card
+        // shows, ties included.
         const float sum = floatValue(brief.avgFoodRating()) +
                           floatValue(brief.avgSchoolBusRating()) +
                           floatValue(brief.avgTeacherRating());
