@@ -186,6 +186,12 @@ bool SPWEditSchoolViewController::shouldReturn(TextField* field) {
 }
 
 void SPWEditSchoolViewController::saveAction() {
+    // Without the school's record the form shows nothing of it, and a save would erase what the
+    // form does not hold (address, contacts, the public-phone setting) on the server.
+    if (!m_schoolInfo) {
+        spw_showToastMessage(QStringLiteral("幼儿园信息未加载，请返回后重试"), this);
+        return;
+    }
     if (m_schoolNameTextField->text().trimmed().isEmpty()) {
         spw_showToastMessage(QStringLiteral("请输入幼儿园名称"), this);
         return;
@@ -223,7 +229,7 @@ void SPWEditSchoolViewController::updateSchoolInfo() {
 
     auto handler = std::make_shared<SPWCreateSchoolHandler>();
     // The form has no public-phone box: the school keeps its setting.
-    handler->setIsOpen(m_schoolInfo && m_schoolInfo->isOpen());
+    handler->setIsOpen(m_schoolInfo->isOpen());
     handler->setSchoolName(edit.name);
     handler->setPhoneNum(edit.phoneNum);
     handler->setAddress(edit.address);

@@ -7,6 +7,7 @@
 #include "models/SPWUserInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
@@ -142,7 +143,7 @@ void SPWLeaderCenterViewController::didSelectRow(TableView* table, const IndexPa
 void SPWLeaderCenterViewController::open(int row) {
     switch (row) {
     case MySchoolRow:
-        performSegue(QStringLiteral("SPWMySchoolSegue"));
+        openMySchool();
         break;
     case ClassesRow: {
         auto* classes = qobject_cast<SPWEditClassViewController*>(Storyboard::instantiate(
@@ -167,6 +168,34 @@ void SPWLeaderCenterViewController::open(int row) {
     default:
         break;
     }
+}
+
+void SPWLeaderCenterViewController::openMySchool() {
+    if (m_viewModel->schoolInfo()) {
+        performSegue(QStringLiteral("SPWMySchoolSegue"));
+        return;
+    }
+    // The school record has not loaded: an edit form over nothing would save empty details over
+    // the school's. The tap asks for the record again and opens the form once it is here; a
+    // failure says why.
+    spw_showProgress(this);
+    QPointer<SPWLeaderCenterViewController> weakSelf(this);
+    m_viewModel->loadSchoolInfoWithCompletionHandler(
+        [weakSelf](const std::optional<QString>& message) {
+            if (!weakSelf)
+                return;
+            spw_hideProgress(weakSelf);
+            if (message) {
+                spw_showToastMessage(*message, weakSelf);
+                return;
+            }
+            weakSelf->updatevView();
+            weakSelf->tableView()->reloadData();
+            NavigationController* navigation = weakSelf->navigationController();
+            if (navigation && navigation->topViewController() == weakSelf &&
+                weakSelf->m_viewModel->schoolInfo())
+                weakSelf->performSegue(QStringLiteral("SPWMySchoolSegue"));
+        });
 }
 
 void SPWLeaderCenterViewController::prepareForSegue(const StoryboardSegue& segue,

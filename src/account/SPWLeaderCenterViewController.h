@@ -48,6 +48,7 @@ private:
     void loadSchoolInfo();
     void updatevView();
     void open(int row);
+    void openMySchool();
 
     std::shared_ptr<SPWDirectorViewModel> m_viewModel;
 };

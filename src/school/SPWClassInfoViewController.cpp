@@ -101,8 +101,9 @@ Button* makePanel(qreal width, qreal height, QWidget* parent = nullptr) {
     return panel;
 }
 
+// A review figure as text; one the statistics left out (or sent as null) counts 0.
 QString figureText(const QVariantMap& desc, const QString& key) {
-    return Values::describe(desc.value(key));
+    return desc.contains(key) ? Values::describe(desc.value(key)) : QStringLiteral("0");
 }
 } // namespace
 
@@ -119,12 +120,7 @@ void SPWClassInfoViewController::layoutPage() {
     layout.itemSize = SPWChildAvatarView::avatarSize();
     layout.minimumLineSpacing = 0;
     layout.minimumInteritemSpacing = 6;
-    // As many tiles as fit, the row centred in the page.
-    const qreal pitch = layout.itemSize.width() + layout.minimumInteritemSpacing;
-    const int perRow = std::max(1, int((page->width() + layout.minimumInteritemSpacing) / pitch));
-    const qreal side =
-        std::max<qreal>(0, (page->width() - perRow * pitch + layout.minimumInteritemSpacing) / 2);
-    layout.sectionInset = QMarginsF(side, 0, side, 0);
+    layout.sectionInset = QMarginsF(0, 0, 0, 0);
     layout.headerHeight = m_header ? ViewGeometry::height(m_header) : 0;
     m_collectionView->setGeometry(page->rect());
     m_collectionView->setLayout(layout);
@@ -238,12 +234,14 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
     addPanelTitle(panel, QStringLiteral("yuanzhangbanjizhuye-jiazhangpingjia"),
                   QStringLiteral("家长评价"));
     const QVariantMap desc = m_viewModel->reviewDesc();
-    Label* summary = makeLabel(QStringLiteral("%1月份 - 提交%2份")
-                                   .arg(figureText(desc, QStringLiteral("month")),
-                                        figureText(desc, QStringLiteral("count"))),
-                               spw_systemFont(14), QColor(68, 51, 51), panel);
+    const QString month = desc.contains(QStringLiteral("month"))
+                              ? Values::describe(desc.value(QStringLiteral("month")))
+                              : QString();
+    Label* summary = makeLabel(
+        QStringLiteral("%1月份 - 提交%2份").arg(month, figureText(desc, QStringLiteral("count"))),
+        spw_systemFont(14), QColor(68, 51, 51), panel);
     summary->setObjectName(QStringLiteral("reviewSummary"));
-    ViewGeometry::setFrame(summary, QRectF(10, 50, width - 20, 30));
+    ViewGeometry::setFrame(summary, QRectF(10, 50, 120, 30));
 
     const struct {
         QString title;

@@ -222,9 +222,17 @@ void SPWDirectorViewController::notifRefresh() {
 
 void SPWDirectorViewController::getMessagelist() {
     QPointer<SPWDirectorViewController> weakSelf(this);
-    spw_askForUnreadBroadcasts(this, [weakSelf]() -> SPWBroadcastButton* {
-        return weakSelf ? weakSelf->m_broadcastButton.data() : nullptr;
-    });
+    spw_askForUnreadBroadcasts(
+        this,
+        [weakSelf]() -> SPWBroadcastButton* {
+            return weakSelf ? weakSelf->m_broadcastButton.data() : nullptr;
+        },
+        // The first page often answers before the school has loaded and the top bar exists:
+        // the verdict waits for the bar instead of being lost.
+        [weakSelf] {
+            if (weakSelf)
+                weakSelf->m_unreadBroadcastWaiting = true;
+        });
 }
 
 void SPWDirectorViewController::refresh() {
@@ -352,6 +360,10 @@ void SPWDirectorViewController::buildTopBar() {
     m_broadcastButton->show();
     m_propTitle->show();
     m_personalButton->show();
+    if (m_unreadBroadcastWaiting) {
+        m_unreadBroadcastWaiting = false;
+        m_broadcastButton->showNewBroadcast();
+    }
 }
 
 QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& frame,

@@ -120,4 +120,6 @@ private:
     QRectF m_bannerRect;
     int m_broadcastReloads = 0;
     int m_dataRefreshes = 0;
+    // An unread broadcast was reported before the top bar existed.
+    bool m_unreadBroadcastWaiting = false;
 };

@@ -8,16 +8,18 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
-// The leading decimal number of a text, 0 when it has none.
-double floatValue(const std::optional<QString>& text) {
+// The leading decimal number of a text as a 32-bit float, 0 when it has none. The ratings are
+// read this way: "4.45" becomes 4.4499998..., which C's "%.1f" prints as 4.4.
+float floatValue(const std::optional<QString>& text) {
     if (!text)
         return 0;
     static const QRegularExpression leading(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch match = leading.match(*text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0;
+    return match.hasMatch() ? match.captured(0).trimmed().toFloat() : 0.0f;
 }
 
 int intOf(const std::optional<QString>& text) {
@@ -36,9 +38,14 @@ SPWFigureText recordCount(const std::optional<QString>& count) {
 
 double sortKey(const SPWClassBrief& brief, int code) {
     switch (code / 2) {
-    case 0:
-        return floatValue(brief.avgFoodRating()) + floatValue(brief.avgSchoolBusRating()) +
-               floatValue(brief.avgTeacherRating());
+    case 0: {
+        // Summed as floats in this order: the order rests on the same float figures the card
+        // shows, ties included.
+        const float sum = floatValue(brief.avgFoodRating()) +
+                          floatValue(brief.avgSchoolBusRating()) +
+                          floatValue(brief.avgTeacherRating());
+        return sum;
+    }
     case 1:
         return brief.attendanceRate();
     case 2:
@@ -116,7 +123,10 @@ std::optional<QString> SPWDirectorViewModel::ratingForClassIndex(int index) cons
     const auto brief = classAt(index);
     if (!brief)
         return std::nullopt;
-    return QString::number(floatValue(brief->avgTeacherRating()), 'f', 1);
+    // C's own rounding of the float's exact value, not Qt's shortest-decimal formatting.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", double(floatValue(brief->avgTeacherRating())));
+    return QString::fromLatin1(text);
 }
 
 std::optional<SPWFigureText> SPWDirectorViewModel::attendanceRateForClassIndex(int index) const {

@@ -55,7 +55,8 @@ QList<SPWEditClassModel::Row> SPWEditClassModel::rows(int section) {
     const bool editing = m_editMode == Editing;
     if (m_editMode != Adding) {
         for (const ClassPtr& info : m_classesList)
-            rows.append(Row{Row::Kind::Class, info, editing, editing, editing, ClassRowHeight});
+            rows.append(
+                Row{Row::Kind::Class, shownFor(info), editing, editing, editing, ClassRowHeight});
     }
     if (m_editMode == List)
         return rows;
@@ -103,6 +104,29 @@ void SPWEditClassModel::setClasses(const QList<ClassPtr>& classes) {
         if (info)
             m_classesList.append(info);
     }
+    // The work of a refused batch returns over the fresh list; a change of a class the server no
+    // longer has has nothing left to change.
+    for (const ClassPtr& info : std::as_const(m_heldAdding))
+        appendNew(info);
+    for (const ClassPtr& edited : std::as_const(m_heldEdits))
+        record(edited);
+    m_heldAdding.clear();
+    m_heldEdits.clear();
+}
+
+void SPWEditClassModel::holdTypedWork() {
+    m_heldAdding = m_addingList;
+    m_heldEdits = m_editList;
+}
+
+SPWEditClassModel::ClassPtr SPWEditClassModel::shownFor(const ClassPtr& listed) const {
+    if (m_editMode == Editing) {
+        for (const ClassPtr& edited : m_editList) {
+            if (sameId(edited, listed))
+                return edited;
+        }
+    }
+    return listed;
 }
 
 bool SPWEditClassModel::isExisting(const ClassPtr& info) const {
@@ -194,7 +218,7 @@ std::optional<IndexPath> SPWEditClassModel::removeExisting(const ClassPtr& info)
             break;
         }
     }
-    const std::optional<IndexPath> shown = indexPathOf(listed);
+    const std::optional<IndexPath> shown = indexPathOf(shownFor(listed));
     if (listed)
         m_classesList.removeOne(listed);
     // An edit of a class that is gone must not travel in the next batch.

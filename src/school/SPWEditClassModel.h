@@ -83,6 +83,10 @@ public:
     // The class list: a fetch empties the three lists, its reply fills the first.
     void resetLists();
     void setClasses(const QList<ClassPtr>& classes);
+    // A refused batch: the list is fetched again so that it shows what the server holds, while
+    // the new classes and the changes typed here are held and come back with the reply (shown
+    // in the open rows of mode 2), so that nothing typed is lost.
+    void holdTypedWork();
     // A class of the fetched list (by id), not a new one.
     bool isExisting(const ClassPtr& info) const;
 
@@ -111,6 +115,9 @@ public:
     Finish finish(const std::optional<OpenRowTexts>& openRow);
 
 private:
+    // What a row shows for a fetched class: in mode 2 the change typed for it, when there is one
+    // (after a refused batch that is a class object of its own), else the class itself.
+    ClassPtr shownFor(const ClassPtr& listed) const;
     // Joins the new classes, once.
     void appendNew(const ClassPtr& info);
     // The open row's class took a usable name and year: it joins the list and the row closes.
@@ -123,4 +130,6 @@ private:
     QList<ClassPtr> m_addingList;
     QList<ClassPtr> m_editList;
     ClassPtr m_editingClass;
+    QList<ClassPtr> m_heldAdding;
+    QList<ClassPtr> m_heldEdits;
 };

@@ -300,6 +300,13 @@ void SPWEditClassViewController::addClasses() {
         spw_hideProgress(weakSelf);
         if (error) {
             spw_showToastMessage(error->localizedDescription(), weakSelf);
+            // The list may already show the changes as if saved: it shows the server's classes
+            // again, and what was typed comes back in the open rows of the next edit. Adding
+            // shows only its own open rows, which keep what was typed as they are.
+            if (weakSelf->m_model.editMode() != SPWEditClassModel::Adding) {
+                weakSelf->m_model.holdTypedWork();
+                weakSelf->getClassList();
+            }
             return;
         }
         weakSelf->getClassList();

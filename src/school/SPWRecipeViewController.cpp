@@ -91,9 +91,13 @@ void SPWRecipeViewController::configView() {
     m_keys = {QStringLiteral("breakFast"), QStringLiteral("morningMeal"), QStringLiteral("lunch"),
               QStringLiteral("afterMeal"), QStringLiteral("tea")};
     m_tableView->setTableFooterView(new QWidget);
-    // A failed lookup never reaches the listener; the indicator must still go.
-    connect(SPWCookBook::sharedInstance(), &SPWCookBook::lookupFailed, this,
-            [this] { spw_hideProgress(this); });
+    // A failed lookup never reaches the listener; the indicator must still go, and so must the
+    // dishes of the day shown before, which would otherwise stand under the newly chosen day.
+    connect(SPWCookBook::sharedInstance(), &SPWCookBook::lookupFailed, this, [this] {
+        spw_hideProgress(this);
+        m_cookBook.reset();
+        m_tableView->reloadData();
+    });
 }
 
 void SPWRecipeViewController::getCookBook() {

@@ -552,8 +552,9 @@ QWidget* SPWTeacherHomeViewController::createBirthdayView() {
         spw_makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, MidText, row);
     text->setObjectName(QStringLiteral("birthdayNoteLabel"));
     const qreal left = ViewGeometry::right(caption) + 3;
+    // Bold 12 whatever the note's length: a long note is cut at the label's end, as a note
+    // shrunk to fit several names would no longer be readable.
     ViewGeometry::setFrame(text, QRectF(left, 14, width - 10 - left, 12));
-    text->setAdjustsFontSizeToFitWidth(true);
     for (Label* label : {caption, text}) {
         ViewGeometry::setBackgroundColor(label, Qt::white);
         passTapsThrough(label);

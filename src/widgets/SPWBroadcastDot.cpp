@@ -12,12 +12,14 @@
 #include <QMetaObject>
 #include <QPointer>
 
-void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button) {
+void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button,
+                                std::function<void()> unreadWithoutButton) {
     auto handler = std::make_shared<SPWGetPushMessageHandler>();
     handler->setupGetMessageWithPage(0, 20);
     QPointer<QObject> weakScreen(screen);
     handler->setCompletionHandler(
-        [weakScreen, button](const QVariant& result, const OptionalError& error) {
+        [weakScreen, button, unreadWithoutButton](const QVariant& result,
+                                                  const OptionalError& error) {
             if (!weakScreen)
                 return;
             spw_hideProgress(weakScreen);
@@ -26,9 +28,14 @@ void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButto
                 return;
             }
             const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-            QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
-            if (!target || !SPWBroadcastButton::hasUnread(messages))
+            if (!SPWBroadcastButton::hasUnread(messages))
                 return;
+            QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
+            if (!target) {
+                if (unreadWithoutButton)
+                    unreadWithoutButton();
+                return;
+            }
             QMetaObject::invokeMethod(
                 target,
                 [target] {

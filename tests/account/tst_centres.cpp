@@ -33,7 +33,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -605,6 +607,47 @@ private Q_SLOTS:
         // The school the centre shows is the one handed on to be edited.
         if (auto* school = qobject_cast<SPWEditSchoolViewController*>(top))
             QCOMPARE(school->schoolInfo(), model->schoolInfo());
+    }
+
+    // "我的幼儿园" never opens the edit form over a school record that did not load: the tap
+    // asks for the record again, says why when that fails too, and opens the form with the
+    // record once it is here. Nothing is ever posted over the school.
+    void mySchoolWaitsForTheSchoolRecord() {
+        logIn(Who{"0", "7", "0"});
+        auto& server = m_fixture->server();
+        server.setReply("GET", SchoolRoute,
+                        FixtureServer::envelope(1099, QJsonValue(), QString("服务器繁忙")));
+        auto model = std::make_shared<SPWDirectorViewModel>();
+        auto* center = new SPWLeaderCenterViewController;
+        center->setViewModel(model);
+        show(center);
+        QVERIFY(server.waitForHits("GET", SchoolRoute, 1));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(!model->schoolInfo());
+
+        // The toast goes at once, so that the row can be tapped again without waiting.
+        const auto restoreToasts = qScopeGuard(
+            [ms = ProgressOverlay::toastDurationMs()] { ProgressOverlay::setToastDurationMs(ms); });
+        ProgressOverlay::setToastDurationMs(0);
+        checkTap(center, IndexPath{1, 0}, says("服务器繁忙"));
+        QCOMPARE(server.hits("GET", SchoolRoute), 2);
+        // The toast was shown when it was recorded; wait until it has gone from the window.
+        const auto overlayShown = [] {
+            const QList<ProgressOverlay*> all =
+                Application::shared()->window()->findChildren<ProgressOverlay*>();
+            return std::any_of(all.begin(), all.end(),
+                               [](ProgressOverlay* overlay) { return overlay->isVisible(); });
+        };
+        QTRY_VERIFY(!overlayShown());
+
+        server.setReply("GET", SchoolRoute, schoolReply(1));
+        QVERIFY(Finger::tap(center->tableView()->cellForRow(IndexPath{1, 0})));
+        QTRY_COMPARE(topClass(), QString("SPWEditSchoolViewController"));
+        auto* form = qobject_cast<SPWEditSchoolViewController*>(m_navigation->topViewController());
+        QVERIFY(model->schoolInfo());
+        QCOMPARE(form->schoolInfo(), model->schoolInfo());
+        QCOMPARE(form->schoolNameTextField()->text(), QString("阳光幼儿园"));
+        QCOMPARE(server.hits("POST", "/api/school/CreateSchoolInfo"), 0);
     }
 
     // The header: the create button without a school, else the school's name from the shared

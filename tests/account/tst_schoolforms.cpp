@@ -719,6 +719,22 @@ private Q_SLOTS:
         QCOMPARE(m_navigation->topViewController(), form);
     }
 
+    // A form opened without the school's record shows nothing of it; saving would erase the
+    // address, the contacts and the public-phone setting on the server, so it refuses.
+    void editWithoutTheSchoolRecordNeverSaves() {
+        readyManager();
+        server().setReply("POST", "/api/school/CreateSchoolInfo", created("7"));
+        logIn("0", "7");
+        SPWEditSchoolViewController* form = showEdit(nullptr);
+        QCOMPARE(form->schoolNameTextField()->text(), QString());
+        QVERIFY(fill(form->schoolNameTextField(), "阳光幼儿园"));
+        QVERIFY(fill(form->phoneTextField(), "010-66668888"));
+        form->navigationItem()->rightBarButtonItem()->trigger();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"幼儿园信息未加载，请返回后重试"});
+        QCOMPARE(server().hits("POST", "/api/school/CreateSchoolInfo"), 0);
+        QCOMPARE(m_navigation->topViewController(), form);
+    }
+
     // The keyboard's cover closes it on a tap.
     void keyboardCoverClosesTheKeyboard() {
         readyManager();

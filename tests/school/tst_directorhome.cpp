@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +25,7 @@
 #include "school/SPWClassViewModel.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWDirectorViewModel.h"
+#include "school/SPWFigureLabel.h"
 #include "school/SPWHomeClassTableCell.h"
 #include "school/SPWRecipeCell.h"
 #include "school/SPWRecipeViewController.h"
@@ -37,10 +39,12 @@
 #include "widgets/SPWTeacherAvatarView.h"
 #include "widgets/SPWWeekView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -290,6 +294,32 @@ private Q_SLOTS:
         QVERIFY(!model->nameForClassIndex(1));
     }
 
+    // The teacher rating is a 32-bit float printed by C's "%.1f": the float nearest "4.45" lies
+    // below it, the one nearest "4.05" above, and 3.25 is an exact tie that rounds to even.
+    void ratingIsTheFloatAsCPrintsIt_data() {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("4.45") << "4.45" << "4.4";
+        QTest::newRow("2.35") << "2.35" << "2.3";
+        QTest::newRow("4.05") << "4.05" << "4.1";
+        QTest::newRow("0.15") << "0.15" << "0.2";
+        QTest::newRow("3.25") << "3.25" << "3.2";
+    }
+    void ratingIsTheFloatAsCPrintsIt() {
+        QFETCH(QString, received);
+        const auto model = modelWith({Brief{"x", "0/0/" + received}});
+        QFETCH(QString, shown);
+        QCOMPARE(*model->ratingForClassIndex(0), shown);
+    }
+
+    // The rating order sums the same floats: 0.1 + 0.2 is above 0.3 in doubles but equal to it
+    // in floats, so the two classes tie and keep the order they had.
+    void ratingSumIsAFloatSum() {
+        const auto model = modelWith({Brief{"b", "0.3/0/0"}, Brief{"a", "0.1/0.2/0"}});
+        model->sortClasses(0);
+        QCOMPARE(order(*model), (QStringList{"b", "a"}));
+    }
+
     void sortsByCode_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("expected");
@@ -496,6 +526,55 @@ private Q_SLOTS:
             QCOMPARE(centre->viewModel(), home->viewModel());
     }
 
+    // The class card: four tiles a quarter of the screen each, the badge 10 left of the arrow
+    // at any width, and the top row's figures behind the measured name (at most 170 wide).
+    void classCardGeometry_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("320, two characters") << 320.0 << "大班";
+        QTest::newRow("375, two characters") << 375.0 << "大班";
+        QTest::newRow("375, long name") << 375.0 << "阳光向日葵快乐成长大一班";
+    }
+    void classCardGeometry() {
+        QFETCH(qreal, width);
+        QFETCH(QString, name);
+        SPWHomeClassTableCell cell(SPWDirectorViewController::CellIdentifier);
+        // A card on its own is a window as wide as the screen.
+        cell.resize(int(width), 120);
+        cell.show();
+        cell.setClassName(name);
+        const qreal tile = width / 4;
+        QCOMPARE(ViewGeometry::frame(cell.containerView()), QRectF(0, 0, width, 110));
+        const QList<SPWFigureLabel*> numbers{cell.rating(), cell.attendanceRate(),
+                                             cell.liveRecordCount(), cell.growRecordCount()};
+        for (int i = 0; i < numbers.size(); ++i) {
+            QCOMPARE(ViewGeometry::frame(numbers[i]->parentWidget()),
+                     QRectF(i * tile, 40, tile, 70));
+            QCOMPARE(ViewGeometry::frame(numbers[i]), QRectF(0, 13, tile, 22));
+            auto* caption = numbers[i]->parentWidget()->findChild<QWidget*>("caption");
+            QCOMPARE(ViewGeometry::frame(caption), QRectF(0, 45, tile, 12));
+        }
+
+        const qreal arrow = ImageLibrary::image("yuanzhangzhuye-jiantou").size().width();
+        const QRectF badge = ViewGeometry::frame(cell.auditView());
+        QCOMPARE(badge.size(), QSizeF(85, 16));
+        QCOMPARE(badge.right(), width - 10 - arrow - 10);
+        QCOMPARE(badge.center().y(), 20.0);
+
+        const qreal measured = std::min<qreal>(
+            170, std::ceil(QFontMetricsF(cell.className()->font()).horizontalAdvance(name)));
+        QCOMPARE(ViewGeometry::frame(cell.className()), QRectF(10, 0, measured + 2, 40));
+        const QRectF children = ViewGeometry::frame(cell.childCount());
+        QCOMPARE(children, QRectF(10 + measured + 2 + 10, 0, 30, 40));
+        QWidget* girl =
+            ViewGeometry::viewWithTag(cell.containerView(), SPWHomeClassTableCell::GirlIconTag);
+        QVERIFY(girl);
+        QCOMPARE(ViewGeometry::left(girl), children.right() + 6);
+        QCOMPARE(ViewGeometry::centerY(girl), children.center().y());
+        QCOMPARE(ViewGeometry::frame(cell.girlCount()),
+                 QRectF(ViewGeometry::right(girl) + 3, 0, 30, 40));
+    }
+
     void cardsAlternateAndSortFromTheBar() {
         answerSchool(3, "4");
         SPWDirectorViewController* home = showLoadedHome();
@@ -629,6 +708,12 @@ private Q_SLOTS:
         QCOMPARE(header->height(), 403);
         QCOMPARE(header->findChild<Label*>("reviewSummary")->text(), QString("11月份 - 提交10份"));
         QCOMPARE(header->findChild<Label*>("reviewCount1")->text(), QString("(3)"));
+        QCOMPARE(ViewGeometry::frame(header->findChild<Label*>("reviewSummary")),
+                 QRectF(10, 50, 120, 30));
+        const CollectionViewFlowLayout& grid = page->collectionView()->layout();
+        QCOMPARE(grid.sectionInset, QMarginsF(0, 0, 0, 0));
+        QCOMPARE(grid.minimumInteritemSpacing, 6.0);
+        QCOMPARE(grid.minimumLineSpacing, 0.0);
         QCOMPARE(header->findChild<Label*>("leaveTitleLabel")->text(), QString("今日有5张请假条"));
         QVERIFY(header->findChild<QWidget*>("leaveMore"));
         QVERIFY(header->findChild<QWidget*>("leaveAvatar2"));
@@ -646,6 +731,29 @@ private Q_SLOTS:
             info = qobject_cast<SPWTeacherInfoViewController*>(m_navigation->topViewController())));
         QCOMPARE(info->teacherId(), OptionalString("13"));
         QVERIFY(info->propIsAudio());
+    }
+
+    // Statistics without some figures: each missing one reads 0, never "(null)".
+    void classPageShowsMissingReviewFiguresAsZero() {
+        logInDirector(QStringLiteral("5"));
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfoJson(1)));
+        server().setReply("GET", ReviewPath,
+                          FixtureServer::envelope(0, QJsonObject{{"month", "11"},
+                                                                 {"goodCommentCount", QJsonValue()},
+                                                                 {"badCommentCount", "2"}}));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson(0)));
+        auto* page = new SPWClassInfoViewController;
+        page->setClassID(QStringLiteral("31"));
+        m_navigation = new NavigationController(page);
+        Application::shared()->setRootViewController(m_navigation);
+        QTRY_VERIFY(page->header() != nullptr);
+        QWidget* header = page->header();
+        QCOMPARE(header->findChild<Label*>("reviewSummary")->text(), QString("11月份 - 提交0份"));
+        QStringList counts;
+        for (int i = 0; i < 3; ++i)
+            counts << header->findChild<Label*>(QStringLiteral("reviewCount%1").arg(i))->text();
+        QCOMPARE(counts, (QStringList{"(0)", "(-2)", "(2)"}));
+        QVERIFY(ScreenCheck::unreadableTexts(header).isEmpty());
     }
 
     void homeOpensTheClassPageOfTheRow() {
@@ -708,7 +816,7 @@ private Q_SLOTS:
         QVERIFY(!ScreenCheck::progressShowing());
     }
 
-    void menuHidesItsIndicatorWhenTheLookupFails() {
+    void menuHidesItsIndicatorAndEmptiesWhenTheLookupFails() {
         logInDirector(QStringLiteral("5"));
         SPWCookBook::resetSharedInstance();
         server().setReply("GET", CookbookPath, FixtureServer::envelope(0, meals("1")));
@@ -728,9 +836,46 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(menu->weekView()->rightButton()));
         QTRY_COMPARE(server().hits("GET", CookbookPath), asked + 1);
         QTRY_VERIFY(!ScreenCheck::progressShowing());
-        // Nothing said; the dishes shown stay.
-        QCOMPARE(breakfast(), QString("1的牛奶 鸡蛋"));
+        // Nothing said; the other day's dishes go, the five meals stay named and empty.
         QVERIFY(!ProgressOverlay::recentToasts().contains("忙"));
+        for (int section = 0; section < 5; ++section) {
+            auto* cell =
+                qobject_cast<SPWRecipeCell*>(menu->tableView()->cellForRow(IndexPath{section, 0}));
+            QVERIFY(cell);
+            QVERIFY(!cell->recipeNameLabel()->text().isEmpty());
+            QCOMPARE(cell->recipeLabel()->text(), QString());
+        }
+    }
+
+    // The first message page answers before the top bar exists (the school's first load
+    // failed): its unread verdict waits and lights the dot once a later load builds the bar.
+    void unreadVerdictBeforeTheTopBarLightsTheDotLater() {
+        logInDirector(QStringLiteral("5"));
+        server().setReply("GET", SchoolPath,
+                          FixtureServer::envelope(1099, QJsonValue(), QString("稍后再试")));
+        FixtureReply unread = FixtureServer::envelope(
+            0, QJsonArray{QJsonObject{{"id", "1"}, {"is_read", "1"}},
+                          QJsonObject{{"id", "2"}, {"is_read", "0"}}});
+        unread.hold = true;
+        server().setReply("GET", MessagePath, unread);
+        auto* home = new SPWDirectorViewController;
+        m_navigation = new NavigationController(home);
+        Application::shared()->setRootViewController(m_navigation);
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("稍后再试"));
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(!home->broadcastButton());
+        server().releaseAll();
+        QTRY_COMPARE(server().heldCount(), 0);
+
+        // A broadcast arrives: the school loads now, and the new page has nothing unread.
+        server().setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(2, "3")));
+        server().setReply("GET", MessagePath,
+                          FixtureServer::envelope(0, QJsonArray{QJsonObject{{"is_read", "1"}}}));
+        NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification");
+        QTRY_VERIFY(home->table()->tableHeaderView() != nullptr);
+        QVERIFY(home->broadcastButton());
+        QTRY_VERIFY(home->broadcastButton()->showsNewMark());
+        QTRY_COMPARE(server().hits("GET", MessagePath), 2);
     }
 
     void broadcastNotificationReloadsWhileShown() {

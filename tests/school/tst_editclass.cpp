@@ -685,8 +685,9 @@ private Q_SLOTS:
         QCOMPARE(server().hits("POST", "/api/class/deleteClass"), 0);
     }
 
-    // A failed batch leaves the entries: mode 1 hides them, mode 2 shows them again.
-    void failedBatchKeepsTheEntries() {
+    // A refused batch: the list shows what the server holds (fetched again, no name shown
+    // twice), and what was typed comes back in the open rows of the next edit, to be sent again.
+    void failedBatchShowsTheServersListAndKeepsWhatWasTyped() {
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(1009));
         SPWEditClassViewController* screen = showEditing();
         SPWEditClassCell* first = cellAt(screen, 0);
@@ -694,13 +695,45 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(first->classNameTextField()));
         QVERIFY(Finger::type("中一班"));
         QVERIFY(Finger::press(Qt::Key_Return));
+        screen->tableView()->tapRow(IndexPath{0, 3});
+        SPWEditClassCell* open = screen->editingCell();
+        QVERIFY(open);
+        QVERIFY(Finger::tap(open->yearTextField()));
+        QVERIFY(StringPickerSheet::pickRow(0));
+        QVERIFY(Finger::tap(open->classNameTextField()));
+        QVERIFY(Finger::type("大二班"));
         screen->rightBarButtonItem()->trigger();
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"已经有相同名称的记录存在了"});
         QCOMPARE(screen->editMode(), 1u);
-        QCOMPARE(screen->model().editList().size(), 1);
+        QVERIFY(server().waitForHits("GET", "/api/school/GetClasses", 2));
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->tableView()->numberOfRows(0), 3);
+        QStringList names;
+        for (int row = 0; row < 3; ++row)
+            names << cellAt(screen, row)->className();
+        QCOMPARE(names, (QStringList{"小一班", "中一班", "大一班"}));
+
         screen->rightBarButtonItem()->trigger();
         QCOMPARE(screen->editMode(), 2u);
         QCOMPARE(cellAt(screen, 0)->className(), QString("中一班"));
+        QCOMPARE(cellAt(screen, 1)->className(), QString("中一班"));
+        QCOMPARE(cellAt(screen, 3)->className(), QString("大二班"));
+        QVERIFY(cellAt(screen, 0)->classNameTextField()->isEnabled());
+
+        // Renamed again and sent: the one class, once, with its latest name, and the new one.
+        server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(0));
+        first = cellAt(screen, 0);
+        first->classNameTextField()->clear();
+        QVERIFY(Finger::tap(first->classNameTextField()));
+        QVERIFY(Finger::type("小三班"));
+        QVERIFY(Finger::press(Qt::Key_Return));
+        screen->rightBarButtonItem()->trigger();
+        QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 2));
+        const QStringList sent =
+            batchLines(lastRequest("/api/school/CreateClasses").form.value("classes"));
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(sent.first().startsWith("大二班/"));
+        QCOMPARE(sent.last(), QString("小三班/2025级/11"));
     }
 
     void keyboardCoverEndsEditing() {

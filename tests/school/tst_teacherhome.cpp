@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QFontMetricsF>
 #include <QTest>
 #include <memory>
 
@@ -476,6 +477,32 @@ private Q_SLOTS:
                  QRectF(0, 136, 375, 37));
         QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("leaveRow")),
                  QRectF(0, 184, 375, leaveCount > 0 ? 45 : 40));
+    }
+
+    // Four birthdays make a note longer than its label: it keeps bold 12 and is cut at the
+    // label's end instead of shrinking.
+    void longBirthdayNoteKeepsItsFont() {
+        logInTeacher(QStringLiteral("0"), QStringLiteral("1"));
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+        showHome();
+        QJsonObject info = classJson(4);
+        QJsonArray list = info["children"].toArray();
+        for (int i = 0; i < 4; ++i) {
+            QJsonObject child = list.at(i).toObject();
+            child["birthday"] =
+                double(QDateTime(QDate(2019, 12, 15 + i), QTime(8, 0)).toSecsSinceEpoch());
+            list.replace(i, child);
+        }
+        info["children"] = list;
+        m_home->viewModel()->setClassInfo(info);
+        m_home->setupClassHeader();
+        auto* note = m_home->header()->findChild<Label*>("birthdayNoteLabel");
+        QVERIFY(note);
+        QVERIFY(note->text().count(QStringLiteral("生日")) >= 4);
+        QVERIFY(QFontMetricsF(note->font()).horizontalAdvance(note->text()) > note->width());
+        QCOMPARE(note->displayFont().pixelSize(), 12);
+        QVERIFY(note->displayFont().bold());
+        QCOMPARE(ViewGeometry::height(note), 12.0);
     }
 
     // Tiles at their documented frames, whatever frame they were made with.
