@@ -19,7 +19,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
@@ -62,12 +61,6 @@ bool secretsMasked(const QJsonValue& value) {
     return true;
 }
 
-const QString& archivePath() {
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("model"));
-    return path;
-}
-
 template <class M>
 void mapEveryWay(const QJsonValue& value) {
     OptionalError error;
@@ -75,11 +68,11 @@ void mapEveryWay(const QJsonValue& value) {
     require(model || error, "a failed mapping sets its error");
     if (model) {
         const QVariantMap properties = JsonModel::archive(*model);
-        require(
-            KeyedArchive::write(
-                archivePath(), KeyedArchive::Object{QString::fromLatin1(M::modelName), properties}),
-            "an archive is written");
-        const auto back = KeyedArchive::read(archivePath());
+        // In memory: the same bytes as the user file, without a file and its sync per input.
+        const QByteArray archived =
+            KeyedArchive::encode(KeyedArchive::Object{QString::fromLatin1(M::modelName), properties});
+        require(!archived.isEmpty(), "an archive is written");
+        const auto back = KeyedArchive::decode(archived);
         require(back && back->className == QLatin1String(M::modelName), "an archive reads back");
         const auto copy = JsonModel::unarchive<M>(back->properties);
         require(copy && JsonModel::archive(*copy) == properties, "an archive round-trips");

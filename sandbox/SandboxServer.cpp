@@ -44,6 +44,14 @@ bool SandboxServer::start(const Options& options, QString* error) {
                                      error))
         return false;
     auto server = std::make_unique<FixtureServer>();
+    FixtureServer::Limits limits;
+    limits.maxHeaderBytes = options.maxHeaderBytes;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    limits.maxStoredBytes = options.maxStoredBytes;
+    limits.idleTimeoutMs = options.idleTimeoutMs;
+    limits.maxConnections = options.maxConnections;
+    limits.keepsLog = false; // answers() keeps what the sandbox reports, without bodies
+    server->setLimits(limits);
     state->base = server->baseUrl();
     server->enableUploadRoute(UploadPath, UploadToken);
     server->serveUploadedObjects(BucketPath + QLatin1Char('/'));

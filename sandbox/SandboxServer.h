@@ -29,6 +29,15 @@ public:
         // The sandbox's "now"; empty: the current time. Dates of the demo school count back
         // from the clock's time when the sandbox starts.
         std::function<QDateTime()> clock;
+        // What one client may hold of the sandbox, which anyone who reaches its port can call.
+        // A photo upload is a few hundred KB; a request head a few KB.
+        qint64 maxHeaderBytes = 64 * 1024;
+        qint64 maxBodyBytes = 16 * 1024 * 1024;
+        // Uploaded photos are kept in memory until the sandbox stops; past this, an upload is
+        // refused (507).
+        qint64 maxStoredBytes = 256 * 1024 * 1024;
+        int idleTimeoutMs = 30 * 1000;
+        int maxConnections = 64;
     };
     // One answered endpoint request.
     struct Answer {

@@ -137,6 +137,13 @@ void SPWPostMessageViewController::ChooseAllVisible(Button* sender) {
     m_teacherVisibleButton->setImage(everyone ? other : chosen);
 }
 
+SPWPostMessageViewController::~SPWPostMessageViewController() {
+    // The view outlives this part of the controller: the text view's last focus event must not
+    // reach a filter whose members are already gone.
+    if (m_contentTextView)
+        m_contentTextView->removeEventFilter(this);
+}
+
 bool SPWPostMessageViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_contentTextView) {
         if (event->type() == QEvent::FocusIn)

@@ -18,6 +18,7 @@ class SPWPostMessageViewController : public ViewController {
     Q_OBJECT
 public:
     explicit SPWPostMessageViewController(QObject* parent = nullptr);
+    ~SPWPostMessageViewController() override;
 
     TextView* contentTextView() const;
     Button* AllVisibleButton() const;

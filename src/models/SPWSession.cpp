@@ -176,6 +176,8 @@ void SPWSession::clearLoginInfo() {
 }
 
 void SPWSession::loadUserInfo() {
+    // A save killed halfway left its temporary file; nothing saves before this.
+    KeyedArchive::removeStaleTemporaries(pathForUserInfo());
     {
         QMutexLocker lock(&m_credentialsMutex);
         m_uid = getCachedUID();

@@ -52,7 +52,11 @@ SPWLeaveViewController::SPWLeaveViewController(QObject* parent)
     setTitle(QStringLiteral("请假"));
 }
 
-SPWLeaveViewController::~SPWLeaveViewController() = default;
+SPWLeaveViewController::~SPWLeaveViewController() {
+    for (const QPointer<TableViewCell>& row : std::as_const(m_rows))
+        if (row && !row->parent())
+            delete row.data();
+}
 
 namespace {
 Button* plainButton(QWidget* row, const QString& title, const QString& name) {

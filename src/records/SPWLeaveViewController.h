@@ -81,7 +81,8 @@ private:
 
     qint64 m_childStatus = 0;
     std::unique_ptr<SPWLeaveFormState> m_state;
-    QList<TableViewCell*> m_rows;
+    // The table parents only the rows it has shown; the rest are freed with the form.
+    QList<QPointer<TableViewCell>> m_rows;
     Button* m_todayButton = nullptr;
     Button* m_tomorrowButton = nullptr;
     Button* m_startDateButton = nullptr;

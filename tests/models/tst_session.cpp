@@ -90,6 +90,23 @@ private Q_SLOTS:
         QCOMPARE(session()->loggedInUser()->name(), OptionalString("李老师"));
     }
 
+    // A save killed before its rename leaves "SPWCached.XXXXXX"; the next start removes it
+    // and still reads the user file.
+    void startRemovesWhatAKilledSaveLeft() {
+        session()->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
+        session()->updateUserInfo(JsonModel::model<SPWUserInfo>(userJson("12")));
+        const QString stale = SPWSession::pathForUserInfo() + ".k9Qz2B";
+        QFile leftover(stale);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half an archive");
+        leftover.close();
+
+        TestEnvironment::relaunch();
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(session()->loggedInUser());
+        QCOMPARE(session()->loggedInUser()->name(), OptionalString("李老师"));
+    }
+
     void differentUserDropsThePreviousUser() {
         session()->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
         session()->updateUserInfo(JsonModel::model<SPWUserInfo>(userJson("12")));

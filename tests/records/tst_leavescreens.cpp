@@ -323,9 +323,10 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QCOMPARE(pages->leaveRecordList().size(), total);
-        QCOMPARE(hitsOf(route).size(), sizes.size());
+        const QList<RecordedRequest> hits = hitsOf(route);
+        QCOMPARE(hits.size(), sizes.size());
         for (int i = 0; i < sizes.size(); ++i) {
-            const RecordedRequest& request = hitsOf(route).at(i);
+            const RecordedRequest& request = hits.at(i);
             QCOMPARE(request.query.value("page"), QString::number(i));
             QCOMPARE(request.query.value("pageCount"), QString("20"));
             QCOMPARE(request.query.value(ofClass ? "classId" : "childId"),

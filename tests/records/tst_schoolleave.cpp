@@ -209,9 +209,10 @@ private Q_SLOTS:
         server().queueReplies("GET", Route, {page(0, 20), page(20, 20), page(40, 5)});
         SPWDirectorLeaveListViewController* screen = open();
         QTRY_COMPARE(screen->requestData().size(), 45);
-        QCOMPARE(hits().size(), 3);
+        const QList<RecordedRequest> sent = hits();
+        QCOMPARE(sent.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            const RecordedRequest& request = hits().at(i);
+            const RecordedRequest& request = sent.at(i);
             QCOMPARE(request.query.value("page"), QString::number(i + 1));
             QCOMPARE(request.query.value("pageCount"), QString("20"));
             QCOMPARE(request.query.value("sortBy"), QString("2"));

@@ -28,7 +28,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 namespace {
 const QString DemoPassword = QStringLiteral("sprout2026");
@@ -173,6 +176,38 @@ QString registerUser(const Api& api, const QString& mobile, const QString& ident
         .value("uid")
         .toString();
 }
+
+// What the server at `port` answers a request written as raw bytes: the reply's status, 0 when
+// it closed without one. Waits are bounded.
+int rawStatus(quint16 port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write(request);
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
+}
+
+// A photo upload to the sandbox's object store as the uploader sends it.
+QByteArray uploadRequest(const QString& key, const QByteArray& photo) {
+    const QByteArray boundary = "sandboxboundary";
+    QByteArray body;
+    const auto part = [&](const QByteArray& name, const QByteArray& head, const QByteArray& data) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"" +
+                head + "\r\n\r\n" + data + "\r\n";
+    };
+    part("token", {}, SandboxServer::UploadToken.toUtf8());
+    part("key", {}, key.toUtf8());
+    part("file", "; filename=\"photo.jpg\"\r\nContent-Type: image/jpeg", photo);
+    body += "--" + boundary + "--\r\n";
+    return "POST " + SandboxServer::UploadPath.toUtf8() +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" +
+           boundary + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
 } // namespace
 
 class SandboxTest : public QObject {
@@ -181,9 +216,8 @@ class SandboxTest : public QObject {
     std::unique_ptr<TestEnvironment> m_env;
 
     // A fresh school for each test, so writes of one never show in another.
-    void startSandbox() {
+    void startSandbox(SandboxServer::Options options = {}) {
         m_server = std::make_unique<SandboxServer>();
-        SandboxServer::Options options;
         options.clock = demoNow;
         QString error;
         QVERIFY2(m_server->start(options, &error), qPrintable(error));
@@ -1202,6 +1236,88 @@ private Q_SLOTS:
                  QString("1"));
     }
 
+    // A client can hold only so much of the sandbox: a head or body past its cap is answered
+    // at once with the status naming it, and the rest is never read.
+    void refusesRequestsPastTheirCaps_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const QByteArray longName(2000, 'a');
+        QTest::newRow("long request line")
+            << "GET /pictures/" + longName + ".png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" << 431;
+        QTest::newRow("head that never ends")
+            << "GET /gate.php HTTP/1.1\r\nX-Filler: " + longName << 431;
+        QTest::newRow("body announced past the cap")
+            << QByteArray("POST /api/user/login HTTP/1.1\r\nContent-Length: 4097\r\n\r\n") << 413;
+        QTest::newRow("body within the cap")
+            << QByteArray("GET /gate.php?version=3 HTTP/1.1\r\nContent-Length: 4096\r\n\r\n") +
+                   QByteArray(4096, 'b')
+            << 200;
+        QTest::newRow("negative length")
+            << QByteArray("POST /api/user/login HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << 400;
+    }
+    void refusesRequestsPastTheirCaps() {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        SandboxServer::Options options;
+        options.maxHeaderBytes = 1024;
+        options.maxBodyBytes = 4096;
+        startSandbox(options);
+        QCOMPARE(rawStatus(m_server->port(), request), status);
+    }
+
+    // Uploads stay in memory until the sandbox stops: past the store's cap one is refused, and
+    // replacing a photo under its key counts only the new one.
+    void capsWhatUploadsKeep() {
+        SandboxServer::Options options;
+        options.maxStoredBytes = 100;
+        startSandbox(options);
+        const quint16 port = m_server->port();
+        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(60, 'a'))), 200);
+        QCOMPARE(rawStatus(port, uploadRequest("b.jpg", QByteArray(60, 'b'))), 507);
+        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(90, 'c'))), 200);
+        QCOMPARE(fetch("GET", m_server->baseUrl() + "bucket/a.jpg").body, QByteArray(90, 'c'));
+        QCOMPARE(fetch("GET", m_server->baseUrl() + "bucket/b.jpg").status, 404);
+    }
+
+    // A connection that says nothing, or stops halfway through its head, is closed after the
+    // idle time; one that keeps sending is answered.
+    void closesIdleConnections() {
+        SandboxServer::Options options;
+        options.idleTimeoutMs = 100;
+        startSandbox(options);
+        QTcpSocket silent;
+        QTcpSocket halfway;
+        for (QTcpSocket* socket : {&silent, &halfway}) {
+            socket->connectToHost(QHostAddress::LocalHost, m_server->port());
+            QVERIFY(socket->waitForConnected(5000));
+        }
+        halfway.write("GET /gate.php?version=3 HTTP/1.1\r\n");
+        QTRY_COMPARE(silent.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(halfway.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(silent.readAll().isEmpty());
+        QCOMPARE(rawStatus(m_server->port(), "GET /gate.php?version=3 HTTP/1.1\r\n\r\n"), 200);
+    }
+
+    // Past the connection limit a newcomer is told 503 at once; once a connection closes, the
+    // next is served.
+    void limitsOpenConnections() {
+        SandboxServer::Options options;
+        options.maxConnections = 3;
+        startSandbox(options);
+        const QByteArray gate = "GET /gate.php?version=3 HTTP/1.1\r\n\r\n";
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 3; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+            QVERIFY(idle.back()->waitForConnected(5000));
+        }
+        QCOMPARE(rawStatus(m_server->port(), gate), 503);
+        idle.front()->abort();
+        idle.erase(idle.begin());
+        // The server learns of the close on its own thread: asked again until it has.
+        QTRY_COMPARE(rawStatus(m_server->port(), gate), 200);
+    }
+
     // What scripts/run points the app at besides the gateway: the object store for photos, read
     // back from its bucket, and the map service's weather.
     void playsTheOutsideServices() {
@@ -1210,7 +1326,7 @@ private Q_SLOTS:
                                 {"weather/address", settings.value("weather/address")}};
         settings.setValue("storage/uploadHost", m_server->baseUrl() + "upload");
         settings.setValue("weather/address", m_server->baseUrl());
-        const QByteArray jpeg("\xFF\xD8\xFF\xE0 a photo", 14);
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0 a photo");
         int status = 0;
         ObjectStoreUploader::putData(
             jpeg, "Sproutway_1_ab.jpg", SandboxServer::UploadToken,

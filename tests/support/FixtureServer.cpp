@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -102,12 +103,18 @@ QByteArray reasonPhrase(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
     case 500:
         return "Internal Server Error";
     case 502:
         return "Bad Gateway";
     case 503:
         return "Service Unavailable";
+    case 507:
+        return "Insufficient Storage";
     default:
         return "Status";
     }
@@ -141,6 +148,8 @@ public:
     QString weatherKey;
     QString weatherText;
     QString weatherTemperature;
+    FixtureServer::Limits limits;
+    qint64 storedBytes = 0;
 
     quint16 listen() {
         m_server = new QTcpServer(this);
@@ -157,6 +166,7 @@ public:
             held.clear();
         }
         m_buffers.clear();
+        m_open.clear();
         for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) {
             socket->disconnect(this);
             socket->abort();
@@ -183,6 +193,10 @@ private:
             return FixtureServer::json(R"({"error":"bad token"})", 401);
         const QString objectKey = QString::fromUtf8(request.parts.value(QStringLiteral("key")));
         const QByteArray data = request.parts.value(QStringLiteral("file"));
+        const qint64 after = storedBytes - uploaded.value(objectKey).size() + data.size();
+        if (limits.maxStoredBytes > 0 && after > limits.maxStoredBytes)
+            return FixtureServer::json(R"({"error":"the store is full"})", 507);
+        storedBytes = after;
         uploaded.insert(objectKey, data);
         uploadedTypes.insert(objectKey, request.partTypes.value(QStringLiteral("file")));
         return FixtureServer::json(
@@ -211,14 +225,50 @@ private:
     }
 
     void accept() {
+        const FixtureServer::Limits limit = currentLimits();
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            m_buffers.insert(socket, QByteArray());
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
+            // Every connection is taken off the queue and answered, so a flood of them neither
+            // fills the queue nor leaves the listening socket ready for ever.
+            if (limit.maxConnections > 0 && m_open.size() >= limit.maxConnections) {
+                send(socket, FixtureServer::json(R"({"error":"too many connections"})", 503));
+                continue;
+            }
+            m_open.insert(socket);
+            m_buffers.insert(socket, QByteArray());
+            if (limit.maxHeaderBytes > 0 || limit.maxBodyBytes > 0)
+                socket->setReadBufferSize(StreamChunk); // a request is checked as it arrives
+            if (limit.idleTimeoutMs > 0) {
+                auto* idle = new QTimer(socket);
+                idle->setSingleShot(true);
+                // Also a reply the client never reads: the connection moves or it goes.
+                connect(idle, &QTimer::timeout, socket, [this, socket] {
+                    m_buffers.remove(socket);
+                    socket->abort();
+                    if (m_open.contains(socket))
+                        dropped(socket);
+                });
+                connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+                connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+                idle->start(limit.idleTimeoutMs);
+            }
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         }
     }
 
+    FixtureServer::Limits currentLimits() const {
+        QMutexLocker lock(&mutex);
+        return limits;
+    }
+
+    // A request over a limit: the reply says which, and the rest of it is never read.
+    void refuse(QTcpSocket* socket, int status, const QByteArray& reason) {
+        m_buffers.remove(socket);
+        send(socket, FixtureServer::json(R"({"error":")" + reason + R"("})", status));
+    }
+
     void dropped(QTcpSocket* socket) {
+        m_open.remove(socket);
         m_buffers.remove(socket);
         {
             QMutexLocker lock(&mutex);
@@ -233,7 +283,13 @@ private:
             return; // answered already; the rest is ignored
         QByteArray& buffer = it.value();
         buffer += socket->readAll();
+        const FixtureServer::Limits limit = currentLimits();
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (limit.maxHeaderBytes > 0 && (headerEnd < 0 ? buffer.size() : headerEnd + 4) >
+                                            limit.maxHeaderBytes) {
+            refuse(socket, 431, "the request head is too large");
+            return;
+        }
         if (headerEnd < 0)
             return;
         const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
@@ -248,7 +304,17 @@ private:
                 request.headers.insert(line.left(colon).trimmed().toLower(),
                                        line.mid(colon + 1).trimmed());
         }
-        const qsizetype length = request.headers.value("content-length").toLongLong();
+        bool known = true;
+        const QByteArray announced = request.headers.value("content-length", "0");
+        const qint64 length = announced.toLongLong(&known);
+        if (!known || length < 0) {
+            refuse(socket, 400, "bad Content-Length");
+            return;
+        }
+        if (limit.maxBodyBytes > 0 && length > limit.maxBodyBytes) {
+            refuse(socket, 413, "the body is too large");
+            return;
+        }
         if (buffer.size() < headerEnd + 4 + length)
             return;
         request.body = buffer.mid(headerEnd + 4, length);
@@ -272,7 +338,8 @@ private:
         FixtureReply reply;
         {
             QMutexLocker lock(&mutex);
-            log.append(request);
+            if (limits.keepsLog)
+                log.append(request);
             auto queue = queued.find(key);
             if (queue != queued.end() && !queue->isEmpty())
                 reply = queue->takeFirst();
@@ -393,6 +460,8 @@ private:
     QTcpServer* m_server = nullptr;
     // Connections whose request is still being read.
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    // Connections counted against the limit: accepted and not yet closed.
+    QSet<QTcpSocket*> m_open;
 };
 
 FixtureServer::FixtureServer() {
@@ -427,6 +496,11 @@ QString FixtureServer::apiUrl() const {
 void FixtureServer::setReply(const QByteArray& method, const QString& path, FixtureReply reply) {
     QMutexLocker lock(&m_core->mutex);
     m_core->routes.insert(RouteKey(method, path), std::move(reply));
+}
+
+void FixtureServer::setLimits(const Limits& limits) {
+    QMutexLocker lock(&m_core->mutex);
+    m_core->limits = limits;
 }
 
 void FixtureServer::setResponder(Responder responder) {

@@ -56,6 +56,22 @@ public:
     // the server.
     using Responder = std::function<std::optional<FixtureReply>(const RecordedRequest&)>;
 
+    // What a server that others reach (the sandbox) holds against a hostile or broken client;
+    // 0 leaves a limit out, and a test fixture keeps none. A request whose head passes
+    // maxHeaderBytes is answered 431, one announcing a body over maxBodyBytes 413, both without
+    // reading the rest; a connection that sends nothing for idleTimeoutMs while its request is
+    // read is closed; one past maxConnections open is answered 503 and closed; an upload that
+    // would take the stored objects past maxStoredBytes is answered 507.
+    struct Limits {
+        qint64 maxHeaderBytes = 0;
+        qint64 maxBodyBytes = 0;
+        int idleTimeoutMs = 0;
+        int maxConnections = 0;
+        qint64 maxStoredBytes = 0;
+        // Whether requests() keeps every request, bodies included.
+        bool keepsLog = true;
+    };
+
     FixtureServer();
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
@@ -68,6 +84,8 @@ public:
     void setReply(const QByteArray& method, const QString& path, FixtureReply reply);
     void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
     void setResponder(Responder responder);
+    // Applies to connections accepted from now on.
+    void setLimits(const Limits& limits);
 
     // A loopback port nobody listens on, for "cannot connect" cases; 0 when none could be had.
     static quint16 unusedPort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -17,4 +18,13 @@ public:
     // False only when the object cannot be encoded; a failing disk is logged by the writer.
     static bool write(const QString& path, const std::optional<Object>& object);
     static std::optional<Object> read(const QString& path);
+    // The same bytes as the file, in memory.
+    static QByteArray encode(const std::optional<Object>& object);
+    static std::optional<Object> decode(const QByteArray& bytes);
+
+    // A write goes to "<name>.XXXXXX" beside the file (six letters or digits) and is renamed
+    // over it when complete, so a process killed meanwhile leaves that file behind. Removes such
+    // leftovers of the archive at `path`, nothing else of its folder; call it before any write.
+    static void removeStaleTemporaries(const QString& path);
+    static bool isTemporaryOf(const QString& fileName, const QString& archiveName);
 };

@@ -7,7 +7,9 @@
 #include "platform/foundation/WriteBehind.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +206,10 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->className, QStringLiteral("SPWUserInfo"));
         QCOMPARE(back->properties, object.properties);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), KeyedArchive::encode(object));
+        QCOMPARE(KeyedArchive::decode(KeyedArchive::encode(object))->properties, object.properties);
 
         QVERIFY(KeyedArchive::write(path, std::nullopt));
         WriteBehind::flush();
@@ -216,6 +222,43 @@ private Q_SLOTS:
         junk.close();
         QVERIFY(!KeyedArchive::read(path));
         QVERIFY(!KeyedArchive::read(path + ".missing"));
+    }
+
+    // Only the archive's own leftovers go: "<name>." and six letters or digits, files only.
+    void staleTemporariesOfTheArchiveGo() {
+        const QString folder = Folders::library();
+        QVERIFY(Folders::ensure(folder));
+        const QString path = folder + "/SPWCached";
+        QVERIFY(KeyedArchive::write(path, KeyedArchive::Object{"SPWUserInfo", {{"uid", "7"}}}));
+        const QStringList stale{"SPWCached.Ab3xYz", "SPWCached.000000", "SPWCached.zzzzzz"};
+        const QStringList kept{"SPWCached.Ab3xY",   "SPWCached.Ab3xYz1", "SPWCached.abc-ef",
+                               "SPWCachedX.abcdef", "Other.abcdef",      "SPWCached.abcdef.png",
+                               "SPWCached"};
+        for (const QString& name : stale + kept) {
+            QFile file(folder + "/" + name);
+            if (name != "SPWCached") {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("half");
+            }
+        }
+        QVERIFY(QDir(folder).mkdir("SPWCached.dirdir"));
+        // The name a save in progress really has is among those removed.
+        QSaveFile saving(path);
+        QVERIFY(saving.open(QIODevice::WriteOnly));
+        saving.write("x");
+        saving.flush();
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            if (!(stale + kept).contains(name))
+                QVERIFY2(KeyedArchive::isTemporaryOf(name, "SPWCached"), qPrintable(name));
+        saving.cancelWriting();
+
+        KeyedArchive::removeStaleTemporaries(path);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList expected = kept + QStringList{"SPWCached.dirdir"};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QVERIFY(KeyedArchive::read(path));
     }
 };
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# scripts/fuzz as it is, so the fuzz targets cannot stop building unnoticed: builds them with
+# the clang that `scripts/bootstrap --fuzz` installs and runs each for a few seconds. The build
+# folder stays in the test build, so a second run only rebuilds what changed. Skipped where that
+# clang is not installed (the plain bootstrap and CI do not install it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:?usage: fuzz_briefly.sh BUILD_FOLDER}
+if ! command -v clang++-16 >/dev/null; then
+    echo "SKIP: clang++-16 is not installed (scripts/bootstrap --fuzz installs it)"
+    exit 0
+fi
+log="$build.log"
+mkdir -p "$(dirname "$log")"
+if ! SPW_FUZZ_NO_BOOTSTRAP=1 SPW_BUILD_DIR="$build" SPW_FUZZ_SECONDS=3 SPW_FUZZ_JOBS=2 \
+    "$root/scripts/fuzz" >"$log" 2>&1; then
+    tail -40 "$log"
+    echo "FAIL: scripts/fuzz, whole output in $log"
+    exit 1
+fi
+# libFuzzer ends each run with a line of its totals; a target that never ran has none.
+runs=$(grep -c '^Done [0-9]* runs' "$log" || true)
+if [ "$runs" -ne 2 ]; then
+    tail -40 "$log"
+    echo "FAIL: expected both targets to finish their runs, found $runs"
+    exit 1
+fi
+grep '^Done [0-9]* runs' "$log"
+echo "PASS"
