@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TransferGuard.h"
+#include "platform/foundation/TransportRules.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,9 +15,6 @@
 
 namespace {
 constexpr int MemoryCacheKilobytes = 64 * 1024;
-constexpr int TransferTimeoutMs = 30000;
-constexpr int MaximumRedirects = 5;
-
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -24,35 +23,6 @@ int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
 }
 
-Error transferError(QNetworkReply* reply) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    int code = UrlLoading::Unknown;
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
-        code = UrlLoading::BadServerResponse;
-        break;
-    case QNetworkReply::OperationCanceledError:
-        code = UrlLoading::Cancelled;
-        break;
-    case QNetworkReply::TimeoutError:
-        code = UrlLoading::TimedOut;
-        break;
-    case QNetworkReply::HostNotFoundError:
-        code = UrlLoading::CannotFindHost;
-        break;
-    case QNetworkReply::ConnectionRefusedError:
-        code = UrlLoading::CannotConnectToHost;
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-        code = UrlLoading::NetworkConnectionLost;
-        break;
-    default:
-        code = status >= 400 ? UrlLoading::BadServerResponse : UrlLoading::Unknown;
-        break;
-    }
-    return Error(UrlLoading::Domain, code,
-                 status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
-}
 } // namespace
 
 ImageLoader::ImageLoader(QObject* parent)
@@ -60,12 +30,18 @@ ImageLoader::ImageLoader(QObject* parent)
     , m_network(new QNetworkAccessManager(this))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes) {
-    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+// An aborted reply reports to nobody.
+void ImageLoader::quiet(QNetworkReply* reply) {
+    reply->disconnect(this);
+    if (auto* guard = reply->findChild<TransferGuard*>())
+        guard->disconnect(this);
 }
 
 ImageLoader::~ImageLoader() {
     for (Fetch& fetch : m_fetches) {
-        fetch.reply->disconnect(this);
+        quiet(fetch.reply);
         fetch.reply->abort();
         fetch.reply->deleteLater();
     }
@@ -114,8 +90,7 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     if (!isFetchable(url)) {
         SPWLogError(QStringLiteral("Refusing to load a picture from a non-web address"));
         if (completion)
-            completion(Image(), Error(UrlLoading::Domain, UrlLoading::BadURL,
-                                      QStringLiteral("Unsupported picture address")));
+            completion(Image(), TransportRules::error(UrlLoading::BadURL));
         return 0;
     }
     const QString key = keyOf(url);
@@ -144,19 +119,13 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
     if (!fetch.reply) {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(TransferTimeoutMs);
-        request.setMaximumRedirectsAllowed(MaximumRedirects);
-        QNetworkReply* reply = m_network->get(request);
+        // Pictures go by the same transport rules as every request: a picture that never ends,
+        // drips or redirects to plain http fails instead of growing without bound.
+        QNetworkReply* reply = m_network->get(TransportRules::request(url));
         fetch.reply = reply;
-        connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-            if (isFetchable(target))
-                Q_EMIT reply->redirectAllowed();
-            else
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this,
-                [this, key, reply] { finished(key, reply); });
+        TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+        connect(guard, &TransferGuard::finished, this,
+                [this, key, reply, guard] { finished(key, reply, guard); });
     }
     return id;
 }
@@ -170,13 +139,13 @@ void ImageLoader::cancel(quint64 requestId) {
     if (it->waiters.isEmpty()) {
         QNetworkReply* reply = it->reply;
         m_fetches.erase(it);
-        reply->disconnect(this);
+        quiet(reply);
         reply->abort();
         reply->deleteLater();
     }
 }
 
-void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
+void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGuard* guard) {
     reply->deleteLater();
     const auto it = m_fetches.find(key);
     if (it == m_fetches.end() || it->reply != reply)
@@ -189,14 +158,15 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
     Image image;
     OptionalError error;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        error = transferError(reply);
+    if (OptionalError failure = guard->failure()) {
+        error = failure;
+    } else if (status < 200 || status >= 300) {
+        error = TransportRules::error(UrlLoading::BadServerResponse);
     } else {
-        const QByteArray data = reply->readAll();
+        const QByteArray data = guard->takeBody();
         image = Image::fromData(data);
         if (image.isNull())
-            error = Error(UrlLoading::Domain, UrlLoading::CannotDecodeContentData,
-                          QStringLiteral("The picture could not be decoded"));
+            error = TransportRules::error(UrlLoading::CannotDecodeContentData);
         else
             store(key, reply->request().url(), data, image);
     }

@@ -12,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class TransferGuard;
 
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
@@ -62,7 +63,8 @@ private:
         QList<Waiter> waiters;
     };
 
-    void finished(const QString& key, QNetworkReply* reply);
+    void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
+    void quiet(QNetworkReply* reply);
     void store(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
 
     QNetworkAccessManager* m_network;
