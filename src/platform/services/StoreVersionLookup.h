@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -14,7 +16,7 @@ class StoreVersionLookup : public QObject {
     Q_OBJECT
 public:
     using Received = std::function<void(const QByteArray& body)>;
-    using Failed = std::function<void(const class Error& error)>;
+    using Failed = std::function<void(const Error& error)>;
 
     // Answers the body of a complete 2xx reply on a later turn, while `context` lives; a failure
     // goes to `failed` (when given) and is logged. The lookup keeps itself alive until then.

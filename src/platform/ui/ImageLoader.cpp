@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 
 namespace {
 constexpr int MemoryCacheKilobytes = 64 * 1024;
@@ -28,8 +30,11 @@ int costOf(const Image& image) {
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_decoder(new QThreadPool(this))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes) {
+    // One thread keeps the answers in the order the transfers ended.
+    m_decoder->setMaxThreadCount(1);
 }
 
 // An aborted reply reports to nobody.
@@ -40,7 +45,12 @@ void ImageLoader::quiet(QNetworkReply* reply) {
 }
 
 ImageLoader::~ImageLoader() {
+    // Decodes still queued are dropped; one under way ends before the loader goes.
+    m_decoder->clear();
+    m_decoder->waitForDone();
     for (Fetch& fetch : m_fetches) {
+        if (!fetch.reply)
+            continue;
         quiet(fetch.reply);
         fetch.reply->abort();
         fetch.reply->deleteLater();
@@ -118,7 +128,7 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     m_requestKeys.insert(id, key);
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
-    if (!fetch.reply) {
+    if (!fetch.reply && !fetch.decoding) {
         // Pictures go by the same transport rules as every request: a picture that never ends,
         // drips or redirects to plain http fails instead of growing without bound.
         QNetworkReply* reply = m_network->get(TransportRules::request(url));
@@ -138,7 +148,9 @@ void ImageLoader::cancel(quint64 requestId) {
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
     if (it->waiters.isEmpty()) {
         QNetworkReply* reply = it->reply;
-        m_fetches.erase(it);
+        m_fetches.erase(it); // a decode under way then finds nobody waiting
+        if (!reply)
+            return;
         quiet(reply);
         reply->abort();
         reply->deleteLater();
@@ -150,26 +162,55 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
     const auto it = m_fetches.find(key);
     if (it == m_fetches.end() || it->reply != reply)
         return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (OptionalError failure = guard->failure()) {
+        complete(key, Image(), failure);
+        return;
+    }
+    if (status < 200 || status >= 300) {
+        complete(key, Image(), TransportRules::error(UrlLoading::BadServerResponse));
+        return;
+    }
+    it->reply = nullptr;
+    it->decoding = true;
+    const QByteArray data = guard->takeBody();
+    const QUrl url = reply->request().url();
+    // The picture is decoded away from the main thread, so a list of avatars scrolls on while
+    // they arrive. The answer comes back queued; a loader gone by then is never touched.
+    QPointer<ImageLoader> self(this);
+    m_decoder->start([self, key, url, data] {
+        const Image image = Image::fromData(data);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, key, url, data, image] {
+                if (self)
+                    self->decoded(key, url, data, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::decoded(const QString& key, const QUrl& url, const QByteArray& data,
+                          const Image& image) {
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end() || !it->decoding)
+        return; // every waiter cancelled meanwhile
+    if (image.isNull()) {
+        complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
+        return;
+    }
+    store(key, url, data, image);
+    complete(key, image, std::nullopt);
+}
+
+void ImageLoader::complete(const QString& key, const Image& image, const OptionalError& error) {
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end())
+        return;
     const QList<Waiter> waiters = it->waiters;
     m_fetches.erase(it);
     for (const Waiter& waiter : waiters)
         m_requestKeys.remove(waiter.id);
-
-    Image image;
-    OptionalError error;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (OptionalError failure = guard->failure()) {
-        error = failure;
-    } else if (status < 200 || status >= 300) {
-        error = TransportRules::error(UrlLoading::BadServerResponse);
-    } else {
-        const QByteArray data = guard->takeBody();
-        image = Image::fromData(data);
-        if (image.isNull())
-            error = TransportRules::error(UrlLoading::CannotDecodeContentData);
-        else
-            store(key, reply->request().url(), data, image);
-    }
     for (const Waiter& waiter : waiters)
         if (waiter.completion)
             waiter.completion(image, error);
