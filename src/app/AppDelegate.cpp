@@ -17,6 +17,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/PushService.h"
+#include "platform/services/StoreVersionLookup.h"
 #include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -36,8 +37,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 #include <exception>
 
@@ -524,15 +523,8 @@ void AppDelegate::JudgeAPPVersion() {
         lookup(address, received);
         return;
     }
-    if (!m_storeAccess)
-        m_storeAccess = new QNetworkAccessManager(this);
-    QNetworkReply* reply = m_storeAccess->get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [reply, received] {
-        reply->deleteLater();
-        // A failed lookup changes nothing.
-        if (reply->error() == QNetworkReply::NoError)
-            received(reply->readAll());
-    });
+    // A failed lookup changes nothing.
+    StoreVersionLookup::fetch(address, this, received);
 }
 
 void AppDelegate::connection(const QByteArray& data) {

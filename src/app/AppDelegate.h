@@ -14,7 +14,6 @@
 #include <functional>
 
 class AlertView;
-class QNetworkAccessManager;
 class Reachability;
 class ViewController;
 class Window;
@@ -149,5 +148,4 @@ private:
     QPointer<Reachability> m_conn;
     QStringList m_launchSteps;
     OutsideServices m_outsideServices;
-    QNetworkAccessManager* m_storeAccess = nullptr;
 };

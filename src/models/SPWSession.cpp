@@ -8,6 +8,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TransportRules.h"
 #include "platform/foundation/Values.h"
 
 #include <QFile>
@@ -68,10 +69,11 @@ void SPWSession::shutDown() {
 
 void SPWSession::setupSessionManager() {
     m_sessionMgr = std::make_unique<HttpClient>();
-    const DeploymentSettings& settings = DeploymentSettings::instance();
-    m_sessionMgr->setTransferTimeout(settings.transferTimeoutMilliseconds());
-    m_sessionMgr->setTransferDeadline(settings.transferDeadlineMilliseconds());
-    m_sessionMgr->setMaximumBodySize(settings.maximumReplyBytes());
+    // The same rules as every other transfer of the app.
+    const TransportRules rules = TransportRules::fromDeployment();
+    m_sessionMgr->setTransferTimeout(rules.stallMs);
+    m_sessionMgr->setTransferDeadline(rules.deadlineMs);
+    m_sessionMgr->setMaximumBodySize(rules.maxReplyBytes);
 }
 
 void SPWSession::addHandler(std::shared_ptr<SPWBaseHandler> handler) {

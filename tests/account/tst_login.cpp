@@ -141,6 +141,41 @@ private Q_SLOTS:
         QVERIFY(!ProgressOverlay::recentToasts().join(' ').contains("Pa55word-typed"));
     }
 
+    // What a person reads when the network fails: the phone's own texts, in Chinese.
+    void transportFailuresAreToastedInChinese_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("server never answers") << "silent"
+                                              << "请求超时。";
+        QTest::newRow("nobody listening") << "closed"
+                                          << "未能连接到服务器。";
+    }
+    void transportFailuresAreToastedInChinese() {
+        QFETCH(QString, server);
+        QFETCH(QString, toast);
+        if (server == "silent") {
+            FixtureReply silent = FixtureServer::json("{}");
+            silent.hold = true;
+            m_fixture->server().setReply("POST", "/api/user/login", silent);
+            SPWSession::sharedInstance()->sessionMgr()->setTransferTimeout(300);
+        } else {
+            const quint16 port = FixtureServer::unusedPort();
+            QVERIFY(port != 0);
+            m_fixture->server().setReply(
+                "GET", "/gate.php",
+                FixtureServer::json("{\"stateCode\":0,\"url\":\"http://127.0.0.1:" +
+                                    QByteArray::number(port) + "/api/\"}"));
+        }
+        SPWLoginViewController* login = showLogin();
+        QVERIFY(Finger::tap(login->phoneTextField()));
+        QVERIFY(Finger::type("13800000000"));
+        QVERIFY(Finger::tap(login->passwordTextField()));
+        QVERIFY(Finger::type("secret1"));
+        QVERIFY(Finger::tap(login->loginButton()));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressOverlay::recentToasts(), QStringList{toast}, 10000);
+        QCOMPARE(rootNavigation()->topViewController(), login);
+    }
+
     void successOpensTheHomeWithoutFetchingTheUploadToken() {
         m_fixture->server().setReply("POST", "/api/user/login",
                                      FixtureServer::envelope(0, userJson("1")));

@@ -213,7 +213,7 @@ private Q_SLOTS:
         if (withPhoto) {
             FixtureReply upload;
             upload.hold = true;
-            upload.body = R"({"key":"held"})";
+            upload.stored = true;
             server().queueReplies("POST", UploadRoute, {upload});
         }
         ScriptedLocationSource location(fixes);

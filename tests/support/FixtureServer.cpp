@@ -371,6 +371,12 @@ private:
                                          .arg(QString::fromLatin1(request.method), request.path)}})
                         .toJson(QJsonDocument::Compact),
                     404);
+            if (reply.stored && !uploadPath.isEmpty() && key == RouteKey("POST", uploadPath)) {
+                FixtureReply answer = store(request);
+                answer.hold = reply.hold;
+                answer.delayMs = reply.delayMs;
+                reply = answer;
+            }
             if (reply.hold) {
                 held.append({socket, reply});
                 return;
@@ -395,6 +401,10 @@ private:
     void send(QTcpSocket* socket, const FixtureReply& reply) {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
+        if (reply.closeBeforeReply) {
+            socket->disconnectFromHost();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                           reasonPhrase(reply.status) + "\r\n";
         if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))

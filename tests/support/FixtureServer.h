@@ -21,6 +21,10 @@ struct FixtureReply {
     int delayMs = 0;                              // answer later (a timer on the server thread)
     bool hold = false;         // keep the answer until releaseHeld()/releaseAll()
     bool closeMidBody = false; // announce the full Content-Length, send half the body, close
+    bool closeBeforeReply = false; // read the request, then close without a byte of reply
+    // On the upload route: store the upload and answer as the store does (naming its key),
+    // with this reply's timing (hold, delayMs); status and body are ignored.
+    bool stored = false;
     int dripMs = 0; // headers at once with the full Content-Length, then one body byte per dripMs
     // A body of this many filler bytes without Content-Length, written only as fast as the
     // client takes it (bytesStreamed() counts what it took); `body` is ignored.

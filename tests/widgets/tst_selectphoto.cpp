@@ -296,8 +296,9 @@ private Q_SLOTS:
         SPWSelectPhoto picker;
         QStringList urls;
         picker.setCallback([&urls](const QString& url, const Image&) { urls << url; });
-        FixtureReply held = FixtureServer::json(R"({"key":"held"})");
+        FixtureReply held;
         held.hold = true;
+        held.stored = true;
         server->queueReplies("POST", UploadRoute, {held});
         picker.showPhotoSelection(screen);
         pick(picture(200, 200));

@@ -1,7 +1,8 @@
 #include "platform/foundation/HttpClient.h"
 
-#include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/TransferGuard.h"
+#include "platform/foundation/TransportRules.h"
 #include "platform/foundation/Values.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
-#include <QTimer>
 #include <utility>
 
 // What tasks and queued deliveries share with the client. `alive` turns false when the client
@@ -36,92 +36,8 @@ struct HttpClientLink {
 
 namespace {
 
-Error urlLoadingError(int code, const QString& message) {
-    return Error(UrlLoading::Domain, code, message);
-}
-
-Error timedOutError() {
-    return urlLoadingError(UrlLoading::TimedOut, QStringLiteral("The request timed out."));
-}
-
-Error cancelledError() {
-    return urlLoadingError(UrlLoading::Cancelled, QStringLiteral("cancelled"));
-}
-
-Error tooLargeError(qint64 limit) {
-    return urlLoadingError(UrlLoading::DataLengthExceedsMaximum,
-                           QStringLiteral("The reply is larger than %1 bytes.").arg(limit));
-}
-
-Error redirectRefusedError(const QUrl& to) {
-    return urlLoadingError(
-        UrlLoading::SecureConnectionRequired,
-        QStringLiteral("A redirect to %1 was refused: only https, or http on this machine.")
-            .arg(to.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)));
-}
-
 Error shutDownError() {
-    return urlLoadingError(UrlLoading::Unknown, QStringLiteral("The HTTP client was shut down."));
-}
-
-// The transport failure of a finished reply, if any. HTTP-level errors (a 404, say) are not
-// transport failures: the status decides those.
-OptionalError transportError(QNetworkReply* reply) {
-    const QNetworkReply::NetworkError code = reply->error();
-    switch (code) {
-    case QNetworkReply::NoError:
-        return std::nullopt;
-    case QNetworkReply::ConnectionRefusedError:
-        return urlLoadingError(UrlLoading::CannotConnectToHost,
-                               QStringLiteral("Could not connect to the server."));
-    case QNetworkReply::HostNotFoundError:
-        return urlLoadingError(UrlLoading::CannotFindHost,
-                               QStringLiteral("A server with the specified hostname could not be "
-                                              "found."));
-    case QNetworkReply::RemoteHostClosedError:
-        return urlLoadingError(UrlLoading::NetworkConnectionLost,
-                               QStringLiteral("The network connection was lost."));
-    case QNetworkReply::TimeoutError:
-        // Qt's own socket time-out: the same meaning as ours, never a cancellation.
-        return timedOutError();
-    default:
-        break;
-    }
-    // Proxy and connection-level failures, or no HTTP answer at all.
-    const bool connectionLevel = code < QNetworkReply::ContentAccessDenied;
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (connectionLevel || !answered)
-        return urlLoadingError(UrlLoading::Unknown, reply->errorString());
-    return std::nullopt;
-}
-
-QString reasonPhraseForStatus(int status) {
-    switch (status) {
-    case 400:
-        return QStringLiteral("bad request");
-    case 401:
-        return QStringLiteral("unauthorized");
-    case 403:
-        return QStringLiteral("forbidden");
-    case 404:
-        return QStringLiteral("not found");
-    case 405:
-        return QStringLiteral("method not allowed");
-    case 408:
-        return QStringLiteral("request timed out");
-    case 429:
-        return QStringLiteral("too many requests");
-    case 500:
-        return QStringLiteral("internal server error");
-    case 502:
-        return QStringLiteral("bad gateway");
-    case 503:
-        return QStringLiteral("service unavailable");
-    case 504:
-        return QStringLiteral("gateway timed out");
-    default:
-        return QStringLiteral("server error");
-    }
+    return TransportRules::error(UrlLoading::Unknown);
 }
 
 // Media type without parameters, lower-case; empty when the reply has none.
@@ -161,15 +77,7 @@ private:
 };
 
 // What a transfer may take, read from the client when the transfer starts.
-struct Limits {
-    int stallMs = 0;
-    int deadlineMs = 0;
-    qint64 maxBodyBytes = 0;
-};
-
-// Qt's own buffer for a reply: the body is moved into Transfer::body as it arrives, so this only
-// keeps Qt from reading far ahead of the cap.
-constexpr qint64 ReadBufferBytes = 64 * 1024;
+using Limits = TransportRules;
 
 // One transfer on the network thread.
 struct Transfer {
@@ -178,9 +86,7 @@ struct Transfer {
     HttpClient::Failure failure;
     std::shared_ptr<SyncCall> sync; // present for getSynchronously()
     QPointer<QNetworkReply> reply;
-    QByteArray body;
-    // Why the client itself aborted the transfer, if it did.
-    OptionalError abortReason;
+    QPointer<TransferGuard> guard;
     bool finished = false;
 };
 
@@ -216,8 +122,7 @@ public:
         if (!url.isValid() || m_shuttingDown) {
             transfer->finished = true;
             if (!m_shuttingDown)
-                deliver(*transfer,
-                        urlLoadingError(UrlLoading::BadURL, QStringLiteral("unsupported URL")));
+                deliver(*transfer, TransportRules::error(UrlLoading::BadURL));
             return task;
         }
         send(transfer, post, url, body, limits);
@@ -228,8 +133,7 @@ public:
         if (m_shuttingDown)
             return; // dropping `sync` releases the waiter
         if (!url.isValid()) {
-            sync->complete(
-                {0, {}, urlLoadingError(UrlLoading::BadURL, QStringLiteral("unsupported URL"))});
+            sync->complete({0, {}, TransportRules::error(UrlLoading::BadURL)});
             return;
         }
         auto transfer = std::make_shared<Transfer>();
@@ -251,92 +155,22 @@ public:
     }
 
 private:
-    // Ends the transfer for `reason`; the abort reads as that reason, never as a cancellation.
-    static void abortFor(Transfer& t, const Error& reason) {
-        if (t.finished || !t.reply || t.abortReason)
-            return;
-        t.abortReason = reason;
-        t.reply->abort();
-    }
-
     void send(const std::shared_ptr<Transfer>& transfer, bool post, const QUrl& url,
-              const QByteArray& body, Limits limits) {
-        QNetworkRequest request(url);
-        // Every hop is checked against the address rule before it is contacted.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(HttpClient::MaximumRedirects);
+              const QByteArray& body, const Limits& limits) {
+        QNetworkRequest request = TransportRules::request(url);
         QNetworkReply* reply = nullptr;
         if (post) {
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            reply = m_manager->post(request, body);
+            reply = TransportRules::post(m_manager, request, body);
         } else {
             reply = m_manager->get(request);
         }
         transfer->reply = reply;
+        transfer->guard = TransferGuard::watch(reply, limits);
         m_transfers.insert(reply, transfer);
         std::weak_ptr<Transfer> weak = transfer;
-
-        const auto abortOnTimeout = [weak] {
-            if (const std::shared_ptr<Transfer> t = weak.lock())
-                abortFor(*t, timedOutError());
-        };
-        if (limits.stallMs > 0) {
-            // The stall timer restarts on progress; the deadline below does not.
-            auto* timer = new QTimer(reply);
-            timer->setSingleShot(true);
-            timer->setInterval(limits.stallMs);
-            connect(timer, &QTimer::timeout, this, abortOnTimeout);
-            const auto restart = [timer] {
-                if (timer->isActive())
-                    timer->start();
-            };
-            connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-            connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-            connect(reply, &QNetworkReply::metaDataChanged, timer, restart);
-            timer->start();
-        }
-        if (limits.deadlineMs > 0) {
-            // A body dripped a byte at a time never stalls; this ends it all the same.
-            auto* deadline = new QTimer(reply);
-            deadline->setSingleShot(true);
-            connect(deadline, &QTimer::timeout, this, abortOnTimeout);
-            deadline->start(limits.deadlineMs);
-        }
-
-        // The body moves into the transfer as it arrives, so the cap counts every byte and Qt
-        // never holds more than its small read buffer.
-        reply->setReadBufferSize(ReadBufferBytes);
-        const qint64 maxBody = limits.maxBodyBytes;
-        connect(reply, &QNetworkReply::metaDataChanged, this, [weak, maxBody] {
-            const std::shared_ptr<Transfer> t = weak.lock();
-            if (!t || !t->reply || maxBody <= 0)
-                return;
-            const QVariant announced = t->reply->header(QNetworkRequest::ContentLengthHeader);
-            if (announced.isValid() && announced.toLongLong() > maxBody)
-                abortFor(*t, tooLargeError(maxBody));
-        });
-        connect(reply, &QNetworkReply::readyRead, this, [weak, maxBody] {
-            const std::shared_ptr<Transfer> t = weak.lock();
-            if (!t || t->finished || !t->reply)
-                return;
-            t->body += t->reply->readAll();
-            if (maxBody > 0 && t->body.size() > maxBody) {
-                t->body.clear();
-                abortFor(*t, tooLargeError(maxBody));
-            }
-        });
-        connect(reply, &QNetworkReply::redirected, this, [weak](const QUrl& to) {
-            const std::shared_ptr<Transfer> t = weak.lock();
-            if (!t || !t->reply)
-                return;
-            if (AddressRule::allows(to))
-                Q_EMIT t->reply->redirectAllowed();
-            else
-                abortFor(*t, redirectRefusedError(to));
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, weak] {
+        connect(transfer->guard, &TransferGuard::finished, this, [this, weak] {
             if (const std::shared_ptr<Transfer> t = weak.lock())
                 finished(t);
         });
@@ -359,38 +193,26 @@ private:
         }
         if (m_shuttingDown)
             return;
-        if (t->abortReason) {
-            deliver(*t, *t->abortReason);
-            return;
-        }
-        if (t->task->isCancelled()) {
-            deliver(*t, cancelledError());
-            return;
-        }
-        if (OptionalError error = transportError(reply)) {
-            deliver(*t, *error);
+        if (OptionalError error = t->guard ? t->guard->failure()
+                                           : TransportRules::error(UrlLoading::Unknown)) {
+            // A cancellation by the task reads as one whatever Qt made of the abort.
+            deliver(*t, t->task->isCancelled() ? TransportRules::error(UrlLoading::Cancelled)
+                                               : *error);
             return;
         }
 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = std::exchange(t->body, {}) + reply->readAll();
+        const QByteArray body = t->guard->takeBody();
         if (status < 200 || status > 299) {
-            QString reason =
-                QString::fromLatin1(
-                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
-                    .trimmed()
-                    .toLower();
-            if (reason.isEmpty())
-                reason = reasonPhraseForStatus(status);
             deliver(*t, Error(ResponseSerialization::Domain, UrlLoading::BadServerResponse,
-                              QStringLiteral("Request failed: %1 (%2)").arg(reason).arg(status)));
+                              QStringLiteral("请求失败：服务器答复 %1。").arg(status)));
             return;
         }
         // An empty body needs no content type (a 204, say); any other body must be JSON.
         const QString type = mediaType(reply);
         if (!body.isEmpty() && !HttpClient::acceptableContentTypes().contains(type)) {
             deliver(*t, Error(ResponseSerialization::Domain, UrlLoading::CannotDecodeContentData,
-                              QStringLiteral("Request failed: unacceptable content-type: %1")
+                              QStringLiteral("请求失败：无法识别的回复类型 %1。")
                                   .arg(type.isEmpty() ? QStringLiteral("(null)") : type)));
             return;
         }
@@ -413,12 +235,9 @@ private:
         }
         HttpClient::RawResult result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (t.abortReason)
-            result.error = t.abortReason;
-        else
-            result.error = transportError(reply);
+        result.error = t.guard ? t.guard->failure() : TransportRules::error(UrlLoading::Unknown);
         if (!result.error)
-            result.body = std::exchange(t.body, {}) + reply->readAll();
+            result.body = t.guard->takeBody();
         t.sync->complete(std::move(result));
     }
 
@@ -572,8 +391,7 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
     if (QThread::currentThread() == m_thread)
         return {0,
                 {},
-                urlLoadingError(UrlLoading::Unknown,
-                                QStringLiteral("getSynchronously on the network thread"))};
+                TransportRules::error(UrlLoading::Unknown)};
     QSemaphore semaphore;
     RawResult result;
     {

@@ -33,15 +33,9 @@ QJsonValue parse(const QByteArray& bytes, OptionalError* error) {
     const bool read = parseError.error == QJsonParseError::NoError &&
                       (container || (doc.isArray() && doc.array().size() == 1));
     if (!read) {
-        if (error) {
-            const QString reason = parseError.error != QJsonParseError::NoError
-                                       ? parseError.errorString()
-                                       : QStringLiteral("not a single JSON value");
-            *error = Error(ErrorDomain, 3840,
-                           QStringLiteral("The data couldn't be read because it isn't in the "
-                                          "correct format (%1).")
-                               .arg(reason));
-        }
+        // The text a screen may show: the phone's own, in the user's language.
+        if (error)
+            *error = Error(ErrorDomain, 3840, QStringLiteral("未能读取数据，因为它的格式不正确。"));
         return QJsonValue(QJsonValue::Undefined);
     }
     if (!container)

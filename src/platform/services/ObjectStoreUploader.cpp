@@ -3,21 +3,31 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Log.h"
 
-#include <QHttpMultiPart>
+#include "platform/foundation/TransferGuard.h"
+#include "platform/foundation/TransportRules.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
-QHttpPart textPart(const QByteArray& name, const QByteArray& value) {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"") + name + "\"");
-    part.setBody(value);
-    return part;
+// One part of a multipart/form-data body.
+QByteArray part(const QByteArray& boundary, const QByteArray& disposition, const QByteArray& type,
+                const QByteArray& body) {
+    QByteArray bytes = "--" + boundary + "\r\nContent-Disposition: form-data; " + disposition +
+                       "\r\n";
+    if (!type.isEmpty())
+        bytes += "Content-Type: " + type + "\r\n";
+    return bytes + "\r\n" + body + "\r\n";
+}
+
+// Whether a reply confirms that the object was stored under `key`: a JSON object naming it.
+bool confirms(const QJsonValue& response, const QString& key) {
+    return response.isObject() && response.toObject().value(QStringLiteral("key")) == key;
 }
 } // namespace
 
@@ -55,24 +65,29 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
         QTimer::singleShot(0, this, [this] { finish(-1, QJsonValue(QJsonValue::Undefined)); });
         return;
     }
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    form->append(textPart("token", token.toUtf8()));
-    form->append(textPart("key", key.toUtf8()));
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"file\"; filename=\"") + key.toUtf8() + "\"");
-    file.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("image/jpeg"));
-    file.setBody(data);
-    form->append(file);
+    // The form is written out here rather than by QHttpMultiPart, so that it goes as a body
+    // that is sent at most once.
+    QByteArray boundary = "spw" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    QByteArray form = part(boundary, "name=\"token\"", {}, token.toUtf8()) +
+                      part(boundary, "name=\"key\"", {}, key.toUtf8()) +
+                      part(boundary, "name=\"file\"; filename=\"" + key.toUtf8() + "\"",
+                           "image/jpeg", data) +
+                      "--" + boundary + "--\r\n";
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(DeploymentSettings::instance().transferTimeoutMilliseconds());
-    QNetworkReply* reply = m_network->post(request, form);
-    form->setParent(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    QNetworkRequest request = TransportRules::request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=") + boundary);
+    QNetworkReply* reply = TransportRules::post(m_network, request, form);
+    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+    connect(guard, &TransferGuard::finished, this, [this, reply, guard] {
         reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QByteArray body = reply->readAll();
+        if (const OptionalError failure = guard->failure()) {
+            SPWLogError(failure->description());
+            finish(-1, QJsonValue(QJsonValue::Undefined));
+            return;
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = guard->takeBody();
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
         QJsonValue response(QJsonValue::Undefined);
@@ -81,9 +96,14 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
                 document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
         else if (!body.isEmpty())
             response = QString::fromUtf8(body);
-        if (!status.isValid())
-            SPWLogError(reply->errorString());
-        finish(status.isValid() ? status.toInt() : -1, response);
+        // A 200 counts only with the store's confirmation: a body that does not name the key
+        // was not the store's answer to this upload.
+        if (status == 200 && !confirms(response, m_key)) {
+            SPWLogError(QStringLiteral("the upload's reply does not confirm its key"));
+            finish(-1, response);
+            return;
+        }
+        finish(status, response);
     });
 }
 

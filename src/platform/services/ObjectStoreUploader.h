@@ -15,8 +15,11 @@ class QNetworkReply;
 class ObjectStoreUploader : public QObject {
     Q_OBJECT
 public:
-    // statusCode: the HTTP status, or -1 when the transfer itself failed (no connection, time-out).
-    // Only 200 means the object was stored. response: the store's JSON answer, or Undefined.
+    // statusCode: the HTTP status, or -1 when the transfer itself failed (no connection, a
+    // time-out, a reply cut short or over the cap, a closed connection before any reply). Only
+    // 200 means the object was stored: it comes only with a complete reply that names the key,
+    // and a 200 without that is -1. response: the store's JSON answer, or Undefined. The upload
+    // goes by the transport rules and is sent at most once.
     using Completion =
         std::function<void(int statusCode, const QString& key, const QJsonValue& response)>;
 

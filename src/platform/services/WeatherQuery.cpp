@@ -4,6 +4,8 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TransferGuard.h"
+#include "platform/foundation/TransportRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,22 +71,21 @@ void WeatherQuery::start(const Coordinate& coordinate) {
         QTimer::singleShot(0, this, [this] { finish(std::nullopt); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(settings.transferTimeoutMilliseconds());
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    QNetworkReply* reply = m_network->get(TransportRules::request(url));
+    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+    connect(guard, &TransferGuard::finished, this, [this, reply, guard] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        const OptionalError failure = guard->failure();
+        if (failure || status < 200 || status > 299) {
             // Qt's error text names the address, and with it the key: the codes are enough.
             SPWLogError(QStringLiteral("weather query failed: status %1, error %2")
                             .arg(status)
-                            .arg(int(reply->error())));
+                            .arg(failure ? failure->code() : 0));
             finish(std::nullopt);
             return;
         }
-        finish(parse(body));
+        finish(parse(guard->takeBody()));
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TransferGuard.h"
+#include "platform/foundation/TransportRules.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -9,13 +11,12 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 
 namespace {
 constexpr int MemoryCacheKilobytes = 64 * 1024;
-constexpr int TransferTimeoutMs = 30000;
-constexpr int MaximumRedirects = 5;
-
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -24,48 +25,33 @@ int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
 }
 
-Error transferError(QNetworkReply* reply) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    int code = UrlLoading::Unknown;
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
-        code = UrlLoading::BadServerResponse;
-        break;
-    case QNetworkReply::OperationCanceledError:
-        code = UrlLoading::Cancelled;
-        break;
-    case QNetworkReply::TimeoutError:
-        code = UrlLoading::TimedOut;
-        break;
-    case QNetworkReply::HostNotFoundError:
-        code = UrlLoading::CannotFindHost;
-        break;
-    case QNetworkReply::ConnectionRefusedError:
-        code = UrlLoading::CannotConnectToHost;
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-        code = UrlLoading::NetworkConnectionLost;
-        break;
-    default:
-        code = status >= 400 ? UrlLoading::BadServerResponse : UrlLoading::Unknown;
-        break;
-    }
-    return Error(UrlLoading::Domain, code,
-                 status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
-}
 } // namespace
 
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_decoder(new QThreadPool(this))
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes) {
-    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    // One thread keeps the answers in the order the transfers ended.
+    m_decoder->setMaxThreadCount(1);
+}
+
+// An aborted reply reports to nobody.
+void ImageLoader::quiet(QNetworkReply* reply) {
+    reply->disconnect(this);
+    if (auto* guard = reply->findChild<TransferGuard*>())
+        guard->disconnect(this);
 }
 
 ImageLoader::~ImageLoader() {
+    // Decodes still queued are dropped; one under way ends before the loader goes.
+    m_decoder->clear();
+    m_decoder->waitForDone();
     for (Fetch& fetch : m_fetches) {
-        fetch.reply->disconnect(this);
+        if (!fetch.reply)
+            continue;
+        quiet(fetch.reply);
         fetch.reply->abort();
         fetch.reply->deleteLater();
     }
@@ -114,8 +100,7 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     if (!isFetchable(url)) {
         SPWLogError(QStringLiteral("Refusing to load a picture from a non-web address"));
         if (completion)
-            completion(Image(), Error(UrlLoading::Domain, UrlLoading::BadURL,
-                                      QStringLiteral("Unsupported picture address")));
+            completion(Image(), TransportRules::error(UrlLoading::BadURL));
         return 0;
     }
     const QString key = keyOf(url);
@@ -143,20 +128,14 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     m_requestKeys.insert(id, key);
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
-    if (!fetch.reply) {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(TransferTimeoutMs);
-        request.setMaximumRedirectsAllowed(MaximumRedirects);
-        QNetworkReply* reply = m_network->get(request);
+    if (!fetch.reply && !fetch.decoding) {
+        // Pictures go by the same transport rules as every request: a picture that never ends,
+        // drips or redirects to plain http fails instead of growing without bound.
+        QNetworkReply* reply = m_network->get(TransportRules::request(url));
         fetch.reply = reply;
-        connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-            if (isFetchable(target))
-                Q_EMIT reply->redirectAllowed();
-            else
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this,
-                [this, key, reply] { finished(key, reply); });
+        TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+        connect(guard, &TransferGuard::finished, this,
+                [this, key, reply, guard] { finished(key, reply, guard); });
     }
     return id;
 }
@@ -169,37 +148,69 @@ void ImageLoader::cancel(quint64 requestId) {
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
     if (it->waiters.isEmpty()) {
         QNetworkReply* reply = it->reply;
-        m_fetches.erase(it);
-        reply->disconnect(this);
+        m_fetches.erase(it); // a decode under way then finds nobody waiting
+        if (!reply)
+            return;
+        quiet(reply);
         reply->abort();
         reply->deleteLater();
     }
 }
 
-void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
+void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGuard* guard) {
     reply->deleteLater();
     const auto it = m_fetches.find(key);
     if (it == m_fetches.end() || it->reply != reply)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (OptionalError failure = guard->failure()) {
+        complete(key, Image(), failure);
+        return;
+    }
+    if (status < 200 || status >= 300) {
+        complete(key, Image(), TransportRules::error(UrlLoading::BadServerResponse));
+        return;
+    }
+    it->reply = nullptr;
+    it->decoding = true;
+    const QByteArray data = guard->takeBody();
+    const QUrl url = reply->request().url();
+    // The picture is decoded away from the main thread, so a list of avatars scrolls on while
+    // they arrive. The answer comes back queued; a loader gone by then is never touched.
+    QPointer<ImageLoader> self(this);
+    m_decoder->start([self, key, url, data] {
+        const Image image = Image::fromData(data);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, key, url, data, image] {
+                if (self)
+                    self->decoded(key, url, data, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::decoded(const QString& key, const QUrl& url, const QByteArray& data,
+                          const Image& image) {
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end() || !it->decoding)
+        return; // every waiter cancelled meanwhile
+    if (image.isNull()) {
+        complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
+        return;
+    }
+    store(key, url, data, image);
+    complete(key, image, std::nullopt);
+}
+
+void ImageLoader::complete(const QString& key, const Image& image, const OptionalError& error) {
+    const auto it = m_fetches.find(key);
+    if (it == m_fetches.end())
         return;
     const QList<Waiter> waiters = it->waiters;
     m_fetches.erase(it);
     for (const Waiter& waiter : waiters)
         m_requestKeys.remove(waiter.id);
-
-    Image image;
-    OptionalError error;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        error = transferError(reply);
-    } else {
-        const QByteArray data = reply->readAll();
-        image = Image::fromData(data);
-        if (image.isNull())
-            error = Error(UrlLoading::Domain, UrlLoading::CannotDecodeContentData,
-                          QStringLiteral("The picture could not be decoded"));
-        else
-            store(key, reply->request().url(), data, image);
-    }
     for (const Waiter& waiter : waiters)
         if (waiter.completion)
             waiter.completion(image, error);

@@ -12,10 +12,13 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
+class TransferGuard;
 
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
-// Requests for the same address share one transfer. Main thread only.
+// Requests for the same address share one transfer; bodies are decoded on a worker thread and
+// the completions run on the main thread. Main thread only.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -58,14 +61,20 @@ private:
         Completion completion;
     };
     struct Fetch {
-        QNetworkReply* reply = nullptr;
+        QNetworkReply* reply = nullptr; // none once the body is being decoded
+        bool decoding = false;
         QList<Waiter> waiters;
     };
 
-    void finished(const QString& key, QNetworkReply* reply);
+    void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
+    void quiet(QNetworkReply* reply);
+    void decoded(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
+    void complete(const QString& key, const Image& image, const OptionalError& error);
     void store(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
 
     QNetworkAccessManager* m_network;
+    // One thread decodes the bodies, in the order their transfers ended, away from the screens.
+    QThreadPool* m_decoder;
     QString m_diskDirectory;
     std::function<QDateTime()> m_clock;
     QCache<QString, Image> m_memory;

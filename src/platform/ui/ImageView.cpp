@@ -15,6 +15,12 @@ ImageView::~ImageView() {
 }
 
 void ImageView::setImage(const Image& image) {
+    // A picture set now wins over one still loading: the late load must not replace it.
+    cancelImageLoad();
+    showPicture(image);
+}
+
+void ImageView::showPicture(const Image& image) {
     m_image = image;
     m_upright = image.uprightBitmap();
     update();
@@ -32,7 +38,7 @@ ImageLoader* ImageView::loader() const {
 void ImageView::setImageUrl(const QUrl& url, const Image& placeholder, Completion completion) {
     cancelImageLoad();
     m_url = url;
-    setImage(placeholder);
+    showPicture(placeholder);
     const quint64 tag = m_loadTag;
     QPointer<ImageView> self(this);
     const quint64 id = loader()->load(url, [self, tag, url, completion = std::move(completion)](
@@ -41,7 +47,7 @@ void ImageView::setImageUrl(const QUrl& url, const Image& placeholder, Completio
             return;
         self->m_requestId = 0;
         if (!image.isNull())
-            self->setImage(image);
+            self->showPicture(image);
         if (completion)
             completion(image, error, url);
     });

@@ -23,6 +23,7 @@ public:
     ~ImageView() override;
 
     const Image& image() const { return m_image; }
+    // Shows the picture; a URL load still under way is cancelled, so it never replaces it.
     void setImage(const Image& image);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
@@ -42,6 +43,7 @@ protected:
 
 private:
     ImageLoader* loader() const;
+    void showPicture(const Image& image);
 
     Image m_image;
     QImage m_upright;

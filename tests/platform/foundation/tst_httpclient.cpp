@@ -180,14 +180,14 @@ private Q_SLOTS:
         QVERIFY(!outcome->succeeded);
         QCOMPARE(outcome->error,
                  Error(ResponseSerialization::Domain, UrlLoading::CannotDecodeContentData,
-                       QString("Request failed: unacceptable content-type: image/png")));
+                       QString("请求失败：无法识别的回复类型 image/png。")));
     }
 
     void statusOutside2xxFails_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("404") << 404 << "Request failed: not found (404)";
-        QTest::newRow("500") << 500 << "Request failed: internal server error (500)";
+        QTest::newRow("404") << 404 << "请求失败：服务器答复 404。";
+        QTest::newRow("500") << 500 << "请求失败：服务器答复 500。";
     }
     void statusOutside2xxFails() {
         QFETCH(int, status);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const OutcomePtr outcome = request(false, "api/slow", {}, &task);
         QCOMPARE(outcome->calls, 1);
         QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
-                                       QString("The request timed out.")));
+                                       QString("请求超时。")));
         QVERIFY(!task->isCancelled());
     }
 
@@ -309,7 +309,7 @@ private Q_SLOTS:
         const OutcomePtr outcome = request(false, "api/big");
         QCOMPARE(outcome->calls, 1);
         QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::DataLengthExceedsMaximum,
-                                       QString("The reply is larger than 65536 bytes.")));
+                                       QString("资源超过了最大大小。")));
         const HttpClient::RawResult lookup = lookupFromWorker("gate.php?version=3");
         QVERIFY(lookup.error);
         QCOMPARE(lookup.error->code(), int(UrlLoading::DataLengthExceedsMaximum));
@@ -339,7 +339,7 @@ private Q_SLOTS:
         const OutcomePtr outcome = request(false, "api/drip", {}, &task);
         QCOMPARE(outcome->calls, 1);
         QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
-                                       QString("The request timed out.")));
+                                       QString("请求超时。")));
         QVERIFY(!task->isCancelled());
         const HttpClient::RawResult lookup = lookupFromWorker("gate.php");
         QVERIFY(lookup.error);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(!outcome->succeeded);
             QCOMPARE(outcome->error.code(), int(UrlLoading::SecureConnectionRequired));
-            QVERIFY(outcome->error.localizedDescription().contains("was refused"));
+            QCOMPARE(outcome->error.localizedDescription(), QString("需要安全连接，因此无法载入资源。"));
             QVERIFY(lookup.error);
             QCOMPARE(lookup.error->code(), int(UrlLoading::SecureConnectionRequired));
             QCOMPARE(server->hits("GET", "/api/target"), 0);
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(arrived(outcome));
         QVERIFY(task->isCancelled());
         QCOMPARE(outcome->error,
-                 Error(UrlLoading::Domain, UrlLoading::Cancelled, QString("cancelled")));
+                 Error(UrlLoading::Domain, UrlLoading::Cancelled, QString("已取消")));
         // The server sees the client go away; a late release reaches no one.
         QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 0; }, 5000));
         QCoreApplication::sendPostedEvents();

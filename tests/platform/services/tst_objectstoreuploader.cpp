@@ -91,6 +91,43 @@ private Q_SLOTS:
         QCOMPARE(answer.key, QStringLiteral("k.png"));
         QVERIFY(server->uploadedObjects().isEmpty());
     }
+
+    // Only the store's complete answer naming the key counts as stored: a reply cut short (the
+    // host died), an endless one, or one that does not confirm the key is the failed upload.
+    void brokenRepliesAreFailures_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("cut after half its body") << "cut";
+        QTest::newRow("endless 200") << "endless";
+        QTest::newRow("200 without the key") << "nokey";
+        QTest::newRow("200 with another key") << "otherkey";
+        QTest::newRow("closed before a reply byte") << "closed";
+    }
+    void brokenRepliesAreFailures() {
+        QFETCH(QString, fault);
+        DeploymentSettings& settings = DeploymentSettings::instance();
+        const QVariant savedCap = settings.value("server/maximumReplySize");
+        settings.setValue("server/maximumReplySize", 64); // KB
+        FixtureReply reply = FixtureServer::json(R"({"key":"k.png","hash":"abc"})");
+        if (fault == "cut")
+            reply.closeMidBody = true;
+        else if (fault == "endless")
+            reply.streamBytes = qint64(256) * 1024 * 1024;
+        else if (fault == "nokey")
+            reply = FixtureServer::json(R"({"hash":"abc"})");
+        else if (fault == "otherkey")
+            reply = FixtureServer::json(R"({"key":"other.png"})");
+        else if (fault == "closed")
+            reply.closeBeforeReply = true;
+        server->setReply("POST", "/", reply);
+
+        Answer answer;
+        ObjectStoreUploader::putData("x", "k.png", "good-token", recordInto(answer));
+        QTRY_COMPARE(answer.calls, 1);
+        settings.setValue("server/maximumReplySize", savedCap);
+        QCOMPARE(answer.status, -1);
+        QCOMPARE(answer.key, QStringLiteral("k.png"));
+        QCOMPARE(server->hits("POST", "/"), 1);
+    }
 };
 
 QTEST_MAIN(ObjectStoreUploaderTest)

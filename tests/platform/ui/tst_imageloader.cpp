@@ -204,6 +204,33 @@ private Q_SLOTS:
         QCOMPARE(cell.imageView()->image().bitmap().size(), QSize(5, 5));
     }
 
+    // A picture set by hand (the one the user just chose, say) wins over a load still running:
+    // the late picture never replaces it, also when another view keeps the transfer alive.
+    void pictureSetByHandWinsOverALateLoad() {
+        PictureServer server;
+        server.pictures.insert("/banner.png", pngOf(QSize(3, 3), Qt::red));
+        server.held.insert("/banner.png");
+        auto loader = makeLoader();
+        ImageView banner;
+        banner.setImageLoader(loader.get());
+        ImageView other;
+        other.setImageLoader(loader.get());
+        Outcome late;
+        Outcome otherOutcome;
+        banner.setImageUrl(server.url("/banner.png"), placeholder(), recordInto(late));
+        other.setImageUrl(server.url("/banner.png"), placeholder(), recordInto(otherOutcome));
+        QTRY_VERIFY(server.requested.contains("/banner.png"));
+
+        QImage chosen(7, 7, QImage::Format_RGB32);
+        chosen.fill(Qt::green);
+        banner.setImage(Image(chosen));
+        server.release("/banner.png");
+        QTRY_COMPARE(otherOutcome.calls, 1);
+        QCOMPARE(other.image().bitmap().size(), QSize(3, 3));
+        QCOMPARE(late.calls, 0);
+        QCOMPARE(banner.image().bitmap().size(), QSize(7, 7));
+    }
+
     void buttonShowsOnlyThePictureItAskedForLast() {
         PictureServer server;
         server.pictures.insert("/old.png", pngOf(QSize(3, 3), Qt::red));

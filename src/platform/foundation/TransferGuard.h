@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/TransportRules.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class QNetworkReply;
+class QTimer;
+
+// Holds one running reply to the transport rules: the stall time-out and the deadline
+// (UrlLoading::TimedOut), the reply cap (UrlLoading::DataLengthExceedsMaximum, nothing more
+// buffered) and the redirect rule (UrlLoading::SecureConnectionRequired, the hop never
+// contacted). The body moves out of Qt's small read buffer into the guard as it arrives, so the
+// cap counts every byte and reading stops at once. The guard belongs to the reply and lives on
+// its thread.
+class TransferGuard : public QObject {
+    Q_OBJECT
+public:
+    // Watches a reply that was just sent; callers listen to finished() instead of the reply's.
+    static TransferGuard* watch(QNetworkReply* reply, const TransportRules& rules);
+
+    // The body received, moved out: complete once finished() came.
+    QByteArray takeBody();
+    // Once finished() came: why the transfer failed, or nothing. The guard's own reasons come
+    // first; an abort nobody explained is a cancellation; a body shorter than the length the
+    // server announced is a lost connection, never a success.
+    OptionalError failure() const;
+    // Ends the transfer for `reason`, which is then its failure; nothing once it has ended.
+    void abortFor(const Error& reason);
+
+Q_SIGNALS:
+    // The reply has finished, for whatever reason; emitted once.
+    void finished();
+
+private:
+    TransferGuard(QNetworkReply* reply, const TransportRules& rules);
+    void read();
+    void replyFinished();
+
+    QNetworkReply* m_reply;
+    TransportRules m_rules;
+    QTimer* m_stall = nullptr;
+    QByteArray m_body;
+    qint64 m_received = 0;
+    OptionalError m_reason;
+    bool m_finished = false;
+};
