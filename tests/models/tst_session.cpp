@@ -95,6 +95,7 @@ private Q_SLOTS:
     void startRemovesWhatAKilledSaveLeft() {
         session()->updateLoginState(QStringLiteral("12"), QStringLiteral("t"));
         session()->updateUserInfo(JsonModel::model<SPWUserInfo>(userJson("12")));
+        WriteBehind::flush();
         const QString stale = SPWSession::pathForUserInfo() + ".k9Qz2B";
         QFile leftover(stale);
         QVERIFY(leftover.open(QIODevice::WriteOnly));

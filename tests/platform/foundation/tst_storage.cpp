@@ -206,6 +206,7 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->className, QStringLiteral("SPWUserInfo"));
         QCOMPARE(back->properties, object.properties);
+        WriteBehind::flush();
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), KeyedArchive::encode(object));
