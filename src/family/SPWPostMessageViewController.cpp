@@ -145,7 +145,10 @@ SPWPostMessageViewController::~SPWPostMessageViewController() {
 }
 
 bool SPWPostMessageViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_contentTextView) {
+    // Only the focus of the live text view matters. The type test comes first: comparing with
+    // the guarded pointer casts to the text view, which a widget being destroyed no longer is.
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focus && qobject_cast<TextView*>(watched) && watched == m_contentTextView) {
         if (event->type() == QEvent::FocusIn)
             didBeginEditing();
         else if (event->type() == QEvent::FocusOut)

@@ -127,7 +127,7 @@ qreal SPWPostReplyViewController::suggestionHeight() const {
 
 bool SPWPostReplyViewController::eventFilter(QObject* watched, QEvent* event) {
     // Editing the reply: a tap elsewhere on the screen ends it.
-    if (watched == m_replyTextView && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_replyTextView)
         addTapGesture(this);
     return TableViewController::eventFilter(watched, event);
 }
