@@ -42,10 +42,14 @@ void SPWBroadcastButton::setShowsNewMark(bool shows) {
 }
 
 QSize SPWBroadcastButton::sizeHint() const {
-    // Room for the dot on every side; where it stands further out (right of the director's
-    // picture), the same room on both sides, so that the picture stays centred.
     const QSize content = Button::sizeHint();
     const QPointF dot = redDotOrigin();
+    // The director's dot has a fixed place on the button itself (its home gives the button a
+    // 48-point square): the button only has to reach it.
+    if (m_isDirector)
+        return content.expandedTo(QSize(int(std::ceil(dot.x() + DotSide)) + 1,
+                                        int(std::ceil(dot.y() + DotSide)) + 1));
+    // Room for the dot on every side of the picture, so that the picture stays centred.
     const int sides = std::max(DotRoom, int(std::ceil(dot.x() + DotSide - content.width())) + 1);
     const int ends = std::max(DotRoom, int(std::ceil(-dot.y())) + 1);
     return content + QSize(2 * sides, 2 * ends);
@@ -78,9 +82,12 @@ void SPWBroadcastButton::showNewBroadcast() {
 void SPWBroadcastButton::placeRedDot() {
     if (!m_redDot)
         return;
-    // The picture (with the title, when there is one) is centred in the widget.
+    // The director's dot stands on the button; the others' on the picture (with the title, when
+    // there is one), which is centred in the widget.
     const QSize content = Button::sizeHint();
-    const QPointF picture((width() - content.width()) / 2.0, (height() - content.height()) / 2.0);
+    const QPointF picture = m_isDirector ? QPointF()
+                                         : QPointF((width() - content.width()) / 2.0,
+                                                   (height() - content.height()) / 2.0);
     ViewGeometry::setFrame(m_redDot, QRectF(picture + m_dotOrigin, QSizeF(DotSide, DotSide)));
 }
 

@@ -875,6 +875,10 @@ private Q_SLOTS:
         QTRY_VERIFY(home->table()->tableHeaderView() != nullptr);
         QVERIFY(home->broadcastButton());
         QTRY_VERIFY(home->broadcastButton()->showsNewMark());
+        // On the button, where the finger and the eye find it, not clipped by its edge.
+        SPWBroadcastButton* button = home->broadcastButton();
+        QCOMPARE(ViewGeometry::frame(button->redDot()).topLeft(), QPointF(35, 5));
+        QVERIFY(QRectF(button->rect()).contains(ViewGeometry::frame(button->redDot())));
         QTRY_COMPARE(server().hits("GET", MessagePath), 2);
     }
 
