@@ -321,7 +321,9 @@ int main(int argc, char* argv[]) {
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt");
     SandboxServer sandbox;
     QString error;
-    if (!sandbox.start({}, &error)) {
+    SandboxServer::Options options;
+    options.keepsRequests = true; // the recording of each home's start
+    if (!sandbox.start(options, &error)) {
         std::printf("homestart: the sandbox did not start: %s\n", qPrintable(error));
         return 1;
     }
@@ -344,7 +346,19 @@ int main(int argc, char* argv[]) {
     bool failed = false;
     bool met = true;
     QNetworkAccessManager manager;
+    // A profile of one home at one size: SPW_BENCH_HOMES=teacher SPW_BENCH_SIZES=2000.
+    const QStringList homes =
+        qEnvironmentVariable("SPW_BENCH_HOMES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<int> sizes;
+    for (const QString& size :
+         qEnvironmentVariable("SPW_BENCH_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (size.toInt() > 0)
+            sizes.append(size.toInt());
+    if (sizes.isEmpty())
+        sizes = {20, 200, 2000};
     for (int identity = 0; identity < 3; ++identity) {
+        if (!homes.isEmpty() && !homes.contains(QLatin1String(IdentityNames[identity])))
+            continue;
         QString uid;
         sandbox.inspect([&](DemoSchool& school) {
             for (const DemoSchool::User& u : std::as_const(school.users))
@@ -375,7 +389,7 @@ int main(int argc, char* argv[]) {
 
         // The medians at each size, for what each added child costs.
         QList<std::pair<int, Pairs::Result>> bySize;
-        for (const int children : {20, 200, 2000}) {
+        for (const int children : sizes) {
             const QString requestsFile =
                 scratch.filePath(QStringLiteral("requests-%1-%2").arg(identity).arg(children));
             Replay replay(recorded, sandbox.baseUrl(), children, requestsFile);
