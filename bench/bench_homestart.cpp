@@ -125,7 +125,8 @@ int runApp(int argc, char* argv[]) {
     AppDelegate::setServices(services);
     HomeFrame probe;
     app.installEventFilter(&probe);
-    QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(qEnvironmentVariableIsSet("SPW_BENCH_WRAP") ? 240000 : 30000, qApp,
+                       &QCoreApplication::quit);
     int status = 0;
     {
         AppDelegate delegate;
@@ -167,7 +168,7 @@ Launch launch(const QString& program, const QStringList& arguments,
     environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), QString::number(monotonicNs(), 'f', 0));
     child.setProcessEnvironment(environment);
     child.start(program, arguments);
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return {};
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     if (lines.size() < 2)
@@ -398,8 +399,12 @@ int main(int argc, char* argv[]) {
             const Pairs::Result result = Pairs::interleave(
                 pairs,
                 [&] {
+                    // A profiler in front of our side: SPW_BENCH_WRAP="valgrind --tool=callgrind".
+                    QStringList command = QProcess::splitCommand(
+                        qEnvironmentVariable("SPW_BENCH_WRAP"));
+                    command << self << QStringLiteral("app");
                     const Launch l =
-                        launch(self, {QStringLiteral("app")},
+                        launch(command.takeFirst(), command,
                                childEnvironment(freshFolder(identity, uid), replay.baseUrl()));
                     failed = failed || l.rows <= 0;
                     oursRows = l.rows;
