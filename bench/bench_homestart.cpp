@@ -125,7 +125,8 @@ int runApp(int argc, char* argv[]) {
     AppDelegate::setServices(services);
     HomeFrame probe;
     app.installEventFilter(&probe);
-    QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(qEnvironmentVariableIsSet("SPW_BENCH_WRAP") ? 240000 : 30000, qApp,
+                       &QCoreApplication::quit);
     int status = 0;
     {
         AppDelegate delegate;
@@ -167,7 +168,7 @@ Launch launch(const QString& program, const QStringList& arguments,
     environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), QString::number(monotonicNs(), 'f', 0));
     child.setProcessEnvironment(environment);
     child.start(program, arguments);
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return {};
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     if (lines.size() < 2)
@@ -321,7 +322,9 @@ int main(int argc, char* argv[]) {
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt");
     SandboxServer sandbox;
     QString error;
-    if (!sandbox.start({}, &error)) {
+    SandboxServer::Options options;
+    options.keepsRequests = true; // the recording of each home's start
+    if (!sandbox.start(options, &error)) {
         std::printf("homestart: the sandbox did not start: %s\n", qPrintable(error));
         return 1;
     }
@@ -344,7 +347,19 @@ int main(int argc, char* argv[]) {
     bool failed = false;
     bool met = true;
     QNetworkAccessManager manager;
+    // A profile of one home at one size: SPW_BENCH_HOMES=teacher SPW_BENCH_SIZES=2000.
+    const QStringList homes =
+        qEnvironmentVariable("SPW_BENCH_HOMES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<int> sizes;
+    for (const QString& size :
+         qEnvironmentVariable("SPW_BENCH_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (size.toInt() > 0)
+            sizes.append(size.toInt());
+    if (sizes.isEmpty())
+        sizes = {20, 200, 2000};
     for (int identity = 0; identity < 3; ++identity) {
+        if (!homes.isEmpty() && !homes.contains(QLatin1String(IdentityNames[identity])))
+            continue;
         QString uid;
         sandbox.inspect([&](DemoSchool& school) {
             for (const DemoSchool::User& u : std::as_const(school.users))
@@ -375,7 +390,7 @@ int main(int argc, char* argv[]) {
 
         // The medians at each size, for what each added child costs.
         QList<std::pair<int, Pairs::Result>> bySize;
-        for (const int children : {20, 200, 2000}) {
+        for (const int children : sizes) {
             const QString requestsFile =
                 scratch.filePath(QStringLiteral("requests-%1-%2").arg(identity).arg(children));
             Replay replay(recorded, sandbox.baseUrl(), children, requestsFile);
@@ -384,8 +399,12 @@ int main(int argc, char* argv[]) {
             const Pairs::Result result = Pairs::interleave(
                 pairs,
                 [&] {
+                    // A profiler in front of our side: SPW_BENCH_WRAP="valgrind --tool=callgrind".
+                    QStringList command = QProcess::splitCommand(
+                        qEnvironmentVariable("SPW_BENCH_WRAP"));
+                    command << self << QStringLiteral("app");
                     const Launch l =
-                        launch(self, {QStringLiteral("app")},
+                        launch(command.takeFirst(), command,
                                childEnvironment(freshFolder(identity, uid), replay.baseUrl()));
                     failed = failed || l.rows <= 0;
                     oursRows = l.rows;

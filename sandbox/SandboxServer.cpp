@@ -50,7 +50,8 @@ bool SandboxServer::start(const Options& options, QString* error) {
     limits.maxStoredBytes = options.maxStoredBytes;
     limits.idleTimeoutMs = options.idleTimeoutMs;
     limits.maxConnections = options.maxConnections;
-    limits.keepsLog = false; // answers() keeps what the sandbox reports, without bodies
+    // answers() keeps what the sandbox reports, without bodies; requests() only when asked.
+    limits.keepsLog = options.keepsRequests;
     server->setLimits(limits);
     state->base = server->baseUrl();
     server->enableUploadRoute(UploadPath, UploadToken);

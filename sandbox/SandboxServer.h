@@ -38,6 +38,9 @@ public:
         qint64 maxStoredBytes = 256 * 1024 * 1024;
         int idleTimeoutMs = 30 * 1000;
         int maxConnections = 64;
+        // Keeps every request with its body for requests(): a recording for a benchmark. A
+        // long-running sandbox keeps none.
+        bool keepsRequests = false;
     };
     // One answered endpoint request.
     struct Answer {
@@ -69,7 +72,7 @@ public:
     // Every endpoint request answered so far, in arrival order.
     QList<Answer> answers() const;
     // Every request received so far, pictures and the gateway included, in arrival order: what
-    // a benchmark replays.
+    // a benchmark replays. Empty unless the options asked to keep them.
     QList<RecordedRequest> requests() const;
     // "METHOD path" of every endpoint the sandbox answers.
     QStringList endpoints() const;

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextLayout>
 
 #include <cmath>
@@ -26,6 +28,44 @@ qreal layOut(QTextLayout& layout, qreal width, qreal spacing) {
     }
     layout.endLayout();
     return y;
+}
+
+// The start of a long single line that covers all the label can show; null: draw it whole.
+QString visiblePart(const QLabel& label) {
+    // A long line cut at the label's end (a note of a whole class's birthdays) is shaped at every
+    // paint; what lies well past the end cannot show, so only a start that runs past it is drawn.
+    // Only where the cut changes no pixel: one left-aligned plain line, nothing around the text.
+    const QString& full = label.text();
+    constexpr qsizetype Short = 256;
+    if (full.size() <= Short || label.wordWrap() || label.textFormat() != Qt::PlainText ||
+        label.margin() != 0 || label.indent() > 0 || label.frameWidth() != 0 || label.buddy() ||
+        label.layoutDirection() != Qt::LeftToRight ||
+        (QStyle::visualAlignment(label.layoutDirection(), label.alignment()) &
+         (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) != Qt::AlignLeft)
+        return QString();
+    // Which of the two kinds of character (ASCII, Han) the text holds from where on: the start
+    // drawn must hold every kind the whole text does, so that the line's fonts are the same.
+    bool ascii = false;
+    bool han = false;
+    qsizetype bothFrom = -1;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        const QChar c = full.at(i);
+        if (c.unicode() < 0x20 || c == QLatin1Char('&') || c.isSurrogate() ||
+            (c.unicode() > 0x7f && c.script() != QChar::Script_Han))
+            return QString(); // other fonts, mnemonics or lines: the whole text decides
+        (c.unicode() > 0x7f ? han : ascii) = true;
+        if (bothFrom < 0 && ascii && han)
+            bothFrom = i + 1;
+    }
+    const qsizetype needed = bothFrom > 0 ? bothFrom : 1;
+    const QFontMetricsF metrics(label.font());
+    const qreal enough = label.contentsRect().width() + 4 * metrics.height();
+    for (qsizetype length = Short / 2; length < full.size(); length *= 2) {
+        const QString start = full.left(length);
+        if (length >= needed && metrics.horizontalAdvance(start) > enough)
+            return start;
+    }
+    return QString();
 }
 } // namespace
 
@@ -114,6 +154,16 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     const QFont shown = displayFont();
     if (shown == font()) {
+        if (const QString visible = visiblePart(*this); !visible.isNull()) {
+            QPainter painter(this);
+            QStyleOption option;
+            option.initFrom(this);
+            style()->drawItemText(&painter, contentsRect(),
+                                  int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                                      Qt::TextForceLeftToRight,
+                                  option.palette, isEnabled(), visible, foregroundRole());
+            return;
+        }
         QLabel::paintEvent(event);
         return;
     }

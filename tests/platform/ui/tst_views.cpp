@@ -39,6 +39,47 @@ private Q_SLOTS:
         QVERIFY(grey);
     }
 
+    // A long single line is drawn as a plain label draws it, whatever part of it the label skips
+    // as out of sight: the note of a whole class's birthdays, cut at the label's end.
+    void longLineDrawsAsAPlainLabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        const QString note = QStringLiteral("王小明-12.15生日; ").repeated(80);
+        QTest::newRow("note, left") << note << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("note, top") << note << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("note, right") << note << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("note, centred") << note << int(Qt::AlignCenter);
+        QTest::newRow("Han only") << QStringLiteral("生日").repeated(300)
+                                  << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("Latin at the end")
+            << QStringLiteral("生日").repeated(300) + QStringLiteral("abc")
+            << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("a line break late")
+            << note + QStringLiteral("\n") + note << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("short") << QStringLiteral("王小明-12.15生日")
+                               << int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void longLineDrawsAsAPlainLabel() {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFont font;
+        font.setPixelSize(12);
+        font.setBold(true);
+        const auto draw = [&](QLabel& label) {
+            label.setFont(font);
+            label.setAlignment(Qt::Alignment(alignment));
+            label.setAutoFillBackground(true);
+            label.resize(250, 12);
+            return label.grab().toImage();
+        };
+        Label ours(text);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setForegroundRole(QPalette::WindowText);
+        plain.setText(text);
+        QCOMPARE(draw(ours), draw(plain));
+    }
+
     void fractionalFrameIsKept() {
         QWidget parent;
         parent.resize(375, 600);
