@@ -400,8 +400,8 @@ int main(int argc, char* argv[]) {
                 pairs,
                 [&] {
                     // A profiler in front of our side: SPW_BENCH_WRAP="valgrind --tool=callgrind".
-                    QStringList command = QProcess::splitCommand(
-                        qEnvironmentVariable("SPW_BENCH_WRAP"));
+                    QStringList command =
+                        QProcess::splitCommand(qEnvironmentVariable("SPW_BENCH_WRAP"));
                     command << self << QStringLiteral("app");
                     const Launch l =
                         launch(command.takeFirst(), command,

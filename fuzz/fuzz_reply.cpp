@@ -69,8 +69,8 @@ void mapEveryWay(const QJsonValue& value) {
     if (model) {
         const QVariantMap properties = JsonModel::archive(*model);
         // In memory: the same bytes as the user file, without a file and its sync per input.
-        const QByteArray archived =
-            KeyedArchive::encode(KeyedArchive::Object{QString::fromLatin1(M::modelName), properties});
+        const QByteArray archived = KeyedArchive::encode(
+            KeyedArchive::Object{QString::fromLatin1(M::modelName), properties});
         require(!archived.isEmpty(), "an archive is written");
         const auto back = KeyedArchive::decode(archived);
         require(back && back->className == QLatin1String(M::modelName), "an archive reads back");

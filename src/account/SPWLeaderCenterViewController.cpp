@@ -79,19 +79,25 @@ void SPWLeaderCenterViewController::viewWillAppear(bool animated) {
     tableView()->reloadData();
 }
 
-void SPWLeaderCenterViewController::loadSchoolInfo() {
+void SPWLeaderCenterViewController::loadSchoolInfo(std::function<void()> loaded) {
     spw_showProgress(this);
     QPointer<SPWLeaderCenterViewController> weakSelf(this);
     m_viewModel->loadSchoolInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
+        [weakSelf, loaded = std::move(loaded)](const std::optional<QString>& message) {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
-            // A failure keeps what the header shows; its text is not shown.
-            if (message)
+            // A failure keeps what the header shows; its text is shown only to a tap that
+            // waits for the record.
+            if (message) {
+                if (loaded)
+                    spw_showToastMessage(*message, weakSelf);
                 return;
+            }
             weakSelf->updatevView();
             weakSelf->tableView()->reloadData();
+            if (loaded)
+                loaded();
         });
 }
 
@@ -178,24 +184,13 @@ void SPWLeaderCenterViewController::openMySchool() {
     // The school record has not loaded: an edit form over nothing would save empty details over
     // the school's. The tap asks for the record again and opens the form once it is here; a
     // failure says why.
-    spw_showProgress(this);
     QPointer<SPWLeaderCenterViewController> weakSelf(this);
-    m_viewModel->loadSchoolInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (message) {
-                spw_showToastMessage(*message, weakSelf);
-                return;
-            }
-            weakSelf->updatevView();
-            weakSelf->tableView()->reloadData();
-            NavigationController* navigation = weakSelf->navigationController();
-            if (navigation && navigation->topViewController() == weakSelf &&
-                weakSelf->m_viewModel->schoolInfo())
-                weakSelf->performSegue(QStringLiteral("SPWMySchoolSegue"));
-        });
+    loadSchoolInfo([weakSelf] {
+        NavigationController* navigation = weakSelf ? weakSelf->navigationController() : nullptr;
+        if (navigation && navigation->topViewController() == weakSelf &&
+            weakSelf->m_viewModel->schoolInfo())
+            weakSelf->performSegue(QStringLiteral("SPWMySchoolSegue"));
+    });
 }
 
 void SPWLeaderCenterViewController::prepareForSegue(const StoryboardSegue& segue,

@@ -2,6 +2,7 @@
 
 #include "account/SPWCenterViewController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,7 +46,9 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void loadSchoolInfo();
+    // Asks for the school record and shows it. With `loaded`, a tap waits for it: a failure is
+    // toasted, and `loaded` runs once the record is in.
+    void loadSchoolInfo(std::function<void()> loaded = {});
     void updatevView();
     void open(int row);
     void openMySchool();

@@ -19,8 +19,8 @@ public:
 
 protected:
     // `nameObjectName` names the name line, as the list's tests look it up.
-    SPWAvatarRowCell(const QString& reuseIdentifier, Divider divider,
-                     const QString& nameObjectName, QWidget* parent);
+    SPWAvatarRowCell(const QString& reuseIdentifier, Divider divider, const QString& nameObjectName,
+                     QWidget* parent);
 
     // Loads the avatar at this address; the placeholder for none.
     void loadAvatar(const QString& address);

@@ -47,8 +47,8 @@ QSize SPWBroadcastButton::sizeHint() const {
     // The director's dot has a fixed place on the button itself (its home gives the button a
     // 48-point square): the button only has to reach it.
     if (m_isDirector)
-        return content.expandedTo(QSize(int(std::ceil(dot.x() + DotSide)) + 1,
-                                        int(std::ceil(dot.y() + DotSide)) + 1));
+        return content.expandedTo(
+            QSize(int(std::ceil(dot.x() + DotSide)) + 1, int(std::ceil(dot.y() + DotSide)) + 1));
     // Room for the dot on every side of the picture, so that the picture stays centred.
     const int sides = std::max(DotRoom, int(std::ceil(dot.x() + DotSide - content.width())) + 1);
     const int ends = std::max(DotRoom, int(std::ceil(-dot.y())) + 1);

@@ -17,33 +17,32 @@ void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButto
     auto handler = std::make_shared<SPWGetPushMessageHandler>();
     handler->setupGetMessageWithPage(0, 20);
     QPointer<QObject> weakScreen(screen);
-    handler->setCompletionHandler(
-        [weakScreen, button, unreadWithoutButton](const QVariant& result,
-                                                  const OptionalError& error) {
-            if (!weakScreen)
-                return;
-            spw_hideProgress(weakScreen);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakScreen);
-                return;
-            }
-            const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-            if (!SPWBroadcastButton::hasUnread(messages))
-                return;
-            QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
-            if (!target) {
-                if (unreadWithoutButton)
-                    unreadWithoutButton();
-                return;
-            }
-            QMetaObject::invokeMethod(
-                target,
-                [target] {
-                    if (target)
-                        target->showNewBroadcast();
-                },
-                Qt::QueuedConnection);
-        });
+    handler->setCompletionHandler([weakScreen, button, unreadWithoutButton](
+                                      const QVariant& result, const OptionalError& error) {
+        if (!weakScreen)
+            return;
+        spw_hideProgress(weakScreen);
+        if (error) {
+            spw_showToastMessage(error->localizedDescription(), weakScreen);
+            return;
+        }
+        const QJsonArray messages = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
+        if (!SPWBroadcastButton::hasUnread(messages))
+            return;
+        QPointer<SPWBroadcastButton> target = button ? button() : nullptr;
+        if (!target) {
+            if (unreadWithoutButton)
+                unreadWithoutButton();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                if (target)
+                    target->showNewBroadcast();
+            },
+            Qt::QueuedConnection);
+    });
     SPWSession::sharedInstance()->addHandler(handler);
 }
 

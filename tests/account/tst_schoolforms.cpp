@@ -730,7 +730,8 @@ private Q_SLOTS:
         QVERIFY(fill(form->schoolNameTextField(), "阳光幼儿园"));
         QVERIFY(fill(form->phoneTextField(), "010-66668888"));
         form->navigationItem()->rightBarButtonItem()->trigger();
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"幼儿园信息未加载，请返回后重试"});
+        QTRY_COMPARE(ProgressOverlay::recentToasts(),
+                     QStringList{"幼儿园信息未加载，请返回后重试"});
         QCOMPARE(server().hits("POST", "/api/school/CreateSchoolInfo"), 0);
         QCOMPARE(m_navigation->topViewController(), form);
     }

@@ -41,8 +41,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -172,8 +172,7 @@ QWidget* control(Tour& tour, const QString& objectName) {
 Step tap(const QString& objectName) {
     return [objectName](Tour& tour) {
         fingerOn(tour, control(tour, objectName),
-                 QStringLiteral("%1 on %2")
-                     .arg(objectName, tour.top()->metaObject()->className()));
+                 QStringLiteral("%1 on %2").arg(objectName, tour.top()->metaObject()->className()));
     };
 }
 
@@ -207,7 +206,8 @@ void tapRowOf(Tour& tour, TableView* table, const IndexPath& path) {
                              .arg(tour.top()->metaObject()->className()));
     // The row brought to the middle of the list, clear of what floats over its ends.
     const QRectF rect = table->rectForRow(path);
-    table->setContentOffset(QPointF(0, std::max<qreal>(0, rect.center().y() - table->height() / 2)));
+    table->setContentOffset(
+        QPointF(0, std::max<qreal>(0, rect.center().y() - table->height() / 2)));
     QCoreApplication::processEvents();
     fingerOn(tour, table->cellForRow(path), QStringLiteral("a row"));
 }
@@ -232,7 +232,8 @@ Step tapRowShowing(const QString& text) {
                 }
             }
         }
-        tour.fail(QStringLiteral("no row %1 on %2").arg(text, tour.top()->metaObject()->className()));
+        tour.fail(
+            QStringLiteral("no row %1 on %2").arg(text, tour.top()->metaObject()->className()));
     };
 }
 
@@ -317,14 +318,14 @@ Step tapClass(bool withWaitingTeacher) {
         int row = 0;
         if (withWaitingTeacher) {
             const OptionalString school = tour.user()->schoolID();
-            const QString classId = tour.read<QString>([&](const DemoSchool& demo,
-                                                           const DemoJson&) {
-                for (const DemoSchool::User& u : demo.users) {
-                    if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
-                        return u.classId;
-                }
-                return QString();
-            });
+            const QString classId =
+                tour.read<QString>([&](const DemoSchool& demo, const DemoJson&) {
+                    for (const DemoSchool::User& u : demo.users) {
+                        if (u.identity == "1" && u.schoolId == school && u.auditStatus == "0")
+                            return u.classId;
+                    }
+                    return QString();
+                });
             row = -1;
             for (int i = 0; i < home->viewModel()->countOfClass(); ++i) {
                 if (home->viewModel()->classIDForClassIndex(i) == classId)
@@ -488,13 +489,9 @@ QList<Stop> stops() {
          "NewDirectorHome"},
         // Another identity chosen on the way in.
         {"guest", "SPWSelectIdentityViewController", changeIdentity, "SelectIdentity-change"},
-        {"guest",
-         "SPWInputTeacherInfoViewController",
-         changeIdentity + QList<Step>{identityRow(1)},
+        {"guest", "SPWInputTeacherInfoViewController", changeIdentity + QList<Step>{identityRow(1)},
          "InputTeacherInfo-change"},
-        {"guest",
-         "SPWInputParentInfoViewController",
-         changeIdentity + QList<Step>{identityRow(2)},
+        {"guest", "SPWInputParentInfoViewController", changeIdentity + QList<Step>{identityRow(2)},
          "InputParentInfo-change"},
 
         // The director.
@@ -539,9 +536,7 @@ QList<Stop> stops() {
           }},
          "DirectorLeaveList-open"},
         {"director", "SPWPostReplyViewController", {tap("ratingPanelButton"), tapFirstReply()}},
-        {"director",
-         "SPWDirectorReviewListViewController",
-         {tapClass(false), tap("reviewPanel")}},
+        {"director", "SPWDirectorReviewListViewController", {tapClass(false), tap("reviewPanel")}},
 
         // The teacher.
         {"teacher", "SPWTeacherHomeViewController", {}},
@@ -640,9 +635,7 @@ QList<Stop> stops() {
         {"parent", "SPWRatingViewController", {tapHomeAction(QStringLiteral("评价"))}},
         {"parent", "SPWGrowRecordListViewController", {growList}},
         {"parent", "SPWAddGrowRecordViewController", {growList, tap("postGrowButton")}},
-        {"parent",
-         "SPWLiveRecordListViewController",
-         {tapRowShowing(QStringLiteral("生活记录"))}},
+        {"parent", "SPWLiveRecordListViewController", {tapRowShowing(QStringLiteral("生活记录"))}},
         {"parent", "SPWLeaveRecordViewController", {leaveRecord}},
         {"parent", "SPWLeaveDetailViewController", {leaveRecord, tapRow(0, 0)}},
         // Reached only from the notification of a reply to a review.

@@ -674,11 +674,16 @@ private Q_SLOTS:
     void tapsOpenWhatTheHomeOffers_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("life records") << "生活记录" << "SPWLiveRecordListViewController";
-        QTest::newRow("growth feed") << "联系册" << "SPWGrowRecordListViewController";
-        QTest::newRow("broadcasts") << "broadcast" << "SPWMessageViewController";
-        QTest::newRow("teacher") << "teacherTile0" << "SPWTeacherInfoViewController";
-        QTest::newRow("centre") << "centre" << "SPWParentCenterViewController";
+        QTest::newRow("life records") << "生活记录"
+                                      << "SPWLiveRecordListViewController";
+        QTest::newRow("growth feed") << "联系册"
+                                     << "SPWGrowRecordListViewController";
+        QTest::newRow("broadcasts") << "broadcast"
+                                    << "SPWMessageViewController";
+        QTest::newRow("teacher") << "teacherTile0"
+                                 << "SPWTeacherInfoViewController";
+        QTest::newRow("centre") << "centre"
+                                << "SPWParentCenterViewController";
     }
 
     void tapsOpenWhatTheHomeOffers() {

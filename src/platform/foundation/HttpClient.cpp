@@ -193,11 +193,11 @@ private:
         }
         if (m_shuttingDown)
             return;
-        if (OptionalError error = t->guard ? t->guard->failure()
-                                           : TransportRules::error(UrlLoading::Unknown)) {
+        if (OptionalError error =
+                t->guard ? t->guard->failure() : TransportRules::error(UrlLoading::Unknown)) {
             // A cancellation by the task reads as one whatever Qt made of the abort.
-            deliver(*t, t->task->isCancelled() ? TransportRules::error(UrlLoading::Cancelled)
-                                               : *error);
+            deliver(*t,
+                    t->task->isCancelled() ? TransportRules::error(UrlLoading::Cancelled) : *error);
             return;
         }
 
@@ -389,9 +389,7 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
     Q_ASSERT_X(QThread::currentThread() != m_thread, "HttpClient::getSynchronously",
                "must not be called on the network thread");
     if (QThread::currentThread() == m_thread)
-        return {0,
-                {},
-                TransportRules::error(UrlLoading::Unknown)};
+        return {0, {}, TransportRules::error(UrlLoading::Unknown)};
     QSemaphore semaphore;
     RawResult result;
     {

@@ -18,8 +18,8 @@ namespace {
 // One part of a multipart/form-data body.
 QByteArray part(const QByteArray& boundary, const QByteArray& disposition, const QByteArray& type,
                 const QByteArray& body) {
-    QByteArray bytes = "--" + boundary + "\r\nContent-Disposition: form-data; " + disposition +
-                       "\r\n";
+    QByteArray bytes =
+        "--" + boundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n";
     if (!type.isEmpty())
         bytes += "Content-Type: " + type + "\r\n";
     return bytes + "\r\n" + body + "\r\n";
@@ -68,11 +68,11 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
     // The form is written out here rather than by QHttpMultiPart, so that it goes as a body
     // that is sent at most once.
     QByteArray boundary = "spw" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    QByteArray form = part(boundary, "name=\"token\"", {}, token.toUtf8()) +
-                      part(boundary, "name=\"key\"", {}, key.toUtf8()) +
-                      part(boundary, "name=\"file\"; filename=\"" + key.toUtf8() + "\"",
-                           "image/jpeg", data) +
-                      "--" + boundary + "--\r\n";
+    QByteArray form =
+        part(boundary, "name=\"token\"", {}, token.toUtf8()) +
+        part(boundary, "name=\"key\"", {}, key.toUtf8()) +
+        part(boundary, "name=\"file\"; filename=\"" + key.toUtf8() + "\"", "image/jpeg", data) +
+        "--" + boundary + "--\r\n";
 
     QNetworkRequest request = TransportRules::request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,

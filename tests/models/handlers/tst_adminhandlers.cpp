@@ -235,17 +235,16 @@ private Q_SLOTS:
             h.SetupCreateClassesWithArray(list, "12");
         }) << QByteArray("POST") << "/api/school/CreateClasses"
                                     << QVariantMap{{"classes", list}, {"uid", "12"}};
-        QTest::newRow("single class edit") << make<SPWEditClassInfoHandler>([=](auto& h) {
-            h.setupEditClassInfoWithUID("12", "7", text, "2023级");
-        }) << QByteArray("POST") << "/api/school/EditClassInfo"
-                                           << QVariantMap{{"uid", "12"},
-                                                          {"classId", "7"},
-                                                          {"className", text},
-                                                          {"classGrade", "2023级"}};
-        QTest::newRow("teacher answer") << make<SPWDeleteTeacherHandler>([](auto& h) {
-            h.setupDeleteTeacher("12", "30");
-        }) << QByteArray("POST") << "/api/school/agreeClassTeacher"
-                                        << QVariantMap{{"uid", "12"}, {"teacherID", "30"}};
+        QTest::newRow("single class edit")
+            << make<SPWEditClassInfoHandler>(
+                   [=](auto& h) { h.setupEditClassInfoWithUID("12", "7", text, "2023级"); })
+            << QByteArray("POST") << "/api/school/EditClassInfo"
+            << QVariantMap{
+                   {"uid", "12"}, {"classId", "7"}, {"className", text}, {"classGrade", "2023级"}};
+        QTest::newRow("teacher answer")
+            << make<SPWDeleteTeacherHandler>([](auto& h) { h.setupDeleteTeacher("12", "30"); })
+            << QByteArray("POST") << "/api/school/agreeClassTeacher"
+            << QVariantMap{{"uid", "12"}, {"teacherID", "30"}};
     }
     void freeTextArrivesUnchanged() {
         FixtureEnvironment world;

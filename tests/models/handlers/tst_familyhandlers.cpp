@@ -216,8 +216,8 @@ private Q_SLOTS:
         // A new parent's list may be null or left out: nothing is handed on, and no error.
         QTest::newRow("null data")
             << build << get << route << QJsonValue(QJsonValue::Null) << "nothing";
-        QTest::newRow("no data")
-            << build << get << route << QJsonValue(QJsonValue::Undefined) << "nothing";
+        QTest::newRow("no data") << build << get << route << QJsonValue(QJsonValue::Undefined)
+                                 << "nothing";
         QTest::newRow("an object is not a list")
             << build << get << route << QJsonValue(child("a", "1")) << "invalid";
         QTest::newRow("a text is not a list")
