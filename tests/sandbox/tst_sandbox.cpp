@@ -1243,7 +1243,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         const QByteArray longName(2000, 'a');
         QTest::newRow("long request line")
-            << "GET /pictures/" + longName + ".png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" << 431;
+            << "GET /pictures/" + longName + ".png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+            << 431;
         QTest::newRow("head that never ends")
             << "GET /gate.php HTTP/1.1\r\nX-Filler: " + longName << 431;
         QTest::newRow("body announced past the cap")

@@ -299,11 +299,16 @@ private Q_SLOTS:
     void ratingIsTheFloatAsCPrintsIt_data() {
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("4.45") << "4.45" << "4.4";
-        QTest::newRow("2.35") << "2.35" << "2.3";
-        QTest::newRow("4.05") << "4.05" << "4.1";
-        QTest::newRow("0.15") << "0.15" << "0.2";
-        QTest::newRow("3.25") << "3.25" << "3.2";
+        QTest::newRow("4.45") << "4.45"
+                              << "4.4";
+        QTest::newRow("2.35") << "2.35"
+                              << "2.3";
+        QTest::newRow("4.05") << "4.05"
+                              << "4.1";
+        QTest::newRow("0.15") << "0.15"
+                              << "0.2";
+        QTest::newRow("3.25") << "3.25"
+                              << "3.2";
     }
     void ratingIsTheFloatAsCPrintsIt() {
         QFETCH(QString, received);
@@ -853,9 +858,9 @@ private Q_SLOTS:
         logInDirector(QStringLiteral("5"));
         server().setReply("GET", SchoolPath,
                           FixtureServer::envelope(1099, QJsonValue(), QString("稍后再试")));
-        FixtureReply unread = FixtureServer::envelope(
-            0, QJsonArray{QJsonObject{{"id", "1"}, {"is_read", "1"}},
-                          QJsonObject{{"id", "2"}, {"is_read", "0"}}});
+        FixtureReply unread =
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"is_read", "1"}},
+                                                  QJsonObject{{"id", "2"}, {"is_read", "0"}}});
         unread.hold = true;
         server().setReply("GET", MessagePath, unread);
         auto* home = new SPWDirectorViewController;

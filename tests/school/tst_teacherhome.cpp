@@ -24,10 +24,10 @@
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWTeacherAvatarView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QFontMetricsF>
 #include <QTest>
 #include <memory>
 

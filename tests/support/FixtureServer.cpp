@@ -285,8 +285,8 @@ private:
         buffer += socket->readAll();
         const FixtureServer::Limits limit = currentLimits();
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (limit.maxHeaderBytes > 0 && (headerEnd < 0 ? buffer.size() : headerEnd + 4) >
-                                            limit.maxHeaderBytes) {
+        if (limit.maxHeaderBytes > 0 &&
+            (headerEnd < 0 ? buffer.size() : headerEnd + 4) > limit.maxHeaderBytes) {
             refuse(socket, 431, "the request head is too large");
             return;
         }

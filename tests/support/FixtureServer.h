@@ -19,8 +19,8 @@ struct FixtureReply {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
     int delayMs = 0;                              // answer later (a timer on the server thread)
-    bool hold = false;         // keep the answer until releaseHeld()/releaseAll()
-    bool closeMidBody = false; // announce the full Content-Length, send half the body, close
+    bool hold = false;             // keep the answer until releaseHeld()/releaseAll()
+    bool closeMidBody = false;     // announce the full Content-Length, send half the body, close
     bool closeBeforeReply = false; // read the request, then close without a byte of reply
     // On the upload route: store the upload and answer as the store does (naming its key),
     // with this reply's timing (hold, delayMs); status and body are ignored.

@@ -274,8 +274,8 @@ private Q_SLOTS:
         std::shared_ptr<HttpTask> task;
         const OutcomePtr outcome = request(false, "api/slow", {}, &task);
         QCOMPARE(outcome->calls, 1);
-        QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
-                                       QString("请求超时。")));
+        QCOMPARE(outcome->error,
+                 Error(UrlLoading::Domain, UrlLoading::TimedOut, QString("请求超时。")));
         QVERIFY(!task->isCancelled());
     }
 
@@ -338,8 +338,8 @@ private Q_SLOTS:
         std::shared_ptr<HttpTask> task;
         const OutcomePtr outcome = request(false, "api/drip", {}, &task);
         QCOMPARE(outcome->calls, 1);
-        QCOMPARE(outcome->error, Error(UrlLoading::Domain, UrlLoading::TimedOut,
-                                       QString("请求超时。")));
+        QCOMPARE(outcome->error,
+                 Error(UrlLoading::Domain, UrlLoading::TimedOut, QString("请求超时。")));
         QVERIFY(!task->isCancelled());
         const HttpClient::RawResult lookup = lookupFromWorker("gate.php");
         QVERIFY(lookup.error);
@@ -376,7 +376,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!outcome->succeeded);
             QCOMPARE(outcome->error.code(), int(UrlLoading::SecureConnectionRequired));
-            QCOMPARE(outcome->error.localizedDescription(), QString("需要安全连接，因此无法载入资源。"));
+            QCOMPARE(outcome->error.localizedDescription(),
+                     QString("需要安全连接，因此无法载入资源。"));
             QVERIFY(lookup.error);
             QCOMPARE(lookup.error->code(), int(UrlLoading::SecureConnectionRequired));
             QCOMPARE(server->hits("GET", "/api/target"), 0);

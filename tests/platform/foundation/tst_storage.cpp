@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 

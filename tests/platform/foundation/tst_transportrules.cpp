@@ -208,7 +208,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
         QTest::newRow("timed out") << int(UrlLoading::TimedOut) << "请求超时。";
-        QTest::newRow("cannot connect") << int(UrlLoading::CannotConnectToHost) << "未能连接到服务器。";
+        QTest::newRow("cannot connect")
+            << int(UrlLoading::CannotConnectToHost) << "未能连接到服务器。";
         QTest::newRow("offline") << int(UrlLoading::NotConnectedToInternet)
                                  << "似乎已断开与互联网的连接。";
         QTest::newRow("anything else") << int(UrlLoading::Unknown) << "发生了未知错误。";
