@@ -16,7 +16,7 @@
 
 namespace {
 // Written under the session lock by the request that finds it; read under its own mutex, which
-// nobody holds while waiting, so the network thread may read it too.
+// nobody holds while waiting, so the main thread may read it too.
 QMutex addressMutex;
 QString apiAddress;
 QMutex hookMutex;
@@ -71,6 +71,32 @@ QString quotedParams(const QVariantMap& params) {
 // Parsed as the HTTP client parses what it sends.
 QUrl asSent(const QString& address) {
     return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
+}
+
+// The sent-address verdict of each path under the current API address. A request class has one
+// fixed path, so the strict parses run once per path instead of once per request; the verdicts
+// go when the address changes.
+QMutex checkedMutex;
+QString checkedBase;
+QHash<QString, bool> checkedPaths;
+constexpr qsizetype MaximumCheckedPaths = 256;
+
+bool staysOnApiHost(const QString& base, const QString& path) {
+    {
+        QMutexLocker lock(&checkedMutex);
+        if (base == checkedBase) {
+            if (const auto it = checkedPaths.constFind(path); it != checkedPaths.constEnd())
+                return *it;
+        }
+    }
+    const bool stays = !SPWBaseHandler::sentAddress(base, path).isEmpty();
+    QMutexLocker lock(&checkedMutex);
+    if (base != checkedBase || checkedPaths.size() >= MaximumCheckedPaths) {
+        checkedPaths.clear();
+        checkedBase = base;
+    }
+    checkedPaths.insert(path, stays);
+    return stays;
 }
 } // namespace
 
@@ -136,15 +162,15 @@ QVariant SPWBaseHandler::jsonResult(const QJsonValue& value) {
 
 bool SPWBaseHandler::startElsewhere() {
     // Once the API address is known, starting only builds the request and hands it to the
-    // client, which sends without waiting: that runs on the network thread itself, sparing the
-    // hops through a worker. The gateway lookup blocks, so it keeps a worker of the queue.
+    // client, which sends without waiting: that runs where transfers start (the main thread),
+    // sparing the hops through a worker. The gateway lookup blocks, so it keeps a worker.
     if (isCancelled() || m_error)
         return false;
     const QString address = knownAddress();
     if (address.isEmpty())
         return false;
     auto self = std::static_pointer_cast<SPWBaseHandler>(shared_from_this());
-    return SPWSession::sharedInstance()->sessionMgr()->runOnNetworkThread([self, address] {
+    return SPWSession::sharedInstance()->sessionMgr()->runWhereTransfersStart([self, address] {
         if (self->begin())
             self->sendTo(address);
     });
@@ -275,7 +301,7 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
     finishOnMainThread(m_error);
 }
 
-// ---- building and sending: on a worker under the session lock, or on the network thread ----
+// ---- building and sending: on a worker under the session lock, or where transfers start ----
 
 void SPWBaseHandler::main() {
     sendTo(knownAddress());
@@ -283,7 +309,7 @@ void SPWBaseHandler::main() {
 
 void SPWBaseHandler::sendTo(const QString& address) {
     const QString url = address + m_path;
-    if (sentAddress(address, m_path).isEmpty()) {
+    if (!staysOnApiHost(address, m_path)) {
         // A path that would leave the API host is never sent.
         m_error = baseAPIURLWrong(url);
         SPWLogError(QStringLiteral("load error:%1,request url:%2")

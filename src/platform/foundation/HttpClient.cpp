@@ -17,20 +17,33 @@
 #include <utility>
 
 // What tasks and queued deliveries share with the client. `alive` turns false when the client
-// starts shutting down; `worker` is cleared under the mutex before the worker goes away, so a
-// late HttpTask::cancel() posts to nothing.
+// starts shutting down; the workers are cleared under the mutex before they go away, so a late
+// HttpTask::cancel() or a request from a worker thread posts to nothing.
 struct HttpClientLink {
     std::atomic<bool> alive{true};
     QMutex mutex;
-    QObject* worker = nullptr;
+    QObject* worker = nullptr; // transfers, on the thread that created the client
+    QObject* networkWorker =
+        nullptr; // the blocking lookup and large parses, on a thread of its own
 
-    // Runs `call` on the network thread later; false when the client is gone.
+    // Runs `call` on the transfers' thread later; false when the client is gone.
     template <typename F>
     bool post(F&& call) {
+        return postTo(worker, std::forward<F>(call));
+    }
+    // Runs `call` on the network thread later; false when the client is gone.
+    template <typename F>
+    bool postToNetwork(F&& call) {
+        return postTo(networkWorker, std::forward<F>(call));
+    }
+
+private:
+    template <typename F>
+    bool postTo(QObject*& target, F&& call) {
         QMutexLocker lock(&mutex);
-        if (!worker)
+        if (!target)
             return false;
-        return QMetaObject::invokeMethod(worker, std::forward<F>(call), Qt::QueuedConnection);
+        return QMetaObject::invokeMethod(target, std::forward<F>(call), Qt::QueuedConnection);
     }
 };
 
@@ -79,7 +92,11 @@ private:
 // What a transfer may take, read from the client when the transfer starts.
 using Limits = TransportRules;
 
-// One transfer on the network thread.
+// A body up to this size is parsed where its transfer ended, which spares a round trip through
+// another thread; a larger one is parsed on the network thread so that the main thread stays free.
+constexpr qsizetype InlineParseBytes = 64 * 1024;
+
+// One transfer, on the thread of the worker that runs it.
 struct Transfer {
     std::shared_ptr<HttpTask> task; // absent for getSynchronously()
     HttpClient::Success success;
@@ -92,19 +109,22 @@ struct Transfer {
 
 } // namespace
 
-// Owns the QNetworkAccessManager; every member runs on the network thread.
+// Owns a QNetworkAccessManager (made on first use); every member runs on the worker's thread.
+// The client has two: one on the thread that created the client for every transfer with a
+// callback, and one on a network thread for the blocking lookup and large parses.
 class HttpClientWorker : public QObject {
     Q_OBJECT
 public:
-    HttpClientWorker(std::shared_ptr<HttpClientLink> link, QObject* delivery)
+    HttpClientWorker(std::shared_ptr<HttpClientLink> link, QObject* delivery,
+                     HttpClientWorker* parser = nullptr)
         : m_link(std::move(link))
-        , m_delivery(delivery) {}
+        , m_delivery(delivery)
+        , m_parser(parser) {}
 
-    void initialize() { m_manager = new QNetworkAccessManager(this); }
-
-    std::shared_ptr<HttpTask> startTask(bool post, const QUrl& url, const QByteArray& body,
-                                        Limits limits, HttpClient::Success success,
-                                        HttpClient::Failure failure) {
+    // Made by the caller, on any thread; started on the worker's thread by launch().
+    static std::shared_ptr<Transfer> prepare(const std::shared_ptr<HttpClientLink>& link,
+                                             const QUrl& url, HttpClient::Success success,
+                                             HttpClient::Failure failure) {
         auto task = std::make_shared<HttpTask>();
         task->m_url = url;
         auto transfer = std::make_shared<Transfer>();
@@ -112,21 +132,28 @@ public:
         transfer->success = std::move(success);
         transfer->failure = std::move(failure);
         std::weak_ptr<Transfer> weak = transfer;
-        task->m_abort = [link = m_link, weak] {
+        task->m_abort = [link, weak] {
             link->post([weak] {
                 const std::shared_ptr<Transfer> t = weak.lock();
                 if (t && !t->finished && t->reply)
                     t->reply->abort();
             });
         };
-        if (!url.isValid() || m_shuttingDown) {
+        return transfer;
+    }
+
+    void launch(const std::shared_ptr<Transfer>& transfer, bool post, const QUrl& url,
+                const QByteArray& body, const Limits& limits) {
+        if (m_shuttingDown)
+            return; // dropped without a callback, as a running transfer is at the shut-down
+        if (!url.isValid() || transfer->task->isCancelled()) {
+            // Cancelled while its start was on its way here: nothing reaches the network.
             transfer->finished = true;
-            if (!m_shuttingDown)
-                deliver(*transfer, TransportRules::error(UrlLoading::BadURL));
-            return task;
+            deliver(*transfer, TransportRules::error(url.isValid() ? UrlLoading::Cancelled
+                                                                   : UrlLoading::BadURL));
+            return;
         }
         send(transfer, post, url, body, limits);
-        return task;
     }
 
     void startSync(const QUrl& url, Limits limits, std::shared_ptr<SyncCall> sync) {
@@ -141,6 +168,20 @@ public:
         send(transfer, false, url, {}, limits);
     }
 
+    // Parses a large body here and hands the outcome back to `owner`, which delivers it.
+    void parseFor(HttpClientWorker* owner, std::weak_ptr<Transfer> transfer,
+                  const QByteArray& body) {
+        if (m_shuttingDown)
+            return;
+        OptionalError error;
+        QJsonValue value = Json::parse(body, &error);
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, transfer = std::move(transfer), value = std::move(value),
+             error = std::move(error)] { owner->parsed(transfer, value, error); },
+            Qt::QueuedConnection);
+    }
+
     // Aborts everything still running without delivering a callback, and drops the manager.
     void shutdown() {
         m_shuttingDown = true;
@@ -150,6 +191,7 @@ public:
                 t->reply->abort();
         }
         m_transfers.clear();
+        m_parsing.clear();
         delete m_manager;
         m_manager = nullptr;
     }
@@ -157,6 +199,8 @@ public:
 private:
     void send(const std::shared_ptr<Transfer>& transfer, bool post, const QUrl& url,
               const QByteArray& body, const Limits& limits) {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager(this);
         QNetworkRequest request = TransportRules::request(url);
         QNetworkReply* reply = nullptr;
         if (post) {
@@ -220,10 +264,32 @@ private:
             deliver(*t, QJsonValue(QJsonValue::Undefined));
             return;
         }
+        if (m_parser && body.size() > InlineParseBytes) {
+            // Held here meanwhile, so that its callbacks are dropped on this thread if the client
+            // shuts down before the parse comes back.
+            m_parsing.insert(t.get(), t);
+            std::weak_ptr<Transfer> weak = t;
+            const bool posted =
+                m_link->postToNetwork([parser = m_parser, owner = this, weak, body] {
+                    parser->parseFor(owner, weak, body);
+                });
+            if (posted)
+                return;
+            m_parsing.remove(t.get()); // no network thread any more: parse here
+        }
         OptionalError parseError;
         const QJsonValue value = Json::parse(body, &parseError);
-        if (parseError)
-            deliver(*t, *parseError);
+        parsed(t, value, parseError);
+    }
+
+    void parsed(const std::weak_ptr<Transfer>& weak, const QJsonValue& value,
+                const OptionalError& error) {
+        const std::shared_ptr<Transfer> t = weak.lock();
+        if (!t || m_shuttingDown)
+            return;
+        m_parsing.remove(t.get());
+        if (error)
+            deliver(*t, *error);
         else
             deliver(*t, value);
     }
@@ -266,8 +332,11 @@ private:
 
     std::shared_ptr<HttpClientLink> m_link;
     QObject* m_delivery = nullptr;
+    HttpClientWorker* m_parser =
+        nullptr; // where large bodies are parsed; none on the network thread
     QNetworkAccessManager* m_manager = nullptr;
     QHash<QNetworkReply*, std::shared_ptr<Transfer>> m_transfers;
+    QHash<Transfer*, std::shared_ptr<Transfer>> m_parsing;
     bool m_shuttingDown = false;
 };
 
@@ -286,21 +355,25 @@ HttpClient::HttpClient(QObject* parent)
     if (m_delivery->thread() != QCoreApplication::instance()->thread())
         m_delivery->moveToThread(QCoreApplication::instance()->thread());
 
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("HttpClient network"));
-    m_worker = new HttpClientWorker(m_link, m_delivery);
-    m_worker->moveToThread(m_thread);
+    // Transfers run here, as a bare QNetworkAccessManager would: the manager's own thread does
+    // the socket work, so the main thread never waits, and a round trip crosses threads only
+    // there and back.
+    m_networkThread = new QThread;
+    m_networkThread->setObjectName(QStringLiteral("HttpClient network"));
+    m_networkWorker = new HttpClientWorker(m_link, m_delivery);
+    m_networkWorker->moveToThread(m_networkThread);
+    m_worker = new HttpClientWorker(m_link, m_delivery, m_networkWorker);
+    m_worker->moveToThread(m_delivery->thread());
     m_link->worker = m_worker;
-    m_thread->start();
-    // The first event the thread handles, so the manager exists before any request.
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker] { w->initialize(); }, Qt::QueuedConnection);
+    m_link->networkWorker = m_networkWorker;
+    m_networkThread->start();
 }
 
 HttpClient::~HttpClient() {
     shutDown();
-    delete m_worker; // its thread has finished and the manager is gone
-    delete m_thread;
+    delete m_networkWorker; // its thread has finished and its manager is gone
+    delete m_networkThread;
+    delete m_worker;
     // Drops the deliveries still queued to the main thread.
     if (QThread::currentThread() == m_delivery->thread())
         delete m_delivery;
@@ -315,12 +388,14 @@ void HttpClient::shutDown() {
     {
         QMutexLocker lock(&m_link->mutex);
         m_link->worker = nullptr;
+        m_link->networkWorker = nullptr;
     }
     // The network thread never waits for anyone, so waiting for it here cannot deadlock.
     QMetaObject::invokeMethod(
-        m_worker, [w = m_worker] { w->shutdown(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
+        m_networkWorker, [w = m_networkWorker] { w->shutdown(); }, Qt::BlockingQueuedConnection);
+    m_networkThread->quit();
+    m_networkThread->wait();
+    m_worker->shutdown();
 }
 
 void HttpClient::setTransferTimeout(int milliseconds) {
@@ -363,32 +438,27 @@ std::shared_ptr<HttpTask> HttpClient::startTask(bool post, const QString& url,
     // Strict parsing keeps our escapes exactly as written.
     const QUrl qurl = QUrl::fromEncoded(address, QUrl::StrictMode);
     const Limits limits{m_timeoutMs.load(), m_deadlineMs.load(), m_maxBodyBytes.load()};
+    std::shared_ptr<Transfer> transfer =
+        HttpClientWorker::prepare(m_link, qurl, std::move(success), std::move(failure));
+    std::shared_ptr<HttpTask> task = transfer->task;
 
-    if (QThread::currentThread() == m_thread)
-        return m_worker->startTask(post, qurl, body, limits, std::move(success),
-                                   std::move(failure));
-    // Posted through the link, never straight to the worker: once the client has shut down a
-    // posted call could wait forever for a network thread that has stopped. The waiter is
-    // released when the call has run or when it is dropped unrun.
-    QSemaphore semaphore;
-    std::shared_ptr<HttpTask> task;
-    {
-        auto release = std::shared_ptr<QSemaphore>(&semaphore, [](QSemaphore* s) { s->release(); });
-        m_link->post([w = m_worker, &task, post, qurl, body, limits, success = std::move(success),
-                      failure = std::move(failure), release]() mutable {
-            task = w->startTask(post, qurl, body, limits, std::move(success), std::move(failure));
-        });
+    if (QThread::currentThread() == m_worker->thread()) {
+        m_worker->launch(transfer, post, qurl, body, limits);
+        return task;
     }
-    semaphore.acquire();
-    // A client shut down meanwhile started nothing: the task never calls back, as a transfer
-    // aborted by the shut-down never does.
-    return task ? task : std::make_shared<HttpTask>();
+    // From another thread the start is posted and not waited for, so a worker never waits on
+    // the main thread. Once the client has shut down, nothing starts and nothing calls back, as
+    // for a transfer the shut-down aborts; the queued start drops its callbacks on this thread.
+    m_link->post([w = m_worker, transfer = std::move(transfer), post, qurl, body, limits] {
+        w->launch(transfer, post, qurl, body, limits);
+    });
+    return task;
 }
 
 HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
-    Q_ASSERT_X(QThread::currentThread() != m_thread, "HttpClient::getSynchronously",
+    Q_ASSERT_X(QThread::currentThread() != m_networkThread, "HttpClient::getSynchronously",
                "must not be called on the network thread");
-    if (QThread::currentThread() == m_thread)
+    if (QThread::currentThread() == m_networkThread)
         return {0, {}, TransportRules::error(UrlLoading::Unknown)};
     QSemaphore semaphore;
     RawResult result;
@@ -397,15 +467,22 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
         sync->m_semaphore = &semaphore;
         sync->m_result = &result;
         const Limits limits{m_timeoutMs.load(), m_deadlineMs.load(), m_maxBodyBytes.load()};
-        m_link->post([w = m_worker, url, limits, sync] { w->startSync(url, limits, sync); });
+        m_link->postToNetwork(
+            [w = m_networkWorker, url, limits, sync] { w->startSync(url, limits, sync); });
         // If posting failed, the last reference dies here and releases the semaphore.
     }
     semaphore.acquire();
     return result;
 }
 
-bool HttpClient::runOnNetworkThread(std::function<void()> work) {
-    return m_link->alive.load() && m_link->post(std::move(work));
+bool HttpClient::runWhereTransfersStart(std::function<void()> work) {
+    if (!m_link->alive.load())
+        return false;
+    if (QThread::currentThread() == m_worker->thread()) {
+        work();
+        return true;
+    }
+    return m_link->post(std::move(work));
 }
 
 QByteArray HttpClient::percentEncode(const QString& text) {

@@ -31,15 +31,16 @@ private:
     friend class HttpClientWorker;
     QUrl m_url;
     std::atomic<bool> m_cancelled{false};
-    // Set once on the network thread before the task is handed out, read-only afterwards: posts
-    // the abort to the network thread (a no-op once the client is destroyed).
+    // Set once before the task is handed out, read-only afterwards: posts the abort to the
+    // thread of the transfers (a no-op once the client is destroyed).
     std::function<void()> m_abort;
 };
 
-// The one HTTP client of the process. It lives on a network thread of its own that owns the
-// QNetworkAccessManager and parses bodies there; callbacks arrive on the main thread, exactly
-// once per task. Destroy it on the main thread: it aborts what is still running and delivers
-// nothing afterwards.
+// The one HTTP client of the process, created on the main thread. Transfers run there on a
+// QNetworkAccessManager, whose own thread does the socket work; a large body is parsed on a
+// network thread of the client's own, which also serves the blocking lookup. Callbacks arrive on
+// the main thread, exactly once per task and never inside the call that started it. Destroy it
+// on the main thread: it aborts what is still running and delivers nothing afterwards.
 // GET sends the parameters in the query, POST as a form body; keys and values are percent-encoded
 // by hand because QUrlQuery would leave "+" as it is, which servers read as a blank.
 class HttpClient : public QObject {
@@ -73,8 +74,8 @@ public:
     // a refused hop fails with UrlLoading::SecureConnectionRequired and is never contacted.
     static constexpr int MaximumRedirects = 5;
 
-    // Create and start a task. Callable from any thread; from a thread other than the network
-    // thread it returns once the task exists.
+    // Create and start a task. Callable from any thread and never waits: from another thread
+    // the start is posted to the main thread.
     std::shared_ptr<HttpTask> GET(const QString& url, const QVariantMap& parameters,
                                   Success success, Failure failure);
     std::shared_ptr<HttpTask> POST(const QString& url, const QVariantMap& parameters,
@@ -89,9 +90,9 @@ public:
     // the network thread does the transfer. Must not be called on the network thread.
     RawResult getSynchronously(const QUrl& url);
 
-    // Runs `work` on the network thread, later; false when the client is shutting down. Work
-    // that calls GET or POST there creates its task without waiting for anyone.
-    bool runOnNetworkThread(std::function<void()> work);
+    // Runs `work` on the thread where transfers start (the main thread): at once when called
+    // there, else queued; false when the client is shutting down.
+    bool runWhereTransfersStart(std::function<void()> work);
 
     // Percent-encoding of one key or value: everything but A-Z a-z 0-9 - . _ ~ is escaped.
     static QByteArray percentEncode(const QString& text);
@@ -106,10 +107,11 @@ private:
                                         const QVariantMap& parameters, Success success,
                                         Failure failure);
 
-    QThread* m_thread = nullptr;
     HttpClientWorker* m_worker = nullptr;
-    // Shared with tasks and queued deliveries: whether the client is alive, and the worker to
-    // post cancellations to.
+    QThread* m_networkThread = nullptr;
+    HttpClientWorker* m_networkWorker = nullptr;
+    // Shared with tasks and queued deliveries: whether the client is alive, and the workers to
+    // post to.
     std::shared_ptr<HttpClientLink> m_link;
     // Main-thread context of the callback deliveries; destroying it drops those still queued.
     QObject* m_delivery = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,7 +56,23 @@ QString indented(const QJsonValue& value) {
     return QString::fromUtf8(compact(value));
 }
 
+namespace {
+// A number as QJsonDocument writes it: integers as they are, other numbers in the shortest form
+// that reads back the same, and what JSON cannot hold (infinity, NaN) as null.
+QByteArray number(const QJsonValue& value) {
+    const QCborValue stored = QCborValue::fromJsonValue(value);
+    if (stored.isInteger())
+        return QByteArray::number(stored.toInteger());
+    const double d = stored.toDouble();
+    if (!qIsFinite(d))
+        return QByteArrayLiteral("null");
+    return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+}
+} // namespace
+
 QByteArray compact(const QJsonValue& value) {
+    if (value.isDouble())
+        return number(value);
     if (value.isObject())
         return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     if (value.isArray())
@@ -128,8 +145,7 @@ public:
             put(v.toBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
             break;
         case QJsonValue::Double:
-            // Qt's own number format, integer or floating: numbers are few in a reply.
-            put(QLatin1StringView(compact(v)));
+            put(QLatin1StringView(number(v)));
             break;
         case QJsonValue::String:
             string(v.toString());

@@ -3,7 +3,8 @@
 #include "platform/foundation/AddressRule.h"
 
 #include <QNetworkReply>
-#include <QTimer>
+#include <QTimerEvent>
+#include <limits>
 
 namespace {
 // Qt's own buffer for a reply: the body moves into the guard as it arrives, so this only keeps
@@ -19,31 +20,13 @@ TransferGuard::TransferGuard(QNetworkReply* reply, const TransportRules& rules)
     : QObject(reply)
     , m_reply(reply)
     , m_rules(rules) {
-    const auto timedOut = [this] { abortFor(TransportRules::error(UrlLoading::TimedOut)); };
-    if (rules.stallMs > 0) {
-        // Restarted on progress in either direction; the deadline below is not.
-        m_stall = new QTimer(this);
-        m_stall->setSingleShot(true);
-        m_stall->setInterval(rules.stallMs);
-        connect(m_stall, &QTimer::timeout, this, timedOut);
-        const auto restart = [this] {
-            if (m_stall->isActive())
-                m_stall->start();
-        };
-        connect(reply, &QNetworkReply::downloadProgress, this, restart);
-        connect(reply, &QNetworkReply::uploadProgress, this, restart);
-        connect(reply, &QNetworkReply::metaDataChanged, this, restart);
-        m_stall->start();
-    }
-    if (rules.deadlineMs > 0) {
-        // A body dripped a byte at a time never stalls; this ends it all the same.
-        auto* deadline = new QTimer(this);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this, timedOut);
-        deadline->start(rules.deadlineMs);
-    }
+    m_clock.start();
+    arm();
     reply->setReadBufferSize(ReadBufferBytes);
+    // Progress in either direction restarts the stall limit; the deadline is never restarted.
+    connect(reply, &QNetworkReply::uploadProgress, this, &TransferGuard::progressed);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        progressed();
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (m_rules.maxReplyBytes > 0 && announced.isValid() &&
             announced.toLongLong() > m_rules.maxReplyBytes)
@@ -59,9 +42,39 @@ TransferGuard::TransferGuard(QNetworkReply* reply, const TransportRules& rules)
     connect(reply, &QNetworkReply::finished, this, &TransferGuard::replyFinished);
 }
 
+void TransferGuard::arm() {
+    qint64 due = std::numeric_limits<qint64>::max();
+    if (m_rules.stallMs > 0)
+        due = m_lastProgressMs + m_rules.stallMs;
+    if (m_rules.deadlineMs > 0)
+        due = qMin(due, qint64(m_rules.deadlineMs));
+    if (due == std::numeric_limits<qint64>::max())
+        return;
+    const qint64 wait = qMax<qint64>(0, due - m_clock.elapsed());
+    m_timer.start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())), Qt::CoarseTimer, this);
+}
+
+void TransferGuard::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    if (m_finished || m_reason)
+        return;
+    const qint64 now = m_clock.elapsed();
+    const bool stalled = m_rules.stallMs > 0 && now - m_lastProgressMs >= m_rules.stallMs;
+    const bool late = m_rules.deadlineMs > 0 && now >= m_rules.deadlineMs;
+    if (stalled || late)
+        abortFor(TransportRules::error(UrlLoading::TimedOut));
+    else
+        arm(); // progress came meanwhile, or the timer fired a little early
+}
+
 void TransferGuard::read() {
     if (m_finished || m_reason)
         return;
+    progressed();
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
     if (m_rules.maxReplyBytes > 0 && m_received > m_rules.maxReplyBytes) {
@@ -78,8 +91,7 @@ void TransferGuard::replyFinished() {
     if (!m_reason && m_reply->error() == QNetworkReply::NoError)
         read(); // what came with the end
     m_finished = true;
-    if (m_stall)
-        m_stall->stop();
+    m_timer.stop();
     Q_EMIT finished();
 }
 

@@ -3,11 +3,12 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/TransportRules.h"
 
+#include <QBasicTimer>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 
 class QNetworkReply;
-class QTimer;
 
 // Holds one running reply to the transport rules: the stall time-out and the deadline
 // (UrlLoading::TimedOut), the reply cap (UrlLoading::DataLengthExceedsMaximum, nothing more
@@ -34,14 +35,23 @@ Q_SIGNALS:
     // The reply has finished, for whatever reason; emitted once.
     void finished();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     TransferGuard(QNetworkReply* reply, const TransportRules& rules);
     void read();
     void replyFinished();
+    // One timer serves both limits: it is set for whichever comes first and, on firing, set
+    // again when progress has moved the stall limit on. Progress itself only notes the time.
+    void arm();
+    void progressed() { m_lastProgressMs = m_clock.elapsed(); }
 
     QNetworkReply* m_reply;
     TransportRules m_rules;
-    QTimer* m_stall = nullptr;
+    QElapsedTimer m_clock; // started with the transfer
+    qint64 m_lastProgressMs = 0;
+    QBasicTimer m_timer;
     QByteArray m_body;
     qint64 m_received = 0;
     OptionalError m_reason;

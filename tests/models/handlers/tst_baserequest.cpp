@@ -412,7 +412,7 @@ private Q_SLOTS:
     }
 
     // Requests that look the gateway up start on workers, those that find the address known
-    // start on the network thread: either way at most four are under way, and each completes
+    // start on the main thread: either way at most four are under way, and each completes
     // on the main thread.
     void atMostFourRequestsInFlight_data() {
         QTest::addColumn<bool>("addressKnown");

@@ -3,6 +3,7 @@
 #include "support/FixtureServer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <atomic>
@@ -207,6 +208,13 @@ private Q_SLOTS:
         QTest::newRow("string fragment") << QByteArray("\"hello\"") << QJsonValue("hello");
         QTest::newRow("number fragment") << QByteArray(" 42\n") << QJsonValue(42);
         QTest::newRow("null") << QByteArray("null") << QJsonValue(QJsonValue::Null);
+        // Past the size that is parsed where the transfer ends: it goes through the network
+        // thread and back.
+        QJsonArray many;
+        for (int i = 0; i < 4000; ++i)
+            many.append(QJsonObject{{"childId", i}, {"name", QStringLiteral("小朋友%1").arg(i)}});
+        QTest::newRow("large array")
+            << QJsonDocument(many).toJson(QJsonDocument::Compact) << QJsonValue(many);
     }
     void bodies() {
         QFETCH(QByteArray, body);
@@ -216,6 +224,7 @@ private Q_SLOTS:
         QVERIFY(outcome->succeeded);
         QCOMPARE(outcome->value.type(), expected.type());
         QCOMPARE(outcome->value, expected);
+        QCOMPARE(outcome->thread, QCoreApplication::instance()->thread());
     }
 
     void emptyBodyNeedsNoContentType() {
@@ -227,11 +236,18 @@ private Q_SLOTS:
         QVERIFY(outcome->value.isUndefined());
     }
 
+    void invalidJsonFails_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("small") << QByteArray("{\"a\":");
+        QTest::newRow("large") << "[" + QByteArray(100 * 1024, ' ') + "1,";
+    }
     void invalidJsonFails() {
-        server->setReply("GET", "/api/broken", FixtureServer::json("{\"a\":"));
+        QFETCH(QByteArray, body);
+        server->setReply("GET", "/api/broken", FixtureServer::json(body));
         const OutcomePtr outcome = request(false, "api/broken");
         QVERIFY(!outcome->succeeded);
         QCOMPARE(outcome->error.domain(), Json::ErrorDomain);
+        QCOMPARE(outcome->thread, QCoreApplication::instance()->thread());
     }
 
     void callbacksArriveOnMainThreadWhenCalledFromWorker() {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Values.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -145,6 +146,20 @@ private Q_SLOTS:
         QCOMPARE(Json::quotedForLog(value, secrets, limit),
                  Log::bounded(Values::describe(Json::masked(Json::removingNulls(value), secrets)),
                               limit));
+    }
+
+    // Numbers are written without a document around them, exactly as Qt's writer writes them.
+    void compactNumbersAsQtWritesThem() {
+        const QList<QJsonValue> numbers{
+            Json::parse("0"),    Json::parse("-7"),   Json::parse("9007199254740993"),
+            Json::parse("1e21"), Json::parse("0.1"),  Json::parse("100000"),
+            Json::parse("-2.5"), QJsonValue(1e5),     QJsonValue(qint64(1) << 62),
+            QJsonValue(-0.0),    QJsonValue(1.0 / 3), QJsonValue(qQNaN()),
+            QJsonValue(qInf()),  QJsonValue(5e-324),  QJsonValue(1.7976931348623157e308)};
+        for (const QJsonValue& n : numbers) {
+            const QByteArray qt = QJsonDocument(QJsonArray{n}).toJson(QJsonDocument::Compact);
+            QCOMPARE(Json::compact(n), qt.mid(1, qt.size() - 2));
+        }
     }
 
     void maskedHidesSecretsAtAnyDepth() {
