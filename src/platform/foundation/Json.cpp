@@ -134,7 +134,9 @@ public:
     QuoteWriter(const QStringList& secretKeys, const QString& mask, qsizetype keep)
         : m_secretKeys(secretKeys)
         , m_mask(mask)
-        , m_keep(keep) {}
+        , m_keep(keep) {
+        m_text.reserve(qMin<qsizetype>(keep + 1, 256));
+    }
 
     qsizetype size() const { return m_size; }
     QString take() { return std::move(m_text); }
@@ -178,7 +180,7 @@ private:
     void spaces(int count) {
         m_size += count;
         if (writing())
-            m_text += QString(count, QLatin1Char(' '));
+            m_text.resize(m_text.size() + count, QLatin1Char(' '));
     }
 
     // A quoted string, escaped as QJsonDocument escapes it.

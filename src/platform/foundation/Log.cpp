@@ -1,5 +1,6 @@
 #include "platform/foundation/Log.h"
 
+#include <QHash>
 #include <QMutex>
 #include <cstdio>
 
@@ -13,8 +14,48 @@ Sink currentSink;
 QtMessageHandler previousHandler = nullptr;
 bool installed = false;
 
+// "[level] file:line function: " depends only on where a line is written, so Qt's formatting
+// (which parses the pattern and tidies the function's signature every time) runs once per
+// place. Places are string literals of the program; the table's size is bounded all the same.
+struct Place {
+    QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+size_t qHash(const Place& place, size_t seed = 0) {
+    return qHashMulti(seed, int(place.type), quintptr(place.file), place.line,
+                      quintptr(place.function));
+}
+QMutex prefixMutex;
+QHash<Place, QString> prefixes;
+constexpr qsizetype MaximumPlaces = 4096;
+
+QString formatted(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // A pattern from the environment may carry what changes from line to line (time, thread).
+    static const bool ownPattern = !qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN");
+    if (!ownPattern)
+        return qFormatLogMessage(type, context, message);
+    const Place place{type, context.file, context.line, context.function};
+    QString prefix;
+    {
+        QMutexLocker lock(&prefixMutex);
+        if (const auto it = prefixes.constFind(place); it != prefixes.constEnd())
+            prefix = *it;
+    }
+    if (prefix.isNull()) {
+        prefix = qFormatLogMessage(type, context, QString());
+        QMutexLocker lock(&prefixMutex);
+        if (prefixes.size() >= MaximumPlaces)
+            prefixes.clear();
+        prefixes.insert(place, prefix);
+    }
+    return prefix + message;
+}
+
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const QString line = qFormatLogMessage(type, context, message);
+    const QString line = formatted(type, context, message);
     Sink sink;
     {
         QMutexLocker lock(&sinkMutex);
