@@ -168,6 +168,13 @@ public:
         send(transfer, false, url, {}, limits);
     }
 
+    // Making a manager takes milliseconds (proxies, network information): done ahead while the
+    // thread has nothing else to do, such as while the gateway is looked up.
+    void prepareManager() {
+        if (!m_manager && !m_shuttingDown)
+            m_manager = new QNetworkAccessManager(this);
+    }
+
     // Parses a large body here and hands the outcome back to `owner`, which delivers it.
     void parseFor(HttpClientWorker* owner, std::weak_ptr<Transfer> transfer,
                   const QByteArray& body) {
@@ -199,8 +206,7 @@ public:
 private:
     void send(const std::shared_ptr<Transfer>& transfer, bool post, const QUrl& url,
               const QByteArray& body, const Limits& limits) {
-        if (!m_manager)
-            m_manager = new QNetworkAccessManager(this);
+        prepareManager();
         QNetworkRequest request = TransportRules::request(url);
         QNetworkReply* reply = nullptr;
         if (post) {
@@ -467,6 +473,9 @@ HttpClient::RawResult HttpClient::getSynchronously(const QUrl& url) {
         sync->m_semaphore = &semaphore;
         sync->m_result = &result;
         const Limits limits{m_timeoutMs.load(), m_deadlineMs.load(), m_maxBodyBytes.load()};
+        // The lookup comes before the first request of the API, which then finds the main
+        // thread's manager made.
+        m_link->post([w = m_worker] { w->prepareManager(); });
         m_link->postToNetwork(
             [w = m_networkWorker, url, limits, sync] { w->startSync(url, limits, sync); });
         // If posting failed, the last reference dies here and releases the semaphore.
