@@ -1,10 +1,14 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
+#include "platform/foundation/WriteBehind.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 
 UserDefaults UserDefaults::standard() {
@@ -19,23 +23,76 @@ UserDefaults UserDefaults::suite(const QString& name) {
                         QStringLiteral(".ini"));
 }
 
+namespace {
+// Values set but not yet on disk, by file and key (an invalid QVariant: removed). The settings
+// file is written behind the caller, so a read in this process answers from here first.
+struct Waiting {
+    quint64 generation = 0;
+    QVariant value;
+};
+QMutex waitingMutex;
+QHash<QString, QHash<QString, Waiting>> waitingByFile;
+quint64 waitingGeneration = 0;
+
+// On the writer's thread: everything waiting for `path` goes into the file at once.
+void writeWaiting(const QString& path) {
+    QHash<QString, Waiting> written;
+    {
+        QMutexLocker lock(&waitingMutex);
+        written = waitingByFile.value(path);
+    }
+    if (written.isEmpty())
+        return;
+    Folders::ensure(QFileInfo(path).absolutePath());
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (!it->value.isValid())
+                settings.remove(it.key());
+            else
+                settings.setValue(it.key(), it->value);
+        }
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            SPWLogError(QStringLiteral("could not write %1").arg(path));
+    }
+    // QSettings gives no say over the mode of the file it writes; its folder is private anyway.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QMutexLocker lock(&waitingMutex);
+    auto file = waitingByFile.find(path);
+    if (file == waitingByFile.end())
+        return;
+    // A key set again meanwhile stays until its own write.
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const auto now = file->constFind(it.key());
+        if (now != file->constEnd() && now->generation == it->generation)
+            file->erase(now);
+    }
+    if (file->isEmpty())
+        waitingByFile.erase(file);
+}
+} // namespace
+
 QVariant UserDefaults::value(const QString& key) const {
+    {
+        QMutexLocker lock(&waitingMutex);
+        if (const auto file = waitingByFile.constFind(m_path); file != waitingByFile.constEnd()) {
+            if (const auto it = file->constFind(key); it != file->constEnd())
+                return it->value;
+        }
+    }
     QSettings settings(m_path, QSettings::IniFormat);
     return settings.value(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
-    Folders::ensure(QFileInfo(m_path).absolutePath());
     {
-        QSettings settings(m_path, QSettings::IniFormat);
-        if (!value.isValid())
-            settings.remove(key);
-        else
-            settings.setValue(key, value);
-        settings.sync();
+        QMutexLocker lock(&waitingMutex);
+        waitingByFile[m_path][key] = Waiting{++waitingGeneration, value};
     }
-    // QSettings gives no say over the mode of the file it writes; its folder is private anyway.
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    // Writing the file waits for the disk: it happens behind the caller, in order with the
+    // other files written behind, and before the process ends.
+    WriteBehind::run(m_path, [path = m_path] { writeWaiting(path); });
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const {

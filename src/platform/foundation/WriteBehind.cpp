@@ -34,6 +34,12 @@ bool replaceFile(const QString& path, const WriteBehind::Content& content) {
 
 class Writer {
 public:
+    struct Entry {
+        quint64 generation = 0;
+        WriteBehind::Content content;
+        std::function<void()> job; // writes the file itself when set
+    };
+
     static Writer& shared() {
         static Writer writer;
         return writer;
@@ -51,10 +57,19 @@ public:
     }
 
     void write(const QString& path, WriteBehind::Content content) {
+        enqueue(path, Entry{0, std::move(content), {}});
+    }
+
+    void run(const QString& path, std::function<void()> job) {
+        enqueue(path, Entry{0, std::nullopt, std::move(job)});
+    }
+
+    void enqueue(const QString& path, Entry entry) {
         {
             std::unique_lock lock(m_mutex);
             startLocked();
-            m_waiting[path] = Entry{++m_generation, std::move(content)};
+            entry.generation = ++m_generation;
+            m_waiting[path] = std::move(entry);
             if (!m_queued.contains(path)) {
                 m_queued.insert(path);
                 m_queue.push_back(path);
@@ -66,7 +81,7 @@ public:
     std::optional<WriteBehind::Content> pending(const QString& path) {
         std::unique_lock lock(m_mutex);
         const auto it = m_waiting.constFind(path);
-        if (it == m_waiting.constEnd())
+        if (it == m_waiting.constEnd() || it->job)
             return std::nullopt;
         return it->content;
     }
@@ -87,11 +102,6 @@ public:
     }
 
 private:
-    struct Entry {
-        quint64 generation = 0;
-        WriteBehind::Content content;
-    };
-
     void startLocked() {
         if (m_thread.joinable())
             return;
@@ -114,7 +124,9 @@ private:
             m_queued.remove(path);
             const Entry entry = m_waiting.value(path);
             lock.unlock();
-            if (!replaceFile(path, entry.content))
+            if (entry.job)
+                entry.job();
+            else if (!replaceFile(path, entry.content))
                 SPWLogError(QStringLiteral("could not write %1").arg(path));
             lock.lock();
             // A newer write of the same file is queued again and stays visible until written.
@@ -145,6 +157,10 @@ void WriteBehind::write(const QString& path, Content content) {
 
 std::optional<WriteBehind::Content> WriteBehind::pending(const QString& path) {
     return Writer::shared().pending(path);
+}
+
+void WriteBehind::run(const QString& path, std::function<void()> job) {
+    Writer::shared().run(path, std::move(job));
 }
 
 void WriteBehind::flush() {

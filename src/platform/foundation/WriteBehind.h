@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Files written behind the caller. write() returns at once; one worker thread then replaces each
@@ -17,6 +18,10 @@ public:
     using Content = std::optional<QByteArray>;
 
     static void write(const QString& path, Content content);
+    // A job that writes `path` its own way (a settings file, say), run by the same worker in the
+    // same order; a later job or write of `path` while it waits replaces it, so a job writes
+    // everything waiting for its file. pending() knows nothing of what a job writes.
+    static void run(const QString& path, std::function<void()> job);
     // What a waiting write will leave at `path`; nothing when no write of it waits.
     static std::optional<Content> pending(const QString& path);
     // Returns once every write asked so far is on disk (or has failed and been logged).

@@ -1,11 +1,13 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WriteBehind.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <cstdio>
 
@@ -64,6 +66,37 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(Keychain::pathForAccount("SPWKeyUID")));
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
         QCOMPARE(Keychain::string("SPWKeyUID"), std::optional<QString>("1001"));
+    }
+
+    // Settings set while their file waits are read back at once; the file gets every key set
+    // meanwhile, the last value of each, and a key set again during a write keeps its value.
+    void settingsAreReadAtOnceAndWrittenTogether() {
+        TestEnvironment environment;
+        UserDefaults defaults = UserDefaults::standard();
+        defaults.setString("kept", QString("on disk"));
+        defaults.setString("OnlineParam", QString("1"));
+        WriteBehind::flush();
+
+        WriteBehind::setHeld(true);
+        defaults.setString("OnlineParam", QString("0"));
+        defaults.setValue("IS_SHOW_WELCOME", true);
+        defaults.remove("kept");
+        QCOMPARE(defaults.string("OnlineParam"), std::optional<QString>("0"));
+        QVERIFY(defaults.boolValue("IS_SHOW_WELCOME"));
+        QCOMPARE(defaults.string("kept"), std::nullopt);
+        const auto fromDisk = [&](const QString& key) {
+            return QSettings(defaults.filePath(), QSettings::IniFormat).value(key);
+        };
+        QCOMPARE(fromDisk("OnlineParam"), QVariant("1"));
+        QCOMPARE(fromDisk("kept"), QVariant("on disk"));
+
+        WriteBehind::setHeld(false);
+        WriteBehind::flush();
+        QCOMPARE(fromDisk("OnlineParam"), QVariant("0"));
+        QCOMPARE(fromDisk("IS_SHOW_WELCOME").toBool(), true);
+        QVERIFY(!fromDisk("kept").isValid());
+        QCOMPARE(QFile::permissions(defaults.filePath()) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(defaults.string("OnlineParam"), std::optional<QString>("0"));
     }
 
     // A process killed while it writes leaves the old file or the new one, never a torn one.
