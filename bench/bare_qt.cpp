@@ -13,6 +13,7 @@
 //
 // Times are milliseconds on the monotonic clock since SPW_BENCH_T0_NS, the launcher's reading of
 // the same clock just before it started this process.
+#include "LaunchClock.h"
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -29,26 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-double sinceLaunch() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double t0 = qEnvironmentVariable("SPW_BENCH_T0_NS").toDouble();
-    return (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - t0) / 1e6;
-}
-
-double residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1;
-}
-
 // Reports the first paint inside `target` once `ready()` holds, then runs `after`.
 class FramePrinter : public QObject {
 public:
@@ -59,7 +42,7 @@ public:
         if (!done && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == target && ready()) {
             done = true;
-            std::printf("%.2f\n", sinceLaunch());
+            std::printf("%.2f\n", LaunchClock::sinceLaunch());
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, after);
         }
@@ -108,7 +91,7 @@ int login(QApplication& app) {
     printer.target = &window;
     printer.after = [] {
         QTimer::singleShot(1500, qApp, [] {
-            std::printf("%.0f\n", residentKilobytes());
+            std::printf("%.0f\n", LaunchClock::residentKilobytes());
             std::fflush(stdout);
             QCoreApplication::quit();
         });

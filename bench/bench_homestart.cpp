@@ -9,6 +9,7 @@
 // served as they are, so the server's own work is the same few copies on both sides.
 #include "DemoSchool.h"
 #include "DemoSchoolBuilder.h"
+#include "LaunchClock.h"
 #include "Pairs.h"
 #include "SandboxServer.h"
 #include "app/AppDelegate.h"
@@ -39,19 +40,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <ctime>
 
 namespace {
-double monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-double sinceLaunch() {
-    return (monotonicNs() - qEnvironmentVariable("SPW_BENCH_T0_NS").toDouble()) / 1e6;
-}
-
 const char* const IdentityNames[] = {"director", "teacher", "parent"};
 const char* const DemoPhones[] = {"13800000001", "13800000002", "13800000003"};
 // Where the bare side finds the rows of each home: the school's classes, the class's children;
@@ -84,7 +74,7 @@ public:
             const int rows = homeRows();
             if (rows > 0) {
                 done = true;
-                std::printf("%.2f\n%d\n", sinceLaunch(), rows);
+                std::printf("%.2f\n%d\n", LaunchClock::sinceLaunch(), rows);
                 std::fflush(stdout);
                 // A recording run stays a while for the requests that follow the first frame.
                 QTimer::singleShot(qEnvironmentVariableIntValue("SPW_BENCH_LINGER_MS"), qApp,
@@ -165,7 +155,7 @@ Launch launch(const QString& program, const QStringList& arguments,
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
-    environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), QString::number(monotonicNs(), 'f', 0));
+    environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), LaunchClock::startReading());
     child.setProcessEnvironment(environment);
     child.start(program, arguments);
     if (!child.waitForFinished(300000) || child.exitCode() != 0)

@@ -4,6 +4,7 @@
 // each a child process of this one, in interleaved pairs. Two figures: the time from the
 // launcher's reading of the monotonic clock just before it starts the child to the first frame
 // painted, and the resident memory 1.5 s after that frame.
+#include "LaunchClock.h"
 #include "Pairs.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Keychain.h"
@@ -15,35 +16,11 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
-#include <ctime>
 
 namespace {
-double monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-// Milliseconds since the launcher started this process (the kernel's own start time of a process
-// counts in ticks of 10 ms).
-double sinceLaunch() {
-    return (monotonicNs() - qEnvironmentVariable("SPW_BENCH_T0_NS").toDouble()) / 1e6;
-}
-
-double residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1;
-}
-
 // Prints the time of the first paint of anything in the window (the window itself may get no
 // paint of its own when its content covers it), then the resident memory 1.5 s later, and quits.
 class FirstPaint : public QObject {
@@ -53,10 +30,10 @@ public:
         if (event->type() == QEvent::Paint && !done && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == target) {
             done = true;
-            std::printf("%.2f\n", sinceLaunch());
+            std::printf("%.2f\n", LaunchClock::sinceLaunch());
             std::fflush(stdout);
             QTimer::singleShot(1500, qApp, [] {
-                std::printf("%.0f\n", residentKilobytes());
+                std::printf("%.0f\n", LaunchClock::residentKilobytes());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
@@ -107,7 +84,7 @@ Launch launch(const QString& program, const QString& mode) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
-    environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), QString::number(monotonicNs(), 'f', 0));
+    environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), LaunchClock::startReading());
     child.setProcessEnvironment(environment);
     child.start(program, {mode});
     if (!child.waitForFinished(40000))
