@@ -51,6 +51,7 @@
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QJsonArray>
+#include <utility>
 
 namespace {
 using Kind = SPWParentHomeRows::Kind;
@@ -178,6 +179,11 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
     ShowTableView();
     UpdateUserInfo();
     getMessagelist();
+    // While the first requests travel: the faces of the header (name 18 bold, school and class
+    // 13, food and leave 12, marks 11, prompt 15) and of the rows below it (14, 15).
+    if (!std::exchange(m_fontsLoaded, true))
+        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(11), spw_systemFont(12),
+                       spw_systemFont(13), spw_systemFont(14), spw_systemFont(15)});
 }
 
 void SPWParentHomeViewController::viewDidDisappear(bool animated) {

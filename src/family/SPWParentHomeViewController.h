@@ -102,6 +102,8 @@ private:
     std::optional<bool> m_isAudit;
     // The child list was asked for in the refresh under way.
     bool m_childListAsked = false;
+    // The faces of the page were loaded on the first appearance.
+    bool m_fontsLoaded = false;
     QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
     QHash<const SPWGrowRecord*, qreal> m_growHeights;

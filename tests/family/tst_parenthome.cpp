@@ -593,6 +593,19 @@ private Q_SLOTS:
         tiles.at(1)->sendTouchUpInside();
         QCOMPARE(tapped, 2);
 
+        // Every reload of the page fills the header again: the same teachers keep their tiles
+        // (and the pictures loaded into them); other teachers replace them.
+        const QPointer<SPWActionControl> first = tiles.at(0);
+        cell.updateCellWithData(info);
+        QCOMPARE(cell.teacherViewArray().value(0), first.data());
+        QJsonArray others = info.value("teachers").toArray();
+        others.removeFirst();
+        info.insert("teachers", others);
+        cell.updateCellWithData(info);
+        QVERIFY(!first);
+        QCOMPARE(cell.teacherViewArray().size(), 1);
+        QCOMPARE(ViewGeometry::tag(cell.teacherViewArray().at(0)), 1001);
+
         info.insert("teachers", QJsonArray());
         cell.updateCellWithData(info);
         QVERIFY(cell.teacherViewArray().isEmpty());

@@ -28,11 +28,17 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
     Folders::ensure(QFileInfo(m_path).absolutePath());
     {
         QSettings settings(m_path, QSettings::IniFormat);
-        if (!value.isValid())
-            settings.remove(key);
-        else
-            settings.setValue(key, value);
-        settings.sync();
+        // Writing is a synced file replaced on disk, milliseconds on the main thread: a value
+        // the file already holds (the phone number of every automatic login) is not written
+        // again.
+        const QVariant stored = settings.value(key);
+        if (value.isValid() ? stored != value : stored.isValid()) {
+            if (!value.isValid())
+                settings.remove(key);
+            else
+                settings.setValue(key, value);
+            settings.sync();
+        }
     }
     // QSettings gives no say over the mode of the file it writes; its folder is private anyway.
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
