@@ -161,6 +161,25 @@ void SPWParentHomeViewController::viewDidLoad() {
             &SPWParentHomeViewController::Refresh);
 }
 
+QWidget* SPWParentHomeViewController::createView() {
+    // The user refresh of the first appearance goes before the page is built, so the page builds
+    // while the reply travels; its answer is heard from now on, and the appearance sends no
+    // second one.
+    observeUserRefresh();
+    UpdateUserInfo();
+    m_earlyUserRefresh = true;
+    return TableViewController::createView();
+}
+
+void SPWParentHomeViewController::observeUserRefresh() {
+    QPointer<SPWParentHomeViewController> weakSelf(this);
+    NotificationCenter::defaultCenter().addObserver(this, UserRefreshedNotification, nullptr,
+                                                    [weakSelf](const Notification&) {
+                                                        if (weakSelf)
+                                                            weakSelf->Refresh();
+                                                    });
+}
+
 void SPWParentHomeViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -172,18 +191,17 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
         weakSelf->getMessagelist();
         weakSelf->UpdateUserInfo();
     });
-    center.addObserver(this, UserRefreshedNotification, nullptr, [weakSelf](const Notification&) {
-        if (weakSelf)
-            weakSelf->Refresh();
-    });
+    observeUserRefresh();
     ShowTableView();
-    UpdateUserInfo();
+    if (!std::exchange(m_earlyUserRefresh, false))
+        UpdateUserInfo();
     getMessagelist();
     // While the first requests travel: the faces of the header (name 18 bold, school and class
-    // 13, food and leave 12, marks 11, prompt 15) and of the rows below it (14, 15).
+    // 13, food, leave and teachers 12, marks 11) and of the group heads (15), which the first
+    // rows draw; a face per size is a millisecond or more on first use.
     if (!std::exchange(m_fontsLoaded, true))
         spw_loadFonts({spw_systemFont(18, true), spw_systemFont(11), spw_systemFont(12),
-                       spw_systemFont(13), spw_systemFont(14), spw_systemFont(15)});
+                       spw_systemFont(13), spw_systemFont(15)});
 }
 
 void SPWParentHomeViewController::viewDidDisappear(bool animated) {

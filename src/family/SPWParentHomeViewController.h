@@ -74,11 +74,13 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
+    QWidget* createView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
+    void observeUserRefresh();
     void getChildList();
     void getChildInfo();
     void getChildStatus();
@@ -104,6 +106,8 @@ private:
     bool m_childListAsked = false;
     // The faces of the page were loaded on the first appearance.
     bool m_fontsLoaded = false;
+    // The user refresh sent before the page was built, which stands for the first appearance's.
+    bool m_earlyUserRefresh = false;
     QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
     QHash<const SPWGrowRecord*, qreal> m_growHeights;
