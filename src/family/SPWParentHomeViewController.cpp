@@ -51,6 +51,7 @@
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -196,12 +197,7 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
     if (!std::exchange(m_earlyUserRefresh, false))
         UpdateUserInfo();
     getMessagelist();
-    // While the first requests travel: the faces of the header (name 18 bold, school and class
-    // 13, food, leave and teachers 12, marks 11) and of the group heads (15), which the first
-    // rows draw; a face per size is a millisecond or more on first use.
-    if (!std::exchange(m_fontsLoaded, true))
-        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(11), spw_systemFont(12),
-                       spw_systemFont(13), spw_systemFont(15)});
+    loadNextFaces();
 }
 
 void SPWParentHomeViewController::viewDidDisappear(bool animated) {
@@ -232,11 +228,24 @@ void SPWParentHomeViewController::Refresh() {
     // No current child ("0", or none recorded): the list says which children there are.
     if (!SPWUtilities::usableId(user ? user->nowChildID() : std::nullopt)) {
         getChildList();
-        return;
+    } else {
+        if (m_emptyView)
+            m_emptyView->hide();
+        getChildInfo();
     }
-    if (m_emptyView)
-        m_emptyView->hide();
-    getChildInfo();
+    loadNextFaces();
+}
+
+void SPWParentHomeViewController::loadNextFaces() {
+    // The faces the first rows draw load in two parts, each while a request of the first load
+    // travels, since a face per size is a millisecond or more on first use: the child's name (18
+    // bold) and class line (13) while the user refresh travels, then the food, leave and teacher
+    // lines (12), the marks (11) and the group heads (15) while the child is asked for.
+    if (m_facesLoaded == 0)
+        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13)});
+    else if (m_facesLoaded == 1)
+        spw_loadFonts({spw_systemFont(12), spw_systemFont(11), spw_systemFont(15)});
+    m_facesLoaded = std::min(m_facesLoaded + 1, 2);
 }
 
 void SPWParentHomeViewController::getChildList() {

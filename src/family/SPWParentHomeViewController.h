@@ -81,6 +81,7 @@ protected:
 
 private:
     void observeUserRefresh();
+    void loadNextFaces();
     void getChildList();
     void getChildInfo();
     void getChildStatus();
@@ -104,8 +105,8 @@ private:
     std::optional<bool> m_isAudit;
     // The child list was asked for in the refresh under way.
     bool m_childListAsked = false;
-    // The faces of the page were loaded on the first appearance.
-    bool m_fontsLoaded = false;
+    // How many of the two parts of the first rows' faces are loaded (loadNextFaces()).
+    int m_facesLoaded = 0;
     // The user refresh sent before the page was built, which stands for the first appearance's.
     bool m_earlyUserRefresh = false;
     QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
