@@ -163,7 +163,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
         m_conn->awaitFirstReading();
         QPointer<AppDelegate> self(this);
         new AfterFirstFrame(window(), [self] {
-            if (self)
+            // A returning start has taken its reading already (chooseFirstScreen()).
+            if (self && !Reachability::shared()->isStarted())
                 self->startWatchingNetwork();
         });
     }
@@ -202,11 +203,18 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 }
 
 void AppDelegate::chooseFirstScreen() {
-    if (!Reachability::shared()->isInternetReachable()) {
+    const bool restored = SPWSession::sharedInstance()->loggedInUser() != nullptr;
+    // A restored user is logged in again at once, and that login waits for the first network
+    // reading: taken now (one netlink read), the login travels while the first frame is painted
+    // instead of starting after it.
+    Reachability* network = Reachability::shared();
+    if (restored && services().watchSystemNetwork && !network->isStarted())
+        network->start();
+    if (!network->isInternetReachable()) {
         enterLoginOffline();
         return;
     }
-    if (SPWSession::sharedInstance()->loggedInUser()) {
+    if (restored) {
         showWelcomeScreen(); // it logs the restored user in again
         return;
     }

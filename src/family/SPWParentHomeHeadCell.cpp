@@ -201,6 +201,9 @@ void SPWParentHomeHeadCell::blur(const Image& picture, const QString& address) {
 }
 
 void SPWParentHomeHeadCell::configTeachers(const QJsonArray& teachers) {
+    if (m_shownTeachers == teachers)
+        return;
+    m_shownTeachers = teachers;
     qDeleteAll(m_teacherViewArray);
     m_teacherViewArray.clear();
     const qreal stripHeight = TeacherStripHeight;

@@ -3,9 +3,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <functional>
+#include <optional>
 
 class ImageView;
 class Label;
@@ -73,6 +75,9 @@ private:
 
     Callback m_callback;
     QList<SPWActionControl*> m_teacherViewArray;
+    // The teachers the tiles show: a reload with the same ones keeps the tiles and their
+    // pictures.
+    std::optional<QJsonArray> m_shownTeachers;
     Image m_gaussianImage;
     QString m_headIcon;
     qreal m_teacherViewHeight = 0;

@@ -51,6 +51,8 @@
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QJsonArray>
+#include <algorithm>
+#include <utility>
 
 namespace {
 using Kind = SPWParentHomeRows::Kind;
@@ -160,6 +162,25 @@ void SPWParentHomeViewController::viewDidLoad() {
             &SPWParentHomeViewController::Refresh);
 }
 
+QWidget* SPWParentHomeViewController::createView() {
+    // The user refresh of the first appearance goes before the page is built, so the page builds
+    // while the reply travels; its answer is heard from now on, and the appearance sends no
+    // second one.
+    observeUserRefresh();
+    UpdateUserInfo();
+    m_earlyUserRefresh = true;
+    return TableViewController::createView();
+}
+
+void SPWParentHomeViewController::observeUserRefresh() {
+    QPointer<SPWParentHomeViewController> weakSelf(this);
+    NotificationCenter::defaultCenter().addObserver(this, UserRefreshedNotification, nullptr,
+                                                    [weakSelf](const Notification&) {
+                                                        if (weakSelf)
+                                                            weakSelf->Refresh();
+                                                    });
+}
+
 void SPWParentHomeViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -171,13 +192,12 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
         weakSelf->getMessagelist();
         weakSelf->UpdateUserInfo();
     });
-    center.addObserver(this, UserRefreshedNotification, nullptr, [weakSelf](const Notification&) {
-        if (weakSelf)
-            weakSelf->Refresh();
-    });
+    observeUserRefresh();
     ShowTableView();
-    UpdateUserInfo();
+    if (!std::exchange(m_earlyUserRefresh, false))
+        UpdateUserInfo();
     getMessagelist();
+    loadNextFaces();
 }
 
 void SPWParentHomeViewController::viewDidDisappear(bool animated) {
@@ -208,11 +228,24 @@ void SPWParentHomeViewController::Refresh() {
     // No current child ("0", or none recorded): the list says which children there are.
     if (!SPWUtilities::usableId(user ? user->nowChildID() : std::nullopt)) {
         getChildList();
-        return;
+    } else {
+        if (m_emptyView)
+            m_emptyView->hide();
+        getChildInfo();
     }
-    if (m_emptyView)
-        m_emptyView->hide();
-    getChildInfo();
+    loadNextFaces();
+}
+
+void SPWParentHomeViewController::loadNextFaces() {
+    // The faces the first rows draw load in two parts, each while a request of the first load
+    // travels, since a face per size is a millisecond or more on first use: the child's name (18
+    // bold) and class line (13) while the user refresh travels, then the food, leave and teacher
+    // lines (12), the marks (11) and the group heads (15) while the child is asked for.
+    if (m_facesLoaded == 0)
+        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13)});
+    else if (m_facesLoaded == 1)
+        spw_loadFonts({spw_systemFont(12), spw_systemFont(11), spw_systemFont(15)});
+    m_facesLoaded = std::min(m_facesLoaded + 1, 2);
 }
 
 void SPWParentHomeViewController::getChildList() {

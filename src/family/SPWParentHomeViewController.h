@@ -74,11 +74,14 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 protected:
+    QWidget* createView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
+    void observeUserRefresh();
+    void loadNextFaces();
     void getChildList();
     void getChildInfo();
     void getChildStatus();
@@ -102,6 +105,10 @@ private:
     std::optional<bool> m_isAudit;
     // The child list was asked for in the refresh under way.
     bool m_childListAsked = false;
+    // How many of the two parts of the first rows' faces are loaded (loadNextFaces()).
+    int m_facesLoaded = 0;
+    // The user refresh sent before the page was built, which stands for the first appearance's.
+    bool m_earlyUserRefresh = false;
     QList<std::shared_ptr<SPWLiveRecord>> m_liveRecordList;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
     QHash<const SPWGrowRecord*, qreal> m_growHeights;

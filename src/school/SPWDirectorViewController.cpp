@@ -36,6 +36,7 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QColor Accent(77, 201, 227);
@@ -105,6 +106,7 @@ SPWDirectorScrollEffect SPWDirectorScrollEffect::at(qreal offset, qreal width) {
 SPWDirectorViewController::SPWDirectorViewController(QObject* parent)
     : ViewController(parent) {
     setTitle(QStringLiteral("园长首页"));
+    m_viewModel = std::make_shared<SPWDirectorViewModel>();
 }
 
 SPWDirectorViewController::~SPWDirectorViewController() {
@@ -143,6 +145,12 @@ Label* SPWDirectorViewController::propTitle() const {
 }
 
 QWidget* SPWDirectorViewController::createView() {
+    // The school request goes before the page is built, so the page builds while the reply
+    // travels; the first appearance then waits for this request instead of sending another.
+    if (hasSchool()) {
+        sendSchoolRequest();
+        m_earlySchoolRequest = true;
+    }
     auto* view = new QWidget;
     setUpPage(view, Qt::white);
     m_pBgView = new QWidget(view);
@@ -161,7 +169,30 @@ QWidget* SPWDirectorViewController::createView() {
     ViewGeometry::setAlpha(m_navigationBarBG, 0);
     layoutPage();
     getMessagelist();
+    if (m_earlySchoolRequest)
+        prepareForSchool();
     return view;
+}
+
+void SPWDirectorViewController::prepareForSchool() {
+    // While the school travels: the picture under the header with its placeholder, and the faces
+    // of the header (name 16, captions 15, figures 12, sort options 14) and the class cards
+    // (figures 22 bold).
+    buildBanner();
+    spw_loadFonts({spw_systemFont(12), spw_systemFont(14), spw_systemFont(15), spw_systemFont(16),
+                   spw_systemFont(22, true)});
+}
+
+void SPWDirectorViewController::buildBanner() {
+    // The picture lies under the list, so that a pull can stretch it above the header; it shows
+    // with the header.
+    m_banner = new ImageView(m_table);
+    m_banner->setObjectName(QStringLiteral("banner"));
+    m_banner->setContentMode(ImageView::ContentMode::AspectFill);
+    ViewGeometry::setBackgroundColor(m_banner, QColor(204, 204, 204));
+    m_banner->setImage(ImageLibrary::image(QStringLiteral("banner")));
+    m_banner->hide();
+    m_banner->lower();
 }
 
 void SPWDirectorViewController::viewDidLayoutSubviews() {
@@ -185,7 +216,6 @@ void SPWDirectorViewController::viewDidLoad() {
     m_refreshControl = new RefreshControl(m_table);
     connect(m_refreshControl, &RefreshControl::refreshRequested, this,
             &SPWDirectorViewController::refresh);
-    m_viewModel = std::make_shared<SPWDirectorViewModel>();
 }
 
 void SPWDirectorViewController::viewWillAppear(bool animated) {
@@ -235,10 +265,14 @@ void SPWDirectorViewController::getMessagelist() {
         });
 }
 
+bool SPWDirectorViewController::hasSchool() const {
+    const auto user = SPWSession::sharedInstance()->loggedInUser();
+    return !user || user->schoolID() != QStringLiteral("0");
+}
+
 void SPWDirectorViewController::refresh() {
     view();
-    const auto user = SPWSession::sharedInstance()->loggedInUser();
-    if (user && user->schoolID() == QStringLiteral("0")) {
+    if (!hasSchool()) {
         showEmptyView();
         return;
     }
@@ -249,22 +283,32 @@ void SPWDirectorViewController::refresh() {
 
 void SPWDirectorViewController::loadSchoolInfo() {
     spw_showProgress(this);
+    // The first load after the page was built is the request sent before it.
+    if (!std::exchange(m_earlySchoolRequest, false))
+        sendSchoolRequest();
+}
+
+void SPWDirectorViewController::sendSchoolRequest() {
     QPointer<SPWDirectorViewController> weakSelf(this);
     m_viewModel->loadSchoolInfoWithCompletionHandler(
         [weakSelf](const std::optional<QString>& message) {
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (message) {
-                spw_showToastMessage(*message, weakSelf);
-            } else {
-                weakSelf->setupHeader();
-                weakSelf->m_table->setTableHeaderView(weakSelf->m_header);
-                weakSelf->m_table->reloadData();
-                weakSelf->placeBanner();
-            }
-            weakSelf->doneWithView();
+            if (weakSelf)
+                weakSelf->schoolLoaded(message);
         });
+}
+
+void SPWDirectorViewController::schoolLoaded(const std::optional<QString>& message) {
+    m_earlySchoolRequest = false;
+    spw_hideProgress(this);
+    if (message) {
+        spw_showToastMessage(*message, this);
+    } else {
+        setupHeader();
+        m_table->setTableHeaderView(m_header);
+        m_table->reloadData();
+        placeBanner();
+    }
+    doneWithView();
 }
 
 void SPWDirectorViewController::doneWithView() {
@@ -424,18 +468,15 @@ void SPWDirectorViewController::setupHeader() {
     header->setObjectName(QStringLiteral("directorHeader"));
     ViewGeometry::setFrame(header, QRectF(0, 0, w, BannerHeight));
 
-    if (!m_banner) {
-        // The picture lies under the list, so that a pull can stretch it above the header.
-        m_banner = new ImageView(m_table);
-        m_banner->setObjectName(QStringLiteral("banner"));
-        m_banner->setContentMode(ImageView::ContentMode::AspectFill);
-        ViewGeometry::setBackgroundColor(m_banner, QColor(204, 204, 204));
-        const Image placeholder = ImageLibrary::image(QStringLiteral("banner"));
-        m_banner->setImage(placeholder);
-        if (const auto address = m_viewModel->schoolImg(); address && !address->isEmpty())
+    if (!m_banner)
+        buildBanner();
+    // The first header gives the picture its address and place.
+    if (!std::exchange(m_bannerSetUp, true)) {
+        if (const auto address = m_viewModel->schoolImg(); address && !address->isEmpty()) {
+            const Image placeholder = m_banner->image();
             m_banner->setImageUrl(QUrl(*address), placeholder);
+        }
         m_bannerRect = QRectF(0, 0, w, BannerHeight);
-        m_banner->lower();
     }
     QPointer<SPWDirectorViewController> weakSelf(this);
     Button* bannerButton = makeTapArea(QRectF(0, 0, w, BannerHeight), header, [weakSelf] {

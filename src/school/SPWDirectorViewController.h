@@ -94,6 +94,12 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // The stored user has a school to load (a school id other than "0").
+    bool hasSchool() const;
+    void sendSchoolRequest();
+    void schoolLoaded(const std::optional<QString>& message);
+    void prepareForSchool();
+    void buildBanner();
     void layoutPage();
     void showEmptyView();
     void buildEmptyView();
@@ -122,4 +128,8 @@ private:
     int m_dataRefreshes = 0;
     // An unread broadcast was reported before the top bar existed.
     bool m_unreadBroadcastWaiting = false;
+    // The school request sent before the page was built, which the first load waits for.
+    bool m_earlySchoolRequest = false;
+    // The first header has set the picture's address and frame.
+    bool m_bannerSetUp = false;
 };

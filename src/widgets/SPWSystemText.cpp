@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 
 QFont spw_systemFont(int pixelSize, bool bold) {
     QFont font;
@@ -16,4 +17,9 @@ Label* spw_makeLabel(const QString& text, const QFont& font, const QColor& color
     label->setFont(font);
     label->setTextColor(color);
     return label;
+}
+
+void spw_loadFonts(std::initializer_list<QFont> fonts) {
+    for (const QFont& font : fonts)
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("园1"));
 }

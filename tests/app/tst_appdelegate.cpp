@@ -258,9 +258,11 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<SPWParentHomeViewController*>(firstScreenOfRoot()));
     }
 
-    // The system's watcher, not an override: the state is assumed until the first reading
-    // after the first frame, and that reading is the launch's state. Run here (where the machine
-    // has a network, or not) and in a namespace with loopback only (no network for sure).
+    // The system's watcher, not an override: the first reading is the launch's state. A
+    // returning start (as here) takes it before the first screen is chosen, so that the automatic
+    // login, which waits for it, travels while the first frame is painted; a first start takes it
+    // after its first frame. Run here (where the machine has a network, or not) and in a
+    // namespace with loopback only (no network for sure).
     void firstSystemReadingIsTheLaunchState() {
         if (Reachability::shared()->isStarted())
             QSKIP("the system watcher was started by an earlier case of this process");
@@ -287,8 +289,7 @@ private Q_SLOTS:
         connect(Reachability::shared(), &Reachability::known, &scope,
                 [&] { loginsBeforeTheReading = server.hits("POST", loginPath); });
         AppDelegate* delegate = launch();
-        QVERIFY(!Reachability::shared()->isKnown());
-        QTRY_VERIFY(Reachability::shared()->isKnown());
+        QVERIFY(Reachability::shared()->isKnown());
         QCOMPARE(loginsBeforeTheReading, 0);
         const bool online = Reachability::shared()->isInternetReachable();
         if (inNamespace)

@@ -593,6 +593,19 @@ private Q_SLOTS:
         tiles.at(1)->sendTouchUpInside();
         QCOMPARE(tapped, 2);
 
+        // Every reload of the page fills the header again: the same teachers keep their tiles
+        // (and the pictures loaded into them); other teachers replace them.
+        const QPointer<SPWActionControl> first = tiles.at(0);
+        cell.updateCellWithData(info);
+        QCOMPARE(cell.teacherViewArray().value(0), first.data());
+        QJsonArray others = info.value("teachers").toArray();
+        others.removeFirst();
+        info.insert("teachers", others);
+        cell.updateCellWithData(info);
+        QVERIFY(!first);
+        QCOMPARE(cell.teacherViewArray().size(), 1);
+        QCOMPARE(ViewGeometry::tag(cell.teacherViewArray().at(0)), 1001);
+
         info.insert("teachers", QJsonArray());
         cell.updateCellWithData(info);
         QVERIFY(cell.teacherViewArray().isEmpty());
@@ -796,6 +809,8 @@ private Q_SLOTS:
         answer(firstParentsChild(), "1");
         server().setReply("GET", ListPath, FixtureServer::envelope(0, QJsonArray()));
         QVERIFY(showSettledHome());
+        // The user refresh of the first appearance went out once, before the page was built.
+        QCOMPARE(server().hits("GET", UserPath), 1);
         QWidget* empty = m_home->emptyView();
         QVERIFY(empty && empty->isVisibleTo(m_home->view()));
         QVERIFY(!m_home->tableView()->isScrollEnabled());
@@ -805,8 +820,10 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(empty->findChild<Button*>("bindChildButton")));
         QVERIFY(qobject_cast<SPWParentInputInviteCodeViewController*>(top()));
         m_stage->navigation()->popViewController(false);
-        // Back on the home, the list is asked for again and the empty state comes back.
+        // Back on the home, the user and the list are asked for again and the empty state
+        // comes back.
         QTRY_VERIFY(empty->isVisibleTo(m_home->view()) && !ScreenCheck::progressShowing());
+        QTRY_COMPARE(server().hits("GET", UserPath), 2);
         QVERIFY(Finger::tap(empty->findChild<Button*>("changeIdentityButton")));
         auto* identity = qobject_cast<SPWSelectIdentityViewController*>(top());
         QVERIFY(identity && identity->propChangeIdentify());

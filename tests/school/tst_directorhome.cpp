@@ -1,11 +1,13 @@
 #include "account/SPWCreateGardenViewController.h"
 #include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "app/AppDelegate.h"
 #include "models/SPWClassBrief.h"
 #include "models/SPWCookBook.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
+#include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Reachability.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
@@ -33,13 +36,16 @@
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
+#include "support/TestEnvironment.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWImageEditorView.h"
 #include "widgets/SPWSortOptionView.h"
 #include "widgets/SPWTeacherAvatarView.h"
 #include "widgets/SPWWeekView.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -215,6 +221,14 @@ class DirectorHomeTest : public QObject {
         if (!QTest::qWaitFor([home] { return home->table()->tableHeaderView() != nullptr; }))
             return nullptr;
         return home;
+    }
+
+    static SPWDirectorViewController* directorOnScreen() {
+        auto* navigation =
+            qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+        return navigation ? qobject_cast<SPWDirectorViewController*>(
+                                navigation->viewControllers().value(0))
+                          : nullptr;
     }
 
     static QStringList names(SPWDirectorViewController* home) {
@@ -885,6 +899,61 @@ private Q_SLOTS:
         QCOMPARE(ViewGeometry::frame(button->redDot()).topLeft(), QPointF(35, 5));
         QVERIFY(QRectF(button->rect()).contains(ViewGeometry::frame(button->redDot())));
         QTRY_COMPARE(server().hits("GET", MessagePath), 2);
+    }
+
+    // A returning director: the welcome screen logs in again, and the home asks for the school
+    // as it is built, before its page. The school and the broadcasts are asked once each, the
+    // cards and the header show the school, and the picture under the header waits for the
+    // header, then shows the school's own picture.
+    void returningStartAsksOnceAndShowsTheSchool() {
+        AppDelegate::Services services = AppDelegate::services();
+        services.watchSystemNetwork = false;
+        AppDelegate::setServices(services);
+        Reachability::setOverride(true, false);
+        struct Restore {
+            ~Restore() { Reachability::clearOverride(); }
+        } restore;
+        const QString picturePath = QStringLiteral("/pictures/school.png");
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        picture.save(&png, "PNG");
+        FixtureReply pictureReply;
+        pictureReply.contentType = "image/png";
+        pictureReply.body = png.data();
+        server().setReply("GET", picturePath, pictureReply);
+        server().setReply(
+            "POST", "/api/user/login",
+            FixtureServer::envelope(
+                0,
+                QJsonObject{{"uid", "7"}, {"identity", "0"}, {"schoolId", "5"}, {"token", "tok"}}));
+        QJsonObject school = schoolJson(6, "3");
+        school.insert("schoolImg", server().baseUrl() + picturePath.mid(1));
+        server().setReply("GET", SchoolPath, FixtureServer::envelope(0, school));
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+        logInDirector(QStringLiteral("5"));
+        SPWLoginHandler().saveCellNum(QStringLiteral("13800000001"));
+        SPWLoginHandler().savePassword(QStringLiteral("secret1"));
+        TestEnvironment::relaunch();
+
+        m_fixture->launch();
+        SPWDirectorViewController* home = nullptr;
+        QTRY_VERIFY((home = directorOnScreen()));
+        QVERIFY(!home->banner()->isVisible() || home->table()->tableHeaderView());
+        QTRY_VERIFY(home->table()->tableHeaderView() != nullptr);
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(names(home),
+                 (QStringList{"小一班", "中一班", "大一班", "小二班", "中二班", "大二班"}));
+        QCOMPARE(home->header()->findChild<Label*>("schoolName")->text(),
+                 QStringLiteral("阳光幼儿园"));
+        QVERIFY(home->banner()->isVisible());
+        QTRY_COMPARE(home->banner()->image().pixelSize(), picture.size());
+        QCOMPARE(server().hits("POST", "/api/user/login"), 1);
+        QCOMPARE(server().hits("GET", SchoolPath), 1);
+        QCOMPARE(server().hits("GET", MessagePath), 1);
+        QCOMPARE(server().hits("GET", picturePath), 1);
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
     }
 
     void broadcastNotificationReloadsWhileShown() {

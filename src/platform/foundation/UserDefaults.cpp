@@ -86,6 +86,11 @@ QVariant UserDefaults::value(const QString& key) const {
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
+    // A value the store already holds (the phone number of every automatic login) is not
+    // written again.
+    const QVariant stored = this->value(key);
+    if (value.isValid() ? stored == value : !stored.isValid())
+        return;
     {
         QMutexLocker lock(&waitingMutex);
         waitingByFile[m_path][key] = Waiting{++waitingGeneration, value};

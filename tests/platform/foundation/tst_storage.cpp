@@ -80,6 +80,43 @@ private Q_SLOTS:
         QVERIFY(!UserDefaults::standard().boolValue("missing"));
     }
 
+    // A value the file already holds is not written again (a synced replacement of the file);
+    // anything else is. A line only this test puts in the file tells whether it was rewritten.
+    void defaultsRewriteOnlyForAChange_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("the same text")
+            << QVariant("13800000000") << QVariant("13800000000") << false;
+        QTest::newRow("another text") << QVariant("13800000000") << QVariant("13900000000") << true;
+        QTest::newRow("an empty text") << QVariant("13800000000") << QVariant("") << true;
+        QTest::newRow("removed") << QVariant("13800000000") << QVariant() << true;
+        QTest::newRow("removing what is missing") << QVariant() << QVariant() << false;
+        QTest::newRow("a first value") << QVariant() << QVariant("13800000000") << true;
+    }
+
+    void defaultsRewriteOnlyForAChange() {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, written);
+        QFETCH(bool, rewritten);
+        UserDefaults suite = UserDefaults::suite("User");
+        suite.setValue("Other", "kept");
+        suite.setValue("SPWLogin_CellNumber", stored);
+        WriteBehind::flush(); // the file is written behind the caller
+        QFile file(suite.filePath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; untouched\n");
+        file.close();
+
+        suite.setValue("SPWLogin_CellNumber", written);
+        WriteBehind::flush();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(!file.readAll().contains("; untouched"), rewritten);
+        file.close();
+        QCOMPARE(UserDefaults::suite("User").value("SPWLogin_CellNumber"), written);
+        QCOMPARE(UserDefaults::suite("User").string("Other"), std::optional<QString>("kept"));
+    }
+
     void keychainItemsArePrivateAndApartFromLibrary() {
         QVERIFY(Keychain::setString("SPWKeyUID", QStringLiteral("42")));
         QCOMPARE(Keychain::string("SPWKeyUID"), std::optional<QString>("42"));
