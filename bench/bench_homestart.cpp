@@ -22,8 +22,12 @@
 #include "platform/foundation/QtKeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FontWarmUp.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
@@ -48,22 +52,53 @@ const char* const DemoPhones[] = {"13800000001", "13800000002", "13800000003"};
 // the parent's home lists the child's records, which the bare side takes as the largest list.
 const char* const ListKeys[] = {"class", "children", ""};
 
-// Rows the home of the running identity shows: the teacher's children, the director's classes,
-// the parent's rows once the child's review state is known. 0 while it has nothing to show.
+// Whether `root` or a list in it, of the given kind, has a cell on view. The home's data may be
+// stored a frame or more before its list is built and laid out; only a frame with cells shows the
+// rows.
+template <typename List>
+bool showsCells(QWidget* root) {
+    QList<List*> lists = root->findChildren<List*>();
+    if (auto* itself = qobject_cast<List*>(root))
+        lists.prepend(itself);
+    for (List* list : lists) {
+        if (!list->isVisible())
+            continue;
+        if constexpr (std::is_same_v<List, CollectionView>) {
+            for (const IndexPath& path : list->indexPathsForVisibleItems())
+                if (QWidget* cell = list->cellForItem(path); cell && cell->isVisible())
+                    return true;
+        } else {
+            for (QWidget* cell : list->visibleCells())
+                if (cell->isVisible())
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Rows the home of the running identity shows on view: the teacher's children, the director's
+// classes, the parent's rows once the child's review state is known. 0 while it shows none.
 int homeRows() {
     auto* navigation =
         qobject_cast<NavigationController*>(Application::shared()->rootViewController());
     ViewController* first = navigation ? navigation->viewControllers().value(0) : nullptr;
-    if (auto* teacher = qobject_cast<SPWTeacherHomeViewController*>(first))
-        return teacher->numberOfItems(nullptr, 0);
-    if (auto* director = qobject_cast<SPWDirectorViewController*>(first))
-        return director->numberOfRows(nullptr, 0);
-    if (auto* parent = qobject_cast<SPWParentHomeViewController*>(first)) {
+    int rows = 0;
+    bool grid = false;
+    if (auto* teacher = qobject_cast<SPWTeacherHomeViewController*>(first)) {
+        rows = teacher->numberOfItems(nullptr, 0);
+        grid = true;
+    } else if (auto* director = qobject_cast<SPWDirectorViewController*>(first)) {
+        rows = director->numberOfRows(nullptr, 0);
+    } else if (auto* parent = qobject_cast<SPWParentHomeViewController*>(first)) {
         // The header alone, or the header with a notice, until the review state is in.
-        const int rows = parent->numberOfRows(nullptr, 0);
-        return rows >= 4 ? rows : 0;
+        rows = parent->numberOfRows(nullptr, 0);
+        rows = rows >= 4 ? rows : 0;
     }
-    return 0;
+    if (rows == 0)
+        return 0;
+    const bool shown =
+        grid ? showsCells<CollectionView>(first->view()) : showsCells<TableView>(first->view());
+    return shown ? rows : 0;
 }
 
 class HomeFrame : public QObject {
@@ -154,7 +189,9 @@ Launch launch(const QString& program, const QStringList& arguments,
               QProcessEnvironment environment) {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.setStandardErrorFile(QProcess::nullDevice());
+    // For a timeline: SPW_BENCH_CHILD_LOG names a file that collects the children's log lines.
+    const QString log = qEnvironmentVariable("SPW_BENCH_CHILD_LOG");
+    child.setStandardErrorFile(log.isEmpty() ? QProcess::nullDevice() : log, QIODevice::Append);
     environment.insert(QStringLiteral("SPW_BENCH_T0_NS"), LaunchClock::startReading());
     child.setProcessEnvironment(environment);
     child.start(program, arguments);

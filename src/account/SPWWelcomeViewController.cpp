@@ -102,6 +102,8 @@ void SPWWelcomeViewController::login() {
             app->enterMainViewController();
     });
     SPWSession::sharedInstance()->addHandler(handler);
+    if (AppDelegateCalls* app = AppDelegateCalls::shared())
+        app->prepareMainViewController();
 }
 
 ScrollView* SPWWelcomeViewController::guideScrollView() const {

@@ -5,6 +5,7 @@
 #include "app/SPWStoryboards.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
+#include "family/SPWParentHomeViewController.h"
 #include "family/SPWRelationListViewController.h"
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
@@ -32,6 +33,7 @@
 #include "records/SPWLeaveListViewController.h"
 #include "records/SPWLeaveRecordViewController.h"
 #include "school/SPWDirectorViewController.h"
+#include "school/SPWTeacherHomeViewController.h"
 #include "widgets/SPWProgressHUD.h"
 
 #include <QCoreApplication>
@@ -132,6 +134,7 @@ void AppDelegate::loadMainStoryboard(bool showInitialScreen) {
 }
 
 void AppDelegate::showWelcomeScreen() {
+    FontWarmUp::awaitSystemConfiguration();
     if (!Application::shared()->rootViewController())
         Application::shared()->setRootViewController(
             Storyboard::instantiate(SPWStoryboards::Main, SPWStoryboards::InitialIdentifier));
@@ -203,6 +206,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 }
 
 void AppDelegate::chooseFirstScreen() {
+    FontWarmUp::awaitSystemConfiguration();
     const bool restored = SPWSession::sharedInstance()->loggedInUser() != nullptr;
     // A restored user is logged in again at once, and that login waits for the first network
     // reading: taken now (one netlink read), the login travels while the first frame is painted
@@ -441,13 +445,34 @@ void AppDelegate::enterLoginViewController() {
         Application::shared()->setRootViewController(login);
 }
 
-void AppDelegate::enterMainViewController() {
-    qint64 identity = 0;
+namespace {
+// The logged-in user's identity: 0 director, 1 teacher, 2 parent.
+qint64 loggedInIdentity() {
     if (auto user = SPWSession::sharedInstance()->loggedInUser(); user && user->identity())
-        identity = Values::integerValue(QStringView(*user->identity()));
+        return Values::integerValue(QStringView(*user->identity()));
+    return 0;
+}
+} // namespace
 
+void AppDelegate::prepareMainViewController() {
+    switch (loggedInIdentity()) {
+    case 0:
+        SPWDirectorViewController::loadFaces();
+        break;
+    case 1:
+        SPWTeacherHomeViewController::loadFaces();
+        break;
+    case 2:
+        SPWParentHomeViewController::loadFaces();
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::enterMainViewController() {
     ViewController* home = nullptr;
-    switch (identity) {
+    switch (loggedInIdentity()) {
     case 0:
         home = new SPWNavigationController(new SPWDirectorViewController);
         break;

@@ -75,6 +75,7 @@ public:
     // The home of the logged-in user's identity: 0 (also without user or identity) the
     // director's, 1 the teacher's, 2 the parent's; any other code keeps the root.
     void enterMainViewController() override;
+    void prepareMainViewController() override;
     // Whether the root is the login navigation, that is the user has no home yet.
     bool isRootViewControllerIsLogin() const override;
     bool isEnterByClickNotification() const override { return m_enterByClickNotification; }

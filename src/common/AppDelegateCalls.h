@@ -24,6 +24,9 @@ public:
     virtual bool isRootViewControllerIsLogin() const = 0;
     // Whether the app was opened by tapping a notification.
     virtual bool isEnterByClickNotification() const = 0;
+    // While a login travels: loads what the home of the logged-in user's identity draws first
+    // (its faces), so that the home does not load it once its replies are in.
+    virtual void prepareMainViewController() {}
 };
 
 #define AppDelegateCalls_iid "org.sproutway.AppDelegateCalls"

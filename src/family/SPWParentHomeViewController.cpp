@@ -236,6 +236,11 @@ void SPWParentHomeViewController::Refresh() {
     loadNextFaces();
 }
 
+void SPWParentHomeViewController::loadFaces() {
+    spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13), spw_systemFont(12),
+                   spw_systemFont(11), spw_systemFont(15)});
+}
+
 void SPWParentHomeViewController::loadNextFaces() {
     // The faces the first rows draw load in two parts, each while a request of the first load
     // travels, since a face per size is a millisecond or more on first use: the child's name (18

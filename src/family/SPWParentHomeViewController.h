@@ -35,6 +35,8 @@ class SPWParentHomeViewController : public TableViewController,
     // Push routing hands the family list the child of the screen on top.
     Q_PROPERTY(QJsonObject childInfo READ childInfo)
 public:
+    // The faces of the first rows, all at once, loaded ahead while a reply travels.
+    static void loadFaces();
     static constexpr int GrowRecordPageCount = 2;
 
     explicit SPWParentHomeViewController(QObject* parent = nullptr);

@@ -179,6 +179,10 @@ void SPWDirectorViewController::prepareForSchool() {
     // of the header (name 16, captions 15, figures 12, sort options 14) and the class cards
     // (figures 22 bold).
     buildBanner();
+    loadFaces();
+}
+
+void SPWDirectorViewController::loadFaces() {
     spw_loadFonts({spw_systemFont(12), spw_systemFont(14), spw_systemFont(15), spw_systemFont(16),
                    spw_systemFont(22, true)});
 }

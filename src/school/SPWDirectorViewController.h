@@ -41,6 +41,8 @@ class SPWDirectorViewController : public ViewController,
                                   public TableViewDelegate {
     Q_OBJECT
 public:
+    // The faces of the header and the class cards, loaded ahead while a reply travels.
+    static void loadFaces();
     static inline const QString CellIdentifier = QStringLiteral("SPWHomeClassCellIdentifier");
     static constexpr qreal BannerHeight = 200;
 

@@ -196,6 +196,14 @@ void SPWTeacherHomeViewController::loadClass() {
         sendClassRequest();
 }
 
+void SPWTeacherHomeViewController::loadFaces() {
+    // The class name (15 bold), the birthday line (12 bold), the leave box (14, 14 bold, 12),
+    // the figures (16 bold) and the children's names (12) and marks (10).
+    spw_loadFonts({spw_systemFont(15, true), spw_systemFont(12, true), spw_systemFont(14),
+                   spw_systemFont(14, true), spw_systemFont(12), spw_systemFont(16, true),
+                   spw_systemFont(10)});
+}
+
 void SPWTeacherHomeViewController::sendClassRequest() {
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(

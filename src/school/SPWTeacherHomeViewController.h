@@ -23,6 +23,8 @@ class SPWTeacherHomeViewModel;
 class SPWTeacherHomeViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
+    // The faces of the class header and the grid, loaded ahead while a reply travels.
+    static void loadFaces();
     static inline const QString CellIdentifier = QStringLiteral("SPWChildAvatarCellIdentifier");
 
     explicit SPWTeacherHomeViewController(QObject* parent = nullptr);

@@ -49,3 +49,7 @@ void FontWarmUp::start() {
         QFontDatabase::families();
     });
 }
+
+void FontWarmUp::awaitSystemConfiguration() {
+    ensureSystemConfiguration();
+}

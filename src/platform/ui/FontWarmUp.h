@@ -14,4 +14,8 @@ public:
     static void prepare();
     // Once per process; later calls do nothing. Needs the application object.
     static void start();
+    // Returns once the system's font configuration has been read, reading it here if no worker
+    // has begun to. Called before the first screen is built: the first text measured on the main
+    // thread would otherwise read the configuration a second time beside a worker still at it.
+    static void awaitSystemConfiguration();
 };
