@@ -41,7 +41,7 @@ class SPWDirectorViewController : public ViewController,
                                   public TableViewDelegate {
     Q_OBJECT
 public:
-    static inline const QString CellIdentifier = QStringLiteral("SPWHomeClassCellIdentifier");
+    static constexpr QLatin1StringView CellIdentifier{"SPWHomeClassCellIdentifier"};
     static constexpr qreal BannerHeight = 200;
 
     explicit SPWDirectorViewController(QObject* parent = nullptr);

@@ -23,7 +23,7 @@ class SPWTeacherHomeViewModel;
 class SPWTeacherHomeViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
-    static inline const QString CellIdentifier = QStringLiteral("SPWChildAvatarCellIdentifier");
+    static constexpr QLatin1StringView CellIdentifier{"SPWChildAvatarCellIdentifier"};
 
     explicit SPWTeacherHomeViewController(QObject* parent = nullptr);
     ~SPWTeacherHomeViewController() override;
