@@ -11,7 +11,7 @@
 #include <QJsonObject>
 
 namespace {
-const QString CellIdentifier = QStringLiteral("SPWPersonCell");
+constexpr QLatin1StringView CellIdentifier{"SPWPersonCell"};
 }
 
 SPWContactsViewController::SPWContactsViewController(QObject* parent)

@@ -26,8 +26,8 @@ constexpr int HeaderHeight = 36;
 constexpr int CheckRowHeight = 44;
 constexpr int FinishCellHeight = 112;
 
-const QString CheckedImage = QStringLiteral("gouxuan-conmmon");
-const QString UncheckedImage = QStringLiteral("weigouxuan-conmmon");
+constexpr QLatin1StringView CheckedImage{"gouxuan-conmmon"};
+constexpr QLatin1StringView UncheckedImage{"weigouxuan-conmmon"};
 
 QString sectionTitle(int section) {
     switch (section) {

@@ -12,7 +12,9 @@
 #include "widgets/SPWScreenRequest.h"
 
 namespace {
-const QString TooLong = QStringLiteral("超过最大字数限制");
+QString tooLong() {
+    return QStringLiteral("超过最大字数限制");
+}
 } // namespace
 
 SPWFeedbackViewController::SPWFeedbackViewController(QObject* parent)
@@ -73,7 +75,7 @@ bool SPWFeedbackViewController::shouldChangeText(int position, int length,
         return true;
     // The text view asks with the change already in its text, and undoes what is refused.
     if (m_textView->text().size() > MaxLength) {
-        spw_showToastMessage(TooLong, this);
+        spw_showToastMessage(tooLong(), this);
         return false;
     }
     return true;
@@ -90,7 +92,7 @@ void SPWFeedbackViewController::commitAction() {
         return;
     }
     if (GetStringCharSize(text) > MaxLength) {
-        spw_showToastMessage(TooLong, this);
+        spw_showToastMessage(tooLong(), this);
         return;
     }
     commitFeedback();

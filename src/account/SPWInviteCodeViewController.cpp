@@ -28,60 +28,62 @@
 namespace {
 // A share text: its part before the product's web address and its part after it.
 struct ShareText {
-    QString before;
-    QString after;
+    QStringView before;
+    QStringView after;
 };
 
 // By identity: 0 a director's, 1 a teacher's, 2 (and any other) a family member's.
-const ShareText MessagingTexts[] = {
-    {QStringLiteral("【小苗圃APP】老师专用邀请码：%@\n●为了提高家园沟通的效率及质量，%@幼儿园园长%@"
-                    "现邀请您加入小苗圃APP平台。小苗圃，是一款为幼儿园打造的园务助手软件。下载APP请"
-                    "点击官网链接"),
-     QStringLiteral(
-         "，安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”，下载后请自行安装、注册，并填入邀请"
-         "码认领您的班级及岗位。\n●注：邀请码是老师认领所在班级的“钥匙”，请勿泄露给任何园外无关人员"
-         "。为最大化保障园内信息安全，此码动态随机生成，7天内有效，7天内未操作使用邀请码的老师，请"
-         "您及时与本园园长联系，请其重新向您发送邀请码。")},
-    {QStringLiteral("【小苗圃APP】家长专用邀请码：%@"
-                    "\n●尊敬的家长，您好！为了方便家长及时、准确掌握幼儿园的通知、动态，以及宝贝的"
-                    "成长状况，现%@"
-                    "幼儿园邀请您加入使用小苗圃APP。小苗圃，是一款围绕家园沟通设计的手机APP软件，能"
-                    "提升家长与幼儿园的沟通效率及质量。下载小苗圃APP请点击官网链接"),
-     QStringLiteral(
-         ",安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”。下载后请尽快安装、注册，并填入邀请"
-         "码加入您宝贝所在班级。\n●注：邀请码是家长加入宝贝班级的“密码”，请勿泄露给任何无关人士。为"
-         "最大化保障园内信息安全，此码动态随机生成，在7天内有效，7天内未操作使用邀请码的家长，请您"
-         "及时与宝贝的老师联系，请其重新向您发送邀请码。")},
-    {QStringLiteral(
-         "【小苗圃APP】家庭成员专用邀请码：%@\n●尊敬的家长，您好！为了更好的共同关注%@"
-         "宝贝的成长，现邀请您加入使用小苗圃APP。小苗圃，是一款围绕家园沟通设计的手机软件，可以帮助"
-         "家庭其他成员随时了解宝贝动态，共同见证宝贝的成长。下载小苗圃APP请点击官网链接"),
-     QStringLiteral(
-         "，安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”。下载后请尽快安装、注册，并填入邀请"
-         "码关注宝贝的动态信息。\n●注：邀请码是家庭成员关注宝贝信息的“身份认证”，请勿泄露给任何无关"
-         "人士。为最大化保障宝贝信息安全，此码动态随机生成，在7天内有效，7天内未操作使用邀请码的家"
-         "庭成员，请您及时与宝贝的父母联系，请其重新向您发送邀请码。")},
+constexpr ShareText MessagingTexts[] = {
+    {u"【小苗圃APP】老师专用邀请码：%@\n●为了提高家园沟通的效率及质量，%@幼儿园园长%@"
+     "现邀请您加入小苗圃APP平台。小苗圃，是一款为幼儿园打造的园务助手软件。下载APP请"
+     "点击官网链接",
+     u"，安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”，下载后请自行安装、注册，并填入邀请"
+     "码认领您的班级及岗位。\n●注：邀请码是老师认领所在班级的“钥匙”，请勿泄露给任何园外无关人员"
+     "。为最大化保障园内信息安全，此码动态随机生成，7天内有效，7天内未操作使用邀请码的老师，请"
+     "您及时与本园园长联系，请其重新向您发送邀请码。"},
+    {u"【小苗圃APP】家长专用邀请码：%@"
+     "\n●尊敬的家长，您好！为了方便家长及时、准确掌握幼儿园的通知、动态，以及宝贝的"
+     "成长状况，现%@"
+     "幼儿园邀请您加入使用小苗圃APP。小苗圃，是一款围绕家园沟通设计的手机APP软件，能"
+     "提升家长与幼儿园的沟通效率及质量。下载小苗圃APP请点击官网链接",
+     u",安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”。下载后请尽快安装、注册，并填入邀请"
+     "码加入您宝贝所在班级。\n●注：邀请码是家长加入宝贝班级的“密码”，请勿泄露给任何无关人士。为"
+     "最大化保障园内信息安全，此码动态随机生成，在7天内有效，7天内未操作使用邀请码的家长，请您"
+     "及时与宝贝的老师联系，请其重新向您发送邀请码。"},
+    {u"【小苗圃APP】家庭成员专用邀请码：%@\n●尊敬的家长，您好！为了更好的共同关注%@"
+     "宝贝的成长，现邀请您加入使用小苗圃APP。小苗圃，是一款围绕家园沟通设计的手机软件，可以帮助"
+     "家庭其他成员随时了解宝贝动态，共同见证宝贝的成长。下载小苗圃APP请点击官网链接",
+     u"，安卓系统请选择“Android下载”；IOS系统请选择“IOS下载”。下载后请尽快安装、注册，并填入邀请"
+     "码关注宝贝的动态信息。\n●注：邀请码是家庭成员关注宝贝信息的“身份认证”，请勿泄露给任何无关"
+     "人士。为最大化保障宝贝信息安全，此码动态随机生成，在7天内有效，7天内未操作使用邀请码的家"
+     "庭成员，请您及时与宝贝的父母联系，请其重新向您发送邀请码。"},
 };
 
-const ShareText SmsTexts[] = {
-    {QStringLiteral("【小苗圃APP】老师专用邀请码：%@\n●%@幼儿园园长%@"
-                    "现邀请您加入小苗圃APP平台。下载APP请点击官网链接"),
-     QStringLiteral("。\n●注：老师需输入此码，才可申请进入班级。为保障园内信息安全，请勿泄露给任何"
-                    "园外无关人员，此码7天内有效。")},
-    {QStringLiteral("【小苗圃APP】家长专用邀请码：%@"
-                    "\n●尊敬的家长，您好！为了方便家长及时掌握幼儿园的通知、动态，%@"
-                    "幼儿园邀请您加入使用小苗圃APP。下载小苗圃APP请点击官网链接"),
-     QStringLiteral("。\n●注：家长需输入此码，才可申请加入班级。为保障园内信息安全，请勿泄露给任何"
-                    "无关人员，此码7天内有效。")},
-    {QStringLiteral("【小苗圃APP】家庭成员专用邀请码：%@\n●尊敬的家长，您好！为了更好的共同关注%@"
-                    "宝贝的成长，现邀请您加入使用小苗圃APP。下载小苗圃APP请点击官网链接"),
-     QStringLiteral("。\n●注：家长需输入此码，才可申请加入班级。为保障宝贝信息安全，请勿泄露给任何"
-                    "无关人员，此码7天内有效。")},
+constexpr ShareText SmsTexts[] = {
+    {u"【小苗圃APP】老师专用邀请码：%@\n●%@幼儿园园长%@"
+     "现邀请您加入小苗圃APP平台。下载APP请点击官网链接",
+     u"。\n●注：老师需输入此码，才可申请进入班级。为保障园内信息安全，请勿泄露给任何"
+     "园外无关人员，此码7天内有效。"},
+    {u"【小苗圃APP】家长专用邀请码：%@"
+     "\n●尊敬的家长，您好！为了方便家长及时掌握幼儿园的通知、动态，%@"
+     "幼儿园邀请您加入使用小苗圃APP。下载小苗圃APP请点击官网链接",
+     u"。\n●注：家长需输入此码，才可申请加入班级。为保障园内信息安全，请勿泄露给任何"
+     "无关人员，此码7天内有效。"},
+    {u"【小苗圃APP】家庭成员专用邀请码：%@\n●尊敬的家长，您好！为了更好的共同关注%@"
+     "宝贝的成长，现邀请您加入使用小苗圃APP。下载小苗圃APP请点击官网链接",
+     u"。\n●注：家长需输入此码，才可申请加入班级。为保障宝贝信息安全，请勿泄露给任何"
+     "无关人员，此码7天内有效。"},
 };
 
-const QString ValidityHint = QStringLiteral("7天内有效");
-const QString RetryHint = QStringLiteral("获取失败，轻点邀请码重新获取");
-const QString FamilyTitle = QStringLiteral("邀请亲属");
+QString validityHint() {
+    return QStringLiteral("7天内有效");
+}
+QString retryHint() {
+    return QStringLiteral("获取失败，轻点邀请码重新获取");
+}
+QString familyTitle() {
+    return QStringLiteral("邀请亲属");
+}
 constexpr int CardTop = 20;
 constexpr int CardHeight = 214;
 constexpr int ShareTop = CardTop + CardHeight + 60;
@@ -232,12 +234,12 @@ void SPWInviteCodeViewController::initViews() {
     case 1:
         setTitle(QStringLiteral("邀请家长"));
         m_inviteCodeTitleLabel->setText(QStringLiteral("家长专用邀请码"));
-        m_hintMessageLabel->setText(ValidityHint);
+        m_hintMessageLabel->setText(validityHint());
         break;
     case 2:
-        setTitle(FamilyTitle);
+        setTitle(familyTitle());
         m_inviteCodeTitleLabel->setText(QStringLiteral("亲属专用邀请码"));
-        m_hintMessageLabel->setText(ValidityHint);
+        m_hintMessageLabel->setText(validityHint());
         break;
     default:
         break;
@@ -272,7 +274,7 @@ void SPWInviteCodeViewController::retryInviteCode() {
 void SPWInviteCodeViewController::getInviteCode() {
     m_requesting = true;
     auto handler = std::make_shared<SPWGetInviteCodeHandler>();
-    if (title() == FamilyTitle) {
+    if (title() == familyTitle()) {
         const QJsonValue child = m_childInfo.value(QStringLiteral("childId"));
         if (!child.isUndefined())
             handler->setChildID(Values::describe(child));
@@ -292,7 +294,7 @@ void SPWInviteCodeViewController::getInviteCode() {
         if (error) {
             // Without a code the hint says how to ask again.
             if (!weakSelf->m_inviteCode)
-                weakSelf->m_hintMessageLabel->setText(RetryHint);
+                weakSelf->m_hintMessageLabel->setText(retryHint());
             NavigationController* navigation = weakSelf->navigationController();
             // The screen leaves when the user was removed: the toast stays with what remains.
             const QObject* host =
@@ -308,7 +310,7 @@ void SPWInviteCodeViewController::getInviteCode() {
             code.isString() || code.isDouble() ? Values::describe(code) : QString();
         weakSelf->m_gardenNameLabel->setText(data.value(QStringLiteral("schoolName")).toString());
         weakSelf->m_inviteCodeLabel->setText(codeText);
-        weakSelf->m_hintMessageLabel->setText(ValidityHint);
+        weakSelf->m_hintMessageLabel->setText(validityHint());
         if (!codeText.isEmpty()) {
             weakSelf->m_inviteCode = codeText;
             weakSelf->setSharingOffered(true);
@@ -343,7 +345,10 @@ QString shareText(const ShareText& text, int row, const QString& code, const QJs
         arguments << school;
     else
         arguments << child.value(QStringLiteral("childName")).toString();
-    return fillIn(text.before + productAddress() + text.after, arguments);
+    QString whole = text.before.toString();
+    whole += productAddress();
+    whole += text.after;
+    return fillIn(whole, arguments);
 }
 } // namespace
 

@@ -19,7 +19,7 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
-const QString RedDotKey = QStringLiteral("ParentRedDot");
+constexpr QLatin1StringView RedDotKey{"ParentRedDot"};
 
 std::shared_ptr<SPWUserInfo> currentUser() {
     std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();

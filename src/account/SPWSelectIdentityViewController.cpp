@@ -22,18 +22,15 @@
 
 namespace {
 struct IdentityRow {
-    QString icon;
-    QString title;
-    QString detail;
+    QStringView icon;
+    QStringView title;
+    QStringView detail;
 };
 
-const IdentityRow Rows[] = {
-    {QStringLiteral("identity-director"), QStringLiteral("我是园长"),
-     QStringLiteral("创建幼儿园，管理班级与老师")},
-    {QStringLiteral("identity-teacher"), QStringLiteral("我是老师"),
-     QStringLiteral("记录班级日常，与家长沟通")},
-    {QStringLiteral("identity-parent"), QStringLiteral("我是家长"),
-     QStringLiteral("关注孩子在园的每一天")},
+constexpr IdentityRow Rows[] = {
+    {u"identity-director", u"我是园长", u"创建幼儿园，管理班级与老师"},
+    {u"identity-teacher", u"我是老师", u"记录班级日常，与家长沟通"},
+    {u"identity-parent", u"我是家长", u"关注孩子在园的每一天"},
 };
 
 constexpr int HeaderHeight = 100;
@@ -57,13 +54,13 @@ TableViewCell* makeCell(int index, QWidget* parent) {
     SPWFormPage::styleCard(card);
 
     auto* icon = passThrough(new QLabel(card));
-    icon->setPixmap(ImageLibrary::pixmap(Rows[index].icon, QSizeF(48, 48)));
+    icon->setPixmap(ImageLibrary::pixmap(Rows[index].icon.toString(), QSizeF(48, 48)));
     icon->setGeometry(16, 18, 48, 48);
-    auto* title = passThrough(new Label(Rows[index].title, card));
+    auto* title = passThrough(new Label(Rows[index].title.toString(), card));
     title->setFont(SPWFormPage::font(17, true));
     title->setTextColor(SPWFormPage::textColor());
     title->setGeometry(78, 18, card->width() - 78 - 36, 26);
-    auto* detail = passThrough(new Label(Rows[index].detail, card));
+    auto* detail = passThrough(new Label(Rows[index].detail.toString(), card));
     detail->setFont(SPWFormPage::font(13));
     detail->setTextColor(SPWFormPage::hintColor());
     detail->setGeometry(78, 45, card->width() - 78 - 36, 20);

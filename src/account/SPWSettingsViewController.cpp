@@ -28,14 +28,14 @@
 namespace {
 struct RowLook {
     const char* name;
-    QString title;
+    QStringView title;
 };
 
-const RowLook Rows[SPWSettingsViewController::RowCount] = {
-    {"relinkSchoolRow", QStringLiteral("关联幼儿园")}, {"shareRow", QStringLiteral("推荐给好友")},
-    {"bindingTelRow", QStringLiteral("更换手机号")},   {"pushRow", QStringLiteral("推送设置")},
-    {"clearCacheRow", QStringLiteral("清除图片缓存")}, {"feedbackRow", QStringLiteral("意见反馈")},
-    {"aboutRow", QStringLiteral("关于小苗圃")},
+constexpr RowLook Rows[SPWSettingsViewController::RowCount] = {
+    {"relinkSchoolRow", u"关联幼儿园"}, {"shareRow", u"推荐给好友"},
+    {"bindingTelRow", u"更换手机号"},   {"pushRow", u"推送设置"},
+    {"clearCacheRow", u"清除图片缓存"}, {"feedbackRow", u"意见反馈"},
+    {"aboutRow", u"关于小苗圃"},
 };
 
 // The icons, asked for by name so that each one has its artwork.
@@ -52,8 +52,12 @@ QPixmap rowIcon(int row) {
     return icons[row];
 }
 
-const QString ShareText = QStringLiteral("小苗圃，一个让幼儿园和家长更了解孩子的App。下载地址: ");
-const QString ShareTitle = QStringLiteral("专注细节， 陪伴成长");
+QString shareText() {
+    return QStringLiteral("小苗圃，一个让幼儿园和家长更了解孩子的App。下载地址: ");
+}
+QString shareTitle() {
+    return QStringLiteral("专注细节， 陪伴成长");
+}
 
 QString productAddress() {
     return DeploymentSettings::instance().value(QStringLiteral("share/productAddress")).toString();
@@ -75,7 +79,7 @@ TableViewCell* makeCell(int row, QWidget* parent) {
     auto* icon = passThrough(new QLabel(cell));
     icon->setPixmap(rowIcon(row));
     icon->setGeometry(16, 11, 22, 22);
-    auto* title = passThrough(new Label(Rows[row].title, cell));
+    auto* title = passThrough(new Label(Rows[row].title.toString(), cell));
     title->setFont(SPWFormPage::font(16));
     title->setTextColor(SPWFormPage::textColor());
     title->setGeometry(52, 0, width - 52 - 40, int(SPWSettingsViewController::RowHeight));
@@ -222,8 +226,8 @@ void shareApp(ShareKit::Target target, bool webLink) {
     ShareKit& kit = ShareKit::instance();
     const QString address = productAddress();
     if (webLink)
-        kit.setSettings(target, {ShareKit::MessageKind::WebLink, ShareTitle, address});
-    kit.post(target, ShareText + address,
+        kit.setSettings(target, {ShareKit::MessageKind::WebLink, shareTitle(), address});
+    kit.post(target, shareText() + address,
              Image(ImageLibrary::pixmap(QStringLiteral("shareImage"), QSizeF(120, 120)).toImage()));
 }
 } // namespace

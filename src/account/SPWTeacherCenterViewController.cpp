@@ -22,7 +22,9 @@
 #include <QPointer>
 
 namespace {
-const QString NoSchool = QStringLiteral("您还未关联幼儿园");
+QString noSchool() {
+    return QStringLiteral("您还未关联幼儿园");
+}
 
 // "0" is the server's word for none; a value that never came means the same.
 bool isNone(const OptionalString& id) {
@@ -45,17 +47,17 @@ std::optional<QString> SPWTeacherCenterViewController::refusal(int row, const SP
     case InviteRow:
         if (approved && !isNone(user.classID()))
             return std::nullopt;
-        return isNone(user.classID()) ? NoSchool
+        return isNone(user.classID()) ? noSchool()
                                       : QStringLiteral("园长正在审核您的信息，暂时还不能邀请家长");
     case BusRow:
         if (isNone(user.schoolID()))
-            return NoSchool;
+            return noSchool();
         if (!approved)
             return QStringLiteral("园长正在审核您的信息，暂时无法查看班车信息。");
         return std::nullopt;
     case TimetableRow:
         if (isNone(user.schoolID()))
-            return NoSchool;
+            return noSchool();
         if (!approved)
             return QStringLiteral("园长正在审核您的信息，暂时无法查看课程信息。");
         return std::nullopt;

@@ -5,8 +5,9 @@
 #include "common/SPWUtilities.h"
 #include "models/SPWClassInfo.h"
 
-const QString SPWTeacherInputInviteCodeViewModel::ClassesMissing =
-    QStringLiteral("园长还没有创建班级，待园长创建班级之后才能添加");
+QString SPWTeacherInputInviteCodeViewModel::classesMissing() {
+    return QStringLiteral("园长还没有创建班级，待园长创建班级之后才能添加");
+}
 
 SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::make(Step step) {
     Next next;
@@ -149,7 +150,7 @@ SPWTeacherInputInviteCodeViewModel::classFieldTapped() const {
     if (!arePickersEnabled())
         return make(Step::None);
     if (m_classList.isEmpty())
-        return toast(ClassesMissing);
+        return toast(classesMissing());
     Next next = make(Step::ShowClassPicker);
     next.rows = classRows();
     return next;
@@ -199,7 +200,7 @@ SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::nex
     if (!m_authInviteCode)
         return make(Step::None);
     if (m_classList.isEmpty())
-        return toast(ClassesMissing);
+        return toast(classesMissing());
     if (!m_selectClassId)
         return toast(QStringLiteral("请选择一个班级"));
     if (!m_selectSubjectId)

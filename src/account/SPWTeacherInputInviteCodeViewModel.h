@@ -60,7 +60,7 @@ public:
         QString title;
     };
 
-    static const QString ClassesMissing;
+    static QString classesMissing();
 
     // The user's school ("0" or nothing: none) and its name; the user's class and job, which
     // the member's fields show once the lists arrived.

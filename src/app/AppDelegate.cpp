@@ -92,8 +92,6 @@ QString setting(const QString& key) {
 }
 } // namespace
 
-const QString AppDelegate::LaunchRemoteNotificationKey = QStringLiteral("remoteNotification");
-
 void AppDelegate::setServices(const Services& services) {
     currentServices() = services;
 }

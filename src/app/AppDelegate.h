@@ -59,7 +59,7 @@ public:
     };
 
     // The launch option holding the notification the app was launched from.
-    static const QString LaunchRemoteNotificationKey;
+    static constexpr QLatin1StringView LaunchRemoteNotificationKey{"remoteNotification"};
 
     explicit AppDelegate(QObject* parent = nullptr);
     ~AppDelegate() override;

@@ -55,13 +55,6 @@
 #include "school/SPWRecipeViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 
-const QString SPWStoryboards::Main = QStringLiteral("Main");
-const QString SPWStoryboards::Login = QStringLiteral("Login");
-const QString SPWStoryboards::Leader = QStringLiteral("Leader");
-const QString SPWStoryboards::Teacher = QStringLiteral("Teacher");
-const QString SPWStoryboards::Parent = QStringLiteral("Parent");
-const QString SPWStoryboards::InitialIdentifier = QStringLiteral("SPWWelcomeViewController");
-
 namespace {
 template <typename T>
 ViewController* make() {

@@ -8,13 +8,13 @@
 // tests that open screens do the same.
 class SPWStoryboards {
 public:
-    static const QString Main;
-    static const QString Login;
-    static const QString Leader;
-    static const QString Teacher;
-    static const QString Parent;
+    static constexpr QLatin1StringView Main{"Main"};
+    static constexpr QLatin1StringView Login{"Login"};
+    static constexpr QLatin1StringView Leader{"Leader"};
+    static constexpr QLatin1StringView Teacher{"Teacher"};
+    static constexpr QLatin1StringView Parent{"Parent"};
     // The main storyboard's first screen, the welcome screen.
-    static const QString InitialIdentifier;
+    static constexpr QLatin1StringView InitialIdentifier{"SPWWelcomeViewController"};
 
     struct Screen {
         QString storyboard;

@@ -7,8 +7,6 @@
 
 #include <QJsonValue>
 
-const QString SPWUploadMgr::TokenKey = QStringLiteral("SPW_QINIU_TOKEN");
-
 namespace {
 SPWUploadMgr* instance = nullptr;
 } // namespace

@@ -23,7 +23,7 @@ public:
 
     // The kept token; nothing before the first successful fetch.
     static std::optional<QString> uploadToken();
-    static const QString TokenKey;
+    static constexpr QLatin1StringView TokenKey{"SPW_QINIU_TOKEN"};
 
 private:
     SPWUploadMgr() = default;

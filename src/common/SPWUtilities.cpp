@@ -7,8 +7,11 @@
 #include <QMutex>
 
 namespace {
-QMutex versionMutex;
-std::optional<QString> versionOverride;
+QBasicMutex versionMutex;
+std::optional<QString>& versionOverride() {
+    static std::optional<QString> value;
+    return value;
+}
 } // namespace
 
 bool SPWUtilities::isValidString(const QJsonValue& value) {
@@ -63,12 +66,12 @@ std::optional<QString> SPWUtilities::md5HashOfStr(const std::optional<QString>& 
 QString SPWUtilities::systemVersion() {
     QMutexLocker lock(&versionMutex);
     // The desktop's own version says nothing about the phone system the app stands in for.
-    return versionOverride ? *versionOverride : QStringLiteral("9.3");
+    return versionOverride() ? *versionOverride() : QStringLiteral("9.3");
 }
 
 void SPWUtilities::setSystemVersion(const std::optional<QString>& version) {
     QMutexLocker lock(&versionMutex);
-    versionOverride = version;
+    versionOverride() = version;
 }
 
 int SPWUtilities::compareNumerically(const QString& a, const QString& b) {

@@ -4,8 +4,6 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
 
-const QString SPWChildGrowHeadCell::Identifier = QStringLiteral("SPWChildGrowHeadCell");
-
 SPWChildGrowHeadCell::SPWChildGrowHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));

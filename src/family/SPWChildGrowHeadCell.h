@@ -8,7 +8,7 @@ class Label;
 class SPWChildGrowHeadCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWChildGrowHeadCell"
+    static constexpr QLatin1StringView Identifier{"SPWChildGrowHeadCell"};
     static constexpr int Height = 40;
 
     explicit SPWChildGrowHeadCell(QWidget* parent = nullptr);

@@ -44,8 +44,6 @@ QString text(const QJsonObject& object, const char* key) {
 }
 } // namespace
 
-const QString SPWChildHeadCell::Identifier = QStringLiteral("SPWChildHeadCell");
-
 SPWChildHeadCell::SPWChildHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));

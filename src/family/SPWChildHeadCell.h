@@ -18,7 +18,7 @@ class SPWHeadButton;
 class SPWChildHeadCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWChildHeadCell"
+    static constexpr QLatin1StringView Identifier{"SPWChildHeadCell"};
     static constexpr int Height = 175;
 
     explicit SPWChildHeadCell(QWidget* parent = nullptr);

@@ -9,8 +9,6 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWCellLabel.h"
 
-const QString SPWChildLeaveCell::Identifier = QStringLiteral("SPWChildLeaveCell");
-
 SPWChildLeaveCell::SPWChildLeaveCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, Qt::white);

@@ -13,7 +13,7 @@ class SPWLeaveInfo;
 class SPWChildLeaveCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWChildLeaveCell"
+    static constexpr QLatin1StringView Identifier{"SPWChildLeaveCell"};
     static constexpr int Height = 40;
 
     explicit SPWChildLeaveCell(QWidget* parent = nullptr);

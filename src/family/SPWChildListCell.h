@@ -14,7 +14,7 @@ class SPWHeadButton;
 class SPWChildListCell : public TableViewCell {
     Q_OBJECT
 public:
-    static inline const QString Identifier = QStringLiteral("SPWChildListCell");
+    static constexpr QLatin1StringView Identifier{"SPWChildListCell"};
     static constexpr int Height = 76;
 
     explicit SPWChildListCell(QWidget* parent = nullptr);

@@ -13,7 +13,7 @@ class Label;
 class SPWMessageViewCell : public TableViewCell {
     Q_OBJECT
 public:
-    static inline const QString Identifier = QStringLiteral("SPWMessageViewCell");
+    static constexpr QLatin1StringView Identifier{"SPWMessageViewCell"};
     static constexpr qreal RowHeight = 78;
 
     explicit SPWMessageViewCell(QWidget* parent = nullptr);

@@ -7,8 +7,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 
-const QString SPWParentAuditCell::Identifier = QStringLiteral("SPWParentAuditCell");
-
 namespace {
 const QColor MainColor(77, 201, 227);
 const QColor NoticeText(102, 102, 102);

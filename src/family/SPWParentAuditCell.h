@@ -14,7 +14,7 @@ class Label;
 class SPWParentAuditCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWParentAuditCell"
+    static constexpr QLatin1StringView Identifier{"SPWParentAuditCell"};
 
     explicit SPWParentAuditCell(QWidget* parent = nullptr);
 

@@ -17,8 +17,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-const QString SPWParentHomeHeadCell::Identifier = QStringLiteral("SPWParentHomeHeadCell");
-
 namespace {
 const QColor MainColor(77, 201, 227);
 const QColor StripShade(0, 0, 0, 51);

@@ -26,7 +26,7 @@ class SPWActionControl;
 class SPWParentHomeHeadCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWParentHomeHeadCell"
+    static constexpr QLatin1StringView Identifier{"SPWParentHomeHeadCell"};
     static constexpr qreal TeacherStripHeight = 68;
     static constexpr qreal BlurRadius = 5;
     using Callback = std::function<void(int index)>;

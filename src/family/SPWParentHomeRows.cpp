@@ -5,9 +5,15 @@
 #include <QJsonValue>
 
 namespace {
-const QString RejectedNotice = QStringLiteral("您的孩子没有通过老师审核,请重新申请班级.");
-const QString TeacherNotice = QStringLiteral("老师正在审核您的信息，请耐心等待");
-const QString FirstParentNotice = QStringLiteral("第一家长正在审核您的信息，请耐心等待");
+QString rejectedNotice() {
+    return QStringLiteral("您的孩子没有通过老师审核,请重新申请班级.");
+}
+QString teacherNotice() {
+    return QStringLiteral("老师正在审核您的信息，请耐心等待");
+}
+QString firstParentNotice() {
+    return QStringLiteral("第一家长正在审核您的信息，请耐心等待");
+}
 
 bool truth(const QJsonObject& childInfo, const QString& key) {
     return Values::truthValue(childInfo.value(key));
@@ -29,17 +35,17 @@ std::optional<QString> noticeFor(const QJsonObject& childInfo, std::optional<boo
     if (!code)
         return std::nullopt;
     if (*code == 4)
-        return RejectedNotice;
+        return rejectedNotice();
     if (*code == 0)
-        return TeacherNotice;
+        return teacherNotice();
     if (!isAudit)
         return std::nullopt;
     // The first parent waits for nobody in the family: the review state said the teacher.
     if (firstParent)
-        return TeacherNotice;
+        return teacherNotice();
     if (SPWParentHomeRows::text(childInfo, QStringLiteral("relationStatus")) &&
         !truth(childInfo, QStringLiteral("relationStatus")))
-        return FirstParentNotice;
+        return firstParentNotice();
     return std::nullopt;
 }
 } // namespace

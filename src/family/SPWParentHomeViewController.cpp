@@ -58,11 +58,11 @@ namespace {
 using Kind = SPWParentHomeRows::Kind;
 using Action = SPWParentHomeRows::Action;
 
-const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
-const QString UserRefreshedNotification = QStringLiteral("updateTeacherAndParendInfo");
-const QString GroupHeadIdentifier = QStringLiteral("SPWGroupHeadCell");
-const QString ActionsIdentifier = QStringLiteral("SPWActionsCell");
-const QString LifeRecordIdentifier = QStringLiteral("SPWLifeRecordCell");
+constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
+constexpr QLatin1StringView UserRefreshedNotification{"updateTeacherAndParendInfo"};
+constexpr QLatin1StringView GroupHeadIdentifier{"SPWGroupHeadCell"};
+constexpr QLatin1StringView ActionsIdentifier{"SPWActionsCell"};
+constexpr QLatin1StringView LifeRecordIdentifier{"SPWLifeRecordCell"};
 const QColor MainColor(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 constexpr qreal CollapsedHeaderHeight = 142;

@@ -22,7 +22,7 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
-const QString DetailSegue = QStringLiteral("SPWRelationDetailSegue");
+constexpr QLatin1StringView DetailSegue{"SPWRelationDetailSegue"};
 
 QString loggedInUid() {
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();

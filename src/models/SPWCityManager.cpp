@@ -14,11 +14,13 @@
 #include <QThread>
 
 namespace {
-QMutex instanceMutex;
+QBasicMutex instanceMutex;
 SPWCityManager* instance = nullptr;
 
-const QString PickerTitle = QStringLiteral("请选择城市");
-const QString RootId = QStringLiteral("1");
+QString pickerTitle() {
+    return QStringLiteral("请选择城市");
+}
+constexpr QLatin1StringView RootId{"1"};
 
 // An id as text, whether the server wrote it as text or as a number.
 QString idText(const QJsonValue& value) {
@@ -179,7 +181,7 @@ void SPWCityManager::selectCity(RegionCallback callback, QWidget* view) {
 }
 
 void SPWCityManager::showPicker() {
-    auto* sheet = new PickerSheet(PickerTitle, m_original);
+    auto* sheet = new PickerSheet(pickerTitle(), m_original);
     m_sheet = sheet;
     PickerView* picker = sheet->pickerView();
     picker->setDataSource(this);

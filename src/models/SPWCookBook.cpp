@@ -12,7 +12,7 @@
 #include <QThread>
 
 namespace {
-QMutex instanceMutex;
+QBasicMutex instanceMutex;
 SPWCookBook* instance = nullptr;
 
 QString mealKey(int kind) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString NullText = QStringLiteral("(null)");
+constexpr QLatin1StringView NullText{"(null)"};
 
 bool isUsableSize(const OptionalString& text) {
     return text && !text->isEmpty() && *text != NullText;

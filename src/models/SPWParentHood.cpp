@@ -11,12 +11,18 @@
 #include <QThread>
 
 namespace {
-QMutex instanceMutex;
+QBasicMutex instanceMutex;
 SPWParentHood* instance = nullptr;
 
-const QString PickerTitle = QStringLiteral("选择一个身份");
-const QString Father = QStringLiteral("爸爸");
-const QString Mother = QStringLiteral("妈妈");
+QString pickerTitle() {
+    return QStringLiteral("选择一个身份");
+}
+QString fatherTitle() {
+    return QStringLiteral("爸爸");
+}
+QString motherTitle() {
+    return QStringLiteral("妈妈");
+}
 
 QString titleOf(const QJsonValue& relation) {
     return relation.toObject().value(QStringLiteral("title")).toString();
@@ -119,7 +125,7 @@ void SPWParentHood::showSelectParent(QWidget* origin, RelationPicked callback) {
     const QJsonArray list = m_parentHood.value_or(QJsonArray());
     for (int i = 0; i < 2 && i < list.size(); ++i)
         relations.append(list.at(i));
-    showPicker(origin, {Father, Mother}, relations, std::move(callback));
+    showPicker(origin, {fatherTitle(), motherTitle()}, relations, std::move(callback));
 }
 
 void SPWParentHood::showChildRelation(QWidget* origin, RelationPicked callback, bool father,
@@ -128,7 +134,7 @@ void SPWParentHood::showChildRelation(QWidget* origin, RelationPicked callback, 
     QJsonArray relations;
     for (const QJsonValue& relation : m_parentHood.value_or(QJsonArray())) {
         const QString title = titleOf(relation);
-        if ((father && title == Father) || (mother && title == Mother))
+        if ((father && title == fatherTitle()) || (mother && title == motherTitle()))
             continue;
         rows.append(title);
         relations.append(relation);
@@ -138,7 +144,7 @@ void SPWParentHood::showChildRelation(QWidget* origin, RelationPicked callback, 
 
 void SPWParentHood::showPicker(QWidget* origin, const QStringList& rows,
                                const QJsonArray& relations, RelationPicked callback) {
-    auto* sheet = new StringPickerSheet(PickerTitle, rows, 0, origin);
+    auto* sheet = new StringPickerSheet(pickerTitle(), rows, 0, origin);
     sheet->setDoneHandler([rows, relations, callback](int row) {
         if (!callback || row < 0 || row >= relations.size() || row >= rows.size())
             return;

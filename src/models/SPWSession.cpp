@@ -17,7 +17,7 @@ namespace {
 constexpr QLatin1StringView UIDAccount("SPWKeyUID");
 constexpr QLatin1StringView AppKeyAccount("SPWAPP_KEY");
 
-QMutex instanceMutex;
+QBasicMutex instanceMutex;
 SPWSession* instance = nullptr;
 } // namespace
 

@@ -14,8 +14,6 @@ Image named(const QString& name) {
 }
 } // namespace
 
-const QString SPWChooseChildCell::Identifier = QStringLiteral("SPWChooseChildCell");
-
 SPWChooseChildCell::SPWChooseChildCell(QWidget* parent)
     : CollectionViewCell(Identifier, parent) {
     setAutoFillBackground(true);

@@ -13,7 +13,7 @@ class SPWHeadButton;
 class SPWChooseChildCell : public CollectionViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWChooseChildCell"
+    static constexpr QLatin1StringView Identifier{"SPWChooseChildCell"};
 
     explicit SPWChooseChildCell(QWidget* parent = nullptr);
 

@@ -8,8 +8,6 @@ namespace {
 constexpr int BandHeight = 10;
 } // namespace
 
-const QString SPWChooseChildSectionView::Identifier = QStringLiteral("SPWChooseChildSectionView");
-
 SPWChooseChildSectionView::SPWChooseChildSectionView(QWidget* parent)
     : QWidget(parent) {
     m_titleLabel = new Label(QStringLiteral("选择宝宝"), this);

@@ -9,7 +9,7 @@ class Label;
 class SPWChooseChildSectionView : public QWidget {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWChooseChildSectionView"
+    static constexpr QLatin1StringView Identifier{"SPWChooseChildSectionView"};
     static constexpr int Height = 68;
 
     explicit SPWChooseChildSectionView(QWidget* parent = nullptr);

@@ -6,9 +6,12 @@
 #include "records/SPWDirectorReviewRows.h"
 
 namespace {
-const SPWDirectorReviewRows Rows(QStringLiteral("SPWDirectorReviewCellIdentifier"),
-                                 QStringLiteral("SPWDirectorNoReplyCellIdentifier"),
-                                 QStringLiteral("yyyy.MM.dd HH:mm"));
+const SPWDirectorReviewRows& rows() {
+    static const SPWDirectorReviewRows value(QStringLiteral("SPWDirectorReviewCellIdentifier"),
+                                             QStringLiteral("SPWDirectorNoReplyCellIdentifier"),
+                                             QStringLiteral("yyyy.MM.dd HH:mm"));
+    return value;
+}
 } // namespace
 
 SPWDirectorReviewListViewController::SPWDirectorReviewListViewController(QObject* parent)
@@ -24,7 +27,7 @@ SPWDirectorReviewListViewController::SPWDirectorReviewListViewController(QObject
 void SPWDirectorReviewListViewController::viewDidLoad() {
     TableView* table = tableView();
     table->setAllowsSelection(false);
-    Rows.registerCells(table);
+    rows().registerCells(table);
     m_pages->setTable(table);
     getReviewList();
 }
@@ -46,11 +49,11 @@ TableViewCell* SPWDirectorReviewListViewController::cellForRow(TableView* tableV
     const SPWReview& review = *m_pages->reviews().at(indexPath.row);
     QPointer<SPWDirectorReviewListViewController> weakSelf(this);
     // This list shows the relation as the server sends it.
-    return Rows.cell(tableView, review, review.relation().value_or(QString()),
-                     [weakSelf, indexPath] {
-                         if (weakSelf)
-                             weakSelf->showReplyView(indexPath);
-                     });
+    return rows().cell(tableView, review, review.relation().value_or(QString()),
+                       [weakSelf, indexPath] {
+                           if (weakSelf)
+                               weakSelf->showReplyView(indexPath);
+                       });
 }
 
 qreal SPWDirectorReviewListViewController::heightForRow(TableView* tableView,

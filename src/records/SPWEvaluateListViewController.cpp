@@ -19,8 +19,11 @@
 
 namespace {
 constexpr int BarHeight = 35;
-const SPWDirectorReviewRows Rows(QStringLiteral("cell"), QStringLiteral("noReplyCell"),
-                                 QStringLiteral("yyyy.M.dd HH:mm"));
+const SPWDirectorReviewRows& rows() {
+    static const SPWDirectorReviewRows value(QStringLiteral("cell"), QStringLiteral("noReplyCell"),
+                                             QStringLiteral("yyyy.M.dd HH:mm"));
+    return value;
+}
 
 QString sortFilter(qint64 sort, qint64 month) {
     return QStringLiteral("%1/%2").arg(sort).arg(month);
@@ -84,7 +87,7 @@ void SPWEvaluateListViewController::viewDidLoad() {
     ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
     ViewGeometry::setFrame(m_tableView,
                            QRectF(0, BarHeight, width, ViewGeometry::height(page) - BarHeight));
-    Rows.registerCells(m_tableView);
+    rows().registerCells(m_tableView);
     m_pages->setTable(m_tableView);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -168,7 +171,7 @@ TableViewCell* SPWEvaluateListViewController::cellForRow(TableView* tableView,
                                                          const IndexPath& indexPath) {
     const SPWReview& review = *m_pages->reviews().at(indexPath.row);
     QPointer<SPWEvaluateListViewController> weakSelf(this);
-    return Rows.cell(tableView, review, GetCallName(review.relation()), [weakSelf, indexPath] {
+    return rows().cell(tableView, review, GetCallName(review.relation()), [weakSelf, indexPath] {
         if (weakSelf)
             weakSelf->showReplyView(indexPath);
     });

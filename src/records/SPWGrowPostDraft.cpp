@@ -2,9 +2,17 @@
 
 #include "models/handlers/SPWPostGrowRecordHandler.h"
 
-const QString SPWGrowPostDraft::NothingToPost = QStringLiteral("请输入文字或者选择图片");
-const QString SPWGrowPostDraft::ClassIsEmpty = QStringLiteral("班级还没有学生，不能发布交流记录");
-const QString SPWGrowPostDraft::NoChildChosen = QStringLiteral("请选择孩子");
+QString SPWGrowPostDraft::nothingToPost() {
+    return QStringLiteral("请输入文字或者选择图片");
+}
+
+QString SPWGrowPostDraft::classIsEmpty() {
+    return QStringLiteral("班级还没有学生，不能发布交流记录");
+}
+
+QString SPWGrowPostDraft::noChildChosen() {
+    return QStringLiteral("请选择孩子");
+}
 
 bool SPWGrowPostDraft::selectsAll(int selectedCount, int childCount) {
     return selectedCount == childCount;
@@ -40,11 +48,11 @@ void SPWGrowPostDraft::weatherArrived(const std::optional<WeatherQuery::Weather>
 
 std::optional<QString> SPWGrowPostDraft::refusal() const {
     if (m_text.isEmpty() && !m_imageURL)
-        return NothingToPost;
+        return nothingToPost();
     if (m_hasChooser && m_childCount == 0)
-        return ClassIsEmpty;
+        return classIsEmpty();
     if (m_hasChooser && m_selectedChildIds.isEmpty())
-        return NoChildChosen;
+        return noChildChosen();
     return std::nullopt;
 }
 

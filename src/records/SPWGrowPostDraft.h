@@ -20,9 +20,9 @@ class SPWPostGrowRecordHandler;
 class SPWGrowPostDraft {
 public:
     // The checks' texts, in the order they are made.
-    static const QString NothingToPost; // no text and no photo
-    static const QString ClassIsEmpty;  // the chooser has no children
-    static const QString NoChildChosen; // the chooser has children, none chosen
+    static QString nothingToPost(); // no text and no photo
+    static QString classIsEmpty();  // the chooser has no children
+    static QString noChildChosen(); // the chooser has children, none chosen
 
     // Chooser: the teacher chooses children of the class. Without it the post is for the user's
     // current child.

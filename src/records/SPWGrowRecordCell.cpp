@@ -54,8 +54,6 @@ Image loadingPlaceholder() {
 }
 } // namespace
 
-const QString SPWGrowRecordCell::Identifier = QStringLiteral("SPWGrowRecordCell");
-
 SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     setAutoFillBackground(true);

@@ -22,7 +22,7 @@ class SPWHeadButton;
 class SPWGrowRecordCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWGrowRecordCell"
+    static constexpr QLatin1StringView Identifier{"SPWGrowRecordCell"};
 
     explicit SPWGrowRecordCell(QWidget* parent = nullptr);
 

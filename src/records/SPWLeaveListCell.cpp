@@ -25,8 +25,6 @@ QWidget* filled(QWidget* parent, const QColor& color) {
 }
 } // namespace
 
-const QString SPWLeaveListCell::Identifier = QStringLiteral("SPWLeaveListCell");
-
 SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     setAutoFillBackground(true);

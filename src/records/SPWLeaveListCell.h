@@ -17,7 +17,7 @@ class SPWLeaveInfo;
 class SPWLeaveListCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWLeaveListCell"
+    static constexpr QLatin1StringView Identifier{"SPWLeaveListCell"};
     static constexpr int Height = 70;
     using KnowAction = std::function<void(SPWLeaveListCell* cell)>;
 

@@ -8,8 +8,6 @@
 #include "records/SPWLeavePresentation.h"
 #include "widgets/SPWCellLabel.h"
 
-const QString SPWLeaveRecordCell::Identifier = QStringLiteral("SPWLeaveReocrdCell");
-
 SPWLeaveRecordCell::SPWLeaveRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     setAutoFillBackground(true);

@@ -13,7 +13,8 @@ class SPWLeaveInfo;
 class SPWLeaveRecordCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWLeaveReocrdCell", as the list has always named it
+    // Spelt as the list has always named it.
+    static constexpr QLatin1StringView Identifier{"SPWLeaveReocrdCell"};
     static constexpr int Height = 64;
 
     explicit SPWLeaveRecordCell(QWidget* parent = nullptr);

@@ -2,8 +2,6 @@
 
 #include "platform/ui/Label.h"
 
-const QString SPWNoGrowRecordCell::Identifier = QStringLiteral("SPWNoGrowRecordCell");
-
 SPWNoGrowRecordCell::SPWNoGrowRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     setAutoFillBackground(true);

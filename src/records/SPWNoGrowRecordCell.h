@@ -8,7 +8,7 @@ class Label;
 class SPWNoGrowRecordCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier; // "SPWNoGrowRecordCell"
+    static constexpr QLatin1StringView Identifier{"SPWNoGrowRecordCell"};
     static constexpr int Height = 90;
 
     explicit SPWNoGrowRecordCell(QWidget* parent = nullptr);

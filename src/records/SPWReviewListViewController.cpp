@@ -9,8 +9,8 @@
 #include "records/SPWReviewTableCell.h"
 
 namespace {
-const QString ReplyIdentifier = QStringLiteral("SPWReviewTableCellIdentifier");
-const QString NoReplyIdentifier = QStringLiteral("SPWReviewNoReplyTableCellIdentifier");
+constexpr QLatin1StringView ReplyIdentifier{"SPWReviewTableCellIdentifier"};
+constexpr QLatin1StringView NoReplyIdentifier{"SPWReviewNoReplyTableCellIdentifier"};
 } // namespace
 
 SPWReviewListViewController::SPWReviewListViewController(QObject* parent)

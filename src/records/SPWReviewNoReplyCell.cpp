@@ -17,7 +17,7 @@ constexpr qreal RatingsHeight = 20;
 
 using Parts = SPWReviewCellParts;
 
-const QString DatePattern = QStringLiteral("yyyy.M.dd HH:mm");
+constexpr QLatin1StringView DatePattern{"yyyy.M.dd HH:mm"};
 } // namespace
 
 SPWReviewNoReplyCell::SPWReviewNoReplyCell(QWidget* parent)

@@ -6,8 +6,8 @@
 #include <QSet>
 
 namespace {
-const QString Sick = QStringLiteral("病假");
-const QString Personal = QStringLiteral("事假");
+constexpr QStringView Sick = u"病假";
+constexpr QStringView Personal = u"事假";
 
 QString groupKey(const SPWLeaveInfo& leave, int type) {
     return type == 1 ? leave.className().value_or(QString()) : leave.type();

@@ -32,8 +32,6 @@ int textWidth(const Label* label) {
 }
 } // namespace
 
-const QString SPWTodayLeaveListCell::Identifier = QStringLiteral("SPWTodayLeaveListCell");
-
 SPWTodayLeaveListCell::SPWTodayLeaveListCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, QColor(245, 246, 245));

@@ -15,7 +15,7 @@ class SPWLeaveInfo;
 class SPWTodayLeaveListCell : public TableViewCell {
     Q_OBJECT
 public:
-    static const QString Identifier;
+    static constexpr QLatin1StringView Identifier{"SPWTodayLeaveListCell"};
     static constexpr int Height = 65;
 
     explicit SPWTodayLeaveListCell(QWidget* parent = nullptr);

@@ -34,8 +34,6 @@ QString colouredIntro(const SPWTodayLeaveGroups::Intro& intro) {
 }
 } // namespace
 
-const QString SPWTodayLeaveListHeader::Identifier = QStringLiteral("QueHeaderSection");
-
 SPWTodayLeaveListHeader::SPWTodayLeaveListHeader(QWidget* parent)
     : TableViewHeaderFooterView(Identifier, parent) {
     m_pBg = new QWidget(this);

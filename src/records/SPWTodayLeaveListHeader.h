@@ -14,7 +14,7 @@ class TableView;
 class SPWTodayLeaveListHeader : public TableViewHeaderFooterView {
     Q_OBJECT
 public:
-    static const QString Identifier; // "QueHeaderSection"
+    static constexpr QLatin1StringView Identifier{"QueHeaderSection"};
 
     explicit SPWTodayLeaveListHeader(QWidget* parent = nullptr);
 

@@ -11,10 +11,10 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
-const QString StartIdentifier = QStringLiteral("SPWBusStartStopTableCell");
-const QString StopIdentifier = QStringLiteral("SPWBusScheduleTableCell");
-const QString EndIdentifier = QStringLiteral("SPWBusEndStopTableCell");
-const QString HeaderIdentifier = QStringLiteral("SPWBusSectionHeaderView");
+constexpr QLatin1StringView StartIdentifier{"SPWBusStartStopTableCell"};
+constexpr QLatin1StringView StopIdentifier{"SPWBusScheduleTableCell"};
+constexpr QLatin1StringView EndIdentifier{"SPWBusEndStopTableCell"};
+constexpr QLatin1StringView HeaderIdentifier{"SPWBusSectionHeaderView"};
 } // namespace
 
 SPWBusScheduleViewController::SPWBusScheduleViewController(QObject* parent)

@@ -20,7 +20,7 @@ namespace {
 const QColor PageGrey(247, 248, 247);
 const QColor RuleGrey(238, 238, 238);
 const QColor LightText(187, 187, 187);
-const QString Placeholder = QStringLiteral("morentouxiang-common");
+constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
 
 Image placeholder() {
     return ImageLibrary::image(Placeholder);

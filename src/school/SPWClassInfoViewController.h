@@ -14,7 +14,7 @@ class SPWClassViewModel;
 class SPWClassInfoViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
-    static inline const QString CellIdentifier = QStringLiteral("SPWClassChildCellIdentifier");
+    static constexpr QLatin1StringView CellIdentifier{"SPWClassChildCellIdentifier"};
 
     explicit SPWClassInfoViewController(QObject* parent = nullptr);
 

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 namespace {
-const QString CellIdentifier = QStringLiteral("SPWClassScheduleCell");
+constexpr QLatin1StringView CellIdentifier{"SPWClassScheduleCell"};
 constexpr qreal SidewaysDistance = 10;
 } // namespace
 

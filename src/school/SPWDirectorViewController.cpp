@@ -42,7 +42,7 @@ namespace {
 const QColor Accent(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 const QColor OddRow(246, 253, 254);
-const QString BroadcastNotification = QStringLiteral("SPWReceivedBroadcastNotification");
+constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
 constexpr qreal BarHeight = 64;
 constexpr qreal PanelHeight = 60;
 

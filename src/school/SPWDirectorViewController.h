@@ -43,7 +43,7 @@ class SPWDirectorViewController : public ViewController,
 public:
     // The faces of the header and the class cards, loaded ahead while a reply travels.
     static void loadFaces();
-    static inline const QString CellIdentifier = QStringLiteral("SPWHomeClassCellIdentifier");
+    static constexpr QLatin1StringView CellIdentifier{"SPWHomeClassCellIdentifier"};
     static constexpr qreal BannerHeight = 200;
 
     explicit SPWDirectorViewController(QObject* parent = nullptr);

@@ -23,7 +23,7 @@ class SPWEditClassCell : public TableViewCell, public TextFieldDelegate {
 public:
     using Block = std::function<void(SPWEditClassCell* cell)>;
 
-    static inline const QString ReuseIdentifier = QStringLiteral("SPWEditClassCell");
+    static constexpr QLatin1StringView ReuseIdentifier{"SPWEditClassCell"};
     static constexpr qreal ShownConstraint = 0;
     static constexpr qreal HiddenConstraint = -50;
 

@@ -3,7 +3,7 @@
 #include "models/handlers/SPWCreateClassHandler.h"
 
 namespace {
-const QString Grade = QStringLiteral("级");
+constexpr QStringView Grade = u"级";
 
 bool sameId(const SPWEditClassModel::ClassPtr& a, const SPWEditClassModel::ClassPtr& b) {
     return a && b && SPWEditClassModel::isUsable(a->classID()) && a->classID() == b->classID();
@@ -27,7 +27,7 @@ bool SPWEditClassModel::isUsable(const std::optional<QString>& text) {
 QString SPWEditClassModel::gradeText(const std::optional<QString>& grade) {
     if (!isUsable(grade))
         return QString();
-    return grade->endsWith(Grade) ? *grade : *grade + Grade;
+    return grade->endsWith(Grade) ? *grade : *grade + Grade.toString();
 }
 
 bool SPWEditClassModel::isOpenRowShown() const {

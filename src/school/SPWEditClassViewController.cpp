@@ -30,7 +30,7 @@
 #include <QLabel>
 
 namespace {
-const QString AddClassCellIdentifier = QStringLiteral("SPWAddClassCell");
+constexpr QLatin1StringView AddClassCellIdentifier{"SPWAddClassCell"};
 const char* const ConnectedProperty = "spw_editClassConnected";
 
 // The last row while no new class is open: a dashed card that opens one.

@@ -9,7 +9,7 @@ class Label;
 class SPWRecipeCell : public TableViewCell {
     Q_OBJECT
 public:
-    static inline const QString Identifier = QStringLiteral("SPWRecipeCell");
+    static constexpr QLatin1StringView Identifier{"SPWRecipeCell"};
 
     explicit SPWRecipeCell(QWidget* parent = nullptr);
 

@@ -25,7 +25,7 @@ class SPWTeacherHomeViewController : public SPWClassGridViewController {
 public:
     // The faces of the class header and the grid, loaded ahead while a reply travels.
     static void loadFaces();
-    static inline const QString CellIdentifier = QStringLiteral("SPWChildAvatarCellIdentifier");
+    static constexpr QLatin1StringView CellIdentifier{"SPWChildAvatarCellIdentifier"};
 
     explicit SPWTeacherHomeViewController(QObject* parent = nullptr);
     ~SPWTeacherHomeViewController() override;

@@ -265,7 +265,7 @@ private Q_SLOTS:
         QTest::addColumn<TeacherModel::Step>("step");
         QTest::addColumn<QString>("detail");
         QTest::newRow("no classes")
-            << "empty" << TeacherModel::Step::Toast << TeacherModel::ClassesMissing;
+            << "empty" << TeacherModel::Step::Toast << TeacherModel::classesMissing();
         QTest::newRow("no class picked") << "none" << TeacherModel::Step::Toast << "请选择一个班级";
         QTest::newRow("no job picked") << "class" << TeacherModel::Step::Toast << "请选择职位";
         QTest::newRow("both picked") << "both" << TeacherModel::Step::Join << "1/12/2";
@@ -373,7 +373,7 @@ private Q_SLOTS:
 
     void pickersNeverIndexAnEmptyList() {
         TeacherModel model = joining({});
-        QCOMPARE(model.classFieldTapped().text, TeacherModel::ClassesMissing);
+        QCOMPARE(model.classFieldTapped().text, TeacherModel::classesMissing());
         model.jobsLoaded({});
         QCOMPARE(model.jobFieldTapped().step, TeacherModel::Step::Toast);
         QCOMPARE(model.jobPicked(0).step, TeacherModel::Step::None);

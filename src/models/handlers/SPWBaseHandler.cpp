@@ -17,10 +17,16 @@
 namespace {
 // Written under the session lock by the request that finds it; read under its own mutex, which
 // nobody holds while waiting, so the main thread may read it too.
-QMutex addressMutex;
-QString apiAddress;
-QMutex hookMutex;
-std::function<void()> repeatLoginHook;
+QBasicMutex addressMutex;
+QString& knownApiAddress() {
+    static QString value;
+    return value;
+}
+QBasicMutex hookMutex;
+std::function<void()>& repeatLoginHookSet() {
+    static std::function<void()> value;
+    return value;
+}
 
 void runOnMainThread(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
@@ -43,12 +49,12 @@ QString maskedUrl(const QUrl& url) {
 
 QString knownAddress() {
     QMutexLocker lock(&addressMutex);
-    return apiAddress;
+    return knownApiAddress();
 }
 
 void setKnownAddress(const QString& address) {
     QMutexLocker lock(&addressMutex);
-    apiAddress = address;
+    knownApiAddress() = address;
 }
 
 // A reply or parameter set as a log line quotes it: secrets masked, at most a few kilobytes.
@@ -76,26 +82,34 @@ QUrl asSent(const QString& address) {
 // The sent-address verdict of each path under the current API address. A request class has one
 // fixed path, so the strict parses run once per path instead of once per request; the verdicts
 // go when the address changes.
-QMutex checkedMutex;
-QString checkedBase;
-QHash<QString, bool> checkedPaths;
+struct CheckedPaths {
+    QString base;
+    QHash<QString, bool> verdicts;
+};
+QBasicMutex checkedMutex;
+CheckedPaths& checkedPaths() {
+    static CheckedPaths checked;
+    return checked;
+}
 constexpr qsizetype MaximumCheckedPaths = 256;
 
 bool staysOnApiHost(const QString& base, const QString& path) {
     {
         QMutexLocker lock(&checkedMutex);
-        if (base == checkedBase) {
-            if (const auto it = checkedPaths.constFind(path); it != checkedPaths.constEnd())
+        const CheckedPaths& checked = checkedPaths();
+        if (base == checked.base) {
+            if (const auto it = checked.verdicts.constFind(path); it != checked.verdicts.constEnd())
                 return *it;
         }
     }
     const bool stays = !SPWBaseHandler::sentAddress(base, path).isEmpty();
     QMutexLocker lock(&checkedMutex);
-    if (base != checkedBase || checkedPaths.size() >= MaximumCheckedPaths) {
-        checkedPaths.clear();
-        checkedBase = base;
+    CheckedPaths& checked = checkedPaths();
+    if (base != checked.base || checked.verdicts.size() >= MaximumCheckedPaths) {
+        checked.verdicts.clear();
+        checked.base = base;
     }
-    checkedPaths.insert(path, stays);
+    checked.verdicts.insert(path, stays);
     return stays;
 }
 } // namespace
@@ -141,7 +155,7 @@ void SPWBaseHandler::resetBaseAPIURL() {
 
 void SPWBaseHandler::setRepeatLoginHook(std::function<void()> hook) {
     QMutexLocker lock(&hookMutex);
-    repeatLoginHook = std::move(hook);
+    repeatLoginHookSet() = std::move(hook);
 }
 
 void SPWBaseHandler::setOpIsExecuting() {
@@ -388,7 +402,7 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
         std::function<void()> hook;
         {
             QMutexLocker lock(&hookMutex);
-            hook = repeatLoginHook;
+            hook = repeatLoginHookSet();
         }
         if (hook)
             hook();

@@ -6,8 +6,8 @@
 #include "platform/foundation/Values.h"
 
 namespace {
-const QString ReceiveInvite = QStringLiteral("parent/ReceiveInvite");
-const QString RebindClass = QStringLiteral("School/RebindClass");
+constexpr QLatin1StringView ReceiveInvite{"parent/ReceiveInvite"};
+constexpr QLatin1StringView RebindClass{"School/RebindClass"};
 
 // How the user's current child reads when there is none.
 bool isNoChild(const OptionalString& id) {

@@ -6,7 +6,7 @@
 #include "platform/foundation/Values.h"
 
 namespace {
-const QString TodayMealsPath = QStringLiteral("parent/getTodayMealRecords");
+constexpr QLatin1StringView TodayMealsPath{"parent/getTodayMealRecords"};
 
 QString childRefusal(const std::optional<QString>& childID) {
     return QStringLiteral("childID wrong:%1").arg(Values::describe(childID));

@@ -13,8 +13,8 @@
 #include <QJsonObject>
 
 namespace {
-const QString CellKey = QStringLiteral("SPWLogin_CellNumber");
-const QString PasswordKey = QStringLiteral("SPWLogin_Password");
+constexpr QLatin1StringView CellKey{"SPWLogin_CellNumber"};
+constexpr QLatin1StringView PasswordKey{"SPWLogin_Password"};
 } // namespace
 
 void SPWLoginHandler::setupLogin(const std::optional<QString>& cell,

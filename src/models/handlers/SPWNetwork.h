@@ -5,7 +5,7 @@
 #include <optional>
 
 // The domain of every error the request layer makes.
-inline const QString SERVER_ERROR_DOMAIN = QStringLiteral("SERVER_ERROR_DOMAIN");
+inline constexpr QLatin1StringView SERVER_ERROR_DOMAIN{"SERVER_ERROR_DOMAIN"};
 
 // Code -1 with the setup method's text as its message, or with no message when the text is not a
 // valid string.

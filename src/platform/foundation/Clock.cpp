@@ -3,23 +3,29 @@
 #include <QMutex>
 
 namespace {
-QMutex clockMutex;
-std::function<QDateTime()> nowProvider;
-std::optional<QTimeZone> zoneOverride;
+QBasicMutex clockMutex;
+std::function<QDateTime()>& nowProvider() {
+    static std::function<QDateTime()> value;
+    return value;
+}
+std::optional<QTimeZone>& zoneOverride() {
+    static std::optional<QTimeZone> value;
+    return value;
+}
 } // namespace
 
 QDateTime Clock::now() {
     std::function<QDateTime()> provider;
     {
         QMutexLocker lock(&clockMutex);
-        provider = nowProvider;
+        provider = nowProvider();
     }
     return provider ? provider() : QDateTime::currentDateTime();
 }
 
 void Clock::setNowProvider(std::function<QDateTime()> provider) {
     QMutexLocker lock(&clockMutex);
-    nowProvider = std::move(provider);
+    nowProvider() = std::move(provider);
 }
 
 void Clock::pin(const QDateTime& instant) {
@@ -28,8 +34,8 @@ void Clock::pin(const QDateTime& instant) {
 
 void Clock::reset() {
     QMutexLocker lock(&clockMutex);
-    nowProvider = nullptr;
-    zoneOverride.reset();
+    nowProvider() = nullptr;
+    zoneOverride().reset();
 }
 
 QTimeZone Clock::timeZone() {
@@ -37,10 +43,10 @@ QTimeZone Clock::timeZone() {
     // row of a long list spent most of their time there. The zone is read once per process.
     static const QTimeZone system = QTimeZone::systemTimeZone();
     QMutexLocker lock(&clockMutex);
-    return zoneOverride ? *zoneOverride : system;
+    return zoneOverride() ? *zoneOverride() : system;
 }
 
 void Clock::setTimeZone(const QTimeZone& zone) {
     QMutexLocker lock(&clockMutex);
-    zoneOverride = zone;
+    zoneOverride() = zone;
 }

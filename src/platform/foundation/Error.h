@@ -37,7 +37,7 @@ using OptionalError = std::optional<Error>;
 // Domains and codes of the transfer layer, modelled on the phone's URL loading system so that
 // callers can tell a cancellation or a time-out from a server answer.
 namespace UrlLoading {
-inline const QString Domain = QStringLiteral("URLLoadingErrorDomain");
+inline constexpr QLatin1StringView Domain{"URLLoadingErrorDomain"};
 enum Code {
     Unknown = -1,
     Cancelled = -999,
@@ -56,5 +56,5 @@ enum Code {
 // Errors of the response parser: an unacceptable status or content type, or a body that is not
 // JSON. They wrap nothing; the status is in the message.
 namespace ResponseSerialization {
-inline const QString Domain = QStringLiteral("ResponseSerializationErrorDomain");
+inline constexpr QLatin1StringView Domain{"ResponseSerializationErrorDomain"};
 }

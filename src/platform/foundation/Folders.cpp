@@ -6,24 +6,27 @@
 #include <QStandardPaths>
 
 namespace {
-QMutex rootMutex;
-QString configuredRoot;
+QBasicMutex rootMutex;
+QString& configuredRoot() {
+    static QString value;
+    return value;
+}
 } // namespace
 
 QString Folders::root() {
     QMutexLocker lock(&rootMutex);
-    if (configuredRoot.isEmpty()) {
+    if (configuredRoot().isEmpty()) {
         QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (base.isEmpty())
             base = QDir::homePath() + QStringLiteral("/.local/share");
-        configuredRoot = base + QStringLiteral("/Sproutway");
+        configuredRoot() = base + QStringLiteral("/Sproutway");
     }
-    return configuredRoot;
+    return configuredRoot();
 }
 
 void Folders::setRoot(const QString& root) {
     QMutexLocker lock(&rootMutex);
-    configuredRoot = root;
+    configuredRoot() = root;
 }
 
 QString Folders::library() {

@@ -10,7 +10,7 @@
 // "nothing" (no reply, no key), QJsonValue::Null for a JSON null that is really there.
 namespace Json {
 
-inline const QString ErrorDomain = QStringLiteral("JSONErrorDomain");
+inline constexpr QLatin1StringView ErrorDomain{"JSONErrorDomain"};
 
 // Parses a document or a top-level fragment ("3", "\"text\"", "null"). Surrounding white space and
 // a leading UTF-8 byte-order mark are allowed. On failure answers Undefined and fills *error when

@@ -54,7 +54,7 @@ private:                                                                        
 // fails, and a list fails at its first bad element. Tables also drive archiving.
 namespace JsonModel {
 
-inline const QString ErrorDomain = QStringLiteral("JSONModelErrorDomain");
+inline constexpr QLatin1StringView ErrorDomain{"JSONModelErrorDomain"};
 enum ErrorCode { NotAnObject = 1, WrongKind = 2, TransformFailed = 3 };
 
 // What a value transformer makes of a JSON value.

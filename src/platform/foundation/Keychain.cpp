@@ -6,8 +6,11 @@
 #include <QMutex>
 
 namespace {
-QMutex storeMutex;
-std::shared_ptr<KeychainStore> chosen;
+QBasicMutex storeMutex;
+std::shared_ptr<KeychainStore>& chosen() {
+    static std::shared_ptr<KeychainStore> value;
+    return value;
+}
 
 FileKeychainStore& files() {
     static FileKeychainStore store;
@@ -21,12 +24,12 @@ QString Keychain::pathForAccount(const QString& account) {
 
 void Keychain::setSecretStore(std::shared_ptr<KeychainStore> store) {
     QMutexLocker lock(&storeMutex);
-    chosen = std::move(store);
+    chosen() = std::move(store);
 }
 
 std::shared_ptr<KeychainStore> Keychain::secretStore() {
     QMutexLocker lock(&storeMutex);
-    return chosen;
+    return chosen();
 }
 
 QString

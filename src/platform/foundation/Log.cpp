@@ -9,8 +9,11 @@ Q_LOGGING_CATEGORY(spwConsole, "spw.console")
 namespace Log {
 
 namespace {
-QMutex sinkMutex;
-Sink currentSink;
+QBasicMutex sinkMutex;
+Sink& sinkInUse() {
+    static Sink value;
+    return value;
+}
 QtMessageHandler previousHandler = nullptr;
 bool installed = false;
 
@@ -28,8 +31,11 @@ size_t qHash(const Place& place, size_t seed = 0) {
     return qHashMulti(seed, int(place.type), quintptr(place.file), place.line,
                       quintptr(place.function));
 }
-QMutex prefixMutex;
-QHash<Place, QString> prefixes;
+QBasicMutex prefixMutex;
+QHash<Place, QString>& prefixTable() {
+    static QHash<Place, QString> value;
+    return value;
+}
 constexpr qsizetype MaximumPlaces = 4096;
 
 QString formatted(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -41,15 +47,17 @@ QString formatted(QtMsgType type, const QMessageLogContext& context, const QStri
     QString prefix;
     {
         QMutexLocker lock(&prefixMutex);
-        if (const auto it = prefixes.constFind(place); it != prefixes.constEnd())
+        const QHash<Place, QString>& table = prefixTable();
+        if (const auto it = table.constFind(place); it != table.constEnd())
             prefix = *it;
     }
     if (prefix.isNull()) {
         prefix = qFormatLogMessage(type, context, QString());
         QMutexLocker lock(&prefixMutex);
-        if (prefixes.size() >= MaximumPlaces)
-            prefixes.clear();
-        prefixes.insert(place, prefix);
+        QHash<Place, QString>& table = prefixTable();
+        if (table.size() >= MaximumPlaces)
+            table.clear();
+        table.insert(place, prefix);
     }
     return prefix + message;
 }
@@ -59,7 +67,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
     Sink sink;
     {
         QMutexLocker lock(&sinkMutex);
-        sink = currentSink;
+        sink = sinkInUse();
     }
     if (sink)
         sink(type, line);
@@ -95,7 +103,7 @@ QString bounded(const QString& start, qsizetype limit, qsizetype size) {
 void setSink(Sink sink) {
     install();
     QMutexLocker lock(&sinkMutex);
-    currentSink = std::move(sink);
+    sinkInUse() = std::move(sink);
 }
 
 } // namespace Log

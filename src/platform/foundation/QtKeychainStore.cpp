@@ -10,7 +10,7 @@
 #include <qt6keychain/keychain.h>
 
 namespace {
-const QString Service = QStringLiteral("Sproutway");
+constexpr QLatin1StringView Service{"Sproutway"};
 // A store that has not answered by then (a locked desktop prompting, say) counts as failed. The
 // start-up probe waits less: an app that cannot reach the store uses its files instead.
 constexpr int AnswerTimeoutMs = 20000;

@@ -30,8 +30,11 @@ struct Waiting {
     quint64 generation = 0;
     QVariant value;
 };
-QMutex waitingMutex;
-QHash<QString, QHash<QString, Waiting>> waitingByFile;
+QBasicMutex waitingMutex;
+QHash<QString, QHash<QString, Waiting>>& waitingFiles() {
+    static QHash<QString, QHash<QString, Waiting>> value;
+    return value;
+}
 quint64 waitingGeneration = 0;
 
 // On the writer's thread: everything waiting for `path` goes into the file at once.
@@ -39,7 +42,7 @@ void writeWaiting(const QString& path) {
     QHash<QString, Waiting> written;
     {
         QMutexLocker lock(&waitingMutex);
-        written = waitingByFile.value(path);
+        written = waitingFiles().value(path);
     }
     if (written.isEmpty())
         return;
@@ -59,8 +62,9 @@ void writeWaiting(const QString& path) {
     // QSettings gives no say over the mode of the file it writes; its folder is private anyway.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     QMutexLocker lock(&waitingMutex);
-    auto file = waitingByFile.find(path);
-    if (file == waitingByFile.end())
+    auto& files = waitingFiles();
+    auto file = files.find(path);
+    if (file == files.end())
         return;
     // A key set again meanwhile stays until its own write.
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
@@ -69,14 +73,15 @@ void writeWaiting(const QString& path) {
             file->erase(now);
     }
     if (file->isEmpty())
-        waitingByFile.erase(file);
+        files.erase(file);
 }
 } // namespace
 
 QVariant UserDefaults::value(const QString& key) const {
     {
         QMutexLocker lock(&waitingMutex);
-        if (const auto file = waitingByFile.constFind(m_path); file != waitingByFile.constEnd()) {
+        const auto& files = waitingFiles();
+        if (const auto file = files.constFind(m_path); file != files.constEnd()) {
             if (const auto it = file->constFind(key); it != file->constEnd())
                 return it->value;
         }
@@ -93,7 +98,7 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
         return;
     {
         QMutexLocker lock(&waitingMutex);
-        waitingByFile[m_path][key] = Waiting{++waitingGeneration, value};
+        waitingFiles()[m_path][key] = Waiting{++waitingGeneration, value};
     }
     // Writing the file waits for the disk: it happens behind the caller, in order with the
     // other files written behind, and before the process ends.

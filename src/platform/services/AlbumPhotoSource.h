@@ -8,7 +8,7 @@
 // ([photos] camera=true), and then it is the same album.
 class AlbumPhotoSource : public PhotoSource {
 public:
-    static inline const QString PathKey = QStringLiteral("path");
+    static constexpr QLatin1StringView PathKey{"path"};
 
     bool isCameraAvailable() const override;
     void pickPhoto(SourceType type, QWidget* host, QObject* context,

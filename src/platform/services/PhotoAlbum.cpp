@@ -9,7 +9,10 @@
 #include <QPointer>
 
 namespace {
-QString configuredDirectory;
+QString& configuredDirectory() {
+    static QString value;
+    return value;
+}
 bool accessDenied = false;
 
 OptionalError save(const Image& image) {
@@ -36,13 +39,13 @@ OptionalError save(const Image& image) {
 } // namespace
 
 QString PhotoAlbum::directory() {
-    return configuredDirectory.isEmpty()
+    return configuredDirectory().isEmpty()
                ? QDir(Folders::root()).filePath(QStringLiteral("Pictures"))
-               : configuredDirectory;
+               : configuredDirectory();
 }
 
 void PhotoAlbum::setDirectory(const QString& path) {
-    configuredDirectory = path;
+    configuredDirectory() = path;
 }
 
 bool PhotoAlbum::isAccessDenied() {

@@ -14,7 +14,7 @@ class PhotoAlbum {
 public:
     using Completion = std::function<void(const OptionalError& error)>;
 
-    static inline const QString ErrorDomain = QStringLiteral("PhotoAlbumErrorDomain");
+    static constexpr QLatin1StringView ErrorDomain{"PhotoAlbumErrorDomain"};
     enum ErrorCode { AccessDenied = -3310, WriteFailed = -3301, NoImage = -3302 };
 
     static QString directory();

@@ -3,9 +3,6 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 
-const QString PushService::DidConnectNotification =
-    QStringLiteral("PushServiceDidConnectNotification");
-
 PushService& PushService::instance() {
     static PushService service;
     return service;

@@ -16,7 +16,7 @@ class PushService {
 public:
     // Posted on the default notification centre, with the client as sender, once the client
     // has connected and holds a registration identifier.
-    static const QString DidConnectNotification;
+    static constexpr QLatin1StringView DidConnectNotification{"PushServiceDidConnectNotification"};
 
     static PushService& instance();
 

@@ -14,8 +14,6 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-const QString WeatherQuery::Path = QStringLiteral("telematics/v3/weather");
-
 WeatherQuery::WeatherQuery(QObject* context, Completion completion)
     : m_network(new QNetworkAccessManager(this))
     , m_context(context)

@@ -38,7 +38,7 @@ public:
     // results[0].weather_data[0]: its "weather" and "temperature" texts, both or nothing.
     static std::optional<Weather> parse(const QByteArray& body);
     // The path below the deployment's address.
-    static const QString Path;
+    static constexpr QLatin1StringView Path{"telematics/v3/weather"};
 
 private:
     WeatherQuery(QObject* context, Completion completion);

@@ -8,7 +8,10 @@
 
 namespace {
 bool exclusiveEverywhere = false;
-QPointer<Button> buttonBeingTouched;
+QPointer<Button>& buttonBeingTouched() {
+    static QPointer<Button> value;
+    return value;
+}
 constexpr int imageTitleGap = 4;
 } // namespace
 
@@ -224,11 +227,11 @@ void Button::paintEvent(QPaintEvent*) {
 }
 
 void Button::mousePressEvent(QMouseEvent* event) {
-    if (exclusiveEverywhere && buttonBeingTouched && buttonBeingTouched != this) {
+    if (exclusiveEverywhere && buttonBeingTouched() && buttonBeingTouched() != this) {
         event->ignore();
         return;
     }
-    buttonBeingTouched = this;
+    buttonBeingTouched() = this;
     m_tracking = true;
     QAbstractButton::mousePressEvent(event);
 }
@@ -239,7 +242,7 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_tracking = false;
-    if (buttonBeingTouched == this)
-        buttonBeingTouched = nullptr;
+    if (buttonBeingTouched() == this)
+        buttonBeingTouched() = nullptr;
     QAbstractButton::mouseReleaseEvent(event);
 }

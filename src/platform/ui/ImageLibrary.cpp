@@ -23,7 +23,7 @@ static void registerImageResources() {
 }
 
 namespace {
-const QString placeholderName = QStringLiteral("placeholder");
+constexpr QLatin1StringView placeholderName{"placeholder"};
 
 QString pathFor(const QString& name) {
     return QStringLiteral(":/images/%1.svg").arg(name);

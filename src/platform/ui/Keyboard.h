@@ -9,15 +9,12 @@
 // QRectF) and the animation's length in seconds under AnimationDurationKey (a double).
 class Keyboard {
 public:
-    static inline const QString WillShowNotification =
-        QStringLiteral("KeyboardWillShowNotification");
-    static inline const QString DidShowNotification = QStringLiteral("KeyboardDidShowNotification");
-    static inline const QString WillHideNotification =
-        QStringLiteral("KeyboardWillHideNotification");
-    static inline const QString DidHideNotification = QStringLiteral("KeyboardDidHideNotification");
-    static inline const QString FrameEndKey = QStringLiteral("KeyboardFrameEndKey");
-    static inline const QString AnimationDurationKey =
-        QStringLiteral("KeyboardAnimationDurationKey");
+    static constexpr QLatin1StringView WillShowNotification{"KeyboardWillShowNotification"};
+    static constexpr QLatin1StringView DidShowNotification{"KeyboardDidShowNotification"};
+    static constexpr QLatin1StringView WillHideNotification{"KeyboardWillHideNotification"};
+    static constexpr QLatin1StringView DidHideNotification{"KeyboardDidHideNotification"};
+    static constexpr QLatin1StringView FrameEndKey{"KeyboardFrameEndKey"};
+    static constexpr QLatin1StringView AnimationDurationKey{"KeyboardAnimationDurationKey"};
 
     static constexpr qreal DefaultHeight = 216.0;
     static constexpr double DefaultDuration = 0.25;

@@ -21,13 +21,17 @@ constexpr qreal Spacing = 2;
 const QColor SystemBlue(0, 122, 255);
 
 // File names the album lists; what a name promises is checked only when the picture is chosen.
-const QStringList PictureNames{"*.jpg", "*.jpeg", "*.png", "*.heic", "*.bmp", "*.gif", "*.webp"};
+const QStringList& pictureNames() {
+    static const QStringList names{"*.jpg", "*.jpeg", "*.png", "*.heic",
+                                   "*.bmp", "*.gif",  "*.webp"};
+    return names;
+}
 
 QStringList picturesIn(const QString& folder) {
     if (folder.isEmpty())
         return {};
     const QFileInfoList files =
-        QDir(folder).entryInfoList(PictureNames, QDir::Files | QDir::Readable, QDir::Time);
+        QDir(folder).entryInfoList(pictureNames(), QDir::Files | QDir::Readable, QDir::Time);
     QStringList paths;
     for (const QFileInfo& file : files) {
         if (paths.size() == PhotoAlbumView::MostPictures)
@@ -181,7 +185,7 @@ void PhotoAlbumView::choose() {
     const QString path = m_paths[m_selected];
     // Read whole: a name that promises a picture, or a header that does, is not enough.
     if (QImageReader(path).read().isNull()) {
-        ProgressOverlay::showToast(NotAPictureText, this);
+        ProgressOverlay::showToast(notAPictureText(), this);
         return;
     }
     Chosen chosen = std::move(m_chosen);

@@ -22,8 +22,9 @@ public:
     // The most pictures the grid lists, so a large folder still opens at once.
     static constexpr int MostPictures = 120;
     // What the album says for a file that is not a picture.
-    static inline const QString NotAPictureText =
-        QStringLiteral("这个文件不是图片，无法使用，请选择其他照片");
+    static QString notAPictureText() {
+        return QStringLiteral("这个文件不是图片，无法使用，请选择其他照片");
+    }
 
     PhotoAlbumView(QWidget* window, const QString& folder, const QString& title);
 

@@ -11,7 +11,7 @@
 #include <set>
 
 namespace {
-const QString TitleViewIdentifier = QStringLiteral("TableView.title");
+constexpr QLatin1StringView TitleViewIdentifier{"TableView.title"};
 
 // The first row whose bottom lies below y.
 int firstRowEndingAfter(const std::vector<qreal>& tops, const std::vector<qreal>& heights,

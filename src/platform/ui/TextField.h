@@ -28,8 +28,8 @@ public:
     // Posted through the default NotificationCenter, with the field as sender, each time a
     // field begins editing (after its delegate and editingDidBegin heard of it): a form that
     // scrolls brings the field into sight.
-    static inline const QString TextDidBeginEditingNotification =
-        QStringLiteral("TextFieldTextDidBeginEditingNotification");
+    static constexpr QLatin1StringView TextDidBeginEditingNotification{
+        "TextFieldTextDidBeginEditingNotification"};
     enum class ClearButtonMode { Never, WhileEditing, UnlessEditing, Always };
 
     explicit TextField(QWidget* parent = nullptr);

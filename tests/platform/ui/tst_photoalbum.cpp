@@ -128,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(album);
         QVERIFY(Finger::tap(album->pictureButton(0)));
         QVERIFY(Finger::tap(album->chooseButton()));
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{PhotoAlbumView::NotAPictureText});
+        QTRY_COMPARE(ProgressOverlay::recentToasts(),
+                     QStringList{PhotoAlbumView::notAPictureText()});
         QVERIFY(!albumClosed());
         QCOMPARE(m_answers, 0);
         QTRY_VERIFY(ProgressOverlay::overlays(album).isEmpty()); // the toast goes by itself
