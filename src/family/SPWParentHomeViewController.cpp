@@ -236,21 +236,27 @@ void SPWParentHomeViewController::Refresh() {
     loadNextFaces();
 }
 
+namespace {
+// The faces the first rows draw, in two parts: the child's name (18 bold) and class line (13),
+// then the food, leave and teacher lines (12), the marks (11) and the group heads (15).
+void loadFirstRowFaces(int part) {
+    if (part == 0)
+        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13)});
+    else
+        spw_loadFonts({spw_systemFont(12), spw_systemFont(11), spw_systemFont(15)});
+}
+} // namespace
+
 void SPWParentHomeViewController::loadFaces() {
-    spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13), spw_systemFont(12),
-                   spw_systemFont(11), spw_systemFont(15)});
+    loadFirstRowFaces(0);
+    loadFirstRowFaces(1);
 }
 
 void SPWParentHomeViewController::loadNextFaces() {
-    // The faces the first rows draw load in two parts, each while a request of the first load
-    // travels, since a face per size is a millisecond or more on first use: the child's name (18
-    // bold) and class line (13) while the user refresh travels, then the food, leave and teacher
-    // lines (12), the marks (11) and the group heads (15) while the child is asked for.
-    if (m_facesLoaded == 0)
-        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13)});
-    else if (m_facesLoaded == 1)
-        spw_loadFonts({spw_systemFont(12), spw_systemFont(11), spw_systemFont(15)});
-    m_facesLoaded = std::min(m_facesLoaded + 1, 2);
+    // One part while each request of the first load travels (the user refresh, then the child),
+    // since a face per size is a millisecond or more on first use.
+    if (m_facesLoaded < 2)
+        loadFirstRowFaces(m_facesLoaded++);
 }
 
 void SPWParentHomeViewController::getChildList() {
