@@ -36,13 +36,19 @@ QString SPWLoginViewController::backgroundImageName(unsigned resolution) {
     }
 }
 
+constexpr int LogoSide = 88;
+
+void SPWLoginViewController::prepareArtwork() {
+    SPWFormPage::prepareSkyAndLogo(LogoSide);
+}
+
 QWidget* SPWLoginViewController::createView() {
     SPWFormPage page(QStringLiteral("SPWLoginViewController"), Qt::white);
     const int width = page.width();
-    m_loginBgImageName = QStringLiteral("Login_667h");
+    m_loginBgImageName = SPWFormPage::SkyBackground;
     m_loginBgImage = page.addBackground(m_loginBgImageName);
     m_loginBgImage->setObjectName(QStringLiteral("loginBgImage"));
-    page.addLogo(78, 88);
+    page.addLogo(78, LogoSide);
     page.addCentredLine(QStringLiteral("欢迎回来"), SPWFormPage::font(24, true), Qt::white, 180,
                         34);
     page.addCentredLine(QStringLiteral("家园共育，从登录开始"), SPWFormPage::font(14),

@@ -16,6 +16,8 @@
 class SPWLoginViewController : public ViewController, public TextFieldDelegate {
     Q_OBJECT
 public:
+    // The page's artwork, rendered ahead on a worker while the launch goes on.
+    static void prepareArtwork();
     explicit SPWLoginViewController(QObject* parent = nullptr);
 
     TextField* phoneTextField() const { return m_phoneTextField; }

@@ -24,11 +24,17 @@ SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
     setTitle(QStringLiteral("欢迎"));
 }
 
+constexpr int LogoSide = 104;
+
+void SPWWelcomeViewController::prepareArtwork() {
+    SPWFormPage::prepareSkyAndLogo(LogoSide);
+}
+
 QWidget* SPWWelcomeViewController::createView() {
     SPWFormPage page(QStringLiteral("SPWWelcomeViewController"));
-    page.addBackground(QStringLiteral("Login_667h"));
+    page.addBackground(SPWFormPage::SkyBackground);
     // The white lines stay on the sky, well above the light wave that ends it (about y 290).
-    page.addLogo(88, 104);
+    page.addLogo(88, LogoSide);
     page.addCentredLine(QStringLiteral("家园共育"), SPWFormPage::font(26, true), Qt::white, 206,
                         36);
     page.addCentredLine(QStringLiteral("陪伴孩子成长的每一天"), SPWFormPage::font(15),

@@ -14,6 +14,8 @@ class ScrollView;
 class SPWWelcomeViewController : public ViewController {
     Q_OBJECT
 public:
+    // The page's artwork, rendered ahead on a worker while the launch goes on.
+    static void prepareArtwork();
     explicit SPWWelcomeViewController(QObject* parent = nullptr);
 
     // Marks the welcome as passed and shows the login navigation.

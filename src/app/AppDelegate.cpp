@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "account/SPWLoginViewController.h"
+#include "account/SPWWelcomeViewController.h"
 #include "app/SPWNavigationController.h"
 #include "app/SPWStoryboards.h"
 #include "common/SPWTools.h"
@@ -132,7 +133,7 @@ void AppDelegate::loadMainStoryboard(bool showInitialScreen) {
 }
 
 void AppDelegate::showWelcomeScreen() {
-    FontWarmUp::awaitSystemConfiguration();
+    FontWarmUp::useSystemTextFace();
     if (!Application::shared()->rootViewController())
         Application::shared()->setRootViewController(
             Storyboard::instantiate(SPWStoryboards::Main, SPWStoryboards::InitialIdentifier));
@@ -141,6 +142,8 @@ void AppDelegate::showWelcomeScreen() {
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     // The first screen's text needs the system's font list; it is read beside the steps below.
     FontWarmUp::start();
+    // The bar's picture, which the appearance step below takes, renders on a worker meanwhile.
+    ImageLibrary::prepare(QStringLiteral("navigation_bar"));
     const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);
     loadMainStoryboard(remote.isValid());
     m_launchSteps.clear();
@@ -176,6 +179,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     registerRemoteNotification();
     setupLog();
     setupSession();
+    prepareFirstScreens();
     registerWeChat();
 
     // Creating the cache sends the relation-list request, so the first request of every
@@ -204,7 +208,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 }
 
 void AppDelegate::chooseFirstScreen() {
-    FontWarmUp::awaitSystemConfiguration();
+    FontWarmUp::useSystemTextFace();
     const bool restored = SPWSession::sharedInstance()->loggedInUser() != nullptr;
     // A restored user is logged in again at once, and that login waits for the first network
     // reading: taken now (one netlink read), the login travels while the first frame is painted
@@ -450,22 +454,38 @@ qint64 loggedInIdentity() {
         return Values::integerValue(QStringView(*user->identity()));
     return 0;
 }
+
+// What each home has ready before it is built, by identity (director, teacher, parent).
+struct HomePreparation {
+    void (*prepareArtwork)();
+    void (*loadFaces)();
+};
+
+const HomePreparation* homePreparation(qint64 identity) {
+    static constexpr HomePreparation homes[] = {
+        {&SPWDirectorViewController::prepareArtwork, &SPWDirectorViewController::loadFaces},
+        {&SPWTeacherHomeViewController::prepareArtwork, &SPWTeacherHomeViewController::loadFaces},
+        {&SPWParentHomeViewController::prepareArtwork, &SPWParentHomeViewController::loadFaces},
+    };
+    return identity >= 0 && identity < qint64(std::size(homes)) ? &homes[identity] : nullptr;
+}
 } // namespace
 
-void AppDelegate::prepareMainViewController() {
-    switch (loggedInIdentity()) {
-    case 0:
-        SPWDirectorViewController::loadFaces();
-        break;
-    case 1:
-        SPWTeacherHomeViewController::loadFaces();
-        break;
-    case 2:
-        SPWParentHomeViewController::loadFaces();
-        break;
-    default:
-        break;
+void AppDelegate::prepareFirstScreens() {
+    if (!SPWSession::sharedInstance()->loggedInUser()) {
+        SPWLoginViewController::prepareArtwork();
+        return;
     }
+    // A returning user sees the welcome page while the login travels, then the home.
+    SPWWelcomeViewController::prepareArtwork();
+    ImageLibrary::prepare(QStringLiteral("nav_back"));
+    if (const HomePreparation* home = homePreparation(loggedInIdentity()))
+        home->prepareArtwork();
+}
+
+void AppDelegate::prepareMainViewController() {
+    if (const HomePreparation* home = homePreparation(loggedInIdentity()))
+        home->loadFaces();
 }
 
 void AppDelegate::enterMainViewController() {

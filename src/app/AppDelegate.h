@@ -138,6 +138,9 @@ private:
     void loadMainStoryboard(bool showInitialScreen);
     void showWelcomeScreen();
     void chooseFirstScreen();
+    // Has workers render the artwork of the screens the saved user will see first (the login,
+    // or the welcome page and the home) while the launch and the automatic login go on.
+    void prepareFirstScreens();
     void enterLoginOffline();
     // Follows the system's network information from now on (after the first frame).
     void startWatchingNetwork();

@@ -252,6 +252,15 @@ void SPWParentHomeViewController::loadFaces() {
     loadFirstRowFaces(1);
 }
 
+void SPWParentHomeViewController::prepareArtwork() {
+    // The bar's buttons, the child's placeholder and approval mark, and the tiles of the rows.
+    using namespace Qt::Literals::StringLiterals;
+    ImageLibrary::prepare({"guangbo-conmon"_L1, "grzx-common"_L1, "morentouxiang-common"_L1,
+                           "shenhedengdai"_L1, "jzhshy-shenghuojulu"_L1, "jzhshy-xiujia"_L1,
+                           "jzhshy-kechengbiao"_L1, "jzhshy-banche"_L1, "jzhshy-pingjia"_L1,
+                           "jzhshy-chengzhangjilu"_L1});
+}
+
 void SPWParentHomeViewController::loadNextFaces() {
     // One part while each request of the first load travels (the user refresh, then the child),
     // since a face per size is a millisecond or more on first use.

@@ -37,6 +37,8 @@ class SPWParentHomeViewController : public TableViewController,
 public:
     // The faces of the first rows, all at once, loaded ahead while a reply travels.
     static void loadFaces();
+    // The artwork of the first frame, rendered ahead on workers while the login travels.
+    static void prepareArtwork();
     static constexpr int GrowRecordPageCount = 2;
 
     explicit SPWParentHomeViewController(QObject* parent = nullptr);

@@ -187,6 +187,18 @@ void SPWDirectorViewController::loadFaces() {
                    spw_systemFont(22, true)});
 }
 
+void SPWDirectorViewController::prepareArtwork() {
+    // The bar's buttons, the picture's placeholder, the header's captions and sort marks, and
+    // the class cards' marks.
+    using namespace Qt::Literals::StringLiterals;
+    ImageLibrary::prepare(
+        {"banner"_L1, "back-common"_L1, "guangbo-conmon"_L1, "yuanzhangzhuye-guangbo"_L1,
+         "yuanzhangzhuye-gerenzhongxin"_L1, "yuanzhangzhuye-jianbian"_L1, "yuanzhuye-arrow"_L1,
+         "yuanzhangzhuye-jiantou"_L1, "yuanzhangzhuye-girl"_L1, "yuanzhangzhuye-boy"_L1});
+    ImageLibrary::prepare(QStringLiteral("yuanzhangzhuye-weixuan-jiangxu"), QSizeF(9, 5));
+    ImageLibrary::prepare(QStringLiteral("yuanzhangzhuye-xuanzhong-jiangxu"), QSizeF(9, 5));
+}
+
 void SPWDirectorViewController::buildBanner() {
     // The picture lies under the list, so that a pull can stretch it above the header; it shows
     // with the header.

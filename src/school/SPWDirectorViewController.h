@@ -43,6 +43,8 @@ class SPWDirectorViewController : public ViewController,
 public:
     // The faces of the header and the class cards, loaded ahead while a reply travels.
     static void loadFaces();
+    // The artwork of the first frame, rendered ahead on workers while the login travels.
+    static void prepareArtwork();
     static constexpr QLatin1StringView CellIdentifier{"SPWHomeClassCellIdentifier"};
     static constexpr qreal BannerHeight = 200;
 

@@ -204,6 +204,17 @@ void SPWTeacherHomeViewController::loadFaces() {
                    spw_systemFont(10)});
 }
 
+void SPWTeacherHomeViewController::prepareArtwork() {
+    // The bar's buttons, the class header's marks and buttons, the teachers' placeholder and
+    // their mark awaiting approval, and the grid's leave mark.
+    using namespace Qt::Literals::StringLiterals;
+    ImageLibrary::prepare({"grzx-common"_L1, "guangbo-conmon"_L1, "banjimingcheng"_L1,
+                           "banjizhuye-daishenhe"_L1, "morentouxiang-common"_L1,
+                           "laoshibanji-shengri"_L1, "yuanzhangbanjizhuye-qingjiajilu"_L1,
+                           "laoshibanji-shenghuojilu"_L1, "laoshibanji-chengzhangdianji"_L1,
+                           "laoshibanji-queqin"_L1});
+}
+
 void SPWTeacherHomeViewController::sendClassRequest() {
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(

@@ -25,6 +25,8 @@ class SPWTeacherHomeViewController : public SPWClassGridViewController {
 public:
     // The faces of the class header and the grid, loaded ahead while a reply travels.
     static void loadFaces();
+    // The artwork of the first frame, rendered ahead on workers while the login travels.
+    static void prepareArtwork();
     static constexpr QLatin1StringView CellIdentifier{"SPWChildAvatarCellIdentifier"};
 
     explicit SPWTeacherHomeViewController(QObject* parent = nullptr);

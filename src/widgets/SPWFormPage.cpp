@@ -65,8 +65,12 @@ void SPWFormPage::added() {
         scroll->fitContentSize();
 }
 
+void SPWFormPage::prepareSkyAndLogo(int logoSide) {
+    ImageLibrary::prepare(SkyBackground, QSizeF(ScreenMetrics::size().toSize()));
+    ImageLibrary::prepare(QStringLiteral("login-logo"), QSizeF(logoSide, logoSide));
+}
+
 ArtworkView* SPWFormPage::addBackground(const QString& image) {
-    // Drawn from its vectors: no screen-sized bitmap to render before the first frame or to keep.
     auto* background = new ArtworkView(image, m_content);
     background->setGeometry(m_view->rect());
     added();

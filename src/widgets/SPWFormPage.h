@@ -56,6 +56,11 @@ public:
 
     // A picture across the whole page.
     ArtworkView* addBackground(const QString& image);
+    // The sky behind the welcome and login pages.
+    static constexpr QLatin1StringView SkyBackground{"Login_667h"};
+    // Renders the sky background and the logo of addLogo(…, logoSide) ahead on a worker, for a
+    // page about to be built.
+    static void prepareSkyAndLogo(int logoSide);
     // The logo, centred, of the given side.
     QLabel* addLogo(int top, int side);
     // A line across the page, centred.

@@ -1,5 +1,11 @@
+#include "account/SPWLoginViewController.h"
+#include "account/SPWWelcomeViewController.h"
+#include "family/SPWParentHomeViewController.h"
 #include "models/SPWLiveRecord.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ImageLibrary.h"
+#include "school/SPWDirectorViewController.h"
+#include "school/SPWTeacherHomeViewController.h"
 #include "widgets/SPWTextField.h"
 
 #include <QDirIterator>
@@ -7,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QThreadPool>
 
 // Every image name the code asks for must have artwork: a missing one would show the
 // placeholder on a user's screen.
@@ -63,6 +70,24 @@ private Q_SLOTS:
                 missing.append(name);
         missing.sort();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
+
+    // What the first screens render ahead names artwork that exists: a wrong name would render
+    // nothing ahead and leave the work to the first frame.
+    void firstScreensRenderExistingArtworkAhead() {
+        QStringList reported;
+        Log::setSink([&](QtMsgType type, const QString& line) {
+            if (type == QtCriticalMsg && line.contains(QStringLiteral("No image named")))
+                reported.append(line);
+        });
+        SPWLoginViewController::prepareArtwork();
+        SPWWelcomeViewController::prepareArtwork();
+        SPWDirectorViewController::prepareArtwork();
+        SPWTeacherHomeViewController::prepareArtwork();
+        SPWParentHomeViewController::prepareArtwork();
+        Log::setSink({});
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
     }
 };
 

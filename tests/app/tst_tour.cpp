@@ -41,6 +41,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -678,6 +679,8 @@ class TourTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        // The pictures show the text face the app gives itself at start-up.
+        FontWarmUp::useSystemTextFace();
         // Avatars of the sandbox stay out of the user's own cache.
         ImageLoader::shared()->setDiskCacheDirectory(m_pictureCache.path());
         SandboxServer::Options options;

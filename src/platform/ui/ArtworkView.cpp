@@ -1,6 +1,7 @@
 #include "platform/ui/ArtworkView.h"
 
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ScreenMetrics.h"
 
 #include <QPainter>
 
@@ -17,6 +18,15 @@ void ArtworkView::setImageName(const QString& imageName) {
 }
 
 void ArtworkView::paintEvent(QPaintEvent*) {
+    const QSizeF points = size();
+    const qreal ratio = ScreenMetrics::pixelRatio();
+    if (m_rendered.isNull() || m_renderedName != m_imageName || m_renderedSize != points ||
+        m_renderedRatio != ratio) {
+        m_rendered = ImageLibrary::uncachedPixmap(m_imageName, points);
+        m_renderedName = m_imageName;
+        m_renderedSize = points;
+        m_renderedRatio = ratio;
+    }
     QPainter painter(this);
-    ImageLibrary::paint(painter, m_imageName, QRectF(rect()));
+    painter.drawPixmap(rect(), m_rendered);
 }

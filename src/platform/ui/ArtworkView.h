@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-// Named artwork drawn from its vectors at every paint, filling the view. Meant for large
-// pictures such as full-screen backgrounds: no bitmap of the whole picture is kept (a megabyte
-// per screen at ratio 1, four at 2), none is rendered before the first frame, and the picture is
-// as sharp as the display whatever its pixel ratio. A missing name draws the placeholder.
+// Named artwork filling the view, such as a full-screen background. It is rendered once per size
+// and kept by the view alone, not by the library's cache: a screen's bitmap is a megabyte at ratio
+// 1, four at 2, and goes with its page. The page can have it rendered ahead on a worker
+// (ImageLibrary::prepare at the view's size), so that its first frame only copies it; repaints
+// (a spinner above it turns several times a second) copy it too. A missing name draws the
+// placeholder.
 class ArtworkView : public QWidget {
     Q_OBJECT
 public:
@@ -20,4 +23,9 @@ protected:
 
 private:
     QString m_imageName;
+    QPixmap m_rendered;
+    // What m_rendered was rendered for.
+    QString m_renderedName;
+    QSizeF m_renderedSize;
+    qreal m_renderedRatio = 0;
 };

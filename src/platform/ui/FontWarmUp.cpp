@@ -1,5 +1,7 @@
 #include "platform/ui/FontWarmUp.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QThreadPool>
 #include <atomic>
@@ -11,6 +13,72 @@
 
 namespace {
 std::once_flag systemConfigurationRead;
+// Written once inside the call_once below, read only after it: the once flag orders the two.
+QString& chineseFamily() {
+    static QString family;
+    return family;
+}
+
+#if defined(Q_OS_LINUX)
+// The few fontconfig calls the family lookup needs, looked up like FcInit. Opaque handles.
+struct Fontconfig {
+    using Pattern = void*;
+    Pattern (*nameParse)(const unsigned char*);
+    int (*configSubstitute)(void*, Pattern, int);
+    void (*defaultSubstitute)(Pattern);
+    Pattern (*fontMatch)(void*, Pattern, int*);
+    int (*patternGetString)(Pattern, const char*, int, unsigned char**);
+    int (*patternGetCharSet)(Pattern, const char*, int, void**);
+    int (*charSetHasChar)(void*, unsigned int);
+    void (*patternDestroy)(Pattern);
+
+    template <typename Function>
+    static bool find(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+        return function != nullptr;
+    }
+    bool load() {
+        return find(nameParse, "FcNameParse") && find(configSubstitute, "FcConfigSubstitute") &&
+               find(defaultSubstitute, "FcDefaultSubstitute") && find(fontMatch, "FcFontMatch") &&
+               find(patternGetString, "FcPatternGetString") &&
+               find(patternGetCharSet, "FcPatternGetCharSet") &&
+               find(charSetHasChar, "FcCharSetHasChar") && find(patternDestroy, "FcPatternDestroy");
+    }
+};
+
+// fontconfig's own answer for simplified Chinese sans-serif text (the face it would fall back to
+// for a Chinese glyph), kept only if that face has Chinese and Latin glyphs alike.
+QString findChineseFamily() {
+    Fontconfig fc{};
+    if (!fc.load())
+        return {};
+    constexpr int FcMatchPattern = 0;
+    constexpr int FcResultMatch = 0;
+    Fontconfig::Pattern pattern =
+        fc.nameParse(reinterpret_cast<const unsigned char*>("sans-serif:lang=zh-cn"));
+    if (!pattern)
+        return {};
+    QString family;
+    fc.configSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.defaultSubstitute(pattern);
+    int result = 0;
+    if (Fontconfig::Pattern match = fc.fontMatch(nullptr, pattern, &result)) {
+        unsigned char* name = nullptr;
+        void* characters = nullptr;
+        if (fc.patternGetString(match, "family", 0, &name) == FcResultMatch && name &&
+            fc.patternGetCharSet(match, "charset", 0, &characters) == FcResultMatch && characters) {
+            bool covers = true;
+            for (const unsigned int character : {0x56EDu, 0x5BB6u, 0x41u, 0x61u, 0x30u, 0x39u})
+                covers = covers && fc.charSetHasChar(characters, character);
+            if (covers)
+                family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        }
+        fc.patternDestroy(match);
+    }
+    fc.patternDestroy(pattern);
+    return family;
+}
+#endif
 
 // Qt reads fonts on Linux through fontconfig, which it has already loaded with its GUI library.
 // Its own initialisation (parsing the configuration files and the cache) needs no application
@@ -19,8 +87,8 @@ std::once_flag systemConfigurationRead;
 void readSystemConfiguration() {
 #if defined(Q_OS_LINUX)
     using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-        init();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")); init && init())
+        chineseFamily() = findChineseFamily();
 #endif
 }
 
@@ -52,4 +120,22 @@ void FontWarmUp::start() {
 
 void FontWarmUp::awaitSystemConfiguration() {
     ensureSystemConfiguration();
+}
+
+QString FontWarmUp::chineseTextFamily() {
+    ensureSystemConfiguration();
+    return chineseFamily();
+}
+
+void FontWarmUp::useSystemTextFace() {
+    const QString family = chineseTextFamily();
+    static bool applied = false;
+    if (applied)
+        return;
+    applied = true;
+    QFont font = QApplication::font();
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
 }

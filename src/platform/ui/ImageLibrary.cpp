@@ -6,11 +6,18 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
+#include <deque>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
 // The images are compiled into the static core library; nothing else references that object
 // file, so register it by hand before the first lookup.
@@ -34,10 +41,31 @@ QHash<QString, QPixmap>& cache() {
     return pixmaps;
 }
 
-// Parsed artwork for the views that draw it at every paint; none for a name without artwork.
-QHash<QString, std::shared_ptr<QSvgRenderer>>& renderers() {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> parsed;
-    return parsed;
+// Images rendering ahead, by cache key; only the main thread reads or changes the table.
+std::unordered_map<QString, std::future<QImage>>& preparing() {
+    static std::unordered_map<QString, std::future<QImage>> images;
+    return images;
+}
+
+// The images to render ahead, in the order asked, by one worker at a time: the first screen's
+// artwork comes first, and a worker per image would crowd the few cores a phone has beside the
+// main thread, which needs them for the same start.
+struct Ahead {
+    QString path;
+    QSizeF points;
+    qreal scale = 1;
+    std::promise<QImage> image;
+};
+
+struct AheadQueue {
+    QBasicMutex mutex;
+    std::deque<std::unique_ptr<Ahead>> waiting;
+    bool working = false;
+};
+
+AheadQueue& aheadQueue() {
+    static AheadQueue queue;
+    return queue;
 }
 
 QSet<QString>& reported() {
@@ -45,24 +73,35 @@ QSet<QString>& reported() {
     return names;
 }
 
-QPixmap render(const QString& path, const QSizeF& requested) {
+// Any thread: an image, not a pixmap, and the ratio is given, not read from the application.
+QImage renderImage(const QString& path, const QSizeF& requested, qreal scale) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     const QSizeF points = requested.isEmpty() ? QSizeF(renderer.defaultSize()) : requested;
-    const qreal scale = ScreenMetrics::pixelRatio();
     const QSize pixels(int(std::ceil(points.width() * scale)),
                        int(std::ceil(points.height() * scale)));
     if (pixels.isEmpty())
         return {};
-    QPixmap pixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.end();
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QPixmap render(const QString& path, const QSizeF& requested) {
+    return QPixmap::fromImage(renderImage(path, requested, ScreenMetrics::pixelRatio()));
+}
+
+void reportMissing(const QString& name) {
+    if (reported().contains(name))
+        return;
+    reported().insert(name);
+    SPWLogError(QStringLiteral("No image named \"%1\"").arg(name));
 }
 
 QPixmap drawnPlaceholder(const QSizeF& points) {
@@ -111,48 +150,80 @@ QPixmap ImageLibrary::pixmap(const QString& name, const QSizeF& points) {
     auto it = cache().constFind(key);
     if (it != cache().constEnd())
         return *it;
+    QPixmap result = produce(name, points, key);
+    cache().insert(key, result);
+    return result;
+}
+
+QPixmap ImageLibrary::uncachedPixmap(const QString& name, const QSizeF& points) {
+    registerImageResources();
+    const QString key = cacheKey(name, points);
+    auto it = cache().constFind(key);
+    return it != cache().constEnd() ? *it : produce(name, points, key);
+}
+
+QPixmap ImageLibrary::produce(const QString& name, const QSizeF& points, const QString& key) {
     QPixmap result;
-    if (contains(name))
+    if (auto ahead = preparing().find(key); ahead != preparing().end()) {
+        QImage image = ahead->second.get();
+        preparing().erase(ahead);
+        result = QPixmap::fromImage(std::move(image));
+    } else if (contains(name)) {
         result = render(pathFor(name), points);
+    }
     if (result.isNull()) {
-        if (!reported().contains(name)) {
-            reported().insert(name);
-            SPWLogError(QStringLiteral("No image named \"%1\"").arg(name));
-        }
+        reportMissing(name);
         if (name != placeholderName)
             result = pixmap(placeholderName, points);
         if (result.isNull())
             result = drawnPlaceholder(points);
     }
-    cache().insert(key, result);
     return result;
+}
+
+void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
+    registerImageResources();
+    const QString key = cacheKey(name, points);
+    if (cache().contains(key) || preparing().count(key) != 0)
+        return;
+    if (!contains(name)) {
+        reportMissing(name);
+        return;
+    }
+    auto job = std::make_unique<Ahead>();
+    job->path = pathFor(name);
+    job->points = points;
+    job->scale = ScreenMetrics::pixelRatio();
+    preparing().emplace(key, job->image.get_future());
+    AheadQueue& queue = aheadQueue();
+    std::lock_guard lock(queue.mutex);
+    queue.waiting.push_back(std::move(job));
+    if (std::exchange(queue.working, true))
+        return;
+    QThreadPool::globalInstance()->start([&queue] {
+        for (;;) {
+            std::unique_ptr<Ahead> next;
+            {
+                std::lock_guard lock(queue.mutex);
+                if (queue.waiting.empty()) {
+                    queue.working = false;
+                    return;
+                }
+                next = std::move(queue.waiting.front());
+                queue.waiting.pop_front();
+            }
+            next->image.set_value(renderImage(next->path, next->points, next->scale));
+        }
+    });
+}
+
+void ImageLibrary::prepare(std::initializer_list<QLatin1StringView> names) {
+    for (const QLatin1StringView name : names)
+        prepare(QString(name));
 }
 
 QIcon ImageLibrary::icon(const QString& name) {
     return QIcon(pixmap(name));
-}
-
-void ImageLibrary::paint(QPainter& painter, const QString& name, const QRectF& target) {
-    registerImageResources();
-    auto it = renderers().constFind(name);
-    if (it == renderers().constEnd()) {
-        std::shared_ptr<QSvgRenderer> parsed;
-        if (contains(name)) {
-            parsed = std::make_shared<QSvgRenderer>(pathFor(name));
-            if (!parsed->isValid())
-                parsed.reset();
-        }
-        it = renderers().insert(name, parsed);
-    }
-    if (const std::shared_ptr<QSvgRenderer>& parsed = *it) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        parsed->render(&painter, target);
-        painter.restore();
-        return;
-    }
-    // Reports the name once and draws the placeholder, as a bitmap would.
-    painter.drawPixmap(target.toAlignedRect(), pixmap(name, target.size()));
 }
 
 QPixmap ImageLibrary::placeholder() {
@@ -160,7 +231,8 @@ QPixmap ImageLibrary::placeholder() {
 }
 
 void ImageLibrary::clearCache() {
+    // A worker still rendering finishes into its own promise, which nothing then reads.
+    preparing().clear();
     cache().clear();
-    renderers().clear();
     reported().clear();
 }

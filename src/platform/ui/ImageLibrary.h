@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
+#include <initializer_list>
 
 class Image;
 
@@ -13,18 +14,25 @@ class Image;
 // points.
 // A missing name gives the placeholder image and one error in the log per name, so a typo shows
 // on screen without flooding the log on every repaint.
-class QPainter;
-class QRectF;
+// Rendering an SVG is a millisecond or more (its text loads a face), so what a coming screen shows
+// can be rendered ahead on workers of Qt's global pool (prepare()); the screen's pixmap() then
+// takes the worker's result, waiting for it if it is not done yet.
 
 class ImageLibrary {
 public:
     static QPixmap pixmap(const QString& name);
     // Rendered to fill `points` (proportions not kept, as the bar and button images want).
     static QPixmap pixmap(const QString& name, const QSizeF& points);
+    // Starts rendering the image as pixmap(name, points) would, on a worker; an image already
+    // rendered or being rendered is left alone, a missing one reported as pixmap() would.
+    // Main thread only, as is pixmap().
+    static void prepare(const QString& name, const QSizeF& points = QSizeF());
+    // Each at its own size, in this order.
+    static void prepare(std::initializer_list<QLatin1StringView> names);
+    // As pixmap(name, points), prepared ahead or not, but kept by the caller alone: for artwork
+    // the size of the screen, which should go with the page that shows it.
+    static QPixmap uncachedPixmap(const QString& name, const QSizeF& points);
     static QIcon icon(const QString& name);
-    // Draws the artwork from its vectors to fill `target` (the placeholder for a missing name),
-    // keeping no bitmap of it.
-    static void paint(QPainter& painter, const QString& name, const QRectF& target);
     // The image at its own size, for image views.
     static Image image(const QString& name);
     static bool contains(const QString& name);
@@ -32,4 +40,8 @@ public:
     static QPixmap placeholder();
     // Forgets rendered images (after a scale change) and the names already reported.
     static void clearCache();
+
+private:
+    // The prepared image, or one rendered here, or the placeholder (reporting the name once).
+    static QPixmap produce(const QString& name, const QSizeF& points, const QString& key);
 };

@@ -7,10 +7,15 @@
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 
@@ -145,6 +150,29 @@ private Q_SLOTS:
         QVERIFY(done);
         QVERIFY(!QFontDatabase::families().isEmpty());
         QVERIFY(QFontMetrics(QFont()).height() > 0);
+    }
+
+    // The application font draws Chinese and Latin from one face where the system has one, and
+    // unhinted, as a phone does.
+    void applicationFontIsTheSystemTextFace() {
+        FontWarmUp::useSystemTextFace();
+        const QString family = FontWarmUp::chineseTextFamily();
+        const QFont font = QApplication::font();
+        QCOMPARE(font.hintingPreference(), QFont::PreferNoHinting);
+        if (family.isEmpty())
+            QSKIP("this system has no face for Chinese and Latin text");
+        QCOMPARE(font.families().value(0), family);
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        QVERIFY(systems.contains(QFontDatabase::SimplifiedChinese));
+        QVERIFY(systems.contains(QFontDatabase::Latin));
+        // Both kinds of text come from that face, with no fallback in between.
+        QCOMPARE(QFontInfo(font).family(), family);
+        QTextLayout line(QStringLiteral("家园 Sprout 2026"), font);
+        line.beginLayout();
+        line.createLine();
+        line.endLayout();
+        for (const QGlyphRun& run : line.glyphRuns())
+            QCOMPARE(run.rawFont().familyName(), family);
     }
 
     void windowHasTheLogicalScreenSize() {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 class ViewsTest : public QObject {
     Q_OBJECT
@@ -199,33 +200,75 @@ private Q_SLOTS:
         Button::setExclusiveTouchEverywhere(false);
     }
 
-    // A view that draws artwork from its vectors shows what the rendered bitmap shows, and the
-    // placeholder for a name without artwork.
+    // A view with artwork shows what the library's bitmap of its size shows, and the placeholder
+    // for a name without artwork; rendered ahead or not, and again once resized.
     void artworkViewDrawsWhatTheBitmapShows_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("background") << QStringLiteral("Login_667h");
-        QTest::newRow("missing") << QStringLiteral("no_such_artwork");
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("background") << QStringLiteral("Login_667h") << false;
+        QTest::newRow("background rendered ahead") << QStringLiteral("Login_667h") << true;
+        QTest::newRow("missing") << QStringLiteral("no_such_artwork") << false;
     }
 
     void artworkViewDrawsWhatTheBitmapShows() {
         QFETCH(QString, name);
+        QFETCH(bool, ahead);
         ImageLibrary::clearCache();
-        const QSize size(75, 133);
         ArtworkView view(name);
-        view.resize(size);
-        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        QImage expected(drawn.size(), QImage::Format_ARGB32);
-        expected.setDevicePixelRatio(drawn.devicePixelRatio());
-        expected.fill(view.palette().color(QPalette::Window)); // what a grab lays beneath
-        {
-            QPainter painter(&expected);
-            painter.drawPixmap(QRect(QPoint(0, 0), size), ImageLibrary::pixmap(name, size));
+        for (const QSize& size : {QSize(75, 133), QSize(60, 100)}) {
+            if (ahead)
+                ImageLibrary::prepare(name, size);
+            view.resize(size);
+            const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            QImage expected(drawn.size(), QImage::Format_ARGB32);
+            expected.setDevicePixelRatio(drawn.devicePixelRatio());
+            expected.fill(view.palette().color(QPalette::Window)); // what a grab lays beneath
+            {
+                QPainter painter(&expected);
+                painter.drawPixmap(QRect(QPoint(0, 0), size), ImageLibrary::pixmap(name, size));
+            }
+            for (const QPoint& point :
+                 {QPoint(37, 5), QPoint(5, 66), QPoint(size.width() - 5, size.height() - 5)}) {
+                const QPoint pixel = point * drawn.devicePixelRatio();
+                QCOMPARE(drawn.pixelColor(pixel).name(QColor::HexArgb),
+                         expected.pixelColor(pixel).name(QColor::HexArgb));
+            }
         }
-        for (const QPoint& point : {QPoint(37, 5), QPoint(5, 66), QPoint(70, 128)}) {
-            const QPoint pixel = point * drawn.devicePixelRatio();
-            QCOMPARE(drawn.pixelColor(pixel).name(QColor::HexArgb),
-                     expected.pixelColor(pixel).name(QColor::HexArgb));
-        }
+    }
+
+    // An image rendered ahead on a worker is the one pixmap() renders itself, at the pixel ratio
+    // of the moment it was asked for, and forgetting the cache meanwhile loses nothing.
+    void imagesRenderedAheadAreTheOnesRenderedHere_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("artwork with text")
+            << QStringLiteral("banjizhuye-daishenhe") << QSizeF() << 1.0;
+        QTest::newRow("a screen's background, denser display")
+            << QStringLiteral("Login_667h") << QSizeF(75, 133) << 2.0;
+    }
+
+    void imagesRenderedAheadAreTheOnesRenderedHere() {
+        QFETCH(QString, name);
+        QFETCH(QSizeF, points);
+        QFETCH(qreal, ratio);
+        ImageLibrary::clearCache();
+        ScreenMetrics::setPixelRatio(ratio);
+        ImageLibrary::prepare(name, points);
+        ImageLibrary::prepare(name, points);
+        const QPixmap ahead = ImageLibrary::pixmap(name, points);
+        ImageLibrary::clearCache();
+        const QPixmap here = ImageLibrary::pixmap(name, points);
+        ImageLibrary::clearCache();
+        ImageLibrary::prepare(name, points);
+        ImageLibrary::clearCache();
+        const QPixmap afterClearing = ImageLibrary::uncachedPixmap(name, points);
+        ScreenMetrics::setPixelRatio(0);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(ahead.devicePixelRatio(), ratio);
+        QCOMPARE(ahead.size(), here.size());
+        QCOMPARE(ahead.toImage(), here.toImage());
+        QCOMPARE(afterClearing.toImage(), here.toImage());
     }
 
     // Artwork is drawn at the display's pixel ratio, whatever the phone's scale.
@@ -254,6 +297,7 @@ private Q_SLOTS:
             if (type == QtCriticalMsg && line.contains("no_such_image"))
                 ++errors;
         });
+        ImageLibrary::prepare("no_such_image");
         const QPixmap missing = ImageLibrary::pixmap("no_such_image");
         ImageLibrary::pixmap("no_such_image");
         Log::setSink({});
