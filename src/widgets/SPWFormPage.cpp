@@ -66,8 +66,9 @@ void SPWFormPage::added() {
 }
 
 void SPWFormPage::prepareSkyAndLogo(int logoSide) {
-    ImageLibrary::prepare(SkyBackground, QSizeF(ScreenMetrics::size().toSize()));
+    // The logo first: the page takes it when it is built, the background only when painted.
     ImageLibrary::prepare(QStringLiteral("login-logo"), QSizeF(logoSide, logoSide));
+    ImageLibrary::prepare(SkyBackground, QSizeF(ScreenMetrics::size().toSize()));
 }
 
 ArtworkView* SPWFormPage::addBackground(const QString& image) {
