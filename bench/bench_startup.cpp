@@ -8,15 +8,16 @@
 #include "Pairs.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/QtKeychainStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FontWarmUp.h"
 #include "platform/ui/Window.h"
 #include "support/FixtureServer.h"
-#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,29 +44,26 @@ public:
     bool done = false;
 };
 
+// The app as main() starts it, in the data folder and with the gateway the launcher chose; the
+// store's version lookup is the only service replaced (it would ask the internet).
 int runApp(int argc, char* argv[]) {
-    FontWarmUp::prepare(); // as main() does
+    FontWarmUp::prepare();
     QApplication app(argc, argv);
+    Log::install();
+    Keychain::chooseStore(&QtKeychainStore::ifAnswering);
     FirstPaint probe;
     app.installEventFilter(&probe);
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<AppDelegate> delegate;
-    {
-        // Private folders, and a gateway that refuses at once: the launch's first request must
-        // not go out to the internet from a benchmark.
-        env = std::make_unique<TestEnvironment>(
-            QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::unusedPort()));
-        Keychain::chooseStore(&QtKeychainStore::ifAnswering); // as main() does
-        AppDelegate::Services services;
-        // The store's version lookup is the only service replaced: it would ask the internet.
-        services.storeLookup = [](const QUrl&, std::function<void(const QByteArray&)>) {};
-        AppDelegate::setServices(services);
-        probe.target = Application::shared()->window();
-        delegate = std::make_unique<AppDelegate>();
-        delegate->didFinishLaunching();
-    }
+    AppDelegate::Services services;
+    services.storeLookup = [](const QUrl&, std::function<void(const QByteArray&)>) {};
+    AppDelegate::setServices(services);
+    probe.target = Application::shared()->window();
     QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
-    const int status = app.exec();
+    int status = 0;
+    {
+        AppDelegate delegate;
+        delegate.didFinishLaunching();
+        status = app.exec();
+    }
     Keychain::setSecretStore(nullptr);
     return status;
 }
@@ -78,6 +76,13 @@ struct Launch {
 Launch launch(const QString& program, const QString& mode) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A first start: an empty data folder of its own each time, and a gateway that refuses at
+    // once, so that the launch's first request does not go out to the internet. Set for both
+    // sides alike (the bare program reads neither).
+    QTemporaryDir dataHome;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    environment.insert(QStringLiteral("SPWAPP_GATEWAY"),
+                       QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::unusedPort()));
     // Headless unless a display was chosen.
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) &&
         !environment.contains(QStringLiteral("DISPLAY")))
