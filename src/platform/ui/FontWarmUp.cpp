@@ -118,10 +118,6 @@ void FontWarmUp::start() {
     });
 }
 
-void FontWarmUp::awaitSystemConfiguration() {
-    ensureSystemConfiguration();
-}
-
 QString FontWarmUp::chineseTextFamily() {
     ensureSystemConfiguration();
     return chineseFamily();

@@ -16,15 +16,14 @@ public:
     static void prepare();
     // Once per process; later calls do nothing. Needs the application object.
     static void start();
-    // Returns once the system's font configuration has been read, reading it here if no worker
-    // has begun to. Called before the first screen is built: the first text measured on the main
-    // thread would otherwise read the configuration a second time beside a worker still at it.
-    static void awaitSystemConfiguration();
     // The family the system prefers for simplified Chinese sans-serif text, provided it draws
     // Latin letters and digits too; empty where there is none or fonts are not read through
-    // fontconfig. Waits for the configuration like awaitSystemConfiguration().
+    // fontconfig. Returns once the system's font configuration has been read, reading it here if
+    // no worker has begun to.
     static QString chineseTextFamily();
-    // Waits for the configuration and gives the application font a phone's system face:
+    // Called before the first screen is built (the first text measured on the main thread would
+    // otherwise read the configuration a second time beside a worker still at it). Waits for the
+    // configuration and gives the application font a phone's system face:
     // - chineseTextFamily() as its family, as a phone's system font draws Chinese and Latin
     //   alike. The app's text is mostly Chinese: with a Latin-only default every size of text
     //   takes two faces (the default and the fallback that has the Chinese glyphs), each set up
