@@ -244,8 +244,10 @@ private Q_SLOTS:
         FixtureReply held = FixtureServer::envelope(0);
         held.hold = true;
         server().setReply("POST", ReadRoute, held);
-        detail->knowAction();
-        detail->knowAction();
+        QVERIFY(Finger::tap(detail->knowButton()));
+        QWidget* window = Application::shared()->window();
+        QVERIFY(Finger::tapAt(
+            detail->knowButton()->mapTo(window, detail->knowButton()->rect().center())));
         QTRY_COMPARE(server().heldCount(), 1);
         server().releaseAll();
         QTRY_VERIFY(!detail->knowButton()->isVisible());

@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "records/SPWDirectorNoReplyReviewTableCell.h"
 #include "records/SPWDirectorReviewListViewController.h"
@@ -344,12 +345,17 @@ private Q_SLOTS:
         QCOMPARE(list->titleBar()->buttons().first()->title(), QString("11月份"));
         QCOMPARE(list->tableView()->numberOfRows(0), 3);
 
-        // "伙食排序" while the first page of another order is still on its way.
-        list->Refresh();
+        // Back on the list it asks again; its progress covers the bar until the page is in.
+        m_navigation->pushViewController(new ViewController, false);
+        m_navigation->popViewController(false);
         QVERIFY(server().waitForHits("GET", path, 2));
+        QVERIFY(ScreenCheck::progressShowing());
         server().setReply("GET", path, FixtureServer::envelope(0, reviews(1, 700)));
-        // The progress covers the bar now; the bar's own target stands in for the finger.
-        list->titleBar()->TapAction(list->titleBar()->buttons().at(1));
+        server().releaseAll();
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(list->tableView()->numberOfRows(0), 2);
+        // "伙食排序" asks the first page of that order.
+        QVERIFY(Finger::tap(list->titleBar()->buttons().at(1)));
         QVERIFY(server().waitForHits("GET", path, 3));
         const QString mealOrder = QString::number(list->titleBar()->sortBy());
         QVERIFY(mealOrder == "1" || mealOrder == "2");
@@ -397,6 +403,11 @@ private Q_SLOTS:
                               {FixtureServer::envelope(1001), FixtureServer::envelope(0)});
         auto* list = new SPWEvaluateListViewController;
         show(list);
+        QVERIFY(ScreenTestFixture::settled());
+        // An order of its own first ("校车排序"); the sent reply below brings back order 2.
+        QVERIFY(Finger::tap(list->titleBar()->buttons().at(2)));
+        QVERIFY(server().waitForHits("GET", path, 2));
+        QCOMPARE(requestsTo(path).last().query.value("sortBy"), QString("4"));
         QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(list->tableView()->numberOfRows(0), 2);
         auto* replied =
@@ -447,16 +458,13 @@ private Q_SLOTS:
         dismissToasts();
 
         const int listed = requestsTo(path).size();
-        list->SortBy(3);
-        QVERIFY(server().waitForHits("GET", path, listed + 1));
-        QVERIFY(ScreenTestFixture::settled());
         QVERIFY(Finger::tap(reply->commitButton()));
         QVERIFY(server().waitForHits("POST", "/api/master/ReplyParentEvaluation", 2));
         QTRY_COMPARE(m_navigation->topViewController(), list);
         const RecordedRequest posted = requestsTo("/api/master/ReplyParentEvaluation").last();
         QCOMPARE(posted.form.value("eid"), QString("2"));
         QCOMPARE(posted.form.value("uid"), QString("12"));
-        QVERIFY(server().waitForHits("GET", path, listed + 2));
+        QVERIFY(server().waitForHits("GET", path, listed + 1));
         QCOMPARE(requestsTo(path).last().query.value("sortBy"), QString("2"));
         QCOMPARE(requestsTo(path).last().query.value("page"), QString("1"));
     }

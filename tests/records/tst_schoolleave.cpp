@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -267,29 +268,35 @@ private Q_SLOTS:
         QTRY_COMPARE(table->numberOfRows(0), 5);
     }
 
-    // A new sort starts over at page 1 and drops a page still on its way for the old one.
-    void aNewSortDropsTheOldDay() {
+    // While a day loads, its progress lies over the sort tabs; once the day is in, a new sort
+    // starts over at page 1 and shows only its own day.
+    void aNewSortStartsOverAtPageOne() {
         FixtureReply slow = page(0, 20);
         slow.hold = true;
-        server().queueReplies("GET", Route, {slow, page(0, 3)});
+        server().queueReplies("GET", Route, {slow, page(0, 3), page(0, 3)});
         SPWDirectorLeaveListViewController* screen = open();
         QTRY_COMPARE(server().heldCount(), 1);
-        screen->SortBy(3);
-        QTRY_COMPARE(hits().size(), 2);
-        QCOMPARE(hits().at(1).query.value("sortBy"), QString("3"));
-        QCOMPARE(hits().at(1).query.value("page"), QString("1"));
-        QTRY_COMPARE(screen->requestData().size(), 3);
+        QWidget* tab = screen->titleBar()->buttons().at(2); // sick or casual leave, up
+        QVERIFY(Finger::tapAt(tab->mapTo(Application::shared()->window(), tab->rect().center())));
+        QCOMPARE(hits().size(), 1);
         server().releaseAll();
-        // The old page comes and is dropped.
-        QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
-        QCOMPARE(screen->requestData().size(), 3);
+        QTRY_COMPARE(screen->requestData().size(), 23);
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(hits().size(), 2);
+
+        QVERIFY(Finger::tap(tab));
+        QTRY_COMPARE(hits().size(), 3);
+        QCOMPARE(hits().at(2).query.value("sortBy"), QString("4"));
+        QCOMPARE(hits().at(2).query.value("page"), QString("1"));
+        QTRY_COMPARE(screen->requestData().size(), 3);
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(hits().size(), 3);
         auto* header = qobject_cast<SPWTodayLeaveListHeader*>(screen->tableView()->headerView(0));
         QVERIFY(header);
         QCOMPARE(header->classNameLabel()->text(), QString());
     }
 
-    // The date tab opens the panel; a sort tap meanwhile changes nothing; a picked day titles
+    // The date tab opens the panel and sorts nothing; a picked day titles
     // the tab and asks that day's midnight. The panel goes with the screen.
     void aPickedDay() {
         server().setReply("GET", Route, page(0, 2));
@@ -297,11 +304,12 @@ private Q_SLOTS:
         QTRY_COMPARE(hits().size(), 1);
         QPointer<SPWChooseDateView> panel = screen->chooseDateView();
         QVERIFY(panel && panel->parentWidget() == Application::shared()->window());
-        screen->titleBar()->TapAction(screen->titleBar()->buttons().at(0));
+        QVERIFY(Finger::tap(screen->titleBar()->buttons().at(0)));
         QVERIFY(panel->isOpen());
-        screen->SortBy(4);
+        // The tab's tap repeats the sort code as well: no new sort.
         QCOMPARE(screen->sortCode(), qint64(2));
-        screen->dateViewRecordDate(panel, QStringLiteral("2026.12.08"), QStringLiteral("8"));
+        QVERIFY(panel->pickerView()->pickRow(7, 2)); // the 8th
+        QVERIFY(Finger::tap(panel->confirmButton()));
         QTRY_COMPARE(hits().size(), 2);
         const qint64 midnight =
             QDateTime(QDate(2026, 12, 8), QTime(0, 0), Clock::timeZone()).toSecsSinceEpoch();
@@ -325,7 +333,8 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"数据库操作失败"});
         QCOMPARE(screen->tableView()->numberOfSections(), 1);
         QCOMPARE(screen->totalNum()->propNum(), QString("4"));
-        screen->SortBy(2);
+        ProgressOverlay::hideNow(screen->view());                  // the toast has had its time
+        QVERIFY(Finger::tap(screen->titleBar()->buttons().at(1))); // by class, up
         QTRY_VERIFY(screen->emptyView() && screen->emptyView()->isVisible());
         QCOMPARE(screen->emptyView()->label()->text(), QString("暂无请假记录"));
         QCOMPARE(screen->totalNum()->propNum(), QString("0"));

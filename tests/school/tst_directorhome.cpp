@@ -661,7 +661,7 @@ private Q_SLOTS:
         QVERIFY(UiTestHooks::tapPopupButton(QStringLiteral("相册")));
         SPWImageEditorView* editor = nullptr;
         QTRY_VERIFY((editor = home->view()->findChild<SPWImageEditorView*>()));
-        editor->Choose();
+        QVERIFY(Finger::tap(editor->chooseButton()));
         QFETCH(int, changeRequests);
         if (changeRequests == 0) {
             QTRY_VERIFY(ProgressOverlay::recentToasts().contains("上传失败，请重新添加"));

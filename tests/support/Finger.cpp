@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,20 @@ bool drag(QWidget* widget, const QPoint& local, const QPoint& by) {
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + by);
     QCoreApplication::processEvents();
     return true;
+}
+
+bool place(QWidget* view) {
+    if (!view) {
+        qWarning("Finger: no widget to place");
+        return false;
+    }
+    const QRectF frame = ViewGeometry::frame(view);
+    // Hidden by its own choice (a panel waiting to slide up), not merely never shown.
+    const bool hidden = view->testAttribute(Qt::WA_WState_ExplicitShowHide) && view->isHidden();
+    Application::shared()->window()->setContentView(view);
+    ViewGeometry::setFrame(view, frame);
+    view->setHidden(hidden);
+    return readyWindow() != nullptr;
 }
 
 bool type(const QString& text) {

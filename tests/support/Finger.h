@@ -30,6 +30,11 @@ bool tap(QWidget* widget, const QPoint& local);
 // lifts it, as a pull or a swipe. Fails like tap() when the widget can't be reached there.
 bool drag(QWidget* widget, const QPoint& local, const QPoint& by);
 
+// Makes a widget built on its own (a panel or a bar under test) the window's content at its own
+// frame, hidden or not as it was, so that it can be tapped like a screen. The window forgets it
+// when it goes.
+bool place(QWidget* view);
+
 // Types text into whatever has keyboard focus, one key at a time.
 bool type(const QString& text);
 // Presses and releases one key (Return, Backspace, …) on whatever has keyboard focus.

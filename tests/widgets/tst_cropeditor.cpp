@@ -1,5 +1,7 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "support/Finger.h"
 #include "widgets/KJImageEditorGeometry.h"
 #include "widgets/KJImageEditorView.h"
 #include "widgets/KJPictureEditorScrollView.h"
@@ -32,6 +34,12 @@ QImage bands(int width, int height) {
     return bitmap;
 }
 
+// A phone-sized screen on the window for an editor to cover.
+bool placeScreen(QWidget& host) {
+    host.resize(Phone.toSize());
+    return Finger::place(&host);
+}
+
 bool near(qreal a, qreal b) {
     return std::abs(a - b) < 1e-6;
 }
@@ -58,6 +66,7 @@ private Q_SLOTS:
         ScreenMetrics::reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    void cleanupTestCase() { Application::shared()->reset(); }
 
     void geometry_data() {
         QTest::addColumn<QSizeF>("image");
@@ -170,7 +179,6 @@ private Q_SLOTS:
         QFETCH(QSize, pixels);
         QFETCH(qreal, scale);
         QWidget host;
-        host.resize(Phone.toSize());
         Recorder recorder;
         const QRectF frame(QPointF(0, 0), Phone);
         const Image picture = plain(photo.width(), photo.height());
@@ -178,14 +186,14 @@ private Q_SLOTS:
                                                  ? new KJImageEditorView(frame, picture, &host)
                                                  : new SPWImageEditorView(frame, picture, &host);
         editor->setProDelegate(&recorder);
-        editor->chooseButton()->sendTouchUpInside();
+        QVERIFY(placeScreen(host));
+        QVERIFY(Finger::tap(editor->chooseButton()));
         QCOMPARE(recorder.finished.size(), 1);
         QCOMPARE(recorder.cancelled, 0);
         const Image result = recorder.finished.first();
         QCOMPARE(result.pixelSize(), pixels);
         QCOMPARE(result.scale(), scale);
-        QCOMPARE(editor->GetResultImage().pixelSize(), pixels);
-        QVERIFY(!editor->parentWidget());
+        // The editor leaves the screen with its choice.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(editor.isNull());
     }
@@ -214,9 +222,10 @@ private Q_SLOTS:
         auto* editor =
             new KJImageEditorView(QRectF(QPointF(0, 0), Phone), Image(bands(3024, 4032)), &host);
         editor->setProDelegate(&recorder);
+        QVERIFY(placeScreen(host));
         editor->scrollView()->drag(QPointF(0, 200)); // pulled down past the top
         QVERIFY(editor->scrollView()->isDragging());
-        editor->Choose();
+        QVERIFY(Finger::tap(editor->chooseButton()));
         QCOMPARE(recorder.finished.size(), 1);
         // Settled at the top: the frame shows rows 0 to 3024, so red turns green at row 1344 of
         // the photo, two ninths down the result (from the middle it would be at a quarter).
@@ -243,24 +252,28 @@ private Q_SLOTS:
             editor->setProDelegate(&recorder);
         else
             editor->setProDelegate(&choiceOnly);
-        editor->cancelButton()->sendTouchUpInside();
+        QVERIFY(placeScreen(host));
+        QVERIFY(Finger::tap(editor->cancelButton()));
         QCOMPARE(recorder.cancelled, answersCancel ? 1 : 0);
         QVERIFY(recorder.finished.isEmpty());
         QVERIFY(choiceOnly.finished.isEmpty());
-        QVERIFY(editor->GetResultImage().isNull());
-        QVERIFY(!editor->parentWidget());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor.isNull());
     }
 
     void aDelegateThatWentAwayIsNotCalled() {
         QWidget host;
-        auto* editor = new KJImageEditorView(QRectF(QPointF(0, 0), Phone), plain(300, 400), &host);
+        QPointer<KJImageEditorView> editor =
+            new KJImageEditorView(QRectF(QPointF(0, 0), Phone), plain(300, 400), &host);
         {
             Recorder gone;
             editor->setProDelegate(&gone);
         }
         QVERIFY(!editor->proDelegate());
-        editor->Choose(); // must not reach the destroyed delegate
-        QVERIFY(!editor->GetResultImage().isNull());
+        QVERIFY(placeScreen(host));
+        QVERIFY(Finger::tap(editor->chooseButton())); // must not reach the destroyed delegate
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor.isNull());
     }
 
     void drawsThePhotoUnderABorderedFrame() {

@@ -1,8 +1,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewGeometry.h"
+#include "support/Finger.h"
 #include "widgets/SPWChooseDateView.h"
 #include "widgets/SPWChooseMonthView.h"
 #include "widgets/SPWChooseTimeFilterView.h"
@@ -67,6 +69,14 @@ QStringList titles(PickerView* picker, int component) {
 QDateTime at(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(10, 30), Shanghai);
 }
+
+// Puts a panel on the window and slides it up, as its owner does before the user reaches it.
+bool open(SPWPickerPanel& panel) {
+    if (!Finger::place(&panel))
+        return false;
+    panel.ShowPickerView();
+    return panel.isOpen();
+}
 } // namespace
 
 class PickerPanelsTest : public QObject {
@@ -76,7 +86,10 @@ private Q_SLOTS:
         Animation::setDurationFactor(0);
         Clock::setTimeZone(Shanghai);
     }
-    void cleanupTestCase() { Clock::reset(); }
+    void cleanupTestCase() {
+        Clock::reset();
+        Application::shared()->reset();
+    }
 
     void dateReports_data() {
         QTest::addColumn<QDateTime>("now");
@@ -118,15 +131,16 @@ private Q_SLOTS:
         SPWChooseDateView panel(Screen);
         panel.setPropDel(&reports);
         QVERIFY(panel.isHidden());
+        QVERIFY(open(panel));
         spin(panel.pickerView(), moves);
         QCOMPARE(panel.pickerView()->numberOfRows(1), monthRows);
         QCOMPARE(panel.pickerView()->numberOfRows(2), dayRows);
         // The wheels rest on what is stored.
         QCOMPARE(panel.pickerView()->selectedRow(1), panel.monthInt() - 1);
         QCOMPARE(panel.pickerView()->selectedRow(2), panel.dayInt() - 1);
-        panel.confirmButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(panel.confirmButton()));
         QCOMPARE(reports.lines, QStringList{report});
-        QVERIFY(panel.isHidden()); // the owner closes it
+        QVERIFY(panel.isOpen()); // the owner closes it
     }
 
     void dateRowsAndTimeInterval() {
@@ -173,10 +187,11 @@ private Q_SLOTS:
         Reports reports;
         SPWChooseMonthView panel(Screen);
         panel.setPropDelegate(&reports);
+        QVERIFY(open(panel));
         spin(panel.pickerView(), moves);
         QCOMPARE(titles(panel.pickerView(), 1), monthRows);
         QCOMPARE(panel.pickerView()->selectedRow(1), panel.monthInt() - 1);
-        panel.confirmButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(panel.confirmButton()));
         QCOMPARE(reports.lines, QStringList{report});
     }
 
@@ -219,9 +234,10 @@ private Q_SLOTS:
         Reports reports;
         SPWChooseTimeFilterView panel(Screen);
         panel.setPropDelegate(&reports);
+        QVERIFY(open(panel));
         spin(panel.pickerView(), moves);
         QCOMPARE(panel.pickerView()->numberOfRows(1), monthRows);
-        panel.confirmButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(panel.confirmButton()));
         QCOMPARE(reports.lines, QStringList{report});
     }
 
@@ -239,20 +255,24 @@ private Q_SLOTS:
         Reports reports;
         SPWChooseTimeFilterView filter(Screen);
         filter.setPropDelegate(&reports);
-        filter.showAllButton()->sendTouchUpInside();
-        filter.closeButton()->sendTouchUpInside();
+        QVERIFY(open(filter));
+        QVERIFY(Finger::tap(filter.showAllButton()));
+        QVERIFY(Finger::tap(filter.closeButton()));
         SPWChooseDateView date(Screen);
         date.setPropDel(&reports);
-        date.closeButton()->sendTouchUpInside();
+        QVERIFY(open(date));
+        QVERIFY(Finger::tap(date.closeButton()));
         SPWChooseMonthView month(Screen);
         month.setPropDelegate(&reports);
-        month.closeButton()->sendTouchUpInside();
+        QVERIFY(open(month));
+        QVERIFY(Finger::tap(month.closeButton()));
         QCOMPARE(reports.lines, QStringList({"all", "close", "close", "close"}));
 
         // Without a receiver the buttons do nothing at all.
         SPWChooseDateView alone(Screen);
-        alone.confirmButton()->sendTouchUpInside();
-        alone.closeButton()->sendTouchUpInside();
+        QVERIFY(open(alone));
+        QVERIFY(Finger::tap(alone.confirmButton()));
+        QVERIFY(Finger::tap(alone.closeButton()));
         QCOMPARE(reports.lines.size(), 4);
     }
 
@@ -286,6 +306,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ViewGeometry::top(panel->backView()), 667.0);
         QVERIFY(SPWPickerPanel::visiblePanels().isEmpty());
+        QVERIFY(Finger::place(&screen));
 
         panel->ShowPickerView();
         QVERIFY(!panel->isHidden());
@@ -293,11 +314,10 @@ private Q_SLOTS:
         QCOMPARE(SPWPickerPanel::visiblePanels(), QList<SPWPickerPanel*>{panel.get()});
 
         // A tap on the white panel is not a tap on the overlay.
-        QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(187, 667 - 5));
-        QCoreApplication::processEvents();
+        QVERIFY(Finger::tap(panel.get(), QPoint(187, 667 - 5)));
         QVERIFY(panel->isOpen());
 
-        QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(187, 100));
+        QVERIFY(Finger::tap(panel.get(), QPoint(187, 100)));
         QCOMPARE(ViewGeometry::top(panel->backView()), 667.0);
         QCoreApplication::processEvents();
         QVERIFY(panel->isHidden());
@@ -320,12 +340,12 @@ private Q_SLOTS:
         Reports reports;
         SPWChooseMonthView panel(Screen);
         panel.setPropDelegate(&reports);
-        panel.ShowPickerView();
+        QVERIFY(open(panel));
         spin(panel.pickerView(), {"2014", "m7"});
         panel.ClosePickerView();
         QCoreApplication::processEvents();
         panel.ShowPickerView();
-        panel.confirmButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(panel.confirmButton()));
         QCOMPARE(reports.lines.size(), 1);
         QVERIFY(reports.lines.first().startsWith("7 "));
     }

@@ -5,11 +5,13 @@
 #include "platform/services/PhotoSource.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Finger.h"
 #include "support/FixtureServer.h"
 #include "support/PreparedPhotoSource.h"
 #include "support/TestEnvironment.h"
@@ -158,14 +160,15 @@ private Q_SLOTS:
         auto* button = new SPWHeadButton(view());
         button->setGeometry(137, 100, 100, 100);
         button->setParentViewController(screen);
+        button->show();
         QVERIFY(!button->headImageURL());
-        button->buttonAction();
+        QVERIFY(Finger::tap(button));
         QCOMPARE(UiTestHooks::visiblePopups().last().buttonTitles, QStringList({"相册", "取消"}));
         pick(picture(photo.width(), photo.height()));
         QTRY_VERIFY(editorOnScreen<KJImageEditorView>());
         QCOMPARE(source->asked,
                  QList<PhotoSource::SourceType>{PhotoSource::SourceType::PhotoLibrary});
-        editorOnScreen<KJImageEditorView>()->Choose();
+        QVERIFY(Finger::tap(editorOnScreen<KJImageEditorView>()->chooseButton()));
 
         QTRY_VERIFY(button->headImageURL().has_value());
         const QList<RecordedRequest> sent = uploads(*server);
@@ -215,7 +218,7 @@ private Q_SLOTS:
         picker.showPhotoSelection(screen);
         pick(picture(3024, 4032));
         QTRY_VERIFY(editorOnScreen<SPWImageEditorView>());
-        editorOnScreen<SPWImageEditorView>()->Choose();
+        QVERIFY(Finger::tap(editorOnScreen<SPWImageEditorView>()->chooseButton()));
         QTRY_COMPARE(called, 1);
         const QByteArray body = server->uploadedObjects().first();
         QCOMPARE(Image::fromData(body).pixelSize(), QSize(1500, 844));
@@ -321,7 +324,9 @@ private Q_SLOTS:
 
     void aDisplayOnlyAvatarPicksNothing() {
         SPWHeadButton button(view());
-        button.buttonAction();
+        button.setGeometry(137, 100, 100, 100);
+        button.show();
+        QVERIFY(Finger::tap(&button));
         QVERIFY(UiTestHooks::isPopupVisible());
         pick(picture(200, 200));
         QCoreApplication::processEvents();

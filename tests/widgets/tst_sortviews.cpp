@@ -5,6 +5,9 @@
 #include "widgets/SPWSortOptionView.h"
 #include "widgets/SPWSortTitleView.h"
 
+#include "platform/ui/Application.h"
+#include "support/Finger.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -28,9 +31,10 @@ const QStringList EvaluateTitles{"11月份", "伙食排序", "校车排序"};
 
 // "p" taps the picker tab, "1" and "2" the sort columns.
 void tap(SPWSortTitleView& bar, const QString& taps) {
+    QVERIFY(bar.parentWidget() || Finger::place(&bar));
     for (QChar c : taps) {
         const int index = c == 'p' ? 0 : c.digitValue();
-        bar.buttons().at(index)->sendTouchUpInside();
+        QVERIFY(Finger::tap(bar.buttons().at(index)));
     }
 }
 } // namespace
@@ -38,6 +42,8 @@ void tap(SPWSortTitleView& bar, const QString& taps) {
 class SortViewsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { Application::shared()->reset(); }
+
     void buildsThreeButtons() {
         SPWSortTitleView bar(QRectF(0, 0, 375, 35));
         bar.SetTitleArr(LeaveTitles);

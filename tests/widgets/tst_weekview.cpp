@@ -1,7 +1,9 @@
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
+#include "support/Finger.h"
 #include "widgets/SPWWeekView.h"
 
 #include <QTest>
@@ -33,13 +35,19 @@ QList<int> disabledIndexes(const SPWWeekView& strip) {
     }
     return result;
 }
+
+// A strip as a screen holds it, on the window, ready for taps.
+const QRectF StripFrame(0, 0, 375, 50);
 } // namespace
 
 class WeekViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Clock::setTimeZone(Shanghai); }
-    void cleanupTestCase() { Clock::reset(); }
+    void cleanupTestCase() {
+        Clock::reset();
+        Application::shared()->reset();
+    }
     void cleanup() { ScreenMetrics::reset(); }
 
     void buildsTodaysWeek_data() {
@@ -113,11 +121,12 @@ private Q_SLOTS:
         QFETCH(QString, firstTitle);
         const QDateTime now = at(2026, 12, 16);
         Clock::pin(now);
-        SPWWeekView strip;
+        SPWWeekView strip(StripFrame);
+        QVERIFY(Finger::place(&strip));
         QList<Report> reports;
         strip.indexChanged([&reports](qint64 i, const QDateTime& d) { reports.append({i, d}); });
         for (int t = 0; t < taps; ++t)
-            (left ? strip.leftButton() : strip.rightButton())->sendTouchUpInside();
+            QVERIFY(Finger::tap(left ? strip.leftButton() : strip.rightButton()));
 
         const qint64 step = (left ? -1 : 1) * SPWWeekView::WeekSeconds;
         QCOMPARE(reports.size(), taps);
@@ -135,9 +144,10 @@ private Q_SLOTS:
     void arrowsThereAndBackReturnToToday() {
         const QDateTime now = at(2026, 12, 16);
         Clock::pin(now);
-        SPWWeekView strip;
-        strip.leftButton()->sendTouchUpInside();
-        strip.rightButton()->sendTouchUpInside();
+        SPWWeekView strip(StripFrame);
+        QVERIFY(Finger::place(&strip));
+        QVERIFY(Finger::tap(strip.leftButton()));
+        QVERIFY(Finger::tap(strip.rightButton()));
         QCOMPARE(strip.currentDate(), now);
         QCOMPARE(strip.weekButtons().first()->title(), "14\n一");
     }
@@ -145,10 +155,11 @@ private Q_SLOTS:
     void dayTapSelectsAndReports() {
         const QDateTime now = at(2026, 12, 16);
         Clock::pin(now);
-        SPWWeekView strip;
+        SPWWeekView strip(StripFrame);
+        QVERIFY(Finger::place(&strip));
         QList<Report> reports;
         strip.indexChanged([&reports](qint64 i, const QDateTime& d) { reports.append({i, d}); });
-        strip.weekButtons().at(5)->sendTouchUpInside();
+        QVERIFY(Finger::tap(strip.weekButtons().at(5)));
         QCOMPARE(strip.selectedIndex(), 5);
         QCOMPARE(disabledIndexes(strip), QList<int>{5});
         QCOMPARE(reports.size(), 1);
@@ -156,18 +167,19 @@ private Q_SLOTS:
         QCOMPARE(reports.first().date, now.addSecs(3 * SPWWeekView::DaySeconds));
 
         // The selected day is disabled, so another tap on it does nothing.
-        strip.weekButtons().at(5)->sendTouchUpInside();
+        QVERIFY(Finger::tap(strip.weekButtons().at(5)));
         QCOMPARE(reports.size(), 1);
     }
 
     void laterCallbackReplacesEarlierOne() {
         Clock::pin(at(2026, 12, 16));
-        SPWWeekView strip;
+        SPWWeekView strip(StripFrame);
+        QVERIFY(Finger::place(&strip));
         int first = 0;
         int second = 0;
         strip.indexChanged([&first](qint64, const QDateTime&) { ++first; });
         strip.indexChanged([&second](qint64, const QDateTime&) { ++second; });
-        strip.weekButtons().at(0)->sendTouchUpInside();
+        QVERIFY(Finger::tap(strip.weekButtons().at(0)));
         QCOMPARE(first, 0);
         QCOMPARE(second, 1);
     }
@@ -175,9 +187,10 @@ private Q_SLOTS:
     void withoutCallbackTapsChangeOnlyTheStrip() {
         const QDateTime now = at(2026, 12, 16);
         Clock::pin(now);
-        SPWWeekView strip;
-        strip.weekButtons().at(0)->sendTouchUpInside();
-        strip.rightButton()->sendTouchUpInside();
+        SPWWeekView strip(StripFrame);
+        QVERIFY(Finger::place(&strip));
+        QVERIFY(Finger::tap(strip.weekButtons().at(0)));
+        QVERIFY(Finger::tap(strip.rightButton()));
         QCOMPARE(strip.selectedIndex(), 0);
         QCOMPARE(strip.currentDate(), now.addSecs(5 * SPWWeekView::DaySeconds));
     }
