@@ -9,10 +9,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiTestHooks.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
 #include "support/Finger.h"
@@ -164,19 +166,27 @@ private Q_SLOTS:
     // An appearance followed by a pull shows the first page once: the appearance's reply, come
     // late, is dropped.
     void aPullMakesTheEarlierPageStale() {
-        server().setReply("GET", ListPath, held(page(20)));
+        server().setReply("GET", ListPath, FixtureServer::envelope(0, page(3)));
         showList();
+        QTRY_COMPARE(m_list->tableView()->numberOfRows(0), 3);
+        QVERIFY(ScreenTestFixture::settled());
+        QVERIFY(server().waitForHits("POST", ReadPath, 1));
+        // Back on the list it asks again, its rows still shown; the finger pulls meanwhile.
+        server().setReply("GET", ListPath, held(page(5, 100)));
+        m_navigation->pushViewController(new ViewController, false);
+        m_navigation->popViewController(false);
         QTRY_COMPARE(server().heldCount(), 1);
-        m_list->getMessagelist(); // one page on its way at a time
-        m_list->Refresh();
+        server().setReply("GET", ListPath, held(page(20)));
+        QVERIFY(Finger::drag(m_list->tableView(), QPoint(5, 5),
+                             QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
         QTRY_COMPARE(server().heldCount(), 2);
         server().releaseAll();
-        QVERIFY(server().waitForHits("POST", ReadPath, 1));
+        QVERIFY(server().waitForHits("POST", ReadPath, 2));
         QTRY_COMPARE(m_list->tableView()->numberOfRows(0), 20);
-        QCoreApplication::processEvents();
+        QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(m_list->tableView()->numberOfRows(0), 20);
-        QCOMPARE(server().hits("GET", ListPath), 2);
-        QCOMPARE(server().hits("POST", ReadPath), 1);
+        QCOMPARE(server().hits("GET", ListPath), 3);
+        QCOMPARE(server().hits("POST", ReadPath), 2);
         QCOMPARE(rowTexts().first(), QString("通知0"));
     }
 
