@@ -55,6 +55,8 @@
 #include "school/SPWRecipeViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 template <typename T>
 ViewController* make() {
@@ -65,291 +67,123 @@ template <typename Root>
 ViewController* navigationWith() {
     return new NavigationController(new Root);
 }
+
+using S = SPWStoryboards;
+
+// Every screen created by storyboard and identifier; its identifier is its class name, except
+// the navigation controllers (their root's class) and "TestVC" (the parent's information form).
+constexpr SPWStoryboards::Screen kScreens[] = {
+    {S::Main, S::InitialIdentifier, make<SPWWelcomeViewController>},
+    {S::Login, "SPWNavigationViewController"_L1, navigationWith<SPWLoginViewController>},
+    {S::Login, "SPWLoginViewController"_L1, make<SPWLoginViewController>},
+    {S::Login, "SPWCreateGardenViewController"_L1, make<SPWCreateGardenViewController>},
+    {S::Login, "TestVC"_L1, make<SPWInputParentInfoViewController>},
+    {S::Login, "SPWInputTeacherInfoViewController"_L1, make<SPWInputTeacherInfoViewController>},
+    {S::Login, "SPWSelectIdentityViewController"_L1, make<SPWSelectIdentityViewController>},
+    {S::Login, "SPWParentInputInviteCodeViewController"_L1,
+     make<SPWParentInputInviteCodeViewController>},
+    {S::Login, "SPWInputChildInfoViewController"_L1, make<SPWInputChildInfoViewController>},
+    {S::Login, "SPWInviteCodeViewController"_L1, make<SPWInviteCodeViewController>},
+    {S::Login, "SPWTeacherInputInviteCodeViewController"_L1,
+     make<SPWTeacherInputInviteCodeViewController>},
+    {S::Login, "SPWEditClassViewController"_L1, make<SPWEditClassViewController>},
+    {S::Leader, "SPWMessageViewController"_L1, make<SPWMessageViewController>},
+    {S::Leader, "SPWPostMessageViewController"_L1, make<SPWPostMessageViewController>},
+    {S::Leader, "SPWLeaderCenterViewController"_L1, make<SPWLeaderCenterViewController>},
+    {S::Leader, "SPWEditInfoViewController"_L1, make<SPWEditInfoViewController>},
+    {S::Leader, "SPWRecipeViewController"_L1, make<SPWRecipeViewController>},
+    {S::Leader, "SPWSettingsViewController"_L1, make<SPWSettingsViewController>},
+    {S::Leader, "SPWPostReplyViewController"_L1, make<SPWPostReplyViewController>},
+    {S::Teacher, "SPWTeacherNavigationController"_L1, navigationWith<SPWTeacherHomeViewController>},
+    {S::Teacher, "SPWTeacherInfoViewController"_L1, make<SPWTeacherInfoViewController>},
+    {S::Teacher, "SPWTeacherPushViewController"_L1, make<SPWTeacherPushViewController>},
+    {S::Teacher, "SPWLeaveListViewController"_L1, make<SPWLeaveListViewController>},
+    {S::Teacher, "SPWChildDetailViewController"_L1, make<SPWChildDetailViewController>},
+    {S::Parent, "SPWParentNavigationController"_L1, navigationWith<SPWParentHomeViewController>},
+    {S::Parent, "SPWLeaveDetailViewController"_L1, make<SPWLeaveDetailViewController>},
+    {S::Parent, "SPWParentPushViewController"_L1, make<SPWParentPushViewController>},
+    {S::Parent, "SPWAddGrowRecordViewController"_L1, make<SPWAddGrowRecordViewController>},
+    {S::Parent, "SPWClassScheduleViewController"_L1, make<SPWClassScheduleViewController>},
+    {S::Parent, "SPWReviewListViewController"_L1, make<SPWReviewListViewController>},
+    {S::Parent, "SPWRelationListViewController"_L1, make<SPWRelationListViewController>},
+    {S::Parent, "SPWLeaveRecordViewController"_L1, make<SPWLeaveRecordViewController>},
+};
+
+// Every segue performed from code, by the class name of the screen it starts from.
+constexpr SPWStoryboards::Segue kSegues[] = {
+    {"SPWSelectIdentityViewController"_L1, "RegisterSegue"_L1, make<SPWRegisterViewController>},
+    {"SPWLoginViewController"_L1, "SPWResetPWDSegue"_L1, make<SPWResetPWDViewController>},
+    {"SPWRegisterViewController"_L1, "CreateGardenSegue"_L1, make<SPWCreateGardenViewController>},
+    {"SPWRegisterViewController"_L1, "InputTeacherInfoSegue"_L1,
+     make<SPWInputTeacherInfoViewController>},
+    {"SPWRegisterViewController"_L1, "InputParentInfoSegue"_L1,
+     make<SPWInputParentInfoViewController>},
+    {"SPWCreateGardenViewController"_L1, "SPWEditClassSegue"_L1, make<SPWEditClassViewController>},
+    {"SPWEditSchoolViewController"_L1, "SPWEditClassSegue"_L1, make<SPWEditClassViewController>},
+    {"SPWInputTeacherInfoViewController"_L1, "InputTeacherInviteCodeSegue"_L1,
+     make<SPWTeacherInputInviteCodeViewController>},
+    {"SPWInputParentInfoViewController"_L1, "ParentInputInviteCodeSegue"_L1,
+     make<SPWParentInputInviteCodeViewController>},
+    {"SPWParentInputInviteCodeViewController"_L1, "InputChildInfoSegue"_L1,
+     make<SPWInputChildInfoViewController>},
+    {"SPWTeacherInputInviteCodeViewController"_L1, "TeacherInviteCodeSegue"_L1,
+     make<SPWInviteCodeViewController>},
+    {"SPWEditClassViewController"_L1, "LeaderInviteCodeSegue"_L1,
+     make<SPWInviteCodeViewController>},
+    {"SPWLeaderCenterViewController"_L1, "SPWMySchoolSegue"_L1, make<SPWEditSchoolViewController>},
+    {"SPWSettingsViewController"_L1, "SPWDirectorPushSegue"_L1,
+     make<SPWDirectorPushViewController>},
+    {"SPWSettingsViewController"_L1, "SPWFeedbackSegue"_L1, make<SPWFeedbackViewController>},
+    {"SPWSettingsViewController"_L1, "SPWAboutSegue"_L1, make<SPWAboutViewController>},
+    {"SPWAboutViewController"_L1, "SPWUserAgreementSegue"_L1, make<SPWUserAgreementViewController>},
+    {"SPWParentCenterViewController"_L1, "SPWRelationListSegue"_L1,
+     make<SPWRelationListViewController>},
+    {"SPWParentCenterViewController"_L1, "SPWChildrenListSegue"_L1,
+     make<SPWChildListViewController>},
+    {"SPWParentCenterViewController"_L1, "SPWSchoolIntroSegue"_L1,
+     make<SPWSchoolIntroViewController>},
+    {"SPWParentCenterViewController"_L1, "SPWContactsSegue"_L1, make<SPWContactsViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWParentCenterSegue"_L1,
+     make<SPWParentCenterViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWClassScheduleSegue"_L1,
+     make<SPWClassScheduleViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWLeaveSegue"_L1, make<SPWLeaveViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWRatingSegue"_L1, make<SPWRatingViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWGrowRecordSegue"_L1,
+     make<SPWGrowRecordListViewController>},
+    {"SPWParentHomeViewController"_L1, "SPWLiveRecordListSegue"_L1,
+     make<SPWLiveRecordListViewController>},
+    {"SPWTeacherHomeViewController"_L1, "SPWTeacherCenterSegue"_L1,
+     make<SPWTeacherCenterViewController>},
+    {"SPWTeacherHomeViewController"_L1, "SPWChildDetailSegue"_L1,
+     make<SPWChildDetailViewController>},
+    {"SPWTeacherHomeViewController"_L1, "SPWLeaveListSegue"_L1, make<SPWLeaveListViewController>},
+    {"SPWTeacherHomeViewController"_L1, "SPWBirthdaySegue"_L1, make<SPWBirthedayViewController>},
+    {"SPWTeacherHomeViewController"_L1, "SPWTeacherLiveRecordSegue"_L1,
+     make<SPWTeacherLiveRecordViewController>},
+    {"SPWTeacherLiveRecordViewController"_L1, "SPWAddLiveRecordSegue"_L1,
+     make<SPWAddLiveRecordViewController>},
+    {"SPWGrowRecordListViewController"_L1, "SPWPostGrowSegue"_L1,
+     make<SPWAddGrowRecordViewController>},
+    {"SPWLeaveRecordViewController"_L1, "SPWLeaveDetailSegue"_L1,
+     make<SPWLeaveDetailViewController>},
+    {"SPWRelationListViewController"_L1, "SPWRelationDetailSegue"_L1,
+     make<SPWRelationDetailViewController>},
+    {"SPWChildDetailViewController"_L1, "SPWParentListSegue"_L1, make<SPWParentListViewController>},
+};
 } // namespace
 
-QList<SPWStoryboards::Screen> SPWStoryboards::screens() {
-    return {
-        {QStringLiteral("Main"), QStringLiteral("SPWWelcomeViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWNavigationViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWLoginViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController")},
-        {QStringLiteral("Login"), QStringLiteral("TestVC")},
-        {QStringLiteral("Login"), QStringLiteral("SPWInputTeacherInfoViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWInputChildInfoViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWTeacherInputInviteCodeViewController")},
-        {QStringLiteral("Login"), QStringLiteral("SPWEditClassViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWPostMessageViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWRecipeViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController")},
-        {QStringLiteral("Leader"), QStringLiteral("SPWPostReplyViewController")},
-        {QStringLiteral("Teacher"), QStringLiteral("SPWTeacherNavigationController")},
-        {QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")},
-        {QStringLiteral("Teacher"), QStringLiteral("SPWTeacherPushViewController")},
-        {QStringLiteral("Teacher"), QStringLiteral("SPWLeaveListViewController")},
-        {QStringLiteral("Teacher"), QStringLiteral("SPWChildDetailViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWParentNavigationController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWParentPushViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWAddGrowRecordViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWReviewListViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWRelationListViewController")},
-        {QStringLiteral("Parent"), QStringLiteral("SPWLeaveRecordViewController")},
-    };
+std::span<const SPWStoryboards::Screen> SPWStoryboards::screens() {
+    return kScreens;
 }
 
-QList<SPWStoryboards::Segue> SPWStoryboards::segues() {
-    return {
-        {QStringLiteral("SPWSelectIdentityViewController"), QStringLiteral("RegisterSegue")},
-        {QStringLiteral("SPWLoginViewController"), QStringLiteral("SPWResetPWDSegue")},
-        {QStringLiteral("SPWRegisterViewController"), QStringLiteral("CreateGardenSegue")},
-        {QStringLiteral("SPWRegisterViewController"), QStringLiteral("InputTeacherInfoSegue")},
-        {QStringLiteral("SPWRegisterViewController"), QStringLiteral("InputParentInfoSegue")},
-        {QStringLiteral("SPWCreateGardenViewController"), QStringLiteral("SPWEditClassSegue")},
-        {QStringLiteral("SPWEditSchoolViewController"), QStringLiteral("SPWEditClassSegue")},
-        {QStringLiteral("SPWInputTeacherInfoViewController"),
-         QStringLiteral("InputTeacherInviteCodeSegue")},
-        {QStringLiteral("SPWInputParentInfoViewController"),
-         QStringLiteral("ParentInputInviteCodeSegue")},
-        {QStringLiteral("SPWParentInputInviteCodeViewController"),
-         QStringLiteral("InputChildInfoSegue")},
-        {QStringLiteral("SPWTeacherInputInviteCodeViewController"),
-         QStringLiteral("TeacherInviteCodeSegue")},
-        {QStringLiteral("SPWEditClassViewController"), QStringLiteral("LeaderInviteCodeSegue")},
-        {QStringLiteral("SPWLeaderCenterViewController"), QStringLiteral("SPWMySchoolSegue")},
-        {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWDirectorPushSegue")},
-        {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWFeedbackSegue")},
-        {QStringLiteral("SPWSettingsViewController"), QStringLiteral("SPWAboutSegue")},
-        {QStringLiteral("SPWAboutViewController"), QStringLiteral("SPWUserAgreementSegue")},
-        {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWRelationListSegue")},
-        {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWChildrenListSegue")},
-        {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWSchoolIntroSegue")},
-        {QStringLiteral("SPWParentCenterViewController"), QStringLiteral("SPWContactsSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWParentCenterSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWClassScheduleSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWLeaveSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWRatingSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWGrowRecordSegue")},
-        {QStringLiteral("SPWParentHomeViewController"), QStringLiteral("SPWLiveRecordListSegue")},
-        {QStringLiteral("SPWTeacherHomeViewController"), QStringLiteral("SPWTeacherCenterSegue")},
-        {QStringLiteral("SPWTeacherHomeViewController"), QStringLiteral("SPWChildDetailSegue")},
-        {QStringLiteral("SPWTeacherHomeViewController"), QStringLiteral("SPWLeaveListSegue")},
-        {QStringLiteral("SPWTeacherHomeViewController"), QStringLiteral("SPWBirthdaySegue")},
-        {QStringLiteral("SPWTeacherHomeViewController"),
-         QStringLiteral("SPWTeacherLiveRecordSegue")},
-        {QStringLiteral("SPWTeacherLiveRecordViewController"),
-         QStringLiteral("SPWAddLiveRecordSegue")},
-        {QStringLiteral("SPWGrowRecordListViewController"), QStringLiteral("SPWPostGrowSegue")},
-        {QStringLiteral("SPWLeaveRecordViewController"), QStringLiteral("SPWLeaveDetailSegue")},
-        {QStringLiteral("SPWRelationListViewController"), QStringLiteral("SPWRelationDetailSegue")},
-        {QStringLiteral("SPWChildDetailViewController"), QStringLiteral("SPWParentListSegue")},
-    };
+std::span<const SPWStoryboards::Segue> SPWStoryboards::segues() {
+    return kSegues;
 }
 
 void SPWStoryboards::registerAll() {
-    Storyboard::registerViewController(QStringLiteral("Main"),
-                                       QStringLiteral("SPWWelcomeViewController"),
-                                       make<SPWWelcomeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWNavigationViewController"),
-                                       navigationWith<SPWLoginViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWLoginViewController"),
-                                       make<SPWLoginViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWCreateGardenViewController"),
-                                       make<SPWCreateGardenViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"), QStringLiteral("TestVC"),
-                                       make<SPWInputParentInfoViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWInputTeacherInfoViewController"),
-                                       make<SPWInputTeacherInfoViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWSelectIdentityViewController"),
-                                       make<SPWSelectIdentityViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWParentInputInviteCodeViewController"),
-                                       make<SPWParentInputInviteCodeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWInputChildInfoViewController"),
-                                       make<SPWInputChildInfoViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWInviteCodeViewController"),
-                                       make<SPWInviteCodeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWTeacherInputInviteCodeViewController"),
-                                       make<SPWTeacherInputInviteCodeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Login"),
-                                       QStringLiteral("SPWEditClassViewController"),
-                                       make<SPWEditClassViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWMessageViewController"),
-                                       make<SPWMessageViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWPostMessageViewController"),
-                                       make<SPWPostMessageViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWLeaderCenterViewController"),
-                                       make<SPWLeaderCenterViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWEditInfoViewController"),
-                                       make<SPWEditInfoViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWRecipeViewController"),
-                                       make<SPWRecipeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWSettingsViewController"),
-                                       make<SPWSettingsViewController>);
-    Storyboard::registerViewController(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWPostReplyViewController"),
-                                       make<SPWPostReplyViewController>);
-    Storyboard::registerViewController(QStringLiteral("Teacher"),
-                                       QStringLiteral("SPWTeacherNavigationController"),
-                                       navigationWith<SPWTeacherHomeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Teacher"),
-                                       QStringLiteral("SPWTeacherInfoViewController"),
-                                       make<SPWTeacherInfoViewController>);
-    Storyboard::registerViewController(QStringLiteral("Teacher"),
-                                       QStringLiteral("SPWTeacherPushViewController"),
-                                       make<SPWTeacherPushViewController>);
-    Storyboard::registerViewController(QStringLiteral("Teacher"),
-                                       QStringLiteral("SPWLeaveListViewController"),
-                                       make<SPWLeaveListViewController>);
-    Storyboard::registerViewController(QStringLiteral("Teacher"),
-                                       QStringLiteral("SPWChildDetailViewController"),
-                                       make<SPWChildDetailViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWParentNavigationController"),
-                                       navigationWith<SPWParentHomeViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWLeaveDetailViewController"),
-                                       make<SPWLeaveDetailViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWParentPushViewController"),
-                                       make<SPWParentPushViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWAddGrowRecordViewController"),
-                                       make<SPWAddGrowRecordViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWClassScheduleViewController"),
-                                       make<SPWClassScheduleViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWReviewListViewController"),
-                                       make<SPWReviewListViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWRelationListViewController"),
-                                       make<SPWRelationListViewController>);
-    Storyboard::registerViewController(QStringLiteral("Parent"),
-                                       QStringLiteral("SPWLeaveRecordViewController"),
-                                       make<SPWLeaveRecordViewController>);
-
-    Storyboard::registerSegue(QStringLiteral("SPWSelectIdentityViewController"),
-                              QStringLiteral("RegisterSegue"), make<SPWRegisterViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWLoginViewController"),
-                              QStringLiteral("SPWResetPWDSegue"), make<SPWResetPWDViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWRegisterViewController"),
-                              QStringLiteral("CreateGardenSegue"),
-                              make<SPWCreateGardenViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWRegisterViewController"),
-                              QStringLiteral("InputTeacherInfoSegue"),
-                              make<SPWInputTeacherInfoViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWRegisterViewController"),
-                              QStringLiteral("InputParentInfoSegue"),
-                              make<SPWInputParentInfoViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWCreateGardenViewController"),
-                              QStringLiteral("SPWEditClassSegue"),
-                              make<SPWEditClassViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWEditSchoolViewController"),
-                              QStringLiteral("SPWEditClassSegue"),
-                              make<SPWEditClassViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWInputTeacherInfoViewController"),
-                              QStringLiteral("InputTeacherInviteCodeSegue"),
-                              make<SPWTeacherInputInviteCodeViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWInputParentInfoViewController"),
-                              QStringLiteral("ParentInputInviteCodeSegue"),
-                              make<SPWParentInputInviteCodeViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentInputInviteCodeViewController"),
-                              QStringLiteral("InputChildInfoSegue"),
-                              make<SPWInputChildInfoViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherInputInviteCodeViewController"),
-                              QStringLiteral("TeacherInviteCodeSegue"),
-                              make<SPWInviteCodeViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWEditClassViewController"),
-                              QStringLiteral("LeaderInviteCodeSegue"),
-                              make<SPWInviteCodeViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWLeaderCenterViewController"),
-                              QStringLiteral("SPWMySchoolSegue"),
-                              make<SPWEditSchoolViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
-                              QStringLiteral("SPWDirectorPushSegue"),
-                              make<SPWDirectorPushViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
-                              QStringLiteral("SPWFeedbackSegue"), make<SPWFeedbackViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWSettingsViewController"),
-                              QStringLiteral("SPWAboutSegue"), make<SPWAboutViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWAboutViewController"),
-                              QStringLiteral("SPWUserAgreementSegue"),
-                              make<SPWUserAgreementViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentCenterViewController"),
-                              QStringLiteral("SPWRelationListSegue"),
-                              make<SPWRelationListViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentCenterViewController"),
-                              QStringLiteral("SPWChildrenListSegue"),
-                              make<SPWChildListViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentCenterViewController"),
-                              QStringLiteral("SPWSchoolIntroSegue"),
-                              make<SPWSchoolIntroViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentCenterViewController"),
-                              QStringLiteral("SPWContactsSegue"), make<SPWContactsViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWParentCenterSegue"),
-                              make<SPWParentCenterViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWClassScheduleSegue"),
-                              make<SPWClassScheduleViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWLeaveSegue"), make<SPWLeaveViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWRatingSegue"), make<SPWRatingViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWGrowRecordSegue"),
-                              make<SPWGrowRecordListViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWParentHomeViewController"),
-                              QStringLiteral("SPWLiveRecordListSegue"),
-                              make<SPWLiveRecordListViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherHomeViewController"),
-                              QStringLiteral("SPWTeacherCenterSegue"),
-                              make<SPWTeacherCenterViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherHomeViewController"),
-                              QStringLiteral("SPWChildDetailSegue"),
-                              make<SPWChildDetailViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherHomeViewController"),
-                              QStringLiteral("SPWLeaveListSegue"),
-                              make<SPWLeaveListViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherHomeViewController"),
-                              QStringLiteral("SPWBirthdaySegue"), make<SPWBirthedayViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherHomeViewController"),
-                              QStringLiteral("SPWTeacherLiveRecordSegue"),
-                              make<SPWTeacherLiveRecordViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWTeacherLiveRecordViewController"),
-                              QStringLiteral("SPWAddLiveRecordSegue"),
-                              make<SPWAddLiveRecordViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWGrowRecordListViewController"),
-                              QStringLiteral("SPWPostGrowSegue"),
-                              make<SPWAddGrowRecordViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWLeaveRecordViewController"),
-                              QStringLiteral("SPWLeaveDetailSegue"),
-                              make<SPWLeaveDetailViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWRelationListViewController"),
-                              QStringLiteral("SPWRelationDetailSegue"),
-                              make<SPWRelationDetailViewController>);
-    Storyboard::registerSegue(QStringLiteral("SPWChildDetailViewController"),
-                              QStringLiteral("SPWParentListSegue"),
-                              make<SPWParentListViewController>);
+    for (const Screen& screen : kScreens)
+        Storyboard::registerViewController(screen.storyboard, screen.identifier, screen.make);
+    for (const Segue& segue : kSegues)
+        Storyboard::registerSegue(segue.source, segue.identifier, segue.make);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QLatin1StringView>
+#include <span>
+
+class ViewController;
 
 // The app's storyboards: every screen that is created by storyboard and identifier, and every
 // segue performed from code, registered in one place. The app registers them at start-up and
@@ -16,17 +18,21 @@ public:
     // The main storyboard's first screen, the welcome screen.
     static constexpr QLatin1StringView InitialIdentifier{"SPWWelcomeViewController"};
 
+    using Make = ViewController* (*)();
     struct Screen {
-        QString storyboard;
-        QString identifier;
+        QLatin1StringView storyboard;
+        QLatin1StringView identifier;
+        Make make;
     };
     struct Segue {
-        QString source; // the class name of the screen the segue starts from
-        QString identifier;
+        QLatin1StringView source; // the class name of the screen the segue starts from
+        QLatin1StringView identifier;
+        Make make; // the destination
     };
 
     // Idempotent.
     static void registerAll();
-    static QList<Screen> screens();
-    static QList<Segue> segues();
+    // The one table of each that registration reads.
+    static std::span<const Screen> screens();
+    static std::span<const Segue> segues();
 };
