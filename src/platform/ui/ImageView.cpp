@@ -36,21 +36,27 @@ ImageLoader* ImageView::loader() const {
 }
 
 void ImageView::setImageUrl(const QUrl& url, const Image& placeholder, Completion completion) {
+    setImageUrl(url, ImageForm{}, placeholder, std::move(completion));
+}
+
+void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
+                            Completion completion) {
     cancelImageLoad();
     m_url = url;
     showPicture(placeholder);
     const quint64 tag = m_loadTag;
     QPointer<ImageView> self(this);
-    const quint64 id = loader()->load(url, [self, tag, url, completion = std::move(completion)](
-                                               const Image& image, const OptionalError& error) {
-        if (!self || self->m_loadTag != tag)
-            return;
-        self->m_requestId = 0;
-        if (!image.isNull())
-            self->showPicture(image);
-        if (completion)
-            completion(image, error, url);
-    });
+    const quint64 id = loader()->load(url, form,
+                                      [self, tag, url, completion = std::move(completion)](
+                                          const Image& image, const OptionalError& error) {
+                                          if (!self || self->m_loadTag != tag)
+                                              return;
+                                          self->m_requestId = 0;
+                                          if (!image.isNull())
+                                              self->showPicture(image);
+                                          if (completion)
+                                              completion(image, error, url);
+                                      });
     if (self && m_loadTag == tag)
         m_requestId = id;
 }

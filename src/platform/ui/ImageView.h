@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageForm.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -35,6 +36,9 @@ public:
     // only, with the picture or the error (the placeholder stays on an error).
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
+    // The same with the picture in the loader's form for this view.
+    void setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
+                     Completion completion);
     QUrl imageUrl() const { return m_url; }
     void cancelImageLoad();
 
