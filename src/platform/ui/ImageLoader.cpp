@@ -15,6 +15,10 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // Lists keep their pictures at the size they show them (a growth post's square is under 1 MB at
 // one pixel per point, 2.2 MB at two), so this holds several screens of them.
@@ -213,8 +217,15 @@ void ImageLoader::decode(const QString& key, const QByteArray& data, const QStri
                 bytes = file.readAll();
         }
         Image image = Image::fromData(bytes);
-        if (!image.isNull() && form.make)
+        if (!image.isNull() && form.make) {
             image = form.make(image);
+#ifdef __GLIBC__
+            // The full-size picture just freed is many megabytes; glibc keeps such blocks for
+            // the thread's next allocation, so a feed of photos would hold its largest decodes
+            // as resident memory long after only their small forms are kept.
+            malloc_trim(0);
+#endif
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, key, data, diskPath, image] {

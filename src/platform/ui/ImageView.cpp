@@ -23,10 +23,13 @@ void ImageView::setImage(const Image& image) {
 void ImageView::showPicture(const Image& image) {
     m_image = image;
     m_upright = image.uprightBitmap();
+    m_drawn = QPixmap();
     update();
 }
 
 void ImageView::setContentMode(ContentMode mode) {
+    if (mode != m_contentMode)
+        m_drawn = QPixmap();
     m_contentMode = mode;
     update();
 }
@@ -72,10 +75,34 @@ void ImageView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
     if (m_upright.isNull())
         return;
+    const qreal ratio = devicePixelRatioF();
+    const qreal radius = ViewGeometry::cornerRadius(this);
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter painter(this);
+    // A picture already at the view's pixels is copied as it is; one that is scaled or clipped
+    // to a round is drawn so once and kept, so that a scrolling grid of avatars repaints by
+    // copying instead of resampling every avatar at every step.
+    if (radius <= 0 && (m_contentMode == ContentMode::Center || m_upright.size() == pixels)) {
+        drawPicture(painter, radius);
+        return;
+    }
+    if (m_drawn.isNull() || m_drawn.size() != pixels || m_drawnRadius != radius) {
+        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter offscreen(&drawn);
+        drawPicture(offscreen, radius);
+        offscreen.end();
+        m_drawn = QPixmap::fromImage(std::move(drawn));
+        m_drawnRadius = radius;
+    }
+    painter.drawPixmap(0, 0, m_drawn);
+}
+
+void ImageView::drawPicture(QPainter& painter, qreal radius) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // A rounded image view clips its picture, as round avatars need.
-    if (const qreal radius = ViewGeometry::cornerRadius(this); radius > 0) {
+    if (radius > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath rounded;
         rounded.addRoundedRect(QRectF(rect()), radius, radius);
