@@ -10,6 +10,7 @@
 //   through 60 posts (the app's post cells in a table, pictures through the app's loader) against
 //   a QListView whose delegate draws the same photo, fetched with QNetworkAccessManager and cut
 //   and scaled on a worker: late frames, the worst step and resident memory at the end.
+#include "PaintCount.h"
 #include "Pairs.h"
 #include "models/SPWGrowRecord.h"
 #include "platform/foundation/JsonModel.h"
@@ -92,17 +93,6 @@ double residentMegabytes() {
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
 }
-
-// Counts the paint events of the widgets in each window.
-class PaintCount : public QObject {
-public:
-    QHash<QWidget*, int> paints;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            ++paints[static_cast<QWidget*>(watched)->window()];
-        return false;
-    }
-};
 
 // ---- The teacher's grid ----
 
