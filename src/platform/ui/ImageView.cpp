@@ -1,6 +1,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QPainter>
@@ -82,7 +83,12 @@ void ImageView::paintEvent(QPaintEvent* event) {
     // A picture already at the view's pixels is copied as it is; one that is scaled or clipped
     // to a round is drawn so once and kept, so that a scrolling grid of avatars repaints by
     // copying instead of resampling every avatar at every step.
-    if (radius <= 0 && (m_contentMode == ContentMode::Center || m_upright.size() == pixels)) {
+    // A view larger than the screen (a zoomed picture) paints only the part in sight instead.
+    const QSizeF screen = ScreenMetrics::size() * ratio;
+    const bool larger = qreal(pixels.width()) * pixels.height() > screen.width() * screen.height();
+    if (larger ||
+        (radius <= 0 && (m_contentMode == ContentMode::Center || m_upright.size() == pixels))) {
+        m_drawn = QPixmap();
         drawPicture(painter, radius);
         return;
     }
