@@ -29,6 +29,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "records/SPWGrowRecordCell.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "support/FixtureServer.h"
@@ -77,7 +78,8 @@ bool showsCells(QWidget* root) {
 }
 
 // Rows the home of the running identity shows on view: the teacher's children, the director's
-// classes, the parent's rows once the child's review state is known. 0 while it shows none.
+// classes, the parent's rows with the child's meals and latest growth post. 0 while it shows
+// none.
 int homeRows() {
     auto* navigation =
         qobject_cast<NavigationController*>(Application::shared()->rootViewController());
@@ -90,9 +92,15 @@ int homeRows() {
     } else if (auto* director = qobject_cast<SPWDirectorViewController*>(first)) {
         rows = director->numberOfRows(nullptr, 0);
     } else if (auto* parent = qobject_cast<SPWParentHomeViewController*>(first)) {
-        // The header alone, or the header with a notice, until the review state is in.
+        // What a parent comes for is the child's day: the rows count once the meals and the
+        // latest growth post are in them, and a post's cell on view has been filled (it fills on
+        // the turn after it is handed out).
         rows = parent->numberOfRows(nullptr, 0);
-        rows = rows >= 4 ? rows : 0;
+        if (rows < 4 || parent->liveRecordList().isEmpty() || parent->growRecordList().isEmpty())
+            return 0;
+        for (SPWGrowRecordCell* post : first->view()->findChildren<SPWGrowRecordCell*>())
+            if (post->isVisible() && !post->record())
+                return 0;
     }
     if (rows == 0)
         return 0;

@@ -4,6 +4,7 @@
 // stretches (from the top, around the middle, to the end). Then the painted step: the table shown
 // in a window and its events processed after each step, so that what comes into view is drawn,
 // against a QListView of the same rows scrolled by the same distance, in interleaved pairs.
+#include "PaintCount.h"
 #include "Pairs.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -54,17 +55,6 @@ public:
 
 private:
     int m_count = 0;
-};
-
-// Counts the paint events of the widgets in each window, so that a painted step is seen to paint.
-class PaintCount : public QObject {
-public:
-    QHash<QWidget*, int> paints;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            ++paints[static_cast<QWidget*>(watched)->window()];
-        return false;
-    }
 };
 
 QByteArray peakRss() {

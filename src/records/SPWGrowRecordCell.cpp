@@ -5,6 +5,7 @@
 #include "models/SPWParentHood.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -51,6 +52,20 @@ Image named(const QString& name) {
 
 Image loadingPlaceholder() {
     return named(QStringLiteral("jiazai-common"));
+}
+
+// The post's picture as its square shows it: the centred square, scaled once to the square's
+// pixels on the loader's thread. A full-size photo is 9 MB; cutting and scaling it on the main
+// thread as it arrived, and again at each paint, stalled the scrolling of the growth list.
+ImageForm squareForm(const QSize& points) {
+    const qreal ratio = ScreenMetrics::pixelRatio();
+    const QSize pixels = (QSizeF(points) * ratio).toSize();
+    return {QStringLiteral("square %1x%2").arg(pixels.width()).arg(pixels.height()),
+            [pixels, ratio](const Image& decoded) {
+                return clipImagefromBiggestSquare(decoded)
+                    .resized(pixels, Image::InterpolationQuality::High)
+                    .withScale(ratio);
+            }};
 }
 } // namespace
 
@@ -161,14 +176,17 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
             m_growImageView->setImage(loadingPlaceholder());
         } else {
             QPointer<ImageView> view(m_growImageView);
+            const int width = this->width() > 0 ? this->width() : int(ScreenMetrics::width());
             m_growImageView->setImageUrl(
-                *record->img(), loadingPlaceholder(),
+                *record->img(), squareForm(QSize(width, int(m_growImageHeight))),
+                loadingPlaceholder(),
                 [view](const Image& image, const OptionalError&, const QUrl&) {
                     if (!view)
                         return;
                     view->setContentMode(ImageView::ContentMode::ScaleToFill);
                     // A picture that cannot be had leaves the square empty, placeholder too.
-                    view->setImage(image.isNull() ? Image() : clipImagefromBiggestSquare(image));
+                    if (image.isNull())
+                        view->setImage(Image());
                 });
         }
     } else {

@@ -23,6 +23,7 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "support/ScriptedLocationSource.h"
+#include "widgets/Cut.h"
 #include "widgets/SPWChooseTimeFilterView.h"
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWPickerPanel.h"
@@ -31,6 +32,7 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -207,9 +209,11 @@ private Q_SLOTS:
         QCOMPARE(cell.record()->weather(), OptionalString(QString()));
         cell.SaveGrowImage();
         QCOMPARE(viewer.shown, QList<QUrl>{QUrl(base() + "pictures/1.png")});
-        // The picture arrives cut to a square and drawn across the whole width.
+        // The picture arrives cut to a square, at the pixels of the square across the width.
+        const QSize pixels =
+            (QSizeF(cell.growImageView()->size()) * ScreenMetrics::pixelRatio()).toSize();
         QTRY_VERIFY(cell.growImageView()->imageUrl().isValid() &&
-                    cell.growImageView()->image().pixelSize() == QSize(30, 30));
+                    cell.growImageView()->image().pixelSize() == pixels);
 
         // A picture that cannot be had leaves the square empty, placeholder included.
         json.insert("img", base() + "pictures/missing.png");
@@ -219,6 +223,78 @@ private Q_SLOTS:
         cell.HideSepLine0(true);
         cell.updateCellOnMainThread(record(json));
         QVERIFY(cell.topLine()->isHidden());
+    }
+
+    // The square is cut and scaled once, off the main thread, to the view's own pixels; it shows
+    // what drawing the full-size square into the view at each paint showed, for a wide photo and
+    // a tall one.
+    void pictureShowsAsTheFullSizeSquareDid() {
+        QImage wide(600, 400, QImage::Format_RGB32);
+        QPainter painter(&wide);
+        QLinearGradient gradient(0, 0, 600, 400);
+        gradient.setColorAt(0, QColor(30, 90, 200));
+        gradient.setColorAt(1, QColor(250, 220, 40));
+        painter.fillRect(wide.rect(), gradient);
+        painter.fillRect(0, 0, 100, 400, Qt::red); // outside the square: never shown
+        painter.fillRect(140, 60, 200, 120, QColor(20, 160, 80));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPoint(380, 260), 90, 70);
+        painter.end();
+        const QImage tall = wide.transformed(QTransform().rotate(90));
+        QHash<QString, QByteArray> photos;
+        for (const auto& [name, photo] : {std::pair{"wide", wide}, std::pair{"tall", tall}}) {
+            QBuffer buffer(&photos[QStringLiteral("/pictures/%1.png").arg(name)]);
+            buffer.open(QIODevice::WriteOnly);
+            photo.save(&buffer, "PNG");
+        }
+        server().setResponder(
+            [photos](const RecordedRequest& request) -> std::optional<FixtureReply> {
+                if (!photos.contains(request.path))
+                    return std::nullopt;
+                FixtureReply reply;
+                reply.contentType = "image/png";
+                reply.body = photos.value(request.path);
+                return reply;
+            });
+        const auto drawn = [](ImageView* view) {
+            const qreal ratio = ScreenMetrics::pixelRatio();
+            QImage target((QSizeF(view->size()) * ratio).toSize(), QImage::Format_RGB32);
+            target.setDevicePixelRatio(ratio);
+            target.fill(Qt::black);
+            view->render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+            return target;
+        };
+        for (const auto& [name, photo] : {std::pair{"wide", wide}, std::pair{"tall", tall}}) {
+            SPWGrowRecordCell cell;
+            cell.resize(int(ScreenMetrics::width()), 520);
+            QJsonObject json = post(base(), 1);
+            json.insert("img", base() + QStringLiteral("pictures/%1.png").arg(name));
+            cell.updateCellOnMainThread(record(json));
+            ImageView* view = cell.growImageView();
+            const QSize pixels = (QSizeF(view->size()) * ScreenMetrics::pixelRatio()).toSize();
+            QTRY_COMPARE(view->image().pixelSize(), pixels);
+
+            ImageView before;
+            before.resize(view->size());
+            before.setImage(clipImagefromBiggestSquare(Image(photo)));
+            const QImage shown = drawn(view);
+            const QImage expected = drawn(&before);
+            qint64 total = 0;
+            int far = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    total += d;
+                    far += d > 48;
+                }
+            const qreal count = qreal(shown.width()) * shown.height();
+            QVERIFY2(total / count < 2.0, qPrintable(QString::number(total / count)));
+            QVERIFY2(far < count / 200, qPrintable(QString::number(far)));
+        }
     }
 
     // 45 posts come as 20, 20 and 5; nothing is asked after the short page.

@@ -15,8 +15,14 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
-constexpr int MemoryCacheKilobytes = 64 * 1024;
+// Lists keep their pictures at the size they show them (a growth post's square is under 1 MB at
+// one pixel per point, 2.2 MB at two), so this holds several screens of them.
+constexpr int MemoryCacheKilobytes = 32 * 1024;
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -97,13 +103,17 @@ void ImageLoader::clearMemoryCache() {
 }
 
 quint64 ImageLoader::load(const QUrl& url, Completion completion) {
+    return load(url, ImageForm{}, std::move(completion));
+}
+
+quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion completion) {
     if (!isFetchable(url)) {
         SPWLogError(QStringLiteral("Refusing to load a picture from a non-web address"));
         if (completion)
             completion(Image(), TransportRules::error(UrlLoading::BadURL));
         return 0;
     }
-    const QString key = keyOf(url);
+    const QString key = form.make ? keyOf(url) + u'\n' + form.name : keyOf(url);
     if (const Image* image = m_memory.object(key)) {
         const Image found = *image;
         if (completion)
@@ -111,17 +121,21 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
         return 0;
     }
     const QString path = diskCachePath(url);
-    QFile file(path);
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const Image image = Image::fromData(file.readAll());
-        file.close();
-        if (!image.isNull()) {
-            m_memory.insert(key, new Image(image), costOf(image));
-            if (completion)
-                completion(image, std::nullopt);
-            return 0;
+    bool onDisk = QFile::exists(path);
+    if (onDisk && !form.make) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const Image image = Image::fromData(file.readAll());
+            file.close();
+            if (!image.isNull()) {
+                m_memory.insert(key, new Image(image), costOf(image));
+                if (completion)
+                    completion(image, std::nullopt);
+                return 0;
+            }
+            file.remove(); // unreadable entry: fetch it again
         }
-        file.remove(); // unreadable entry: fetch it again
+        onDisk = false;
     }
 
     const quint64 id = m_nextId++;
@@ -129,15 +143,28 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
     if (!fetch.reply && !fetch.decoding) {
-        // Pictures go by the same transport rules as every request: a picture that never ends,
-        // drips or redirects to plain http fails instead of growing without bound.
-        QNetworkReply* reply = m_network->get(TransportRules::request(url));
-        fetch.reply = reply;
-        TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-        connect(guard, &TransferGuard::finished, this,
-                [this, key, reply, guard] { finished(key, reply, guard); });
+        fetch.url = url;
+        fetch.form = form;
+        if (onDisk) {
+            fetch.decoding = true;
+            decode(key, QByteArray(), path);
+        } else {
+            transfer(key);
+        }
     }
     return id;
+}
+
+void ImageLoader::transfer(const QString& key) {
+    Fetch& fetch = m_fetches[key];
+    fetch.decoding = false;
+    // Pictures go by the same transport rules as every request: a picture that never ends,
+    // drips or redirects to plain http fails instead of growing without bound.
+    QNetworkReply* reply = m_network->get(TransportRules::request(fetch.url));
+    fetch.reply = reply;
+    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+    connect(guard, &TransferGuard::finished, this,
+            [this, key, reply, guard] { finished(key, reply, guard); });
 }
 
 void ImageLoader::cancel(quint64 requestId) {
@@ -173,33 +200,57 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
     }
     it->reply = nullptr;
     it->decoding = true;
-    const QByteArray data = guard->takeBody();
-    const QUrl url = reply->request().url();
-    // The picture is decoded away from the main thread, so a list of avatars scrolls on while
-    // they arrive. The answer comes back queued; a loader gone by then is never touched.
+    decode(key, guard->takeBody(), QString());
+}
+
+// The body, or the disk entry at diskPath, is decoded and put in its form away from the main
+// thread, so a list scrolls on while pictures arrive. The answer comes back queued; a loader gone
+// by then is never touched.
+void ImageLoader::decode(const QString& key, const QByteArray& data, const QString& diskPath) {
+    const ImageForm form = m_fetches.value(key).form;
     QPointer<ImageLoader> self(this);
-    m_decoder->start([self, key, url, data] {
-        const Image image = Image::fromData(data);
+    m_decoder->start([self, key, data, diskPath, form] {
+        QByteArray bytes = data;
+        if (!diskPath.isEmpty()) {
+            QFile file(diskPath);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        Image image = Image::fromData(bytes);
+        if (!image.isNull() && form.make) {
+            image = form.make(image);
+#ifdef __GLIBC__
+            // The full-size picture just freed is many megabytes; glibc keeps such blocks for
+            // the thread's next allocation, so a feed of photos would hold its largest decodes
+            // as resident memory long after only their small forms are kept.
+            malloc_trim(0);
+#endif
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, key, url, data, image] {
+            [self, key, data, diskPath, image] {
                 if (self)
-                    self->decoded(key, url, data, image);
+                    self->decoded(key, data, diskPath, image);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ImageLoader::decoded(const QString& key, const QUrl& url, const QByteArray& data,
+void ImageLoader::decoded(const QString& key, const QByteArray& data, const QString& diskPath,
                           const Image& image) {
     const auto it = m_fetches.find(key);
     if (it == m_fetches.end() || !it->decoding)
         return; // every waiter cancelled meanwhile
+    if (image.isNull() && !diskPath.isEmpty()) {
+        QFile::remove(diskPath); // unreadable entry: fetch it again
+        transfer(key);
+        return;
+    }
     if (image.isNull()) {
         complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
         return;
     }
-    store(key, url, data, image);
+    store(key, it->url, data, image);
     complete(key, image, std::nullopt);
 }
 
@@ -219,6 +270,8 @@ void ImageLoader::complete(const QString& key, const Image& image, const Optiona
 void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& data,
                         const Image& image) {
     m_memory.insert(key, new Image(image), costOf(image));
+    if (data.isEmpty())
+        return; // read from the disk entry, which stays as it was
     // Pictures of children are the user's private data, like the rest of what the app keeps.
     if (!Folders::ensure(diskCacheDirectory()))
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageForm.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -46,6 +47,9 @@ public:
     // an address that is not fetched; otherwise returns a request id for cancel() and completes
     // later. A cancelled request never completes.
     quint64 load(const QUrl& url, Completion completion);
+    // The same in the given form. A picture on disk but not in memory is read, decoded and made
+    // on the decoding thread too, so it completes later.
+    quint64 load(const QUrl& url, const ImageForm& form, Completion completion);
     void cancel(quint64 requestId);
 
     Image cachedImage(const QUrl& url) const;
@@ -63,12 +67,17 @@ private:
     struct Fetch {
         QNetworkReply* reply = nullptr; // none once the body is being decoded
         bool decoding = false;
+        QUrl url;
+        ImageForm form;
         QList<Waiter> waiters;
     };
 
+    void transfer(const QString& key);
+    void decode(const QString& key, const QByteArray& data, const QString& diskPath);
     void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
     void quiet(QNetworkReply* reply);
-    void decoded(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
+    void decoded(const QString& key, const QByteArray& data, const QString& diskPath,
+                 const Image& image);
     void complete(const QString& key, const Image& image, const OptionalError& error);
     void store(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
 

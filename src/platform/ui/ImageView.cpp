@@ -1,6 +1,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QPainter>
@@ -23,10 +24,13 @@ void ImageView::setImage(const Image& image) {
 void ImageView::showPicture(const Image& image) {
     m_image = image;
     m_upright = image.uprightBitmap();
+    m_drawn = QPixmap();
     update();
 }
 
 void ImageView::setContentMode(ContentMode mode) {
+    if (mode != m_contentMode)
+        m_drawn = QPixmap();
     m_contentMode = mode;
     update();
 }
@@ -36,21 +40,27 @@ ImageLoader* ImageView::loader() const {
 }
 
 void ImageView::setImageUrl(const QUrl& url, const Image& placeholder, Completion completion) {
+    setImageUrl(url, ImageForm{}, placeholder, std::move(completion));
+}
+
+void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
+                            Completion completion) {
     cancelImageLoad();
     m_url = url;
     showPicture(placeholder);
     const quint64 tag = m_loadTag;
     QPointer<ImageView> self(this);
-    const quint64 id = loader()->load(url, [self, tag, url, completion = std::move(completion)](
-                                               const Image& image, const OptionalError& error) {
-        if (!self || self->m_loadTag != tag)
-            return;
-        self->m_requestId = 0;
-        if (!image.isNull())
-            self->showPicture(image);
-        if (completion)
-            completion(image, error, url);
-    });
+    const quint64 id = loader()->load(url, form,
+                                      [self, tag, url, completion = std::move(completion)](
+                                          const Image& image, const OptionalError& error) {
+                                          if (!self || self->m_loadTag != tag)
+                                              return;
+                                          self->m_requestId = 0;
+                                          if (!image.isNull())
+                                              self->showPicture(image);
+                                          if (completion)
+                                              completion(image, error, url);
+                                      });
     if (self && m_loadTag == tag)
         m_requestId = id;
 }
@@ -66,10 +76,39 @@ void ImageView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
     if (m_upright.isNull())
         return;
+    const qreal ratio = devicePixelRatioF();
+    const qreal radius = ViewGeometry::cornerRadius(this);
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter painter(this);
+    // A picture already at the view's pixels is copied as it is; one that is scaled or clipped
+    // to a round is drawn so once and kept, so that a scrolling grid of avatars repaints by
+    // copying instead of resampling every avatar at every step.
+    // A view larger than the screen (a zoomed picture) paints only the part in sight instead.
+    const QSizeF screen = ScreenMetrics::size() * ratio;
+    const bool larger = qreal(pixels.width()) * pixels.height() > screen.width() * screen.height();
+    if (larger ||
+        (radius <= 0 && (m_contentMode == ContentMode::Center || m_upright.size() == pixels))) {
+        m_drawn = QPixmap();
+        drawPicture(painter, radius);
+        return;
+    }
+    if (m_drawn.isNull() || m_drawn.size() != pixels || m_drawnRadius != radius) {
+        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter offscreen(&drawn);
+        drawPicture(offscreen, radius);
+        offscreen.end();
+        m_drawn = QPixmap::fromImage(std::move(drawn));
+        m_drawnRadius = radius;
+    }
+    painter.drawPixmap(0, 0, m_drawn);
+}
+
+void ImageView::drawPicture(QPainter& painter, qreal radius) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // A rounded image view clips its picture, as round avatars need.
-    if (const qreal radius = ViewGeometry::cornerRadius(this); radius > 0) {
+    if (radius > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath rounded;
         rounded.addRoundedRect(QRectF(rect()), radius, radius);

@@ -2,13 +2,16 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageForm.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 
 class ImageLoader;
+class QPainter;
 
 // Shows a picture, and loads one by address. Every load is tagged: a newer load, a cancel or a
 // reuse of the cell that holds the view supersedes the older one, whose picture then never lands.
@@ -35,6 +38,9 @@ public:
     // only, with the picture or the error (the placeholder stays on an error).
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
+    // The same with the picture in the loader's form for this view.
+    void setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
+                     Completion completion);
     QUrl imageUrl() const { return m_url; }
     void cancelImageLoad();
 
@@ -44,9 +50,13 @@ protected:
 private:
     ImageLoader* loader() const;
     void showPicture(const Image& image);
+    void drawPicture(QPainter& painter, qreal radius) const;
 
     Image m_image;
     QImage m_upright;
+    // The picture as last drawn into the view, when drawing it takes more than a copy.
+    QPixmap m_drawn;
+    qreal m_drawnRadius = 0;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     QPointer<ImageLoader> m_loader;
     QUrl m_url;

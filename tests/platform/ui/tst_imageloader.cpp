@@ -4,10 +4,12 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 QByteArray pngOf(QSize size, QColor colour) {
@@ -157,6 +159,59 @@ private Q_SLOTS:
         QCOMPARE(fromDisk.calls, 1);
         QCOMPARE(fromDisk.image.bitmap().size(), QSize(6, 4));
         QCOMPARE(server.requested, QStringList{"/a.png"});
+    }
+
+    // A form is made on the decoding thread, kept in memory under its name beside the plain
+    // picture, and made from the disk entry off the main thread when memory lacks it. An entry
+    // that no longer decodes is fetched again.
+    void keepsAPictureInTheFormAViewAskedFor() {
+        PictureServer server;
+        server.pictures.insert("/f.png", pngOf(QSize(8, 6), Qt::green));
+        QAtomicInt madeOnMainThread = 0;
+        const ImageForm form{"half", [&madeOnMainThread](const Image& decoded) {
+                                 if (QThread::currentThread() == qApp->thread())
+                                     madeOnMainThread.storeRelaxed(1);
+                                 return decoded.resized(decoded.pixelSize() / 2,
+                                                        Image::InterpolationQuality::High);
+                             }};
+        const auto loadInto = [&form](ImageLoader& loader, const QUrl& url, Outcome& outcome) {
+            loader.load(url, form, [&outcome](const Image& image, const OptionalError& error) {
+                ++outcome.calls;
+                outcome.image = image;
+                outcome.error = error;
+            });
+        };
+        auto loader = makeLoader();
+        Outcome fetched;
+        loadInto(*loader, server.url("/f.png"), fetched);
+        QTRY_COMPARE(fetched.calls, 1);
+        QCOMPARE(fetched.image.pixelSize(), QSize(4, 3));
+        Outcome fromMemory;
+        loadInto(*loader, server.url("/f.png"), fromMemory);
+        QCOMPARE(fromMemory.calls, 1);
+        QCOMPARE(fromMemory.image.pixelSize(), QSize(4, 3));
+        QVERIFY(loader->cachedImage(server.url("/f.png")).isNull()); // no full-size copy kept
+
+        auto fresh = makeLoader();
+        Outcome fromDisk;
+        loadInto(*fresh, server.url("/f.png"), fromDisk);
+        QCOMPARE(fromDisk.calls, 0);
+        QTRY_COMPARE(fromDisk.calls, 1);
+        QCOMPARE(fromDisk.image.pixelSize(), QSize(4, 3));
+        QCOMPARE(server.requested, QStringList{"/f.png"});
+
+        QFile broken(fresh->diskCachePath(server.url("/f.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        auto third = makeLoader();
+        Outcome again;
+        loadInto(*third, server.url("/f.png"), again);
+        QTRY_COMPARE(again.calls, 1);
+        QVERIFY(!again.error);
+        QCOMPARE(again.image.pixelSize(), QSize(4, 3));
+        QCOMPARE(server.requested, (QStringList{"/f.png", "/f.png"}));
+        QVERIFY(!madeOnMainThread.loadRelaxed());
     }
 
     void failedLoadKeepsThePlaceholder() {
