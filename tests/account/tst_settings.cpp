@@ -367,7 +367,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         SPWFeedbackViewController* feedback = showFeedback();
         TextView* text = feedback->textView();
-        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见，最多不超过100个字"));
+        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见, 最多不超过100个字"));
         text->setText(QString(before, QChar(0x4E2D)));
         text->moveCursor(QTextCursor::End);
         if (typed.isEmpty())
