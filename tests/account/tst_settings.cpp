@@ -185,6 +185,8 @@ private Q_SLOTS:
         QCOMPARE(posts.first().settings.title, QString("专注细节， 陪伴成长"));
         QCOMPARE(posts.first().settings.link, productAddress());
         QVERIFY(!posts.first().image.isNull());
+        // The screen tells the kit to share a choice of its icon sheet at once.
+        QVERIFY(posts.first().direct);
 
         // The micro-blog is not installed: nothing is posted, and nothing is said.
         settings->tableView()->tapRow({0, 1});
