@@ -136,9 +136,9 @@ private Q_SLOTS:
                                    << "0" << false;
         QTest::newRow("9 broadcasts")
             << QVariant(9) << "1" << child << "0" << true << "" << message << "0" << false;
-        QTest::newRow("10 approved, refreshed") << QVariant(10) << "1" << child << "0" << true << ""
-                                                << "home"
-                                                << "1" << true;
+        QTest::newRow("10 approved") << QVariant(10) << "1" << child << "0" << true << ""
+                                     << "home"
+                                     << "1" << false;
         QTest::newRow("11 home") << QVariant(11) << "2" << child << "0" << true << ""
                                  << "home"
                                  << "0" << false;
@@ -176,7 +176,7 @@ private Q_SLOTS:
                                 << "0" << false;
         QTest::newRow("text 10") << QVariant(QString("10")) << "1" << child << "0" << true << ""
                                  << "home"
-                                 << "1" << true;
+                                 << "1" << false;
         QTest::newRow("missing type") << QVariant() << "2" << child << "0" << true << ""
                                       << ""
                                       << "0" << false;
