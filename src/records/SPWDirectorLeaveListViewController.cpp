@@ -124,9 +124,10 @@ void SPWDirectorLeaveListViewController::layoutPage() {
     ViewGeometry::setFrame(m_separators.at(0), QRectF(first, 50, 1, 40));
     ViewGeometry::setFrame(m_separators.at(1), QRectF(first + other, 50, 1, 40));
     ViewGeometry::setFrame(m_separators.at(2), QRectF(0, TopHeight - 1, width, 1));
-    ViewGeometry::setFrame(
-        m_tableView,
-        QRectF(0, TopHeight, width, std::max<qreal>(0, ViewGeometry::height(page) - TopHeight)));
+    // The view's height less 169: the top block's 105 and 64 more.
+    ViewGeometry::setFrame(m_tableView,
+                           QRectF(0, TopHeight, width,
+                                  std::max<qreal>(0, ViewGeometry::height(page) - TopHeight - 64)));
     if (m_emptyView && m_emptyView->isVisible())
         m_emptyView->showOver(m_tableView);
 }

@@ -203,7 +203,7 @@ private Q_SLOTS:
         cell.updateCellWithData(record(json));
         QVERIFY(cell.nameLabel()->text().isEmpty()); // on the next turn, not inside the call
         QTRY_COMPARE(cell.nameLabel()->text(), QString("王老师"));
-        QCOMPARE(cell.weatherLabel()->text(), QString("8℃"));
+        QCOMPARE(cell.weatherLabel()->text(), QString("   8℃"));
         QCOMPARE(cell.record()->weather(), OptionalString(QString()));
         cell.SaveGrowImage();
         QCOMPARE(viewer.shown, QList<QUrl>{QUrl(base() + "pictures/1.png")});

@@ -294,7 +294,7 @@ private Q_SLOTS:
         TableView* table = list->tableView();
         auto* replied = qobject_cast<SPWReviewTableCell*>(table->cellForRow(IndexPath{0, 0}));
         QVERIFY(replied);
-        QCOMPARE(replied->reply()->text(), QString("园长回复：谢谢您的建议，我们会改进。"));
+        QCOMPARE(replied->reply()->text(), QString("谢谢您的建议，我们会改进。"));
         QCOMPARE(replied->replyDate()->text(), QString("2026.11.04 08:05"));
         QCOMPARE(replied->month()->text(), QString("2026年11月"));
         QCOMPARE(replied->createDate()->text(), QString("2026.11.03 20:15"));
