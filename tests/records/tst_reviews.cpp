@@ -494,7 +494,22 @@ private Q_SLOTS:
         auto* again =
             qobject_cast<SPWDirectorNoReplyReviewTableCell*>(list->tableView()->cellForRow({0, 0}));
         QVERIFY(again && Finger::tap(again->replyBtn()));
-        QVERIFY(qobject_cast<SPWPostReplyViewController*>(m_navigation->topViewController()));
+        auto* reply = qobject_cast<SPWPostReplyViewController*>(m_navigation->topViewController());
+        QVERIFY(reply);
+
+        // A reply sent from here shows in this list only when it is opened again: back on the
+        // list the row still offers its reply button, and nothing is asked anew.
+        server().setReply("POST", "/api/master/ReplyParentEvaluation", FixtureServer::envelope(0));
+        QVERIFY(Finger::tap(reply->replyTextView()));
+        QVERIFY(Finger::type(QStringLiteral("感谢反馈")));
+        QVERIFY(Finger::tap(reply->commitButton()));
+        QVERIFY(server().waitForHits("POST", "/api/master/ReplyParentEvaluation", 1));
+        QTRY_COMPARE(m_navigation->topViewController(), list);
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(requestsTo(path).size(), 2);
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QVERIFY(qobject_cast<SPWDirectorNoReplyReviewTableCell*>(
+            list->tableView()->cellForRow({0, 0})));
     }
 };
 
