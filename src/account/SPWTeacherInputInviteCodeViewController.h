@@ -22,6 +22,8 @@ public:
 
     SPWTextField* classTextField() const { return m_classTextField; }
     SPWTextField* jobTitleTextField() const { return m_jobTitleTextField; }
+    // The member's way to the class's code for its parents ("TeacherInviteCodeSegue").
+    Button* inviteParentsButton() const { return m_inviteParentsButton; }
 
     void authInviteCodeAction() override;
     void nextStepAction() override;
@@ -47,10 +49,12 @@ private:
     void loadClasses(const QString& schoolId);
     void loadJobs(const QString& schoolId);
     void join(const Next& next);
+    void addInviteParentsButton();
     void ask(const QString& message, std::function<Next()> confirmed);
     void showPicker(const QString& title, const QStringList& rows, std::function<Next(int)> picked);
 
     SPWTeacherInputInviteCodeViewModel m_model;
     QPointer<SPWTextField> m_classTextField;
     QPointer<SPWTextField> m_jobTitleTextField;
+    QPointer<Button> m_inviteParentsButton;
 };

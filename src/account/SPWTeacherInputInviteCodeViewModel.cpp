@@ -31,9 +31,10 @@ QString SPWTeacherInputInviteCodeViewModel::classRow(const SPWClassInfo& info) {
 
 SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::load(
     const OptionalString& schoolId, const OptionalString& schoolName, const OptionalString& classId,
-    const OptionalString& jobId) {
+    const OptionalString& jobId, bool approved) {
     m_userClassId = classId;
     m_userJobId = jobId;
+    m_approved = approved;
     // Without a usable school id the teacher has no school to show: a code is needed.
     if (!SPWPersonalInfo::isSchool(schoolId))
         return make(Step::None);
@@ -250,7 +251,17 @@ SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::cha
 
 SPWTeacherInputInviteCodeViewModel::Next
 SPWTeacherInputInviteCodeViewModel::joined(bool inChain) const {
-    return make(inChain ? Step::ShowInviteCode : Step::Pop);
+    return make(inChain ? Step::EnterHome : Step::Pop);
+}
+
+bool SPWTeacherInputInviteCodeViewModel::offersParentCode() const {
+    return m_hasSchool && m_authInviteCode && !m_isEditing && m_approved &&
+           SPWUtilities::usableId(m_userClassId).has_value();
+}
+
+SPWTeacherInputInviteCodeViewModel::Next
+SPWTeacherInputInviteCodeViewModel::parentCodePressed() const {
+    return make(offersParentCode() ? Step::ShowInviteCode : Step::None);
 }
 
 int SPWTeacherInputInviteCodeViewModel::numberOfRows(int section) const {
