@@ -253,18 +253,18 @@ void SPWDirectorLeaveListViewController::ShowChoosePickerView() {
     }
 }
 
-void SPWDirectorLeaveListViewController::dateViewCloseDate(SPWChooseDateView* view) {
-    view->ClosePickerView();
+void SPWDirectorLeaveListViewController::CloseDate() {
+    if (m_pChooseDateView)
+        m_pChooseDateView->ClosePickerView();
 }
 
-void SPWDirectorLeaveListViewController::dateViewRecordDate(SPWChooseDateView* view,
-                                                            const QString& date,
-                                                            const QString& day) {
+void SPWDirectorLeaveListViewController::RecordDate(const QString& date, const QString& day) {
     const QStringList parts = date.split(QLatin1Char('.'));
     const QDate picked = parts.size() == 3
                              ? QDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt())
                              : QDate();
-    view->ClosePickerView();
+    if (m_pChooseDateView)
+        m_pChooseDateView->ClosePickerView();
     if (!picked.isValid())
         return;
     m_pTitleBar->ChangeFirstBtnName(QStringLiteral("%1日请假").arg(day));

@@ -324,7 +324,7 @@ private Q_SLOTS:
         QTRY_COMPARE(pages().size(), 4);
         QCOMPARE(pages().last().query.value("date"), QString());
 
-        list->timeFilterRecordDate(list->timeFilterView(), 1796054400.0);
+        list->RecordDate(1796054400.0);
         QTRY_COMPARE(pages().size(), 5);
         Q_EMIT list->refreshControl()->refreshRequested();
         QTRY_COMPARE(pages().size(), 6);

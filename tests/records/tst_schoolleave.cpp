@@ -309,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(panel->isOpen());
         screen->SortBy(4);
         QCOMPARE(screen->sortCode(), qint64(2));
-        screen->dateViewRecordDate(panel, QStringLiteral("2026.12.08"), QStringLiteral("8"));
+        screen->RecordDate(QStringLiteral("2026.12.08"), QStringLiteral("8"));
         QTRY_COMPARE(hits().size(), 2);
         const qint64 midnight =
             QDateTime(QDate(2026, 12, 8), QTime(0, 0), Clock::timeZone()).toSecsSinceEpoch();
