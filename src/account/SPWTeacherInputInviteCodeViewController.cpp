@@ -111,7 +111,18 @@ void SPWTeacherInputInviteCodeViewController::updateView() {
 }
 
 void SPWTeacherInputInviteCodeViewController::pickerFieldTapped(TextField* field) {
-    perform(field == m_classTextField ? m_model.classFieldTapped() : m_model.jobFieldTapped());
+    if (field == m_classTextField)
+        selectClass();
+    else
+        selectJob();
+}
+
+void SPWTeacherInputInviteCodeViewController::selectClass() {
+    perform(m_model.classFieldTapped());
+}
+
+void SPWTeacherInputInviteCodeViewController::selectJob() {
+    perform(m_model.jobFieldTapped());
 }
 
 void SPWTeacherInputInviteCodeViewController::authInviteCodeAction() {

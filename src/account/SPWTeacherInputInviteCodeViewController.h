@@ -29,6 +29,11 @@ public:
     void nextStepAction() override;
     void skipAction();
     void actionButtonCHanged();
+    // The class and job pickers, over the rows of the school's lists.
+    void selectClass();
+    void selectJob();
+    QStringList classNameList() const { return m_model.classNameList(); }
+    QStringList jobNameList() const { return m_model.jobNameList(); }
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 

@@ -132,14 +132,14 @@ SPWTeacherInputInviteCodeViewModel::listFailed(const QString& message) const {
     return toast(message);
 }
 
-QStringList SPWTeacherInputInviteCodeViewModel::classRows() const {
+QStringList SPWTeacherInputInviteCodeViewModel::classNameList() const {
     QStringList rows;
     for (const auto& info : m_classList)
         rows.append(classRow(*info));
     return rows;
 }
 
-QStringList SPWTeacherInputInviteCodeViewModel::jobRows() const {
+QStringList SPWTeacherInputInviteCodeViewModel::jobNameList() const {
     QStringList rows;
     for (const Job& job : m_jobList)
         rows.append(job.title);
@@ -153,7 +153,7 @@ SPWTeacherInputInviteCodeViewModel::classFieldTapped() const {
     if (m_classList.isEmpty())
         return toast(classesMissing());
     Next next = make(Step::ShowClassPicker);
-    next.rows = classRows();
+    next.rows = classNameList();
     return next;
 }
 
@@ -174,7 +174,7 @@ SPWTeacherInputInviteCodeViewModel::jobFieldTapped() const {
     if (m_jobList.isEmpty())
         return toast(QStringLiteral("幼儿园暂时没有可选的职位"));
     Next next = make(Step::ShowJobPicker);
-    next.rows = jobRows();
+    next.rows = jobNameList();
     return next;
 }
 

@@ -114,8 +114,8 @@ public:
     QString verifiedCode() const { return m_verifiedCode; }
     OptionalString selectClassId() const { return m_selectClassId; }
     OptionalString selectSubjectId() const { return m_selectSubjectId; }
-    QStringList classRows() const;
-    QStringList jobRows() const;
+    QStringList classNameList() const;
+    QStringList jobNameList() const;
 
     // "2026级 小一班": the grade gets "级" unless it has it.
     static QString classRow(const SPWClassInfo& info);

@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(model.classesLoaded({classInfo("21", "彩虹班", "2024")}).step,
                  TeacherModel::Step::LoadJobs);
         model.jobsLoaded(Jobs);
-        QCOMPARE(model.classRows(), QStringList{"2024级 彩虹班"});
+        QCOMPARE(model.classNameList(), QStringList{"2024级 彩虹班"});
         QVERIFY(!model.selectClassId());
         QCOMPARE(model.nextPressed().text, QString("请选择一个班级"));
         // The join names the verified school.
