@@ -713,15 +713,15 @@ private Q_SLOTS:
             "SPWTeacherInputInviteCodeViewController");
         QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
-        QCOMPARE(screen->inviteParentsButton()->isVisible(), offered);
+        QCOMPARE(!screen->inviteParentsButton()->isHidden(), offered);
         if (!offered)
             return;
         // Changing the class or job hides it until the change is done.
         screen->rightBarButton()->trigger();
         QVERIFY(UiTestHooks::tapPopupButton("确定"));
-        QVERIFY(!screen->inviteParentsButton()->isVisible());
+        QVERIFY(screen->inviteParentsButton()->isHidden());
         screen->rightBarButton()->trigger();
-        QVERIFY(screen->inviteParentsButton()->isVisible());
+        QVERIFY(!screen->inviteParentsButton()->isHidden());
 
         QVERIFY(Finger::tap(screen->inviteParentsButton()));
         auto* invite =
