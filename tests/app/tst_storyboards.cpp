@@ -322,7 +322,8 @@ private Q_SLOTS:
             QVERIFY(screen);
         }
         QCOMPARE(className(screen), expectedClass);
-        QVERIFY(!screen->title().isEmpty());
+        // The director's centre draws its own bar and keeps the navigation title empty.
+        QCOMPARE(screen->title().isEmpty(), expectedClass == "SPWLeaderCenterViewController");
     }
 
     void theRegistryListsEveryScreenOnce() {
