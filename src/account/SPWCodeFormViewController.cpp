@@ -38,22 +38,16 @@ QList<TextField*> SPWCodeFormViewController::formFields() const {
 }
 
 void SPWCodeFormViewController::viewDidLoad() {
-    m_authCode = new SPWAuthCode(m_authCodeButton, this);
+    m_countdown = new SPWCountdown(m_authCodeButton, this);
+    m_countdown->setTickHandler([this] { timerOut(); });
     for (TextField* field : formFields())
         field->setDelegate(this);
-    // A code belongs to the number it was texted to; a new number needs a new code, and may
-    // ask for it at once.
-    connect(m_phoneTextField, &TextField::editingChanged, m_authCode, &SPWAuthCode::reset);
     m_authCodeButton->addTouchUpInside([this] { authCodeAction(); });
     m_showPasswordButton->addTouchUpInside([this] { showPasswordAction(); });
 }
 
-SPWCountdown* SPWCodeFormViewController::countdown() const {
-    return m_authCode ? m_authCode->countdown() : nullptr;
-}
-
-bool SPWCodeFormViewController::hasAuthCode() const {
-    return m_authCode && m_authCode->isFor(m_phoneTextField->text());
+int SPWCodeFormViewController::timerCount() const {
+    return m_countdown ? m_countdown->remaining() : 0;
 }
 
 void SPWCodeFormViewController::didBeginEditing(TextField* field) {
@@ -90,7 +84,31 @@ void SPWCodeFormViewController::authCodeAction() {
 }
 
 void SPWCodeFormViewController::checkCellNumber() {
-    m_authCode->checkThenAsk(this, m_phoneTextField->text(), m_registered);
+    SPWAuthCode::checkCellNumber(this, m_phoneTextField->text(), m_registered,
+                                 [this] { getAuthCode(); });
+}
+
+void SPWCodeFormViewController::getAuthCode() {
+    SPWAuthCode::getAuthCode(this, m_phoneTextField->text(), [this](qint64 code) {
+        m_iAuthCode = code;
+        startTimer();
+    });
+}
+
+void SPWCodeFormViewController::startTimer() {
+    m_countdown->start();
+}
+
+void SPWCodeFormViewController::timerOut() {
+    m_countdown->tick();
+}
+
+void SPWCodeFormViewController::stopTimer() {
+    m_countdown->stop();
+}
+
+QString SPWCodeFormViewController::authCodeProblem() const {
+    return SPWAuthCode::codeProblem(m_authCodeTextField->text(), m_iAuthCode);
 }
 
 QString SPWCodeFormViewController::passwordProblem(const QString& password) {
@@ -104,5 +122,5 @@ QString SPWCodeFormViewController::passwordProblem(const QString& password) {
 void SPWCodeFormViewController::endFormEditing() {
     TextField::endEditing(view());
     removeTapGesture(this);
-    m_authCode->countdown()->stop();
+    stopTimer();
 }

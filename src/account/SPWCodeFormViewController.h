@@ -16,9 +16,8 @@ class SPWFormPage;
 // password rows, the code request with its countdown, the password's show button, and the
 // return key walking the fields. What each form sends, checks and says beyond that stays with it.
 //
-// The server proves the code (the form's request carries it); the comparison here only spares a
-// round trip. It passes only against a code issued for the number now in the phone field: no
-// code before one was issued, and none once the number has been edited.
+// The server proves the code (the form's request carries it with the number); the comparison
+// here only spares a round trip: the typed code against the last code received, 0 before any.
 class SPWCodeFormViewController : public ViewController, public TextFieldDelegate {
     Q_OBJECT
 public:
@@ -27,9 +26,11 @@ public:
     Button* authCodeButton() const { return m_authCodeButton; }
     SPWTextField* passwordTextField() const { return m_passwordTextField; }
     Button* showPasswordButton() const { return m_showPasswordButton; }
-    SPWCountdown* countdown() const;
-    // Whether a code is held for the number now typed.
-    bool hasAuthCode() const;
+    SPWCountdown* countdown() const { return m_countdown; }
+    // The last code received, 0 until one arrives (the server's codes have five digits).
+    bool hasAuthCode() const { return m_iAuthCode != 0; }
+    // Seconds left on the code button, 0 when idle.
+    int timerCount() const;
 
     void authCodeAction();
     void showPasswordAction();
@@ -54,18 +55,27 @@ protected:
     virtual QList<TextField*> formFields() const;
     void viewDidLoad() override;
 
-    SPWAuthCode* authCode() const { return m_authCode; }
+    // The first thing wrong with the typed code, or the empty text.
+    QString authCodeProblem() const;
     // The form is about to be sent: the keyboard goes and the countdown stops.
     void endFormEditing();
 
-private:
     void checkCellNumber();
+    // Has the code texted and keeps it; the button then counts down.
+    void getAuthCode();
+    // The countdown of the code button: 60 seconds from startTimer(), one timerOut() a second,
+    // and stopTimer() at 0 or when the form is sent.
+    void startTimer();
+    void timerOut();
+    void stopTimer();
 
+private:
     SPWAuthCode::Registered m_registered;
     QPointer<SPWTextField> m_phoneTextField;
     QPointer<SPWTextField> m_authCodeTextField;
     QPointer<Button> m_authCodeButton;
     QPointer<SPWTextField> m_passwordTextField;
     QPointer<Button> m_showPasswordButton;
-    SPWAuthCode* m_authCode = nullptr;
+    SPWCountdown* m_countdown = nullptr;
+    qint64 m_iAuthCode = 0;
 };

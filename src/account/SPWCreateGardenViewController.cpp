@@ -40,8 +40,8 @@ QString sectionTitle(int section) {
     }
 }
 
-bool isBlank(const TextField* field) {
-    return !field || field->text().trimmed().isEmpty();
+bool isEmpty(const TextField* field) {
+    return !field || field->text().isEmpty();
 }
 } // namespace
 
@@ -196,15 +196,15 @@ void SPWCreateGardenViewController::publicPhoneButtonAction() {
 
 void SPWCreateGardenViewController::finishAction() {
     QString problem;
-    if (isBlank(m_gardenNameTextField))
+    if (isEmpty(m_gardenNameTextField))
         problem = QStringLiteral("请输入幼儿园名称");
-    else if (isBlank(m_gardenPhoneTextField))
+    else if (isEmpty(m_gardenPhoneTextField))
         problem = QStringLiteral("请输入幼儿园电话");
-    else if (isBlank(cityTextField()))
+    else if (isEmpty(cityTextField()))
         problem = QStringLiteral("请选择幼儿园所在地区");
-    else if (isBlank(m_leaderNameTextField))
+    else if (isEmpty(m_leaderNameTextField))
         problem = QStringLiteral("请输入园长姓名");
-    else if (isBlank(m_leaderPhoneTextField))
+    else if (isEmpty(m_leaderPhoneTextField))
         problem = QStringLiteral("请输入园长电话");
     if (!problem.isEmpty()) {
         spw_showToastMessage(problem, this);

@@ -192,11 +192,11 @@ void SPWEditSchoolViewController::saveAction() {
         spw_showToastMessage(QStringLiteral("幼儿园信息未加载，请返回后重试"), this);
         return;
     }
-    if (m_schoolNameTextField->text().trimmed().isEmpty()) {
+    if (m_schoolNameTextField->text().isEmpty()) {
         spw_showToastMessage(QStringLiteral("请输入幼儿园名称"), this);
         return;
     }
-    if (m_phoneTextField->text().trimmed().isEmpty()) {
+    if (m_phoneTextField->text().isEmpty()) {
         spw_showToastMessage(QStringLiteral("请输入固定电话"), this);
         return;
     }

@@ -50,7 +50,7 @@ QWidget* SPWFeedbackViewController::createView() {
 }
 
 void SPWFeedbackViewController::viewDidLoad() {
-    m_textView->setPlaceholder(QStringLiteral("请输入您的反馈意见，最多不超过100个字"));
+    m_textView->setPlaceholder(QStringLiteral("请输入您的反馈意见, 最多不超过100个字"));
     m_textView->setShouldChangeText([this](int position, int length, const QString& replacement) {
         return shouldChangeText(position, length, replacement);
     });

@@ -34,6 +34,7 @@ bool hasSchool(const SPWUserInfo& user) {
 
 SPWLeaderCenterViewController::SPWLeaderCenterViewController(QObject* parent)
     : SPWCenterViewController(QStringLiteral("创建幼儿园"), parent) {
+    setTitle(QString());
 }
 
 std::optional<QString> SPWLeaderCenterViewController::refusal(int row, const SPWUserInfo& user,
@@ -94,7 +95,7 @@ void SPWLeaderCenterViewController::loadSchoolInfo(std::function<void()> loaded)
                     spw_showToastMessage(*message, weakSelf);
                 return;
             }
-            weakSelf->updatevView();
+            // The header follows the record from the next appearance on.
             weakSelf->tableView()->reloadData();
             if (loaded)
                 loaded();

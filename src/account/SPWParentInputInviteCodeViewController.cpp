@@ -116,6 +116,10 @@ void SPWParentInputInviteCodeViewController::updateView() {
 }
 
 void SPWParentInputInviteCodeViewController::pickerFieldTapped(TextField*) {
+    selectRelation();
+}
+
+void SPWParentInputInviteCodeViewController::selectRelation() {
     perform(m_model->relationFieldTapped());
 }
 
@@ -162,7 +166,7 @@ void SPWParentInputInviteCodeViewController::perform(const Next& next) {
         verifyCode(next);
         return;
     case Step::LoadRelations:
-        loadRelations(next.childId);
+        checkChildrenRelation(next.childId);
         return;
     case Step::ShowRelationPicker:
         showRelationPicker(next);
@@ -220,16 +224,21 @@ void SPWParentInputInviteCodeViewController::verifyCode(const Next& next) {
          .failure = [this](const Error& error) { perform(m_model->codeFailed(error.code())); }});
 }
 
-void SPWParentInputInviteCodeViewController::loadRelations(const QString& childId) {
+void SPWParentInputInviteCodeViewController::checkChildrenRelation(const QString& childId) {
     auto handler = std::make_shared<SPWGetChildParentRelationHandler>();
     handler->setupChildId(childId);
     spw_send(this, handler,
              {.success =
                   [this](const QVariant& result) {
-                      perform(m_model->relationsLoaded(
-                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray())));
+                      m_relationData =
+                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
+                      searchHaveParent();
                   },
               .showsProgress = false});
+}
+
+void SPWParentInputInviteCodeViewController::searchHaveParent() {
+    perform(m_model->relationsLoaded(m_relationData));
 }
 
 void SPWParentInputInviteCodeViewController::showRelationPicker(const Next& next) {

@@ -9,6 +9,7 @@
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWTextField.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <optional>
 
@@ -54,7 +55,11 @@ private:
     void perform(const Next& next);
     void updateView();
     void verifyCode(const Next& next);
-    void loadRelations(const QString& childId);
+    // The relation of a family code: the child's relatives are asked for at each touch, and
+    // the picker leaves out a father or a mother the child already has.
+    void selectRelation();
+    void checkChildrenRelation(const QString& childId);
+    void searchHaveParent();
     void showRelationPicker(const Next& next);
     void joinClass(const Next& next);
     void joinFamily(const Next& next);
@@ -74,4 +79,6 @@ private:
     QPointer<SPWTextField> m_nickNameTextField;
     QPointer<SPWTextField> m_relationTextField;
     QPointer<Label> m_tipsLabel;
+    // The child's relatives, as the last answer gave them.
+    QJsonArray m_relationData;
 };

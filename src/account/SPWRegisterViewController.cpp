@@ -84,7 +84,7 @@ void SPWRegisterViewController::registerUser() {
     endFormEditing();
     const QString phone = phoneTextField()->text();
     const QString code = authCodeTextField()->text();
-    if (const QString problem = authCode()->problem(code, phone); !problem.isEmpty()) {
+    if (const QString problem = authCodeProblem(); !problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
     }

@@ -43,8 +43,7 @@ QString SPWResetPWDViewController::formProblem() const {
     const QString confirmation = m_authPasswordTextField->text();
     if (const QString problem = SPWAuthCode::phoneProblem(phone); !problem.isEmpty())
         return problem;
-    if (const QString problem = authCode()->problem(authCodeTextField()->text(), phone);
-        !problem.isEmpty())
+    if (const QString problem = authCodeProblem(); !problem.isEmpty())
         return problem;
     if (const QString problem = passwordProblem(password); !problem.isEmpty())
         return problem;

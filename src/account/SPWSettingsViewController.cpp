@@ -222,26 +222,27 @@ void SPWSettingsViewController::showShareView() {
 
 namespace {
 // Shares the app's recommendation; the outcome is not reported.
-void shareApp(ShareKit::Target target, bool webLink) {
+void shareApp(const ShareKit::InterfaceDelegate* presenter, ShareKit::Target target, bool webLink) {
     ShareKit& kit = ShareKit::instance();
     const QString address = productAddress();
     if (webLink)
         kit.setSettings(target, {ShareKit::MessageKind::WebLink, shareTitle(), address});
     kit.post(target, shareText() + address,
-             Image(ImageLibrary::pixmap(QStringLiteral("shareImage"), QSizeF(120, 120)).toImage()));
+             Image(ImageLibrary::pixmap(QStringLiteral("shareImage"), QSizeF(120, 120)).toImage()),
+             {}, presenter);
 }
 } // namespace
 
 void SPWSettingsViewController::ShareToWeiXinFriend() {
-    shareApp(ShareKit::Target::MessagingChat, true);
+    shareApp(this, ShareKit::Target::MessagingChat, true);
 }
 
 void SPWSettingsViewController::ShareToWeiXinCircleFriend() {
-    shareApp(ShareKit::Target::MessagingMoments, true);
+    shareApp(this, ShareKit::Target::MessagingMoments, true);
 }
 
 void SPWSettingsViewController::ShareToWeiBo() {
-    shareApp(ShareKit::Target::MicroBlog, false);
+    shareApp(this, ShareKit::Target::MicroBlog, false);
 }
 
 void SPWSettingsViewController::CommitSucceed() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/ShareKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableViewController.h"
 #include "widgets/SPWShareView.h"
@@ -12,7 +13,9 @@
 // another phone number, the push settings of the user's identity, the image-cache sweep,
 // feedback, about, and signing out. One fixed row each, decided by the row's index; the rows a
 // user cannot use are 0 high and never shown.
-class SPWSettingsViewController : public TableViewController, public SPWShareViewDelegate {
+class SPWSettingsViewController : public TableViewController,
+                                  public SPWShareViewDelegate,
+                                  public ShareKit::InterfaceDelegate {
     Q_OBJECT
 public:
     enum Row {
@@ -44,6 +47,9 @@ public:
     void ShareToWeiXinFriend() override;
     void ShareToWeiXinCircleFriend() override;
     void ShareToWeiBo() override;
+
+    // ShareKit::InterfaceDelegate: a choice in the kit's icon sheet shares at once.
+    bool isDirectShareInIconActionSheet() const override { return true; }
 
     // The table.
     int numberOfRows(TableView* tableView, int section) override;

@@ -13,11 +13,14 @@
 #include "models/handlers/SPWVerifyTeacherCodeHandler.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWBlueButton.h"
+#include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
 
@@ -44,6 +47,7 @@ void SPWTeacherInputInviteCodeViewController::viewDidLoad() {
 
     addNextButton(QString());
     addFooter(QString(), QStringLiteral("加入后需等待园长审核，审核通过即可进入班级"));
+    addInviteParentsButton();
 
     navigationItem()->setRightBarButtonItem(
         BarButtonItem::withTitle(QStringLiteral("跳过"), [this] { skipAction(); }));
@@ -52,9 +56,26 @@ void SPWTeacherInputInviteCodeViewController::viewDidLoad() {
     auto user = SPWSession::sharedInstance()->loggedInUser();
     const Next next = m_model.load(
         user ? user->schoolID() : std::nullopt, user ? user->schoolName() : std::nullopt,
-        user ? user->classID() : std::nullopt, user ? user->jobID() : std::nullopt);
+        user ? user->classID() : std::nullopt, user ? user->jobID() : std::nullopt,
+        user && user->auditStatus() == QStringLiteral("1"));
     updateView();
     perform(next);
+}
+
+void SPWTeacherInputInviteCodeViewController::addInviteParentsButton() {
+    // Under the form, at the foot of the table; shown in the member state only.
+    QWidget* footer = tableView()->tableFooterView();
+    const int width = footer->width();
+    m_inviteParentsButton = new Button(footer);
+    m_inviteParentsButton->setObjectName(QStringLiteral("inviteParentsButton"));
+    m_inviteParentsButton->setTitle(QStringLiteral("邀请家长"));
+    m_inviteParentsButton->setTitleColor(SPWBlueButton::mainColor());
+    m_inviteParentsButton->setTitleFont(SPWFormPage::font(15));
+    m_inviteParentsButton->setGeometry((width - 120) / 2, footer->height(), 120, 36);
+    m_inviteParentsButton->hide();
+    m_inviteParentsButton->addTouchUpInside([this] { perform(m_model.parentCodePressed()); });
+    footer->resize(width, footer->height() + 46);
+    tableView()->setTableFooterView(footer);
 }
 
 void SPWTeacherInputInviteCodeViewController::actionButtonCHanged() {
@@ -75,6 +96,8 @@ void SPWTeacherInputInviteCodeViewController::updateView() {
                              static_cast<TextField*>(m_jobTitleTextField.data())})
         field->setAttribute(Qt::WA_TransparentForMouseEvents, !m_model.arePickersEnabled());
 
+    m_inviteParentsButton->setVisible(m_model.offersParentCode());
+
     using Right = SPWTeacherInputInviteCodeViewModel::RightButton;
     const Right right = m_model.rightButton();
     if (right == Right::None) {
@@ -88,7 +111,18 @@ void SPWTeacherInputInviteCodeViewController::updateView() {
 }
 
 void SPWTeacherInputInviteCodeViewController::pickerFieldTapped(TextField* field) {
-    perform(field == m_classTextField ? m_model.classFieldTapped() : m_model.jobFieldTapped());
+    if (field == m_classTextField)
+        selectClass();
+    else
+        selectJob();
+}
+
+void SPWTeacherInputInviteCodeViewController::selectClass() {
+    perform(m_model.classFieldTapped());
+}
+
+void SPWTeacherInputInviteCodeViewController::selectJob() {
+    perform(m_model.jobFieldTapped());
 }
 
 void SPWTeacherInputInviteCodeViewController::authInviteCodeAction() {

@@ -22,11 +22,18 @@ public:
 
     SPWTextField* classTextField() const { return m_classTextField; }
     SPWTextField* jobTitleTextField() const { return m_jobTitleTextField; }
+    // The member's way to the class's code for its parents ("TeacherInviteCodeSegue").
+    Button* inviteParentsButton() const { return m_inviteParentsButton; }
 
     void authInviteCodeAction() override;
     void nextStepAction() override;
     void skipAction();
     void actionButtonCHanged();
+    // The class and job pickers, over the rows of the school's lists.
+    void selectClass();
+    void selectJob();
+    QStringList classNameList() const { return m_model.classNameList(); }
+    QStringList jobNameList() const { return m_model.jobNameList(); }
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
@@ -47,10 +54,12 @@ private:
     void loadClasses(const QString& schoolId);
     void loadJobs(const QString& schoolId);
     void join(const Next& next);
+    void addInviteParentsButton();
     void ask(const QString& message, std::function<Next()> confirmed);
     void showPicker(const QString& title, const QStringList& rows, std::function<Next(int)> picked);
 
     SPWTeacherInputInviteCodeViewModel m_model;
     QPointer<SPWTextField> m_classTextField;
     QPointer<SPWTextField> m_jobTitleTextField;
+    QPointer<Button> m_inviteParentsButton;
 };

@@ -31,9 +31,10 @@ QString SPWTeacherInputInviteCodeViewModel::classRow(const SPWClassInfo& info) {
 
 SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::load(
     const OptionalString& schoolId, const OptionalString& schoolName, const OptionalString& classId,
-    const OptionalString& jobId) {
+    const OptionalString& jobId, bool approved) {
     m_userClassId = classId;
     m_userJobId = jobId;
+    m_approved = approved;
     // Without a usable school id the teacher has no school to show: a code is needed.
     if (!SPWPersonalInfo::isSchool(schoolId))
         return make(Step::None);
@@ -131,14 +132,14 @@ SPWTeacherInputInviteCodeViewModel::listFailed(const QString& message) const {
     return toast(message);
 }
 
-QStringList SPWTeacherInputInviteCodeViewModel::classRows() const {
+QStringList SPWTeacherInputInviteCodeViewModel::classNameList() const {
     QStringList rows;
     for (const auto& info : m_classList)
         rows.append(classRow(*info));
     return rows;
 }
 
-QStringList SPWTeacherInputInviteCodeViewModel::jobRows() const {
+QStringList SPWTeacherInputInviteCodeViewModel::jobNameList() const {
     QStringList rows;
     for (const Job& job : m_jobList)
         rows.append(job.title);
@@ -152,7 +153,7 @@ SPWTeacherInputInviteCodeViewModel::classFieldTapped() const {
     if (m_classList.isEmpty())
         return toast(classesMissing());
     Next next = make(Step::ShowClassPicker);
-    next.rows = classRows();
+    next.rows = classNameList();
     return next;
 }
 
@@ -173,7 +174,7 @@ SPWTeacherInputInviteCodeViewModel::jobFieldTapped() const {
     if (m_jobList.isEmpty())
         return toast(QStringLiteral("幼儿园暂时没有可选的职位"));
     Next next = make(Step::ShowJobPicker);
-    next.rows = jobRows();
+    next.rows = jobNameList();
     return next;
 }
 
@@ -250,7 +251,17 @@ SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::cha
 
 SPWTeacherInputInviteCodeViewModel::Next
 SPWTeacherInputInviteCodeViewModel::joined(bool inChain) const {
-    return make(inChain ? Step::ShowInviteCode : Step::Pop);
+    return make(inChain ? Step::EnterHome : Step::Pop);
+}
+
+bool SPWTeacherInputInviteCodeViewModel::offersParentCode() const {
+    return m_hasSchool && m_authInviteCode && !m_isEditing && m_approved &&
+           SPWUtilities::usableId(m_userClassId).has_value();
+}
+
+SPWTeacherInputInviteCodeViewModel::Next
+SPWTeacherInputInviteCodeViewModel::parentCodePressed() const {
+    return make(offersParentCode() ? Step::ShowInviteCode : Step::None);
 }
 
 int SPWTeacherInputInviteCodeViewModel::numberOfRows(int section) const {

@@ -38,7 +38,7 @@ public:
         Reload,           // the state changed: draw it again
         EnterHome,
         Pop,
-        ShowInviteCode, // the chain's last step: the class's code for its parents
+        ShowInviteCode, // the class's code for its parents
     };
     struct Next {
         Step step = Step::None;
@@ -63,9 +63,10 @@ public:
     static QString classesMissing();
 
     // The user's school ("0" or nothing: none) and its name; the user's class and job, which
-    // the member's fields show once the lists arrived.
+    // the member's fields show once the lists arrived; whether the director has approved the
+    // user.
     Next load(const OptionalString& schoolId, const OptionalString& schoolName,
-              const OptionalString& classId, const OptionalString& jobId);
+              const OptionalString& classId, const OptionalString& jobId, bool approved = false);
 
     Next checkCode(const QString& typed) const;
     // The reply to the check of `code`: its data on success, else the error's code.
@@ -85,9 +86,12 @@ public:
     Next reassociateConfirmed();
     Next skipPressed();
     Next changeConfirmed();
-    // After the join: in the onboarding chain on to the code for the class's parents (its close
-    // button enters the home), back to the opener otherwise.
+    // After the join: in the onboarding chain into the home, back to the opener otherwise.
     Next joined(bool inChain) const;
+    // The member's way to the class's code for its parents: only for an approved teacher whose
+    // school and class are known, never while the class or job is being changed.
+    bool offersParentCode() const;
+    Next parentCodePressed() const;
 
     // What the screen shows.
     int numberOfSections() const { return m_authInviteCode ? 3 : 1; }
@@ -110,8 +114,8 @@ public:
     QString verifiedCode() const { return m_verifiedCode; }
     OptionalString selectClassId() const { return m_selectClassId; }
     OptionalString selectSubjectId() const { return m_selectSubjectId; }
-    QStringList classRows() const;
-    QStringList jobRows() const;
+    QStringList classNameList() const;
+    QStringList jobNameList() const;
 
     // "2026级 小一班": the grade gets "级" unless it has it.
     static QString classRow(const SPWClassInfo& info);
@@ -127,6 +131,7 @@ private:
     bool m_authInviteCode = false;
     bool m_codeLocked = false;
     bool m_skipRemoved = false;
+    bool m_approved = false;
     QString m_schoolId;
     QString m_schoolName;
     QString m_verifiedCode;

@@ -380,11 +380,9 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo,
 
 void AppDelegate::routeRemoteNotification(qint64 pushType) {
     SPWSession* session = SPWSession::sharedInstance();
+    // In memory only: the next login or refresh reads the status from the server.
     if (pushType == 10) {
-        // The home is rebuilt from the approval at once; the refresh keeps the server the
-        // source of truth should the push be stale.
         session->UpdateUserAudiStatus(QStringLiteral("1"));
-        session->updateUserInfoFromServer();
     } else if (pushType == 13) {
         session->UpdateUserAudiStatus(QStringLiteral("0"));
     }

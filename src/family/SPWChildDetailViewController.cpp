@@ -542,23 +542,25 @@ void SPWChildDetailViewController::PostSuccess() {
     m_paging.startOver(m_paging.filter());
 }
 
-void SPWChildDetailViewController::timeFilterCloseDate(SPWChooseTimeFilterView* view) {
-    view->ClosePickerView();
+void SPWChildDetailViewController::CloseDate() {
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }
 
-void SPWChildDetailViewController::timeFilterRecordDate(SPWChooseTimeFilterView* view,
-                                                        double seconds) {
+void SPWChildDetailViewController::RecordDate(double seconds) {
     m_growRecordList.clear();
     m_heights.clear();
     reloadData();
     startPosts(QString::asprintf("%.0f", seconds));
-    view->ClosePickerView();
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }
 
-void SPWChildDetailViewController::timeFilterShowAllRecord(SPWChooseTimeFilterView* view) {
+void SPWChildDetailViewController::ShowAllRecord() {
     m_growRecordList.clear();
     m_heights.clear();
     reloadData();
     startPosts(QString());
-    view->ClosePickerView();
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }

@@ -93,9 +93,9 @@ public:
 
     void CheckBigImage(const QUrl& imageUrl) override;
     void PostSuccess() override;
-    void timeFilterCloseDate(SPWChooseTimeFilterView* view) override;
-    void timeFilterRecordDate(SPWChooseTimeFilterView* view, double seconds) override;
-    void timeFilterShowAllRecord(SPWChooseTimeFilterView* view) override;
+    void CloseDate() override;
+    void RecordDate(double seconds) override;
+    void ShowAllRecord() override;
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 

@@ -232,8 +232,11 @@ void SPWInputChildInfoViewController::getChild() {
 
 void SPWInputChildInfoViewController::fillForm() {
     const QJsonObject& info = m_model->childInfo();
-    const QJsonValue relation = info.value(QStringLiteral("relation"));
-    m_relationTextField->setText(SPWParentHood::sharedInstance()->nameForRelationId(relation));
+    // A relation picked in this form is the one the save sends: the field keeps its title when
+    // the kinds arrive again.
+    if (!m_selectedRelation)
+        m_relationTextField->setText(SPWParentHood::sharedInstance()->nameForRelationId(
+            info.value(QStringLiteral("relation"))));
     // A second fill (the kinds arrived again) leaves what the parent is editing alone.
     if (m_model->isEditing())
         return;

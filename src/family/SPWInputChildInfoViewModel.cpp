@@ -31,11 +31,6 @@ std::optional<QDateTime> birthdayOf(const QJsonObject& info) {
     }
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), QTimeZone::utc());
 }
-
-// Texts that differ; nothing and the empty text are the same empty field.
-bool differs(const OptionalString& form, const OptionalString& loaded) {
-    return form.value_or(QString()) != loaded.value_or(QString());
-}
 } // namespace
 
 SPWInputChildInfoViewModel::SPWInputChildInfoViewModel(const OptionalString& childId,
@@ -107,27 +102,6 @@ SPWInputChildInfoViewModel::Values SPWInputChildInfoViewModel::valuesOf(const QJ
     return values;
 }
 
-SPWInputChildInfoViewModel::Values SPWInputChildInfoViewModel::changes(const Values& form) const {
-    const Values loaded = valuesOf(m_childInfo);
-    Values changed;
-    // A picture counts only once uploaded; it is a change by itself.
-    changed.headIcon = form.headIcon;
-    if (differs(form.childName, loaded.childName))
-        changed.childName = form.childName.value_or(QString());
-    if (differs(form.aliasName, loaded.aliasName))
-        changed.aliasName = form.aliasName.value_or(QString());
-    if (form.gender && form.gender != loaded.gender)
-        changed.gender = form.gender;
-    if (form.birthday && (!loaded.birthday ||
-                          form.birthday->toSecsSinceEpoch() != loaded.birthday->toSecsSinceEpoch()))
-        changed.birthday = form.birthday;
-    if (differs(form.foodProhibited, loaded.foodProhibited))
-        changed.foodProhibited = form.foodProhibited.value_or(QString());
-    if (form.relationId && form.relationId != loaded.relationId)
-        changed.relationId = form.relationId;
-    return changed;
-}
-
 SPWInputChildInfoViewModel::Next SPWInputChildInfoViewModel::editPressed(const Values& form) {
     if (rightButton() == RightButton::None)
         return make(Step::None);
@@ -136,13 +110,9 @@ SPWInputChildInfoViewModel::Next SPWInputChildInfoViewModel::editPressed(const V
         m_actionHidden = true;
         return make(Step::Reload);
     }
-    const Values changed = changes(form);
-    // Nothing differs: nothing to send, the form only stops editing.
-    if (changed == Values())
-        return saved(changed);
     Next next = make(Step::Save);
     next.childId = *m_childId;
-    next.values = changed;
+    next.values = form;
     return next;
 }
 

@@ -13,7 +13,8 @@
 //
 // The right to edit is only known once the child has loaded: until then, and after a failed
 // fetch, there is no edit button, so nothing is ever saved over a child the form does not
-// know. A save sends only what differs from the loaded child.
+// know. A save sends the form's texts as they stand, and the birthday, the relation and the
+// picture only when chosen anew in the form.
 class SPWInputChildInfoViewModel {
 public:
     enum class Mode { Create, Show };
@@ -79,8 +80,6 @@ public:
     // After the creation; `childListBelow`: the children list is the third screen from the top.
     Next created(bool childListBelow) const;
 
-    // The fields of a show-mode save: those that differ from the loaded child.
-    Values changes(const Values& form) const;
     // A child's info as form values.
     static Values valuesOf(const QJsonObject& childInfo);
 

@@ -245,6 +245,10 @@ int SPWCityManager::numberOfRows(PickerView* picker, int component) {
     }
 }
 
+QString SPWCityManager::fontFamilyForComponent(PickerView*, int) {
+    return QStringLiteral("Arial");
+}
+
 QString SPWCityManager::titleForRow(PickerView* picker, int row, int component) {
     const QList<Region> provinces = provinceList();
     std::optional<Region> region;

@@ -83,6 +83,8 @@ public:
     int numberOfComponents(PickerView* picker) override;
     int numberOfRows(PickerView* picker, int component) override;
     QString titleForRow(PickerView* picker, int row, int component) override;
+    // Every wheel in "Arial" where the system has it.
+    QString fontFamilyForComponent(PickerView* picker, int component) override;
     void didSelectRow(PickerView* picker, int row, int component) override;
 
     // The sheet's buttons.

@@ -124,9 +124,10 @@ void SPWDirectorLeaveListViewController::layoutPage() {
     ViewGeometry::setFrame(m_separators.at(0), QRectF(first, 50, 1, 40));
     ViewGeometry::setFrame(m_separators.at(1), QRectF(first + other, 50, 1, 40));
     ViewGeometry::setFrame(m_separators.at(2), QRectF(0, TopHeight - 1, width, 1));
-    ViewGeometry::setFrame(
-        m_tableView,
-        QRectF(0, TopHeight, width, std::max<qreal>(0, ViewGeometry::height(page) - TopHeight)));
+    // The view's height less 169: the top block's 105 and 64 more.
+    ViewGeometry::setFrame(m_tableView,
+                           QRectF(0, TopHeight, width,
+                                  std::max<qreal>(0, ViewGeometry::height(page) - TopHeight - 64)));
     if (m_emptyView && m_emptyView->isVisible())
         m_emptyView->showOver(m_tableView);
 }
@@ -252,18 +253,18 @@ void SPWDirectorLeaveListViewController::ShowChoosePickerView() {
     }
 }
 
-void SPWDirectorLeaveListViewController::dateViewCloseDate(SPWChooseDateView* view) {
-    view->ClosePickerView();
+void SPWDirectorLeaveListViewController::CloseDate() {
+    if (m_pChooseDateView)
+        m_pChooseDateView->ClosePickerView();
 }
 
-void SPWDirectorLeaveListViewController::dateViewRecordDate(SPWChooseDateView* view,
-                                                            const QString& date,
-                                                            const QString& day) {
+void SPWDirectorLeaveListViewController::RecordDate(const QString& date, const QString& day) {
     const QStringList parts = date.split(QLatin1Char('.'));
     const QDate picked = parts.size() == 3
                              ? QDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt())
                              : QDate();
-    view->ClosePickerView();
+    if (m_pChooseDateView)
+        m_pChooseDateView->ClosePickerView();
     if (!picked.isValid())
         return;
     m_pTitleBar->ChangeFirstBtnName(QStringLiteral("%1日请假").arg(day));

@@ -59,9 +59,8 @@ public:
     // The sort bar and the date panel.
     void SortBy(qint64 sortBy) override;
     void ShowChoosePickerView() override;
-    void dateViewCloseDate(SPWChooseDateView* view) override;
-    void dateViewRecordDate(SPWChooseDateView* view, const QString& date,
-                            const QString& day) override;
+    void CloseDate() override;
+    void RecordDate(const QString& date, const QString& day) override;
 
     int numberOfSections(TableView* tableView) override;
     int numberOfRows(TableView* tableView, int section) override;

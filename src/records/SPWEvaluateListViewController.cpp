@@ -143,15 +143,16 @@ void SPWEvaluateListViewController::ShowChoosePickerView() {
     }
 }
 
-void SPWEvaluateListViewController::monthViewCloseDate(SPWChooseMonthView* view) {
-    view->ClosePickerView();
+void SPWEvaluateListViewController::CloseDate() {
+    if (m_pChooseTimeView)
+        m_pChooseTimeView->ClosePickerView();
 }
 
-void SPWEvaluateListViewController::monthViewRecordMonth(SPWChooseMonthView* view, int month,
-                                                         int time) {
+void SPWEvaluateListViewController::RecordMonth(int month, int time) {
     m_iMonth = time;
     startOver();
-    view->ClosePickerView();
+    if (m_pChooseTimeView)
+        m_pChooseTimeView->ClosePickerView();
     m_pTitleBar->ChangeFirstBtnName(QStringLiteral("%1月份").arg(month));
 }
 

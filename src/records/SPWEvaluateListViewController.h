@@ -56,8 +56,8 @@ public:
     // The sort bar and the month picker.
     void SortBy(qint64 sortBy) override;
     void ShowChoosePickerView() override;
-    void monthViewCloseDate(SPWChooseMonthView* view) override;
-    void monthViewRecordMonth(SPWChooseMonthView* view, int month, int time) override;
+    void CloseDate() override;
+    void RecordMonth(int month, int time) override;
 
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;

@@ -165,7 +165,7 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
     if (!record->temperature())
         record->setTemperature(QString());
     m_weatherLabel->setText(
-        QStringLiteral("%1   %2").arg(*record->weather(), *record->temperature()).trimmed());
+        QStringLiteral("%1   %2").arg(*record->weather(), *record->temperature()));
 
     m_growImageView->cancelImageLoad();
     m_imageButton->setVisible(bool(record->img()));

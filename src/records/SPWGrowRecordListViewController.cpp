@@ -226,18 +226,20 @@ void SPWGrowRecordListViewController::CheckBigImage(const QUrl& imageUrl) {
     viewer->raise();
 }
 
-void SPWGrowRecordListViewController::timeFilterCloseDate(SPWChooseTimeFilterView* view) {
+void SPWGrowRecordListViewController::CloseDate() {
     // The filter stays: the rows shown are filtered, so the pages after them must be too.
-    view->ClosePickerView();
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }
 
-void SPWGrowRecordListViewController::timeFilterRecordDate(SPWChooseTimeFilterView* view,
-                                                           double seconds) {
+void SPWGrowRecordListViewController::RecordDate(double seconds) {
     startOver(QString::asprintf("%.0f", seconds));
-    view->ClosePickerView();
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }
 
-void SPWGrowRecordListViewController::timeFilterShowAllRecord(SPWChooseTimeFilterView* view) {
+void SPWGrowRecordListViewController::ShowAllRecord() {
     startOver(QString());
-    view->ClosePickerView();
+    if (m_timeFilterView)
+        m_timeFilterView->ClosePickerView();
 }

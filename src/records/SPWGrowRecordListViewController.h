@@ -67,9 +67,9 @@ public:
     void CheckBigImage(const QUrl& imageUrl) override;
 
     // The month panel.
-    void timeFilterCloseDate(SPWChooseTimeFilterView* view) override;
-    void timeFilterRecordDate(SPWChooseTimeFilterView* view, double seconds) override;
-    void timeFilterShowAllRecord(SPWChooseTimeFilterView* view) override;
+    void CloseDate() override;
+    void RecordDate(double seconds) override;
+    void ShowAllRecord() override;
 
 protected:
     void viewDidLoad() override;

@@ -38,7 +38,7 @@ QString SPWReviewCellParts::dateText(const std::optional<QDateTime>& date, const
 }
 
 QString SPWReviewCellParts::replyText(const SPWReview& review) {
-    return review.reply() ? QStringLiteral("园长回复：") + *review.reply() : QString();
+    return review.reply().value_or(QString());
 }
 
 void SPWReviewCellParts::addRatings(QWidget* cell) {

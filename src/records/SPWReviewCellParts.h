@@ -23,7 +23,7 @@ public:
     static qreal textHeight(const QString& text, qreal width);
     // The date in the list's pattern, or nothing without one.
     static QString dateText(const std::optional<QDateTime>& date, const QString& pattern);
-    // "园长回复：" and the reply, or nothing without a reply.
+    // The reply as sent, or nothing without a reply.
     static QString replyText(const SPWReview& review);
 
     // The rating labels; created in the cell's own order, so each has its call.

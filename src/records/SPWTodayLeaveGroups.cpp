@@ -4,6 +4,8 @@
 #include "records/SPWLeavePresentation.h"
 
 #include <QSet>
+#include <algorithm>
+#include <optional>
 
 namespace {
 constexpr QStringView Sick = u"病假";
@@ -14,24 +16,14 @@ QString groupKey(const SPWLeaveInfo& leave, int type) {
 }
 
 // Appends text pieces and numbers, remembering where each number went.
-class IntroBuilder {
-public:
-    IntroBuilder& text(const QString& piece) {
-        m_intro.text += piece;
-        return *this;
-    }
-    IntroBuilder& number(qint64 value, bool alarming = false) {
-        const QString digits = QString::number(value);
-        const QPair<int, int> range(int(m_intro.text.size()), int(digits.size()));
-        (alarming ? m_intro.alarming : m_intro.highlighted).append(range);
-        m_intro.text += digits;
-        return *this;
-    }
-    SPWTodayLeaveGroups::Intro done() const { return m_intro; }
-
-private:
-    SPWTodayLeaveGroups::Intro m_intro;
-};
+// The digits of the first " n " in the text, or nothing when the count does not occur there.
+std::optional<QPair<int, int>> firstCount(const QString& text, qint64 count) {
+    const QString digits = QString::number(count);
+    const qsizetype at = text.indexOf(QLatin1Char(' ') + digits + QLatin1Char(' '));
+    if (at < 0)
+        return std::nullopt;
+    return QPair<int, int>(int(at + 1), int(digits.size()));
+}
 } // namespace
 
 int SPWTodayLeaveGroups::groupType(qint64 sortCode) {
@@ -88,23 +80,37 @@ QString SPWTodayLeaveGroups::title(int type, const Leaves& group) {
 
 SPWTodayLeaveGroups::Intro SPWTodayLeaveGroups::intro(int type, const QString& title,
                                                       const Counts& counts) {
-    IntroBuilder intro;
-    if (type == 1) {
-        intro.text(QStringLiteral("全班请假 "))
-            .number(counts.children)
-            .text(QStringLiteral(" 人，病假 "))
-            .number(counts.sick)
-            .text(QStringLiteral(" 人，发烧 "))
-            .number(counts.fever, true)
-            .text(QStringLiteral(" 人"));
-    } else if (title == Sick) {
-        intro.text(QStringLiteral("病假 "))
-            .number(counts.sick)
-            .text(QStringLiteral(" 人，发烧 "))
-            .number(counts.fever, true)
-            .text(QStringLiteral(" 人"));
-    } else if (title == Personal) {
-        intro.text(QStringLiteral("事假 ")).number(counts.personal).text(QStringLiteral(" 人"));
+    Intro intro;
+    if (type == 1)
+        intro.text = QStringLiteral("全班请假 %1 人，病假 %2 人，发烧 %3 人")
+                         .arg(counts.children)
+                         .arg(counts.sick)
+                         .arg(counts.fever);
+    else if (title == Sick)
+        intro.text = QStringLiteral("病假 %1 人，发烧 %2 人").arg(counts.sick).arg(counts.fever);
+    else if (title == Personal)
+        intro.text = QStringLiteral("事假 %1 人").arg(counts.personal);
+    // The counts are found in the text, not placed: the first " n " of the sick and personal
+    // counts together and the first of the sick count are orange, so an equal number earlier
+    // in the line takes the colour and a sum that is not in the line colours nothing.
+    for (const qint64 count : {counts.sick + counts.personal, counts.sick}) {
+        const std::optional<QPair<int, int>> range = firstCount(intro.text, count);
+        if (range && !intro.highlighted.contains(*range))
+            intro.highlighted.append(*range);
     }
-    return intro.done();
+    std::sort(intro.highlighted.begin(), intro.highlighted.end());
+    // The last number, before the closing " 人", is the fever count and red.
+    const QString end = QStringLiteral(" 人");
+    if (title != Personal && intro.text.endsWith(end)) {
+        int start = int(intro.text.size() - end.size());
+        const int stop = start;
+        while (start > 0 && intro.text.at(start - 1).isDigit())
+            --start;
+        if (start < stop) {
+            // Red is laid over an orange that found the same number.
+            intro.alarming.append({start, stop - start});
+            intro.highlighted.removeAll(intro.alarming.first());
+        }
+    }
+    return intro;
 }

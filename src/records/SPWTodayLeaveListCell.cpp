@@ -46,11 +46,11 @@ SPWTodayLeaveListCell::SPWTodayLeaveListCell(QWidget* parent)
     }
     m_pHeadIcon = new SPWHeadButton(m_pBgView);
     m_pHeadIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pNameLb = spw_makeCellLabel(m_pBgView, 15, QColor(51, 51, 51));
+    m_pNameLb = spw_makeCellLabel(m_pBgView, 14, Qt::black);
     m_pNameLb->setObjectName(QStringLiteral("name"));
     m_pClasss = spw_makeCellLabel(m_pBgView, 12, Grey);
-    m_pLeaveLb = spw_makeCellLabel(m_pBgView, 13, Grey);
-    m_pTime = spw_makeCellLabel(m_pBgView, 13, Grey);
+    m_pLeaveLb = spw_makeCellLabel(m_pBgView, 12, Grey);
+    m_pTime = spw_makeCellLabel(m_pBgView, 12, Grey);
     m_pFeverImg = makeImage(m_pBgView, QStringLiteral("qingjiajilu-fashao"), QSizeF(14, 14));
     m_pFeverImg->setObjectName(QStringLiteral("fever"));
     m_pFeverImg->hide();

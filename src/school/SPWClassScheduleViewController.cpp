@@ -126,7 +126,8 @@ void SPWClassScheduleViewController::getClassSchedule() {
                       if (weakSelf && classId != QStringLiteral("0"))
                           spw_showToastMessage(error.localizedDescription(), weakSelf);
                   },
-              .showsProgress = true});
+              // The strip and the empty pages stand while the timetable comes; no indicator.
+              .showsProgress = false});
 }
 
 void SPWClassScheduleViewController::updateView(const QJsonArray& classSchedule) {
@@ -142,10 +143,6 @@ void SPWClassScheduleViewController::updateView(const QJsonArray& classSchedule)
         ViewGeometry::setFrame(page, QRectF(i * size.width(), 0, size.width(), size.height()));
         ViewGeometry::setBackgroundColor(page, QColor(247, 248, 247));
         page->setCurriculumList(curriculumListWithIndex(classSchedule, i));
-        if (!page->curriculumList()) {
-            auto* empty = new SPWEmptyListView(QStringLiteral("这一天没有课程"), page);
-            empty->showOver(page);
-        }
         page->show();
         m_pages.append(page);
     }

@@ -229,6 +229,10 @@ void SPWDirectorViewController::layoutPage() {
 }
 
 void SPWDirectorViewController::viewDidLoad() {
+    AddHeader();
+}
+
+void SPWDirectorViewController::AddHeader() {
     m_refreshControl = new RefreshControl(m_table);
     connect(m_refreshControl, &RefreshControl::refreshRequested, this,
             &SPWDirectorViewController::refresh);
@@ -268,17 +272,20 @@ void SPWDirectorViewController::notifRefresh() {
 
 void SPWDirectorViewController::getMessagelist() {
     QPointer<SPWDirectorViewController> weakSelf(this);
-    spw_askForUnreadBroadcasts(
-        this,
-        [weakSelf]() -> SPWBroadcastButton* {
-            return weakSelf ? weakSelf->m_broadcastButton.data() : nullptr;
-        },
-        // The first page often answers before the school has loaded and the top bar exists:
-        // the verdict waits for the bar instead of being lost.
-        [weakSelf] {
-            if (weakSelf)
-                weakSelf->m_unreadBroadcastWaiting = true;
-        });
+    spw_askForUnreadBroadcasts(this, {}, [weakSelf] {
+        if (weakSelf)
+            weakSelf->ShowNewRed();
+    });
+}
+
+void SPWDirectorViewController::ShowNewRed() {
+    if (m_broadcastButton) {
+        m_broadcastButton->showNewBroadcast();
+        return;
+    }
+    // The first page often answers before the school has loaded and the top bar exists: the
+    // dot waits for the bar instead of being lost.
+    m_unreadBroadcastWaiting = true;
 }
 
 bool SPWDirectorViewController::hasSchool() const {

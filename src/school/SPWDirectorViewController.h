@@ -65,6 +65,8 @@ public:
     void notifRefresh();
     void loadSchoolInfo();
     void getMessagelist();
+    // Lights the broadcast button's red dot (once the top bar exists).
+    void ShowNewRed();
     void setupHeader();
     void changeSort(int optionIndex, quint64 direction);
     void scrollViewDidScroll();
@@ -112,6 +114,8 @@ private:
                         const QString& figures);
     QWidget* buildInvitation(QWidget* header, qreal y);
     void doneWithView();
+    // The pull-to-refresh control over the table, with refresh() as its action.
+    void AddHeader();
     void pushScreen(const QString& storyboard, const QString& identifier);
     void placeBanner();
 

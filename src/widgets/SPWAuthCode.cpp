@@ -63,23 +63,29 @@ void SPWAuthCode::reset() {
 }
 
 QString SPWAuthCode::problem(const QString& typed, const QString& phone, Length length) const {
+    if (typed.isEmpty() || (length == Length::Five && typed.size() != 5))
+        return codeProblem(typed, 0, length);
+    if (!isFor(phone))
+        return QStringLiteral("请先获取验证码");
+    return codeProblem(typed, *m_code, length);
+}
+
+QString SPWAuthCode::codeProblem(const QString& typed, qint64 expected, Length length) {
     if (typed.isEmpty())
         return QStringLiteral("请输入验证码");
     if (length == Length::Five && typed.size() != 5)
         return QStringLiteral("验证码格式不正确");
-    if (!isFor(phone))
-        return QStringLiteral("请先获取验证码");
-    if (Values::integerValue(QStringView(typed)) != *m_code)
+    if (Values::integerValue(QStringView(typed)) != expected)
         return QStringLiteral("请输入正确验证码");
     return QString();
 }
 
-void SPWAuthCode::checkThenAsk(ViewController* screen, const QString& phone,
-                               Registered registered) {
+void SPWAuthCode::checkCellNumber(ViewController* screen, const QString& phone,
+                                  Registered registered, std::function<void()> then) {
     auto check = std::make_shared<SPWCheckTelHandler>();
     check->setupCheckTelWithTel(phone);
-    QPointer<SPWAuthCode> self(this);
-    spw_send(screen, check, {.success = [self, screen, phone, registered](const QVariant& result) {
+    spw_send(screen, check,
+             {.success = [screen, registered, then = std::move(then)](const QVariant& result) {
                  const QJsonValue isset = resultAs<QJsonObject>(result, std::nullopt)
                                               .value_or(QJsonObject())
                                               .value(QStringLiteral("isset"));
@@ -91,15 +97,16 @@ void SPWAuthCode::checkThenAsk(ViewController* screen, const QString& phone,
                                           screen);
                      return;
                  }
-                 if (!self)
-                     return;
-                 auto sms = std::make_shared<SPWSMSVerifyCodeHandler>();
-                 sms->setupGetVerifyCode(phone);
-                 spw_send(screen, sms, {.success = [self, phone](const QVariant& code) {
-                              if (self)
-                                  self->issue(phone, Values::integerValue(
-                                                         resultAs<QJsonValue>(code, std::nullopt)
-                                                             .value_or(QJsonValue())));
-                          }});
+                 then();
+             }});
+}
+
+void SPWAuthCode::getAuthCode(ViewController* screen, const QString& phone,
+                              std::function<void(qint64 code)> received) {
+    auto sms = std::make_shared<SPWSMSVerifyCodeHandler>();
+    sms->setupGetVerifyCode(phone);
+    spw_send(screen, sms, {.success = [received = std::move(received)](const QVariant& code) {
+                 received(Values::integerValue(
+                     resultAs<QJsonValue>(code, std::nullopt).value_or(QJsonValue())));
              }});
 }

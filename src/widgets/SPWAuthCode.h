@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Button;
@@ -10,12 +11,13 @@ class SPWFormPage;
 class SPWTextField;
 class ViewController;
 
-// The SMS code of an account form (registration, password reset, phone binding): the code the
-// server texted, the number it was texted to, and the countdown of the button that asked.
+// The SMS code of an account form: the code rows, the number check and the code request every
+// such form makes, and for the phone binding the code the server texted, the number it was
+// texted to, and the countdown of the button that asked.
 //
-// The server proves the code; the comparison here only spares a round trip. It passes only for
-// a code issued for the number the form now holds: no code before one was issued, and none once
-// the number was edited or the form moved on to another number (reset()).
+// The binding's first step is proven on the phone alone, so its code passes only for the number
+// it was issued for: no code before one was issued, and none once the number was edited or the
+// form moved on to another number (reset()).
 class SPWAuthCode : public QObject {
     Q_OBJECT
 public:
@@ -45,10 +47,15 @@ public:
 
     // A code came for `phone`: it replaces any earlier one and the button counts down from 60.
     void issue(const QString& phone, qint64 code);
-    // Asks whether `phone` is registered and, when that is as `registered` needs, has a code
-    // texted to it and keeps it; otherwise `screen` says "手机号已注册" or "手机号未注册". The
-    // requests show their progress and failures on `screen`.
-    void checkThenAsk(ViewController* screen, const QString& phone, Registered registered);
+    // Asks whether `phone` is registered and, when that is as `registered` needs, runs `then`;
+    // otherwise `screen` says "手机号已注册" or "手机号未注册". The request shows its progress
+    // and failure on `screen`; nothing runs once `screen` is gone.
+    static void checkCellNumber(ViewController* screen, const QString& phone, Registered registered,
+                                std::function<void()> then);
+    // Has a code texted to `phone` and hands it to `received` as a number. Progress and
+    // failure as above.
+    static void getAuthCode(ViewController* screen, const QString& phone,
+                            std::function<void(qint64 code)> received);
     // Forgets the code and frees the button at once, so a new number may ask for its own code.
     void reset();
 
@@ -56,6 +63,9 @@ public:
     // "请输入验证码", "验证码格式不正确", "请先获取验证码" (no code issued for this number) or
     // "请输入正确验证码". Codes compare as numbers, so a leading zero does not matter.
     QString problem(const QString& typed, const QString& phone, Length length = Length::Five) const;
+    // The same without a number: the typed code against `expected` ("请输入验证码", "验证码格式
+    // 不正确" or "请输入正确验证码").
+    static QString codeProblem(const QString& typed, qint64 expected, Length length = Length::Five);
 
 private:
     SPWCountdown* m_countdown;

@@ -149,13 +149,13 @@ void SPWChooseDateView::reloadDayData() {
 
 void SPWChooseDateView::CloseDate() {
     if (m_propDel)
-        m_propDel->dateViewCloseDate(this);
+        m_propDel->CloseDate();
 }
 
 void SPWChooseDateView::RecordDate() {
     m_strBirthday = QString::asprintf("%d.%02d.%02d", m_yearInt, m_monthInt, m_dayInt);
     if (m_propDel)
-        m_propDel->dateViewRecordDate(this, m_strBirthday, QString::number(m_dayInt));
+        m_propDel->RecordDate(m_strBirthday, QString::number(m_dayInt));
 }
 
 double SPWChooseDateView::GetBirthdayTimeInterval() {

@@ -9,8 +9,7 @@ class SPWChooseDateViewDelegate {
 public:
     virtual ~SPWChooseDateViewDelegate() = default;
     // "关闭" tapped.
-    virtual void dateViewCloseDate(SPWChooseDateView*) {}
+    virtual void CloseDate() {}
     // "确定" tapped: the day as "2016.03.05" and its day of the month as "5".
-    virtual void dateViewRecordDate(SPWChooseDateView*, const QString& /*date*/,
-                                    const QString& /*day*/) {}
+    virtual void RecordDate(const QString& /*date*/, const QString& /*day*/) {}
 };

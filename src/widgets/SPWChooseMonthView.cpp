@@ -34,11 +34,11 @@ void SPWChooseMonthView::CreatePickerView() {
 
 void SPWChooseMonthView::CloseDate() {
     if (m_propDelegate)
-        m_propDelegate->monthViewCloseDate(this);
+        m_propDelegate->CloseDate();
 }
 
 void SPWChooseMonthView::RecordDate() {
     const double seconds = GetBirthdayTimeInterval();
     if (m_propDelegate)
-        m_propDelegate->monthViewRecordMonth(this, monthInt(), int(seconds));
+        m_propDelegate->RecordMonth(monthInt(), int(seconds));
 }

@@ -7,8 +7,8 @@ class SPWChooseMonthViewDelegate {
 public:
     virtual ~SPWChooseMonthViewDelegate() = default;
     // "关闭" tapped.
-    virtual void monthViewCloseDate(SPWChooseMonthView*) {}
+    virtual void CloseDate() {}
     // "确定" tapped: the month (1 to 12) and the seconds since 1970 of its first day's local
     // midnight.
-    virtual void monthViewRecordMonth(SPWChooseMonthView*, int /*month*/, int /*time*/) {}
+    virtual void RecordMonth(int /*month*/, int /*time*/) {}
 };

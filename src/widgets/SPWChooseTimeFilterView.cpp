@@ -47,16 +47,16 @@ void SPWChooseTimeFilterView::CreatePickerView() {
 
 void SPWChooseTimeFilterView::CloseDate() {
     if (m_propDelegate)
-        m_propDelegate->timeFilterCloseDate(this);
+        m_propDelegate->CloseDate();
 }
 
 void SPWChooseTimeFilterView::RecordDate() {
     const double seconds = GetBirthdayTimeInterval();
     if (m_propDelegate)
-        m_propDelegate->timeFilterRecordDate(this, seconds);
+        m_propDelegate->RecordDate(seconds);
 }
 
 void SPWChooseTimeFilterView::ShowAllRecord() {
     if (m_propDelegate)
-        m_propDelegate->timeFilterShowAllRecord(this);
+        m_propDelegate->ShowAllRecord();
 }

@@ -8,9 +8,9 @@ class SPWChooseTimeFilterViewDelegate {
 public:
     virtual ~SPWChooseTimeFilterViewDelegate() = default;
     // "关闭" tapped.
-    virtual void timeFilterCloseDate(SPWChooseTimeFilterView*) {}
+    virtual void CloseDate() {}
     // "确定" tapped: seconds since 1970 of local midnight on the chosen month's first day.
-    virtual void timeFilterRecordDate(SPWChooseTimeFilterView*, double /*seconds*/) {}
+    virtual void RecordDate(double /*seconds*/) {}
     // "显示全部" tapped.
-    virtual void timeFilterShowAllRecord(SPWChooseTimeFilterView*) {}
+    virtual void ShowAllRecord() {}
 };

@@ -11,7 +11,12 @@ SPWCountdown::SPWCountdown(Button* button, QObject* parent)
 void SPWCountdown::start() {
     if (!m_timer) {
         m_timer = Timer::create(this);
-        connect(m_timer, &Timer::timeout, this, &SPWCountdown::tick);
+        connect(m_timer, &Timer::timeout, this, [this] {
+            if (m_tickHandler)
+                m_tickHandler();
+            else
+                tick();
+        });
     }
     m_timer->stop();
     m_count = seconds;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class Button;
 class Timer;
@@ -25,6 +26,11 @@ public:
     // Ends the countdown now: title "获取验证码", button enabled. Also when not running.
     void stop();
 
+    // One step of the count: one second less, the title shows it, and at 0 the countdown stops.
+    void tick();
+    // What a tick of the timer runs; a screen that names that step passes one that calls tick().
+    void setTickHandler(std::function<void()> handler) { m_tickHandler = std::move(handler); }
+
     bool isRunning() const;
     // Seconds left; 0 when idle.
     int remaining() const { return m_count; }
@@ -36,9 +42,8 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void tick();
-
     QPointer<Button> m_button;
+    std::function<void()> m_tickHandler;
     Timer* m_timer = nullptr;
     int m_count = 0;
 };

@@ -671,19 +671,20 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(center->createSchoolButton()));
         QCOMPARE(topClass(), QString("SPWCreateGardenViewController"));
 
-        // The school was created meanwhile: back on the centre, its name comes with the reply.
+        // The school was created meanwhile: back on the centre, the header is drawn at once from
+        // the record the view model holds; the reloaded record only reloads the table.
         logIn(Who{"0", "7", "0"});
         m_navigation->popViewController(false);
-        QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 2));
-        QTRY_COMPARE(center->schoolNameLabel()->text(), QString("彩虹幼儿园"));
+        QCOMPARE(center->schoolNameLabel()->text(), QString("阳光幼儿园"));
         QVERIFY(center->schoolNameLabel()->isVisible());
         QVERIFY(!center->createSchoolButton()->isVisible());
-        QCOMPARE(model->countOfClass(), 1);
+        QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 2));
         QTRY_VERIFY(!ScreenCheck::progressShowing());
-        QVERIFY(ScreenCheck::capture("director-center"));
-        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        QCOMPARE(model->countOfClass(), 1);
+        QCOMPARE(center->schoolNameLabel()->text(), QString("阳光幼儿园"));
 
-        // A failed reload keeps what the header shows and says nothing.
+        // The new name shows from the next appearance on; a failed reload then keeps it and
+        // says nothing.
         m_fixture->server().setReply("GET", SchoolRoute,
                                      FixtureServer::envelope(1004, QJsonValue::Undefined));
         QVERIFY(Finger::tap(center->editButton()));
@@ -691,10 +692,14 @@ private Q_SLOTS:
         QVERIFY(edit);
         QCOMPARE(edit->schoolInfo(), model->schoolInfo());
         m_navigation->popViewController(false);
+        QCOMPARE(center->schoolNameLabel()->text(), QString("彩虹幼儿园"));
         QVERIFY(m_fixture->server().waitForHits("GET", SchoolRoute, 3));
         QTRY_VERIFY(!ScreenCheck::progressShowing());
         QCOMPARE(center->schoolNameLabel()->text(), QString("彩虹幼儿园"));
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QCOMPARE(center->title(), QString());
+        QVERIFY(ScreenCheck::capture("director-center"));
+        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
     }
 };
 

@@ -1,5 +1,6 @@
 // The two invitation-code entries: their state machines as tables, and the screens drawing them.
 
+#include "account/SPWInviteCodeViewController.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWParentInputInviteCodeViewModel.h"
 #include "account/SPWTeacherInputInviteCodeViewController.h"
@@ -11,7 +12,9 @@
 #include "models/SPWUserInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StringPickerSheet.h"
@@ -102,6 +105,8 @@ void logIn(const QJsonObject& fields) {
     user->setSchoolName(fields.value("schoolName").toString());
     user->setClassID(fields.value("classId").toString());
     user->setJobID(fields.value("jobId").toString());
+    if (fields.contains("auditStatus"))
+        user->setAuditStatus(fields.value("auditStatus").toString());
     SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
     SPWSession::sharedInstance()->updateUserInfo(user);
 }
@@ -360,14 +365,14 @@ private Q_SLOTS:
         QCOMPARE(model.classesLoaded({classInfo("21", "彩虹班", "2024")}).step,
                  TeacherModel::Step::LoadJobs);
         model.jobsLoaded(Jobs);
-        QCOMPARE(model.classRows(), QStringList{"2024级 彩虹班"});
+        QCOMPARE(model.classNameList(), QStringList{"2024级 彩虹班"});
         QVERIFY(!model.selectClassId());
         QCOMPARE(model.nextPressed().text, QString("请选择一个班级"));
         // The join names the verified school.
         model.classPicked(0);
         model.jobPicked(0);
         QCOMPARE(model.nextPressed().schoolId, QString("2"));
-        QCOMPARE(model.joined(true).step, TeacherModel::Step::ShowInviteCode);
+        QCOMPARE(model.joined(true).step, TeacherModel::Step::EnterHome);
         QCOMPARE(model.joined(false).step, TeacherModel::Step::Pop);
     }
 
@@ -675,6 +680,60 @@ private Q_SLOTS:
         QCOMPARE(user->job(), OptionalString("配班老师"));
         QCOMPARE(user->className(), OptionalString("2026级 小一班"));
         QCOMPARE(user->auditStatus(), OptionalString("0"));
+    }
+
+    // The class's code for its parents is offered to an approved member only, and opens with
+    // its close button; a teacher awaiting approval or without a class is never offered it.
+    void teacherMemberInvitesParents_data() {
+        QTest::addColumn<QString>("auditStatus");
+        QTest::addColumn<QString>("classId");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("approved") << "1"
+                                  << "11" << true;
+        QTest::newRow("awaiting approval") << "0"
+                                           << "11" << false;
+        QTest::newRow("approved, no class") << "1"
+                                            << "0" << false;
+    }
+    void teacherMemberInvitesParents() {
+        QFETCH(QString, auditStatus);
+        QFETCH(QString, classId);
+        QFETCH(bool, offered);
+        logIn({{"schoolId", "1"},
+               {"schoolName", "阳光幼儿园"},
+               {"classId", classId},
+               {"jobId", "1"},
+               {"auditStatus", auditStatus}});
+        replyLists();
+        m_fixture->server().setReply(
+            "GET", "/api/School/GetInviteCode",
+            FixtureServer::envelope(
+                0, QJsonObject{{"inviteCode", "YG100011"}, {"schoolName", "阳光幼儿园"}}));
+        auto* screen = show<SPWTeacherInputInviteCodeViewController>(
+            "SPWTeacherInputInviteCodeViewController");
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(!screen->inviteParentsButton()->isHidden(), offered);
+        if (!offered)
+            return;
+        // Changing the class or job hides it until the change is done.
+        screen->rightBarButton()->trigger();
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        QVERIFY(screen->inviteParentsButton()->isHidden());
+        screen->rightBarButton()->trigger();
+        QVERIFY(!screen->inviteParentsButton()->isHidden());
+
+        QVERIFY(Finger::tap(screen->inviteParentsButton()));
+        auto* invite =
+            qobject_cast<SPWInviteCodeViewController*>(m_navigation->topViewController());
+        QVERIFY(invite);
+        QVERIFY(invite->showCloseButton());
+        QTRY_COMPARE(invite->inviteCodeLabel()->text(), QString("YG100011"));
+        QCOMPARE(invite->title(), QString("邀请家长"));
+        QVERIFY(invite->weChatButton()->isEnabled());
+        BarButtonItem* close = invite->navigationItem()->rightBarButtonItem();
+        QVERIFY(close);
+        QCOMPARE(close->title(), QString("关闭"));
     }
 
     // Leaving the school: the code entry alone, without a way to skip; the next school's lists.

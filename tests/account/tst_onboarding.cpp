@@ -413,19 +413,6 @@ class OnboardingTest : public QObject {
         QVERIFY(Finger::tap(entry->nextButton()));
     }
 
-    // The chain's last step: the class's code for its parents, left by its close button.
-    void teacherInvitation() {
-        auto* invite = waitFor<SPWInviteCodeViewController>();
-        QVERIFY(invite);
-        QTRY_COMPARE(invite->inviteCodeLabel()->text(), QString("YG100011"));
-        QCOMPARE(invite->title(), QString("邀请家长"));
-        QVERIFY(invite->weChatButton()->isEnabled());
-        BarButtonItem* close = invite->navigationItem()->rightBarButtonItem();
-        QVERIFY(close);
-        QCOMPARE(close->title(), QString("关闭"));
-        QVERIFY(Finger::tap(invite->navigationController()->navigationBar()->widgetForItem(close)));
-    }
-
     void parentInformation() {
         auto* info = waitFor<SPWInputParentInfoViewController>();
         QVERIFY(info);
@@ -547,8 +534,7 @@ private Q_SLOTS:
         const QStringList switching = {"GET comment/getParenthoodList", "GET user/switchIdentity"};
         const QStringList teacher = {"GET Qiniu/getUploadToken", "POST user/createUserInfo",
                                      "GET school/GetSchoolName", "GET school/GetClasses",
-                                     "GET school/GetJobs",       "GET school/ReceiveInvitation",
-                                     "GET School/GetInviteCode"};
+                                     "GET school/GetJobs",       "GET school/ReceiveInvitation"};
         const QStringList byClass = {"POST user/createUserInfo", "GET school/GetClassTeacher",
                                      "POST parent/ReceiveInvite", "POST child/createChildInfo"};
         const QStringList byFamily = {"POST user/createUserInfo", "GET parent/receiveParentInvite",
@@ -565,16 +551,13 @@ private Q_SLOTS:
             << door + QStringList{"SPWRegisterViewController(identity 1)",
                                   "SPWInputTeacherInfoViewController(chain)",
                                   "SPWTeacherInputInviteCodeViewController(chain)",
-                                  "SPWInviteCodeViewController(close)",
                                   "SPWTeacherHomeViewController"}
             << QStringList{teacherInfo.arg("13911110002"), teacherPlace};
         QTest::newRow("teacher, switched")
             << 1 << true << "" << switching + teacher
-            << QStringList{"SPWParentHomeViewController",
-                           "SPWSelectIdentityViewController(switch)",
+            << QStringList{"SPWParentHomeViewController", "SPWSelectIdentityViewController(switch)",
                            "SPWInputTeacherInfoViewController(switch)",
                            "SPWTeacherInputInviteCodeViewController(switch)",
-                           "SPWInviteCodeViewController(close)",
                            "SPWTeacherHomeViewController"}
             << QStringList{teacherInfo.arg("13900000650"), teacherPlace};
         QTest::newRow("parent, registered, class code")
@@ -630,8 +613,6 @@ private Q_SLOTS:
             teacherInformation();
             QVERIFY(!QTest::currentTestFailed());
             teacherCode();
-            QVERIFY(!QTest::currentTestFailed());
-            teacherInvitation();
             QVERIFY(!QTest::currentTestFailed());
             QVERIFY(waitFor<SPWTeacherHomeViewController>());
             noteUser(

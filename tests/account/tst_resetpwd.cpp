@@ -157,7 +157,8 @@ private Q_SLOTS:
         CodeFormSteps::finishCountdown(screen, timer);
     }
 
-    // The form's rules in order; the code must be one texted to the number in the form.
+    // The form's rules in order; the typed code is compared with the last one received (0
+    // before any).
     void formIsCheckedInOrder_data() {
         QTest::addColumn<bool>("askFirst");
         QTest::addColumn<QString>("phone");
@@ -176,9 +177,8 @@ private Q_SLOTS:
         QTest::newRow("code empty") << true << Phone << "" << p << p << "请输入验证码";
         QTest::newRow("code of 4") << true << Phone << "1234" << p << p << "验证码格式不正确";
         QTest::newRow("code of 6") << true << Phone << "123456" << p << p << "验证码格式不正确";
-        QTest::newRow("no code issued") << false << Phone << "00000" << p << p << "请先获取验证码";
-        QTest::newRow("code of another number") << true << "13900000000"
-                                                << "12345" << p << p << "请先获取验证码";
+        QTest::newRow("no code issued")
+            << false << Phone << "12345" << p << p << "请输入正确验证码";
         QTest::newRow("wrong code") << true << Phone << "54321" << p << p << "请输入正确验证码";
         QTest::newRow("password empty") << true << Phone << "12345"
                                         << "" << p << "请输入密码";
@@ -210,19 +210,34 @@ private Q_SLOTS:
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
-    void editedNumberVoidsTheCode() {
+    // The reset carries the code and the number to the server, which proves them: a code
+    // received before the number was edited, or zeros before any code, pass the screen's check.
+    void codeGoesToTheServerWithTheNumberTyped_data() {
+        QTest::addColumn<bool>("askFirst");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no code issued, zeros") << false << "00000";
+        QTest::newRow("number edited after the code") << true << "12345";
+    }
+    void codeGoesToTheServerWithTheNumberTyped() {
+        QFETCH(bool, askFirst);
+        QFETCH(QString, code);
+        m_fixture->server().setReply("POST", Reset, FixtureServer::envelope(1006));
         SPWResetPWDViewController* screen = showReset();
-        askForCode(screen, Phone, "12345");
+        if (askFirst)
+            askForCode(screen, Phone, "12345");
         QVERIFY(Finger::tap(screen->phoneTextField()));
         QVERIFY(Finger::press(Qt::Key_Backspace));
-        QVERIFY(!screen->hasAuthCode());
-        QVERIFY(!screen->countdown()->isRunning());
-        QVERIFY(screen->authCodeButton()->isEnabled());
-        QVERIFY(Finger::type("0"));
-        QCOMPARE(screen->phoneTextField()->text(), Phone);
-        fill(screen, Phone, "12345", "secret1", "secret1");
-        CodeFormSteps::expectRefused(m_fixture->server(), screen->resetPasswordButton(), Reset,
-                                     "请先获取验证码");
+        QVERIFY(Finger::type("9"));
+        QCOMPARE(screen->hasAuthCode(), askFirst);
+        QCOMPARE(screen->countdown()->isRunning(), askFirst);
+        fill(screen, "13800000009", code, "secret1", "secret1");
+        QVERIFY(Finger::tap(screen->resetPasswordButton()));
+        QVERIFY(m_fixture->server().waitForHits("POST", Reset, 1));
+        const RecordedRequest sent = m_fixture->server().requests().last();
+        QCOMPARE(sent.form.value("mobile"), QString("13800000009"));
+        QCOMPARE(sent.form.value("code"), code);
+        QTRY_VERIFY(!ProgressOverlay::recentToasts().isEmpty());
+        QCOMPARE(m_navigation->topViewController(), screen);
     }
 
     // As a person does it: number, code, new password twice, then back at the login.

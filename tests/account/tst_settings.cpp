@@ -185,6 +185,8 @@ private Q_SLOTS:
         QCOMPARE(posts.first().settings.title, QString("专注细节， 陪伴成长"));
         QCOMPARE(posts.first().settings.link, productAddress());
         QVERIFY(!posts.first().image.isNull());
+        // The screen tells the kit to share a choice of its icon sheet at once.
+        QVERIFY(posts.first().direct);
 
         // The micro-blog is not installed: nothing is posted, and nothing is said.
         settings->tableView()->tapRow({0, 1});
@@ -367,7 +369,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         SPWFeedbackViewController* feedback = showFeedback();
         TextView* text = feedback->textView();
-        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见，最多不超过100个字"));
+        QCOMPARE(text->placeholder(), QString("请输入您的反馈意见, 最多不超过100个字"));
         text->setText(QString(before, QChar(0x4E2D)));
         text->moveCursor(QTextCursor::End);
         if (typed.isEmpty())

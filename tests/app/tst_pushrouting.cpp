@@ -136,9 +136,9 @@ private Q_SLOTS:
                                    << "0" << false;
         QTest::newRow("9 broadcasts")
             << QVariant(9) << "1" << child << "0" << true << "" << message << "0" << false;
-        QTest::newRow("10 approved, refreshed") << QVariant(10) << "1" << child << "0" << true << ""
-                                                << "home"
-                                                << "1" << true;
+        QTest::newRow("10 approved") << QVariant(10) << "1" << child << "0" << true << ""
+                                     << "home"
+                                     << "1" << false;
         QTest::newRow("11 home") << QVariant(11) << "2" << child << "0" << true << ""
                                  << "home"
                                  << "0" << false;
@@ -176,7 +176,7 @@ private Q_SLOTS:
                                 << "0" << false;
         QTest::newRow("text 10") << QVariant(QString("10")) << "1" << child << "0" << true << ""
                                  << "home"
-                                 << "1" << true;
+                                 << "1" << false;
         QTest::newRow("missing type") << QVariant() << "2" << child << "0" << true << ""
                                       << ""
                                       << "0" << false;
@@ -291,9 +291,9 @@ private Q_SLOTS:
             QCOMPARE(relations->childInfo(), topScreen == "centre" ? childOnTop : QJsonObject());
     }
 
-    // The home rebuilt at once shows the approval; the refresh that follows lets the server
-    // have the last word.
-    void approvalIsCorrectedByTheServer() {
+    // The approval is set in memory and the home rebuilt from it; the user is not asked for
+    // again (the next login reads the status from the server).
+    void approvalIsSetInMemory() {
         m_fixture->server().setReply("GET", UserRoute,
                                      FixtureServer::envelope(0, QJsonObject{{"uid", "1001"},
                                                                             {"identity", "1"},
@@ -302,10 +302,13 @@ private Q_SLOTS:
         AppDelegate* delegate = delegateWithoutLaunch();
         logIn("1", QString("31"), QString("0"));
         delegate->enterMainViewController();
+        QTRY_VERIFY(queueDrained());
+        const int userRequests = m_fixture->server().hits("GET", UserRoute);
         delegate->didReceiveRemoteNotification({{"pushType", 10}}, {});
         QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->auditStatus(), OptionalString("1"));
         QTRY_VERIFY(queueDrained());
-        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->auditStatus(), OptionalString("0"));
+        QCOMPARE(SPWSession::sharedInstance()->loggedInUser()->auditStatus(), OptionalString("1"));
+        QCOMPARE(m_fixture->server().hits("GET", UserRoute), userRequests);
     }
 
     void launchNotification_data() {

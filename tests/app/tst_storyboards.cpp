@@ -93,7 +93,8 @@ private Q_SLOTS:
         ViewController* screen = rootOf(created.get());
         QVERIFY(screen);
         QCOMPARE(className(screen), expectedClass(identifier));
-        QVERIFY(!screen->title().isEmpty());
+        // The director's centre draws its own bar and keeps the navigation title empty.
+        QCOMPARE(screen->title().isEmpty(), className(screen) == "SPWLeaderCenterViewController");
     }
 
     void theRegistryListsEachPairOnce() {

@@ -355,7 +355,7 @@ private Q_SLOTS:
         // A month clears the list at once and asks page 0 of that month.
         QVERIFY(Finger::tap(screen->timeSequenceButton()));
         QVERIFY(screen->timeFilterView()->isOpen());
-        screen->timeFilterRecordDate(screen->timeFilterView(), 1764518400);
+        screen->RecordDate(1764518400);
         QCOMPARE(screen->growRecordList().size(), 0);
         QTRY_COMPARE(hitsOf(PostsRoute).size(), 3);
         QCOMPARE(hitsOf(PostsRoute).at(2).query.value("date"), QString("1764518400"));

@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -223,22 +224,22 @@ private Q_SLOTS:
         QCOMPARE(next.step, toast.isEmpty() ? Model::Step::Save : Model::Step::Toast);
     }
 
-    void showSaveSendsWhatDiffers_data() {
+    // A save sends the form as it stands, changed or not; the birthday and the relation only
+    // when picked in the form, the picture only once uploaded.
+    void showSaveSendsTheForm_data() {
         QTest::addColumn<QJsonObject>("edited");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("nothing changed") << QJsonObject{} << QStringList{};
-        QTest::newRow("a new name")
-            << QJsonObject{{"childName", "张小轩"}} << QStringList{"childName"};
-        // An emptied text is a change, sent as the empty text.
-        QTest::newRow("nickname emptied")
-            << QJsonObject{{"aliasName", ""}} << QStringList{"aliasName"};
-        QTest::newRow("the same birthday picked again")
-            << QJsonObject{{"birthday", "1577836800"}} << QStringList{};
-        QTest::newRow("another relation, food noted")
-            << QJsonObject{{"relation", "1"}, {"foodProhibited", "花生"}}
-            << QStringList{"foodProhibited", "relationId"};
+        const QStringList texts{"aliasName", "childName", "foodProhibited", "gender"};
+        QTest::newRow("nothing picked")
+            << QJsonObject{{"birthday", "(null)"}, {"relation", QJsonValue()}} << texts;
+        QTest::newRow("nickname emptied, nothing picked")
+            << QJsonObject{{"aliasName", ""}, {"birthday", "(null)"}, {"relation", QJsonValue()}}
+            << texts;
+        QTest::newRow("the same birthday and relation picked again")
+            << QJsonObject{} << QStringList{"aliasName",      "birthday", "childName",
+                                            "foodProhibited", "gender",   "relationId"};
     }
-    void showSaveSendsWhatDiffers() {
+    void showSaveSendsTheForm() {
         QFETCH(QJsonObject, edited);
         QFETCH(QStringList, sent);
         Model model(QStringLiteral("301"), QStringLiteral("1"), false, QStringLiteral("40"), Uid);
@@ -259,9 +260,8 @@ private Q_SLOTS:
         }
         keys.sort();
         QCOMPARE(keys, sent);
-        // Nothing to send ends the editing at once.
-        QCOMPARE(next.step, sent.isEmpty() ? Model::Step::Reload : Model::Step::Save);
-        QCOMPARE(model.isEditing(), !sent.isEmpty());
+        QCOMPARE(next.step, Model::Step::Save);
+        QVERIFY(model.isEditing());
     }
 
     // ---- the child form on screen
@@ -293,13 +293,50 @@ private Q_SLOTS:
         screen->rightBarButton()->trigger();
         QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
         const RecordedRequest save = sent("user/updateChildInfo").first();
-        QCOMPARE(keysOf(save.form), QStringList({"childId", "foodProhibited", "headIcon"}));
+        // Every text as it stands; the birthday and relation were not picked again.
+        QCOMPARE(keysOf(save.form), QStringList({"aliasName", "childId", "childName",
+                                                 "foodProhibited", "gender", "headIcon"}));
+        QCOMPARE(save.form.value("childName"), QString("张子轩"));
         QCOMPARE(save.form.value("foodProhibited"), QString("花生"));
         QVERIFY(save.form.value("headIcon").startsWith(AvatarUpload::Bucket + "/"));
         QTRY_COMPARE(screen->rightBarButton()->title(), QString("编辑"));
         QVERIFY(!screen->foodProhibitTextField()->isEnabled());
         QVERIFY(!screen->actionButton()->isHidden());
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+    }
+
+    // The relation kinds are asked for again once the child has loaded; their late reply must
+    // not put the loaded relation back over the one the parent picked.
+    void pickedRelationStandsWhenTheKindsComeAgain() {
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, child({{"parentId", Uid}})));
+        m_fixture->server().setReply("POST", "/api/user/updateChildInfo",
+                                     FixtureServer::envelope(0));
+        FixtureReply kinds =
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
+                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}});
+        kinds.hold = true;
+        m_fixture->server().setReply("GET", "/api/comment/getParenthoodList", kinds);
+        SPWInputChildInfoViewController* screen = showChild();
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/comment/getParenthoodList", 2));
+        QTRY_VERIFY(screen->rightBarButton() && !ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->relationTextField()->text(), QString("爷爷"));
+
+        NavigationBar* bar = m_navigation->navigationBar();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QVERIFY(Finger::tap(screen->relationTextField()));
+        QVERIFY(StringPickerSheet::pickRow(1));
+        QCOMPARE(screen->relationTextField()->text(), QString("妈妈"));
+        m_fixture->server().releaseHeld();
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(screen->relationTextField()->text(), QString("妈妈"));
+
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
+        QCOMPARE(sent("user/updateChildInfo").first().form.value("relationId"), QString("2"));
+        QTRY_COMPARE(screen->rightBarButton()->title(), QString("编辑"));
+        QCOMPARE(screen->relationTextField()->text(), QString("妈妈"));
     }
 
     // A new child as a parent enters it: the gender is left as shown ("男"), the birthday comes

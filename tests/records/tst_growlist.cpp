@@ -205,7 +205,7 @@ private Q_SLOTS:
         cell.updateCellWithData(record(json));
         QVERIFY(cell.nameLabel()->text().isEmpty()); // on the next turn, not inside the call
         QTRY_COMPARE(cell.nameLabel()->text(), QString("王老师"));
-        QCOMPARE(cell.weatherLabel()->text(), QString("8℃"));
+        QCOMPARE(cell.weatherLabel()->text(), QString("   8℃"));
         QCOMPARE(cell.record()->weather(), OptionalString(QString()));
         cell.SaveGrowImage();
         QCOMPARE(viewer.shown, QList<QUrl>{QUrl(base() + "pictures/1.png")});
@@ -400,7 +400,7 @@ private Q_SLOTS:
         QTRY_COMPARE(pages().size(), 4);
         QCOMPARE(pages().last().query.value("date"), QString());
 
-        list->timeFilterRecordDate(list->timeFilterView(), 1796054400.0);
+        list->RecordDate(1796054400.0);
         QTRY_COMPARE(pages().size(), 5);
         Q_EMIT list->refreshControl()->refreshRequested();
         QTRY_COMPARE(pages().size(), 6);

@@ -295,7 +295,7 @@ private Q_SLOTS:
         TableView* table = list->tableView();
         auto* replied = qobject_cast<SPWReviewTableCell*>(table->cellForRow(IndexPath{0, 0}));
         QVERIFY(replied);
-        QCOMPARE(replied->reply()->text(), QString("园长回复：谢谢您的建议，我们会改进。"));
+        QCOMPARE(replied->reply()->text(), QString("谢谢您的建议，我们会改进。"));
         QCOMPARE(replied->replyDate()->text(), QString("2026.11.04 08:05"));
         QCOMPARE(replied->month()->text(), QString("2026年11月"));
         QCOMPARE(replied->createDate()->text(), QString("2026.11.03 20:15"));
@@ -502,7 +502,22 @@ private Q_SLOTS:
         auto* again =
             qobject_cast<SPWDirectorNoReplyReviewTableCell*>(list->tableView()->cellForRow({0, 0}));
         QVERIFY(again && Finger::tap(again->replyBtn()));
-        QVERIFY(qobject_cast<SPWPostReplyViewController*>(m_navigation->topViewController()));
+        auto* reply = qobject_cast<SPWPostReplyViewController*>(m_navigation->topViewController());
+        QVERIFY(reply);
+
+        // A reply sent from here shows in this list only when it is opened again: back on the
+        // list the row still offers its reply button, and nothing is asked anew.
+        server().setReply("POST", "/api/master/ReplyParentEvaluation", FixtureServer::envelope(0));
+        QVERIFY(Finger::tap(reply->replyTextView()));
+        QVERIFY(Finger::type(QStringLiteral("感谢反馈")));
+        QVERIFY(Finger::tap(reply->commitButton()));
+        QVERIFY(server().waitForHits("POST", "/api/master/ReplyParentEvaluation", 1));
+        QTRY_COMPARE(m_navigation->topViewController(), list);
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(requestsTo(path).size(), 2);
+        QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+        QVERIFY(qobject_cast<SPWDirectorNoReplyReviewTableCell*>(
+            list->tableView()->cellForRow({0, 0})));
     }
 };
 

@@ -174,12 +174,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("orange");
         QTest::addColumn<QStringList>("red");
-        QTest::newRow("class") << 1 << "大一班" << Counts{3, 2, 2, 1}
-                               << "全班请假 3 人，病假 2 人，发烧 1 人" << QStringList{"3", "2"}
-                               << QStringList{"1"};
-        QTest::newRow("class, equal numbers")
+        // Orange: the first " n " of sick plus personal, and the first of sick; a sum that is not
+        // in the line colours nothing.
+        QTest::newRow("class, sum not in the line")
+            << 1 << "大一班" << Counts{3, 2, 2, 1} << "全班请假 3 人，病假 2 人，发烧 1 人"
+            << QStringList{"2"} << QStringList{"1"};
+        QTest::newRow("class, sum equals the total")
+            << 1 << "大一班" << Counts{3, 2, 1, 0} << "全班请假 3 人，病假 2 人，发烧 0 人"
+            << QStringList{"3", "2"} << QStringList{"0"};
+        QTest::newRow("class, sum found at the fever count: red")
+            << 1 << "大一班" << Counts{3, 1, 1, 2} << "全班请假 3 人，病假 1 人，发烧 2 人"
+            << QStringList{"1"} << QStringList{"2"};
+        QTest::newRow("class, equal numbers: the first place only")
             << 1 << "大一班" << Counts{1, 1, 0, 1} << "全班请假 1 人，病假 1 人，发烧 1 人"
-            << QStringList{"1", "1"} << QStringList{"1"};
+            << QStringList{"1"} << QStringList{"1"};
         QTest::newRow("sick") << 2 << "病假" << Counts{4, 4, 0, 12} << "病假 4 人，发烧 12 人"
                               << QStringList{"4"} << QStringList{"12"};
         QTest::newRow("personal") << 2 << "事假" << Counts{5, 0, 5, 0} << "事假 5 人"

@@ -131,11 +131,16 @@ private Q_SLOTS:
                 {lesson("1", "2", "美术"), lesson("1", "2", "音乐"), lesson("1", "2", "体育")}),
             day({}, {lesson("3", "2", "绘本阅读"), lesson("3", "2", "户外活动")}),
         };
-        server().setReply("GET", SchedulePath, FixtureServer::envelope(0, schedule));
+        FixtureReply held = FixtureServer::envelope(0, schedule);
+        held.hold = true;
+        server().setReply("GET", SchedulePath, held);
         auto* screen = new SPWClassScheduleViewController;
         screen->setClassId(QStringLiteral("4"));
         show(screen);
         QVERIFY(server().waitForHits("GET", SchedulePath, 1));
+        // While the timetable comes the page stays as it is, without an indicator.
+        QVERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        server().releaseHeld();
         QVERIFY(ScreenTestFixture::settled());
         QTRY_COMPARE(screen->dayPages().size(), 7);
         const RecordedRequest sent = requestsTo(SchedulePath).first();
@@ -199,7 +204,9 @@ private Q_SLOTS:
             QTRY_COMPARE(screen->weekView()->selectedIndex(), page);
         }
         QCOMPARE(pages->contentOffset().x(), 6 * width);
+        // A day without lessons is an empty page, with no note over it.
         QCOMPARE(screen->dayPages().at(6)->numberOfRows(0), 0);
+        QVERIFY(!screen->dayPages().at(6)->findChild<SPWEmptyListView*>());
         QCOMPARE(server().hits("GET", SchedulePath), 1);
     }
 

@@ -22,19 +22,16 @@ class Reports : public QObject,
                 public SPWChooseTimeFilterViewDelegate {
 public:
     QStringList lines;
-    void dateViewCloseDate(SPWChooseDateView*) override { lines.append("close"); }
-    void dateViewRecordDate(SPWChooseDateView*, const QString& date, const QString& day) override {
+    // "关闭" of any of the three panels.
+    void CloseDate() override { lines.append("close"); }
+    void RecordDate(const QString& date, const QString& day) override {
         lines.append(date + " " + day);
     }
-    void monthViewCloseDate(SPWChooseMonthView*) override { lines.append("close"); }
-    void monthViewRecordMonth(SPWChooseMonthView*, int month, int time) override {
+    void RecordMonth(int month, int time) override {
         lines.append(QStringLiteral("%1 %2").arg(month).arg(time));
     }
-    void timeFilterCloseDate(SPWChooseTimeFilterView*) override { lines.append("close"); }
-    void timeFilterRecordDate(SPWChooseTimeFilterView*, double seconds) override {
-        lines.append(QString::number(qint64(seconds)));
-    }
-    void timeFilterShowAllRecord(SPWChooseTimeFilterView*) override { lines.append("all"); }
+    void RecordDate(double seconds) override { lines.append(QString::number(qint64(seconds))); }
+    void ShowAllRecord() override { lines.append("all"); }
 };
 
 // Spins the wheels as the user does. "2014" picks that year, "m12" month 12, "d31" day 31.

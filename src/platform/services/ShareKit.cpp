@@ -36,10 +36,11 @@ void ShareKit::setInstalled(Target target, bool installed) {
 }
 
 void ShareKit::post(Target target, const QString& text, const Image& image,
-                    const Completion& completion) {
+                    const Completion& completion, const InterfaceDelegate* presenter) {
     const bool installed = isInstalled(target);
     if (installed)
-        m_posts.append(Post{target, text, image, settings(target)});
+        m_posts.append(Post{target, text, image, settings(target),
+                            presenter && presenter->isDirectShareInIconActionSheet()});
     if (completion)
         completion(installed ? SentCode : NotInstalledCode);
 }

@@ -25,11 +25,20 @@ public:
         QString title;
         QString link;
     };
+    // The screen a post is presented from. The kit asks it whether a choice in the kit's icon
+    // sheet shares at once (true) or first opens the editor of the post (false, the default).
+    class InterfaceDelegate {
+    public:
+        virtual ~InterfaceDelegate() = default;
+        virtual bool isDirectShareInIconActionSheet() const { return false; }
+    };
     struct Post {
         Target target;
         QString text;
         Image image;
         TargetSettings settings;
+        // The presenter's answer to the direct-share question.
+        bool direct = false;
     };
     // Receives SentCode or NotInstalledCode.
     using Completion = std::function<void(int responseCode)>;
@@ -56,7 +65,8 @@ public:
 
     // Records the post when the target's app is installed; the completion runs before returning.
     void post(Target target, const QString& text, const Image& image,
-              const Completion& completion = Completion());
+              const Completion& completion = Completion(),
+              const InterfaceDelegate* presenter = nullptr);
     QList<Post> posts() const { return m_posts; }
 
     // Takes the callbacks of the apps it shares to: an address whose scheme is the messaging

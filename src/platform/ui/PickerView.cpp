@@ -1,5 +1,6 @@
 #include "platform/ui/PickerView.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,10 +135,13 @@ void PickerView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal middle = height() / 2.0;
-    QFont font = painter.font();
-    font.setPixelSize(20);
-    painter.setFont(font);
+    const QFont systemFont = painter.font();
     for (int c = 0; c < numberOfComponents(); ++c) {
+        QFont font = systemFont;
+        const QString family = m_delegate ? m_delegate->fontFamilyForComponent(this, c) : QString();
+        if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+            font.setFamily(family);
+        font.setPixelSize(20);
         const qreal rowH = rowHeight(c);
         const qreal left = componentLeft(c);
         const qreal colW = widthForComponent(c);
