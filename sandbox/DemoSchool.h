@@ -37,6 +37,7 @@ public:
         QString jobId;
         QString nowChildId = QStringLiteral("0");
         QString auditStatus = QStringLiteral("0"); // a teacher's place: "0" waits, "1" approved
+        bool signedInElsewhere = false;            // every request but a login is answered 1002
     };
     struct Garden {
         QString id;

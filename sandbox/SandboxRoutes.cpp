@@ -12,6 +12,8 @@
 #include "models/handlers/SPWBaseHandler.h"
 #include "support/FixtureServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 
 SandboxRoutes SandboxRoutes::all() {
@@ -58,11 +60,30 @@ QStringList SandboxRoutes::endpoints() const {
 
 FixtureReply SandboxRoutes::answer(const RecordedRequest& request, const QString& endpoint,
                                    const QString& base, DemoSchool& school) const {
+    const SandboxRequest fields(request, endpoint, base);
+    const bool login = endpoint == QLatin1String("user/login");
+    if (request.method == "GET" && endpoint == EndSession) {
+        DemoSchool::User* user = school.userByMobile(fields.text(QStringLiteral("mobile")));
+        if (!user)
+            return refuse(1004);
+        user->signedInElsewhere = true;
+        return ok();
+    }
+    if (const DemoSchool::User* caller = school.user(fields.uid());
+        caller && caller->signedInElsewhere && !login)
+        return refuse(1002);
     const auto handler = m_handlers.constFind(key(request.method, endpoint));
     if (handler == m_handlers.constEnd())
         return refuse(UnknownEndpoint, QStringLiteral("沙盒不认识这个接口：%1 %2")
                                            .arg(QString::fromLatin1(request.method), endpoint));
-    return (*handler)(SandboxRequest(request, endpoint, base), school);
+    FixtureReply reply = (*handler)(fields, school);
+    if (login &&
+        QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1) ==
+            0) {
+        if (DemoSchool::User* user = school.userByMobile(fields.text(QStringLiteral("mobile"))))
+            user->signedInElsewhere = false;
+    }
+    return reply;
 }
 
 FixtureReply SandboxRoutes::ok(const QJsonValue& data) {

@@ -24,6 +24,10 @@ public:
 
     // The code of the envelope that answers an endpoint the sandbox does not know.
     static constexpr int UnknownEndpoint = 9404;
+    // The sandbox's own switch, no endpoint of the app: GET with a "mobile" ends that user's
+    // session as a login on another phone does. Every request of the user but a login is then
+    // answered 1002, until a login of the user succeeds.
+    static constexpr QLatin1StringView EndSession{"sandbox/endSession"};
 
     // Every endpoint of every area.
     static SandboxRoutes all();

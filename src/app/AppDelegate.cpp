@@ -531,7 +531,12 @@ void AppDelegate::RepeatLoginAction() {
     if (login)
         Application::shared()->setRootViewController(login);
     // Several replies may report the same thing at once; the user needs to read it once.
-    if (m_pAlertView && m_pAlertView->isShowing())
+    const bool alertShowing = m_pAlertView && m_pAlertView->isShowing();
+    // Whatever the old session laid over the window (the progress of the request that was
+    // refused, a toast, a sheet, an alert) would lie over the login for good: no reply of that
+    // session takes it down any more.
+    Application::shared()->window()->clearOverlays(alertShowing ? m_pAlertView.data() : nullptr);
+    if (alertShowing)
         return;
     m_pAlertView =
         new AlertView(QStringLiteral("提示"), QStringLiteral("账号在另一处登录，请重新登录"),

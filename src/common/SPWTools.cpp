@@ -4,10 +4,12 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
 
+#include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -169,6 +171,12 @@ SPWTools::ComparisonResult SPWTools::compareWithToday(const QDateTime& date) {
     if (order > 0)
         return ComparisonResult::OrderedDescending;
     return ComparisonResult::OrderedSame;
+}
+
+bool SPWTools::isFirstParent(const QJsonObject& childInfo, const QString& uid) {
+    const QJsonValue parentId = childInfo.value(QStringLiteral("parentId"));
+    return !uid.isEmpty() && (parentId.isString() || parentId.isDouble()) &&
+           Values::describe(parentId) == uid;
 }
 
 Image SPWTools::gaussianImage(const Image& image, qreal radius) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AlertView;
+class QJsonObject;
 class ViewController;
 
 // Helpers shared by the screens: the checks of the account forms, the date texts, the blur of
@@ -52,6 +53,10 @@ public:
     static QDate today();
     // Earlier day ascending, today same, later day descending.
     static ComparisonResult compareWithToday(const QDateTime& date);
+
+    // Whether the child info's "parentId" names this user, the child's first parent. The server
+    // sends the id as a number or as its text: the two are the same id.
+    static bool isFirstParent(const QJsonObject& childInfo, const QString& uid);
 
     // A Gaussian blur with the radius as standard deviation, of the image's own size.
     static Image gaussianImage(const Image& image, qreal radius);

@@ -1,5 +1,6 @@
 #include "family/SPWParentHomeRows.h"
 
+#include "common/SPWTools.h"
 #include "platform/foundation/Values.h"
 
 #include <QJsonValue>
@@ -67,8 +68,7 @@ std::optional<QString> SPWParentHomeRows::text(const QJsonObject& childInfo, con
 }
 
 bool SPWParentHomeRows::isFirstParent(const QJsonObject& childInfo, const QString& uid) {
-    const std::optional<QString> parentId = text(childInfo, QStringLiteral("parentId"));
-    return !uid.isEmpty() && parentId == uid;
+    return SPWTools::isFirstParent(childInfo, uid);
 }
 
 bool SPWParentHomeRows::isCanDoOperate(const QJsonObject& childInfo, const QString& uid) {

@@ -109,13 +109,13 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
     // not asked again: its reply serves the listener waiting now.
     if (m_asking.contains(key))
         return;
-    m_asking.insert(key);
 
     auto handler = std::make_shared<SPWCookBookHandler>();
     handler->setupGetCookbook(schoolID, date);
     QPointer<SPWCookBook> weakSelf(this);
+    std::shared_ptr<void> mark = markAsking(key);
     handler->setCompletionHandler(
-        [weakSelf, key](const QVariant& result, const OptionalError& error) {
+        [weakSelf, key, mark](const QVariant& result, const OptionalError& error) {
             // The refused-argument path ends here too, and must leave the cache alone.
             if (!weakSelf)
                 return;
@@ -134,6 +134,28 @@ void SPWCookBook::getSchoolCookBook(const QDateTime& date, Callback completion) 
             listener(entry);
         });
     SPWSession::sharedInstance()->addHandler(handler);
+}
+
+std::shared_ptr<void> SPWCookBook::markAsking(const QString& key) {
+    const quint64 ticket = ++m_lastTicket;
+    m_asking.insert(key, ticket);
+    // A request that never calls back (signed in elsewhere, a reply for a login that has ended)
+    // would leave the day marked for the rest of the process, never to be asked again. The mark
+    // goes with the request instead, on whatever thread lets it go, unless the reply cleared it
+    // and a newer request marked the day meanwhile.
+    QPointer<SPWCookBook> self(this);
+    return std::shared_ptr<void>(nullptr, [self, key, ticket](void*) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, key, ticket] {
+                if (self && self->m_asking.value(key) == ticket)
+                    self->m_asking.remove(key);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<QString> SPWCookBook::recipeWithType(int kind, const QDateTime& date) const {

@@ -4,9 +4,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The school's cookbook per day, for the whole process, and the recipe of a meal. Entries are
@@ -52,9 +52,14 @@ private:
     SPWCookBook();
     void startFirstFetch();
     static QString currentSchoolID();
+    // Marks the day as being asked until the returned handle, held by the request, goes.
+    std::shared_ptr<void> markAsking(const QString& key);
 
     QHash<QString, QJsonObject> m_cookBook;
     Callback m_callback;
-    QString m_latestKey;    // the school and day the listener is waiting for
-    QSet<QString> m_asking; // the school days whose menu has been asked for and not yet come
+    QString m_latestKey; // the school and day the listener is waiting for
+    // The school days whose menu has been asked for and not yet come, each with the number of
+    // the request asking.
+    QHash<QString, quint64> m_asking;
+    quint64 m_lastTicket = 0;
 };

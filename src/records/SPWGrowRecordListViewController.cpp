@@ -1,5 +1,6 @@
 #include "records/SPWGrowRecordListViewController.h"
 
+#include "common/SPWTools.h"
 #include "models/SPWGrowRecord.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -53,8 +54,7 @@ SPWChooseTimeFilterView* SPWGrowRecordListViewController::timeFilterView() const
 
 bool SPWGrowRecordListViewController::isMainParent(const QJsonObject& childInfo,
                                                    const QString& uid) {
-    const QJsonValue parentId = childInfo.value(QStringLiteral("parentId"));
-    if (!uid.isEmpty() && Values::isValidString(parentId) && parentId.toString() == uid)
+    if (SPWTools::isFirstParent(childInfo, uid))
         return true;
     const qint64 relation = Values::integerValue(childInfo.value(QStringLiteral("relation")));
     return relation == 1 || relation == 2;

@@ -269,15 +269,16 @@ void SPWEditClassViewController::rightBarButtonAction() {
             return;
         }
         TextField::endEditing(view());
-        addClasses();
-        // The list shows again at once; the server's answer refreshes it.
-        setEditMode(SPWEditClassModel::List);
+        // The list shows again at once; the server's answer refreshes it. A batch refused here
+        // was never sent: the list would show what was typed as if saved, so editing goes on.
+        if (addClasses())
+            setEditMode(SPWEditClassModel::List);
         return;
     }
     reload();
 }
 
-void SPWEditClassViewController::addClasses() {
+bool SPWEditClassViewController::addClasses() {
     std::optional<SPWEditClassModel::OpenRowTexts> openRow;
     if (m_model.isOpenRowShown() && m_editingCell)
         openRow = SPWEditClassModel::OpenRowTexts{m_editingCell->selectedYear(),
@@ -288,7 +289,7 @@ void SPWEditClassViewController::addClasses() {
     reload();
     if (!finish.classes) {
         spw_showToastMessage(finish.toast, this);
-        return;
+        return false;
     }
     auto handler = std::make_shared<SPWCreateClassHandler>();
     handler->SetupCreateClassesWithArray(finish.classes, SPWSession::sharedInstance()->uid());
@@ -320,6 +321,7 @@ void SPWEditClassViewController::addClasses() {
         }
     });
     SPWSession::sharedInstance()->addHandler(handler);
+    return true;
 }
 
 void SPWEditClassViewController::deleteClass(const SPWEditClassModel::ClassPtr& info) {

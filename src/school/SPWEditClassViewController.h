@@ -38,7 +38,8 @@ public:
     SPWEditClassCell* cellForClass(const SPWEditClassModel::ClassPtr& info);
 
     void rightBarButtonAction();
-    void addClasses();
+    // Finishing; false when the batch was refused here and nothing was sent.
+    bool addClasses();
     void HiddenKeyBoard();
 
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;

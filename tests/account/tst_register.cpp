@@ -360,7 +360,9 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->countdown()->isRunning());
         // The user waits for the progress to go before touching the form again.
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
-        QVERIFY(Finger::tap(screen->authCodeTextField()));
+        // Tab goes on from the button into the code field beside it, not back to the number.
+        QVERIFY(Finger::press(Qt::Key_Tab));
+        QVERIFY(screen->authCodeTextField()->isFirstResponder());
         QVERIFY(Finger::type("12345"));
         QVERIFY(Finger::tap(screen->passwordTextField()));
         QVERIFY(Finger::type("secret1"));

@@ -31,6 +31,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "school/SPWTeacherHomeViewController.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -270,6 +271,64 @@ private Q_SLOTS:
         QTRY_VERIFY(AppDelegateCalls::shared()->isRootViewControllerIsLogin());
         QCoreApplication::processEvents();
         QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), 0);
+    }
+
+    // A request answered "signed in elsewhere" while its progress covers the screen, over the
+    // whole window (a list screen) or over the page: the login that follows lies bare under the
+    // one alert, and takes taps and keys until the user is signed in again.
+    void signedInElsewhereUnderProgressLeavesALoginThatWorks_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("push settings")
+            << int(SPWSettingsViewController::PushRow) << "/api/user/getPushConfig";
+        QTest::newRow("feedback") << int(SPWSettingsViewController::FeedbackRow)
+                                  << "/api/message/feedBack";
+    }
+    void signedInElsewhereUnderProgressLeavesALoginThatWorks() {
+        QFETCH(int, row);
+        QFETCH(QString, path);
+        FixtureServer& server = m_fixture->server();
+        FixtureReply elsewhere = FixtureServer::envelope(1002);
+        elsewhere.hold = true;
+        server.queueReplies("POST", path, {elsewhere});
+        // A launched app, which answers a sign-in elsewhere.
+        m_fixture->launch();
+        QTRY_VERIFY(AppDelegateCalls::shared()->isRootViewControllerIsLogin());
+        SPWSettingsViewController* settings = showSettings("2");
+        QVERIFY(Finger::tap(settings->tableView()->cellForRow({0, row})));
+        if (auto* feedback = top<SPWFeedbackViewController>()) {
+            QVERIFY(Finger::tap(feedback->textView()));
+            QVERIFY(Finger::type(QStringLiteral("希望增加相册功能")));
+            QVERIFY(Finger::tap(feedback->commitButton()));
+        }
+        QTRY_COMPARE(server.heldCount(), 1);
+        ViewController* screen = m_navigation->topViewController();
+        QTRY_VERIFY(ProgressOverlay::isProgressVisible(Application::shared()->window()) ||
+                    ProgressOverlay::isProgressVisible(screen->view()));
+        server.releaseAll();
+        QTRY_VERIFY(AppDelegateCalls::shared()->isRootViewControllerIsLogin());
+        QCOMPARE(UiTestHooks::visiblePopups().size(), 1);
+        QVERIFY(ProgressOverlay::overlays(Application::shared()->window()).isEmpty());
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+
+        server.setReply("POST", "/api/user/login",
+                        FixtureServer::envelope(0, QJsonObject{{"uid", "12"},
+                                                               {"identity", "1"},
+                                                               {"mobile", "13800000001"},
+                                                               {"token", "tok-12"}}));
+        auto* navigation =
+            qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+        auto* login = qobject_cast<SPWLoginViewController*>(navigation->viewControllers().first());
+        QVERIFY(Finger::tap(login->phoneTextField()));
+        QVERIFY(Finger::type("13800000001"));
+        QVERIFY(Finger::tap(login->passwordTextField()));
+        QVERIFY(Finger::type("secret1"));
+        QCOMPARE(login->phoneTextField()->text(), QString("13800000001"));
+        QVERIFY(Finger::tap(login->loginButton()));
+        QTRY_VERIFY(qobject_cast<SPWTeacherHomeViewController*>(
+            qobject_cast<NavigationController*>(Application::shared()->rootViewController())
+                ->viewControllers()
+                .value(0)));
     }
 
     void aboutShowsTheVersionAndTheWaysToReachUs() {

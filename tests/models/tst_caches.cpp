@@ -429,6 +429,33 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringList({"十六号", "A"}));
     }
 
+    // A day whose asking ended without a call back is asked again when it is next wanted:
+    // refused as signed in elsewhere, or answered so for a login that has ended meanwhile.
+    void dayWhoseAskingEndedUnansweredIsAskedAgain_data() {
+        QTest::addColumn<QString>("signedInAs");
+        QTest::newRow("signed in elsewhere") << "12";
+        QTest::newRow("answered after the login ended") << "13";
+    }
+    void dayWhoseAskingEndedUnansweredIsAskedAgain() {
+        QFETCH(QString, signedInAs);
+        logIn("12", "9");
+        FixtureReply elsewhere = FixtureServer::envelope(1002);
+        elsewhere.hold = true;
+        const QJsonObject today{{"breakFast", "牛奶"}};
+        server->queueReplies("GET", CookRoute, {elsewhere, FixtureServer::envelope(0, today)});
+        SPWCookBook* book = SPWCookBook::sharedInstance();
+        QTRY_COMPARE(server->heldCount(), 1);
+        logIn(signedInAs, "9");
+        server->releaseAll();
+        QTRY_VERIFY(queueDrained());
+        QCoreApplication::processEvents();
+
+        QList<std::optional<QJsonObject>> entries;
+        book->getSchoolCookBook(day(14), [&](const auto& entry) { entries.append(entry); });
+        QVERIFY(server->waitForHits("GET", CookRoute, 2));
+        QTRY_COMPARE(entries, QList<std::optional<QJsonObject>>{today});
+    }
+
     void userWithoutSchoolAsksNothing() {
         logIn("12", std::nullopt);
         LogCapture log;

@@ -412,6 +412,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("offered");
         QTest::newRow("the first parent")
             << QJsonObject{{"parentId", "2001"}, {"relation", "5"}} << true;
+        QTest::newRow("the first parent, as a number")
+            << QJsonObject{{"parentId", 2001}, {"relation", "5"}} << true;
         QTest::newRow("a father") << QJsonObject{{"parentId", "2999"}, {"relation", "1"}} << true;
         QTest::newRow("a mother, as a number")
             << QJsonObject{{"parentId", "2999"}, {"relation", 2}} << true;

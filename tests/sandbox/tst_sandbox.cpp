@@ -411,6 +411,23 @@ private Q_SLOTS:
         QCOMPARE(api.code("GET", "user/getUserInfo", "999999"), 1004);
     }
 
+    // The sandbox's switch ends a session as another phone's login does: the user's requests
+    // are refused 1002 until the user logs in again; nobody else's are.
+    void endedSessionIsRefusedUntilTheNextLogin() {
+        const Api api(*m_server);
+        QCOMPARE(api.code("GET", "sandbox/endSession", QString(), {{"mobile", "13800000003"}}), 0);
+        QCOMPARE(api.code("GET", "user/getUserInfo", Parent), 1002);
+        QCOMPARE(api.code("GET", "user/getUserInfo", Teacher), 0);
+        const QVariantMap wrong{{"mobile", "13800000003"}, {"password", md5("sprout2027")}};
+        QCOMPARE(api.code("POST", "user/login", QString(), wrong), 1001);
+        QCOMPARE(api.code("GET", "user/getUserInfo", Parent), 1002);
+        const QVariantMap right{{"mobile", "13800000003"}, {"password", md5(DemoPassword)}};
+        QCOMPARE(api.code("POST", "user/login", QString(), right), 0);
+        QCOMPARE(api.code("GET", "user/getUserInfo", Parent), 0);
+        QCOMPARE(api.code("GET", "sandbox/endSession", QString(), {{"mobile", "13900009999"}}),
+                 1004);
+    }
+
     // Every id the data refers to exists, and the school has what every screen shows.
     void demoSchoolIsWholeAndConsistent() {
         const DemoSchool s = DemoSchoolBuilder::build(demoNow);

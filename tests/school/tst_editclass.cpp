@@ -603,6 +603,13 @@ private Q_SLOTS:
         screen->rightBarButtonItem()->trigger();
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"班级名称最多6个字"});
         QCOMPARE(server().hits("POST", "/api/school/CreateClasses"), 0);
+        // Nothing was saved, so editing goes on over what was typed: the list never shows a
+        // name the server does not have.
+        QCOMPARE(screen->editMode(), 2u);
+        QCOMPARE(screen->rightBarButtonItem()->title(), QString("完成"));
+        first = cellAt(screen, 0);
+        QVERIFY(first->classNameTextField()->isEnabled());
+        QVERIFY(first->classNameTextField()->text().startsWith("abcdef"));
     }
 
     void deleteAndGraduateAskFirst_data() {

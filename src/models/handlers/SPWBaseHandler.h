@@ -64,8 +64,8 @@ public:
     static QString baseAPIURL();
     static void resetBaseAPIURL(); // tests start each case without an address
 
-    // Runs when a reply says the account logged in elsewhere, before the re-login notification:
-    // the progress overlay uses it to take down a window-level indicator.
+    // Runs when a reply says the account logged in elsewhere, before the re-login notification
+    // (tests watch the moment with it). What lies over the window is the re-login's to clear.
     static void setRepeatLoginHook(std::function<void()> hook);
 
     // Keys whose values never reach a log line.

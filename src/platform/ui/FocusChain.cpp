@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -47,6 +49,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            // A button takes no focus; a Tab after it goes on from where it was touched.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr) {
+                m_touchedWindow = window;
+                m_touchedAt = window->mapFromGlobal(
+                    static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -66,9 +78,16 @@ protected:
             // Keys reach another widget when no field holds Qt focus, which may still leave
             // one editing.
             from = editing;
-        FocusChain::move(window, from, forward);
+        if (!from && window == m_touchedWindow)
+            FocusChain::moveOnFrom(window, m_touchedAt, forward);
+        else
+            FocusChain::move(window, from, forward);
         return true;
     }
+
+private:
+    QPointer<Window> m_touchedWindow;
+    QPoint m_touchedAt; // in the window
 };
 } // namespace
 
@@ -107,6 +126,20 @@ QList<QWidget*> fields(QWidget* window, QWidget* from) {
     return found;
 }
 
+namespace {
+// As a tap on it would: a field whose delegate refuses (one that opens a picker instead) shows
+// what it shows.
+bool enter(QWidget* next, bool forward) {
+    if (auto* field = qobject_cast<TextField*>(next)) {
+        field->becomeFirstResponder();
+        return true;
+    }
+    TextField::resignFirstResponder();
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+} // namespace
+
 bool move(QWidget* window, QWidget* from, bool forward) {
     const QList<QWidget*> chain = fields(window, from);
     if (chain.isEmpty())
@@ -118,15 +151,19 @@ bool move(QWidget* window, QWidget* from, bool forward) {
     QWidget* next = chain[index];
     if (next == from)
         return false;
-    // As a tap on it would: a field whose delegate refuses (one that opens a picker instead)
-    // shows what it shows.
-    if (auto* field = qobject_cast<TextField*>(next)) {
-        field->becomeFirstResponder();
-        return true;
-    }
-    TextField::resignFirstResponder();
-    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return enter(next, forward);
+}
+
+bool moveOnFrom(QWidget* window, const QPoint& touched, bool forward) {
+    const QList<QWidget*> chain = fields(window, window ? window->childAt(touched) : nullptr);
+    if (chain.isEmpty())
+        return false;
+    // The first field whose row reaches down to the touch: the touch's own row, else the next.
+    const qsizetype count = chain.size();
+    qsizetype slot = 0;
+    while (slot < count && onScreen(window, chain[slot]).bottom() < touched.y())
+        ++slot;
+    return enter(chain[forward ? slot % count : (slot - 1 + count) % count], forward);
 }
 
 void watchTabs() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QPoint;
 class QWidget;
 
 // Tab and Shift+Tab on a form: the fields a person can type into, in the order the screen shows
@@ -21,5 +22,10 @@ void watchTabs();
 // Moves editing from `from` (or from nowhere) to the next or previous field, round the ends;
 // false when there is no other field to go to.
 bool move(QWidget* window, QWidget* from, bool forward);
+
+// With no field editing, Tab goes on from the last touch (a button takes no focus): to the field
+// of the touched row ("获取验证码" beside the code field leads into it) or of the next row;
+// Shift+Tab to the field before that. `touched` is in window coordinates.
+bool moveOnFrom(QWidget* window, const QPoint& touched, bool forward);
 
 } // namespace FocusChain

@@ -2,6 +2,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/StringPickerSheet.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -115,6 +117,46 @@ private Q_SLOTS:
         sheet->show();
         QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(100, 50));
         QCOMPARE(index, 1);
+    }
+
+    // What lay over an ended session goes, each kind without calling back, and the window
+    // takes taps again; the content and the one popup kept stay.
+    void clearingTheWindowLeavesOnlyTheContentAndTheKept() {
+        auto* screen = new ViewController;
+        Application::shared()->setRootViewController(new NavigationController(screen));
+        Application::shared()->makeKeyAndVisible();
+        Window* window = Application::shared()->window();
+        ProgressOverlay::showProgressNow(window);
+        ProgressOverlay::showToastNow("保存成功", window);
+        auto* kept = new AlertView("提示", "账号在另一处登录，请重新登录", "", {"确定"});
+        kept->show();
+        auto* other = new AlertView("提示", "确定删除吗？", "取消", {"确定"});
+        int called = 0;
+        other->setCallback([&](int) { ++called; });
+        other->show();
+        auto* sheet = new ActionSheet("", "取消", "", {"拍照"});
+        sheet->setCallback([&](int) { ++called; });
+        sheet->show();
+        (new StringPickerSheet("选择一个年份", {"2025级", "2026级"}, 0))->show();
+        auto* floating = new QWidget(window);
+        floating->setGeometry(0, 0, 80, 80);
+        floating->show();
+
+        window->clearOverlays(kept);
+        QVERIFY(ProgressOverlay::overlays(window).isEmpty());
+        QCOMPARE(UiTestHooks::visiblePopups().size(), 1);
+        QCOMPARE(UiTestHooks::visiblePopups().first().message,
+                 QString("账号在另一处登录，请重新登录"));
+        QVERIFY(UiTestHooks::visiblePickers().isEmpty());
+        QVERIFY(!floating->isVisible());
+        QVERIFY(screen->view()->isVisible());
+        QCOMPARE(called, 0);
+        QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        // A touch reaches the screen again.
+        QWidget* under = window->childAt(QPoint(20, 300));
+        QVERIFY(under &&
+                (under == window->contentView() || window->contentView()->isAncestorOf(under)));
+        delete floating;
     }
 };
 
