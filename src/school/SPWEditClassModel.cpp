@@ -179,7 +179,7 @@ bool SPWEditClassModel::nameEditEnded(const ClassPtr& info, const QString& name,
     if (m_editMode == Adding) {
         if (info == m_editingClass) {
             // A name alone already makes a class of the open row; an empty one does not.
-            if (name.trimmed().isEmpty())
+            if (name.isEmpty())
                 return false;
             info->setName(name);
             appendNew(info);
@@ -238,8 +238,8 @@ void SPWEditClassModel::startEditing() {
 
 SPWEditClassModel::Finish SPWEditClassModel::finish(const std::optional<OpenRowTexts>& openRow) {
     if (openRow && isOpenRowShown()) {
-        const bool noYear = openRow->year.trimmed().isEmpty();
-        const bool noName = openRow->name.trimmed().isEmpty();
+        const bool noYear = openRow->year.isEmpty();
+        const bool noName = openRow->name.isEmpty();
         if (!m_addingList.isEmpty() && noYear)
             return {QStringLiteral("请选择学年"), std::nullopt};
         if (!m_addingList.isEmpty() && noName)
