@@ -893,6 +893,8 @@ private Q_SLOTS:
         server().setReply("GET", StatusPath,
                           FixtureServer::envelope(0, QJsonObject{{"reviewState", "1"}}));
         const int asked = server().hits("GET", StatusPath);
+        // The failure's toast covers the page until it fades.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
         QVERIFY(Finger::tap(cell));
         QVERIFY(server().waitForHits("GET", StatusPath, asked + 1));
         QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
