@@ -22,6 +22,7 @@ struct SandboxServer::State {
     DemoPictures pictures;
     QList<Answer> answers;
     QString base;
+    QStringList failing;
 
     std::optional<FixtureReply> answer(const RecordedRequest& request);
 };
@@ -54,6 +55,7 @@ bool SandboxServer::start(const Options& options, QString* error) {
     limits.keepsLog = options.keepsRequests;
     server->setLimits(limits);
     state->base = server->baseUrl();
+    state->failing = options.failingEndpoints;
     server->enableUploadRoute(UploadPath, UploadToken);
     server->serveUploadedObjects(BucketPath + QLatin1Char('/'));
     std::weak_ptr<State> weak = state;
@@ -124,7 +126,9 @@ std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& 
     if (!request.path.startsWith(Api))
         return std::nullopt;
     const QString endpoint = request.path.mid(Api.size());
-    FixtureReply reply = routes.answer(request, endpoint, base, school);
+    FixtureReply reply = failing.contains(endpoint)
+                             ? FixtureServer::envelope(1003)
+                             : routes.answer(request, endpoint, base, school);
     const int stateCode =
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1);
     answers.append({request.method, endpoint, stateCode});

@@ -41,6 +41,9 @@ public:
         // Keeps every request with its body for requests(): a recording for a benchmark. A
         // long-running sandbox keeps none.
         bool keepsRequests = false;
+        // Endpoints (as "school/GetSchoolInfo") answered with the server's failure 1003, to
+        // walk the app's failure paths by hand.
+        QStringList failingEndpoints;
     };
     // One answered endpoint request.
     struct Answer {

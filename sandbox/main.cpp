@@ -22,14 +22,21 @@ int main(int argc, char* argv[]) {
         QStringLiteral("port-file"),
         QStringLiteral("File to write the port to once the server answers."),
         QStringLiteral("path"));
+    const QCommandLineOption failOption(
+        QStringLiteral("fail"),
+        QStringLiteral("Answer this endpoint (e.g. school/GetSchoolInfo) with the server's failure "
+                       "1003; may be given more than once."),
+        QStringLiteral("endpoint"));
     parser.addOption(dataOption);
     parser.addOption(portFileOption);
+    parser.addOption(failOption);
     parser.process(app);
 
     SandboxServer server;
     QString error;
     SandboxServer::Options options;
     options.dataDir = parser.value(dataOption);
+    options.failingEndpoints = parser.values(failOption);
     if (!server.start(options, &error)) {
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;

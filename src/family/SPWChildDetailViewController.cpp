@@ -270,6 +270,9 @@ void SPWChildDetailViewController::getGrowRecord(const SPWPaging::Stamp& stamp) 
             if (!records) {
                 self->m_paging.failed(stamp);
                 spw_showToastMessage(failureText(error), self);
+                // Nothing to show: the page says so as for an empty list, and a pull asks again.
+                if (self->m_growRecordList.isEmpty())
+                    self->showEmptyView();
                 return;
             }
             self->m_paging.received(stamp, int(records->size()));

@@ -109,6 +109,10 @@ SPWParentHomeRows::Page SPWParentHomeRows::page(const QJsonObject& childInfo,
     if (!audit || status(childInfo) == 4) {
         page.rows.append({Kind::Notice});
         page.notice = noticeFor(childInfo, isAudit, firstParent);
+        if (!page.notice) {
+            page.notice = unknownNotice();
+            page.noticeAsksAgain = true;
+        }
         page.showsReapply = status(childInfo) == 4 && firstParent;
         return page;
     }
@@ -133,6 +137,10 @@ SPWParentHomeRows::Outcome SPWParentHomeRows::outcome(const QJsonObject& childIn
     if (form && !isCanDoOperate(childInfo, uid))
         return Outcome::RefusedNoRight;
     return Outcome::Open;
+}
+
+QString SPWParentHomeRows::unknownNotice() {
+    return QStringLiteral("暂未获取到审核状态，请下拉或轻点此处刷新");
 }
 
 QString SPWParentHomeRows::imageName(Action action) {

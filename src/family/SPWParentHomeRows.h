@@ -10,8 +10,9 @@
 // No widgets: the home draws the page and forwards taps here.
 //
 // The approved flag is unknown until the first verdict (the review state for the first parent,
-// the child list for the others); unknown reads as not approved, and no waiting text is shown
-// for it, since nothing has said yet who the family waits for.
+// the child list for the others); unknown reads as not approved. While the record cannot say
+// which wait it is, the notice says so instead of naming another state's wait, and a tap on it
+// asks again (a failed verdict would otherwise leave the parent before a blank row).
 class SPWParentHomeRows {
 public:
     enum class Kind {
@@ -38,8 +39,10 @@ public:
         qreal headerHeight = 142;
         // The header without food restrictions and latest leave: a relative awaiting approval.
         bool hideChildInfo = false;
-        // The notice row's text; none when the record cannot say which wait it is.
+        // The notice row's text; when the record cannot say which wait it is, the text that
+        // the state is not known yet, and the row asks again when tapped.
         std::optional<QString> notice;
+        bool noticeAsksAgain = false;
         // The re-apply button of a rejected child, for its first parent alone.
         bool showsReapply = false;
         QList<Action> actions;
@@ -66,6 +69,9 @@ public:
     static bool isChildObject(const QJsonValue& data);
     // A text or a number of the dictionary as text; none when absent, null, "" or "(null)".
     static std::optional<QString> text(const QJsonObject& childInfo, const QString& key);
+
+    // The notice while the approval is not known.
+    static QString unknownNotice();
 
     static QString imageName(Action action);
     static QString title(Action action);

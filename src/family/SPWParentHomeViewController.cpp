@@ -652,6 +652,8 @@ void SPWParentHomeViewController::didSelectRow(TableView* tableView, const Index
         performSegue(QStringLiteral("SPWLiveRecordListSegue"));
     else if (row.kind == Kind::GrowRecordHead)
         performSegue(QStringLiteral("SPWGrowRecordSegue"));
+    else if (row.kind == Kind::Notice && m_page.noticeAsksAgain)
+        Refresh();
 }
 
 // What the page opens.

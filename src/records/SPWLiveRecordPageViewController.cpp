@@ -43,11 +43,20 @@ QWidget* SPWLiveRecordPageViewController::createView() {
     return page;
 }
 
-void SPWLiveRecordPageViewController::viewDidLoad() {
-    // The page may have been fitted under the navigation bar since it was made.
+void SPWLiveRecordPageViewController::fitTable() {
     ViewGeometry::setFrame(m_tableView,
                            QRectF(0, WeekViewHeight, ViewGeometry::width(view()),
                                   qMax<qreal>(0, ViewGeometry::height(view()) - WeekViewHeight)));
+}
+
+void SPWLiveRecordPageViewController::viewDidLayoutSubviews() {
+    // The page is fitted under the navigation bar once pushed, after it loaded: a table of the
+    // old height would hold its last rows below the window's edge.
+    fitTable();
+}
+
+void SPWLiveRecordPageViewController::viewDidLoad() {
+    fitTable();
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerCell(QStringLiteral("SPWLiveRecordListCell"),
                               [] { return new SPWLiveRecordListCell; });

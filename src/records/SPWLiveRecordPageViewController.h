@@ -38,6 +38,7 @@ protected:
     QWidget* createView() override;
     // Sets up the table and the strip; subclasses then choose their first day.
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
     void setCurrentDate(const QDateTime& date) { m_currentDate = date; }
     // The records (or figures) of a day, filed under that day when they come.
@@ -49,6 +50,9 @@ protected:
     SPWLiveRecordListCell* dequeueCell();
 
 private:
+    // The table fills the page below the strip.
+    void fitTable();
+
     QPointer<SPWWeekView> m_weekView;
     QPointer<TableView> m_tableView;
     QDateTime m_currentDate;

@@ -1,6 +1,7 @@
 #include "school/SPWBusScheduleViewController.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "school/SPWBusEndStopTableCell.h"
 #include "school/SPWBusScheduleTableCell.h"
@@ -47,10 +48,12 @@ void SPWBusScheduleViewController::loadBusInfo() {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
+            if (weakSelf->m_refreshControl)
+                weakSelf->m_refreshControl->endRefreshing();
             if (!routes) {
                 // Without a school there is nothing to show and nothing to say.
                 if (weakSelf->m_schoolID != QStringLiteral("0"))
-                    spw_showToastMessage(message.value_or(QString()), weakSelf);
+                    weakSelf->showLoadFailure(message.value_or(QString()));
                 return;
             }
             if (routes->isEmpty())
@@ -59,6 +62,19 @@ void SPWBusScheduleViewController::loadBusInfo() {
                 weakSelf->removeEmptyView();
             weakSelf->tableView()->reloadData();
         });
+}
+
+void SPWBusScheduleViewController::showLoadFailure(const QString& message) {
+    spw_showToastMessage(message, this);
+    // Routes shown before stay; with none the page is not left blank: it reads as an empty
+    // schedule, and from now on a pull asks again.
+    if (m_viewModel->countOfRoutes() == 0)
+        showEmptyView();
+    if (!m_refreshControl) {
+        m_refreshControl = new RefreshControl(tableView());
+        connect(m_refreshControl, &RefreshControl::refreshRequested, this,
+                &SPWBusScheduleViewController::loadBusInfo);
+    }
 }
 
 void SPWBusScheduleViewController::showEmptyView() {

@@ -166,7 +166,10 @@ QWidget* SPWDirectorViewController::createView() {
 
     m_navigationBarBG = makeView(QRectF(0, 0, 375, BarHeight), Accent, view);
     m_navigationBarBG->setObjectName(QStringLiteral("navigationBarBG"));
-    ViewGeometry::setAlpha(m_navigationBarBG, 0);
+    // The bar is there from the start, whatever the school's load brings: its buttons lead to
+    // the broadcasts and to the centre, where the director signs out.
+    buildTopBar(view);
+    showBar();
     layoutPage();
     getMessagelist();
     if (m_earlySchoolRequest)
@@ -279,13 +282,8 @@ void SPWDirectorViewController::getMessagelist() {
 }
 
 void SPWDirectorViewController::ShowNewRed() {
-    if (m_broadcastButton) {
+    if (m_broadcastButton)
         m_broadcastButton->showNewBroadcast();
-        return;
-    }
-    // The first page often answers before the school has loaded and the top bar exists: the
-    // dot waits for the bar instead of being lost.
-    m_unreadBroadcastWaiting = true;
 }
 
 bool SPWDirectorViewController::hasSchool() const {
@@ -325,13 +323,73 @@ void SPWDirectorViewController::schoolLoaded(const std::optional<QString>& messa
     spw_hideProgress(this);
     if (message) {
         spw_showToastMessage(*message, this);
+        // A school that never loaded leaves nothing to keep: the page says so and offers to ask
+        // again, beside the pull.
+        if (!schoolShown())
+            showLoadFailure(*message);
     } else {
+        if (m_loadFailedView)
+            m_loadFailedView->hide();
         setupHeader();
         m_table->setTableHeaderView(m_header);
         m_table->reloadData();
         placeBanner();
     }
+    showBar();
     doneWithView();
+}
+
+bool SPWDirectorViewController::schoolShown() const {
+    return m_header && m_table->tableHeaderView() == m_header;
+}
+
+void SPWDirectorViewController::showBar() {
+    // Without the school's picture beneath, the white buttons need the strip behind them.
+    ViewGeometry::setAlpha(
+        m_navigationBarBG,
+        schoolShown()
+            ? std::min<qreal>(
+                  1,
+                  SPWDirectorScrollEffect::at(m_table->contentOffset().y(), view()->width()).alpha)
+            : 1.0);
+}
+
+void SPWDirectorViewController::showLoadFailure(const QString& message) {
+    if (!m_loadFailedView) {
+        m_loadFailedView = new QWidget(m_pBgView);
+        m_loadFailedView->setObjectName(QStringLiteral("loadFailedView"));
+        m_loadFailedMessage =
+            spw_makeLabel(QString(), spw_systemFont(14), QColor(153, 153, 153), m_loadFailedView);
+        m_loadFailedMessage->setObjectName(QStringLiteral("loadFailedMessage"));
+        m_loadFailedMessage->setAlignment(Qt::AlignCenter);
+        m_loadFailedMessage->setWordWrap(true);
+        QPointer<SPWDirectorViewController> weakSelf(this);
+        Button* reload = makeTapArea(QRectF(), m_loadFailedView, [weakSelf] {
+            if (weakSelf)
+                weakSelf->refresh();
+        });
+        reload->setObjectName(QStringLiteral("reloadButton"));
+        reload->setTitle(QStringLiteral("点击刷新"));
+        reload->setTitleColor(Accent);
+        reload->setTitleFont(spw_systemFont(14));
+        ViewGeometry::setBorder(reload, 1, Accent);
+    }
+    m_loadFailedMessage->setText(message);
+    // The message over the button, in the middle of the page below the bar.
+    const qreal w = view()->width();
+    const qreal textHeight = std::ceil(
+        QFontMetricsF(m_loadFailedMessage->font())
+            .boundingRect(QRectF(0, 0, w - 40, 1000), Qt::AlignCenter | Qt::TextWordWrap, message)
+            .height());
+    ViewGeometry::setFrame(m_loadFailedMessage, QRectF(20, 0, w - 40, textHeight));
+    auto* reload = m_loadFailedView->findChild<Button*>(QStringLiteral("reloadButton"));
+    ViewGeometry::setFrame(reload, QRectF((w - 80) / 2, textHeight + 20, 80, 30));
+    const qreal blockHeight = ViewGeometry::bottom(reload);
+    ViewGeometry::setFrame(
+        m_loadFailedView,
+        QRectF(0, BarHeight + (view()->height() - BarHeight - blockHeight) / 2, w, blockHeight));
+    m_loadFailedView->show();
+    m_loadFailedView->raise();
 }
 
 void SPWDirectorViewController::doneWithView() {
@@ -340,6 +398,8 @@ void SPWDirectorViewController::doneWithView() {
 }
 
 void SPWDirectorViewController::showEmptyView() {
+    if (m_loadFailedView)
+        m_loadFailedView->hide();
     setupHeader();
     if (!m_emptyView)
         buildEmptyView();
@@ -347,6 +407,7 @@ void SPWDirectorViewController::showEmptyView() {
     m_emptyView->raise();
     if (m_banner)
         m_banner->hide();
+    showBar();
     doneWithView();
 }
 
@@ -400,8 +461,7 @@ void SPWDirectorViewController::buildEmptyView() {
                                                bounds.width(), blockHeight));
 }
 
-void SPWDirectorViewController::buildTopBar() {
-    QWidget* page = view();
+void SPWDirectorViewController::buildTopBar(QWidget* page) {
     const qreal w = page->width();
     QPointer<SPWDirectorViewController> weakSelf(this);
     m_broadcastButton = new SPWBroadcastButton(page);
@@ -427,10 +487,6 @@ void SPWDirectorViewController::buildTopBar() {
     m_broadcastButton->show();
     m_propTitle->show();
     m_personalButton->show();
-    if (m_unreadBroadcastWaiting) {
-        m_unreadBroadcastWaiting = false;
-        m_broadcastButton->showNewBroadcast();
-    }
 }
 
 QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& frame,
@@ -480,8 +536,6 @@ QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
 
 void SPWDirectorViewController::setupHeader() {
     view();
-    if (!m_broadcastButton)
-        buildTopBar();
     if (m_header) {
         m_header->hide();
         m_header->deleteLater();
@@ -575,7 +629,7 @@ void SPWDirectorViewController::changeSort(int optionIndex, quint64 direction) {
 void SPWDirectorViewController::scrollViewDidScroll() {
     const qreal offset = m_table->contentOffset().y();
     const SPWDirectorScrollEffect effect = SPWDirectorScrollEffect::at(offset, view()->width());
-    ViewGeometry::setAlpha(m_navigationBarBG, std::min<qreal>(1, effect.alpha));
+    showBar();
     if (m_propTitle)
         m_propTitle->setText(effect.titleShown ? m_viewModel->schoolName().value_or(QString())
                                                : QString());
@@ -587,8 +641,7 @@ void SPWDirectorViewController::scrollViewDidScroll() {
 void SPWDirectorViewController::placeBanner() {
     if (!m_banner)
         return;
-    const bool shown = m_header && m_table->tableHeaderView() == m_header;
-    m_banner->setVisible(shown);
+    m_banner->setVisible(schoolShown());
     ViewGeometry::setFrame(m_banner, m_bannerRect.translated(0, -m_table->contentOffset().y()));
     m_banner->lower();
 }

@@ -109,7 +109,14 @@ private:
     void layoutPage();
     void showEmptyView();
     void buildEmptyView();
-    void buildTopBar();
+    void buildTopBar(QWidget* page);
+    // The school's header is in the list.
+    bool schoolShown() const;
+    // The strip behind the top bar: faded by the scroll over the school's picture, opaque
+    // while there is none.
+    void showBar();
+    // A school that never loaded: its failure and the button that asks again.
+    void showLoadFailure(const QString& message);
     QWidget* buildPanel(QWidget* header, const QRectF& frame, const QString& caption,
                         const QString& figures);
     QWidget* buildInvitation(QWidget* header, qreal y);
@@ -131,11 +138,11 @@ private:
     QPointer<Label> m_propTitle;
     QPointer<Button> m_personalButton;
     QPointer<SPWSelectPhoto> m_selectPhoto;
+    QPointer<QWidget> m_loadFailedView;
+    QPointer<Label> m_loadFailedMessage;
     QRectF m_bannerRect;
     int m_broadcastReloads = 0;
     int m_dataRefreshes = 0;
-    // An unread broadcast was reported before the top bar existed.
-    bool m_unreadBroadcastWaiting = false;
     // The school request sent before the page was built, which the first load waits for.
     bool m_earlySchoolRequest = false;
     // The first header has set the picture's address and frame.

@@ -236,7 +236,11 @@ void SPWTeacherHomeViewController::classLoaded(const std::optional<QString>& mes
             session->setSessionIdentifier(QStringLiteral("teacherVerify"));
             session->updateUserInfoFromServer();
         }
-    } else if (m_collectionView->isVisibleTo(view())) {
+    }
+    // What did load stays shown: a class that came before today's leave failed shows with the
+    // leave of the last load (none on the first), rather than a blank page under the bar.
+    if ((!message || !m_viewModel->classInfo().isEmpty()) &&
+        m_collectionView->isVisibleTo(view())) {
         setupClassHeader();
         layoutPage();
         m_collectionView->reloadData();

@@ -747,6 +747,19 @@ private Q_SLOTS:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
         QVERIFY2(ProgressOverlay::recentToasts().isEmpty(),
                  qPrintable(ProgressOverlay::recentToasts().join('\n')));
+
+        // Every list of the screen brings its last row wholly into view. Scrolling to the end
+        // may ask for a further page, which settles before the screen goes.
+        QStringList cut;
+        QList<TableView*> lists = screen->view()->findChildren<TableView*>();
+        if (auto* list = qobject_cast<TableView*>(screen->view()))
+            lists.prepend(list);
+        for (TableView* list : lists) {
+            if (list->isVisible() && !ScreenCheck::lastRowScrollsIntoView(list))
+                cut.append(list->objectName());
+        }
+        settle();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     // Every screen the storyboards, their segues and the code-made screens can show is on the

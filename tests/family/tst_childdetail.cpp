@@ -371,11 +371,19 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->growRecordList().size(), 3);
     }
 
-    // No post: the no-post row and the overlay, which a later post removes.
+    // No post, or a first page that failed and left none: the no-post row and the overlay,
+    // which a later post removes.
+    void aChildWithoutPosts_data() {
+        QTest::addColumn<int>("stateCode");
+        QTest::newRow("no post") << 0;
+        QTest::newRow("failed") << 1003;
+    }
     void aChildWithoutPosts() {
+        QFETCH(int, stateCode);
         logIn("0");
-        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray())});
+        answer(PostsRoute, {FixtureServer::envelope(stateCode, QJsonArray())});
         SPWChildDetailViewController* screen = open(1);
+        QTRY_VERIFY(screen->emptyView() && screen->emptyView()->isVisible());
         QVERIFY(screen->emptyView() && screen->emptyView()->isVisible());
         QVERIFY(screen->emptyView()->findChild<Label*>()->text() == "小朋友还没有交流记录。");
         QCOMPARE(screen->tableView()->numberOfRows(0), 3);

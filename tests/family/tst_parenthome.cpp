@@ -59,6 +59,8 @@ const QString PicturePath = QStringLiteral("/pictures/child.png");
 const QString Rejected = QStringLiteral("您的孩子没有通过老师审核,请重新申请班级.");
 const QString Teacher = QStringLiteral("老师正在审核您的信息，请耐心等待");
 const QString FirstParent = QStringLiteral("第一家长正在审核您的信息，请耐心等待");
+// The approval not known: the row asks again when tapped.
+const QString Unknown = QStringLiteral("暂未获取到审核状态，请下拉或轻点此处刷新");
 
 using Rows = SPWParentHomeRows;
 using Action = SPWParentHomeRows::Action;
@@ -257,24 +259,25 @@ private Q_SLOTS:
             << child("4", other, "5", "0") << 0 << "HN" << Rejected << true << false << 2;
         QTest::newRow("approved grandparent")
             << child("1", other, "5", "1") << 1 << full << "-" << false << false << 2;
-        // No record, or none yet that says which wait it is: no text for another state.
+        // No record, or none yet that says which wait it is: no text for another state, but
+        // the word that the state is not known and a way to ask again.
         QTest::newRow("no child info") << QJsonObject() << 0 << ""
                                        << "-" << false << false << 0;
         QJsonObject noStatus = child("1", other, "5", "0");
         noStatus.remove("status");
-        QTest::newRow("status missing") << noStatus << 0 << "HN"
-                                        << "-" << true << false << 2;
+        QTest::newRow("status missing") << noStatus << 0 << "HN" << Unknown << true << false << 2;
         QJsonObject noRelation = child("1", other, "2", "1");
         noRelation.remove("relationStatus");
-        QTest::newRow("relation status missing") << noRelation << 0 << "HN"
-                                                 << "-" << true << false << 4;
-        QTest::newRow("relative, verdict not yet in") << child("1", other, "5", "0") << -1 << "HN"
-                                                      << "-" << true << false << 2;
-        QTest::newRow("first parent, verdict not yet in") << child("1", Uid, "1", "1") << -1 << "HN"
-                                                          << "-" << false << false << 4;
+        QTest::newRow("relation status missing")
+            << noRelation << 0 << "HN" << Unknown << true << false << 4;
+        QTest::newRow("relative, verdict not yet in")
+            << child("1", other, "5", "0") << -1 << "HN" << Unknown << true << false << 2;
+        QTest::newRow("first parent, verdict not yet in")
+            << child("1", Uid, "1", "1") << -1 << "HN" << Unknown << false << false << 4;
+        QTest::newRow("first parent of a rejected child, verdict not yet in")
+            << child("4", Uid, "1", "1") << -1 << "HN" << Rejected << false << true << 4;
         QTest::newRow("approved relative, list not yet in")
-            << child("1", other, "2", "1") << 0 << "HN"
-            << "-" << false << false << 4;
+            << child("1", other, "2", "1") << 0 << "HN" << Unknown << false << false << 4;
     }
 
     void rows() {
@@ -290,6 +293,7 @@ private Q_SLOTS:
         const Rows::Page page = Rows::page(info, isAudit, 3, 2, Uid);
         QCOMPARE(letters(page.rows), rows);
         QCOMPARE(page.notice.value_or("-"), notice);
+        QCOMPARE(page.noticeAsksAgain, notice == Unknown);
         QCOMPARE(page.hideChildInfo, hideChildInfo);
         QCOMPARE(page.showsReapply, reapply);
         QCOMPARE(page.actions.size(), actions);
@@ -868,6 +872,33 @@ private Q_SLOTS:
         QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
         QVERIFY(server().hits("GET", GrowPath) >= 1);
         QCOMPARE(letters(m_home->page().rows), rows);
+    }
+
+    // The first parent's review state fails: the notice says the state is not known, and a
+    // tap on it asks again, which now shows the whole page.
+    void unknownApprovalAsksAgainOnATap() {
+        logInParent("301");
+        answer(firstParentsChild(), "1");
+        server().setReply("GET", StatusPath, FixtureServer::envelope(1003));
+        QVERIFY(showSettledHome());
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        QCOMPARE(letters(m_home->page().rows), QString("HN"));
+        auto* cell = qobject_cast<SPWParentAuditCell*>(m_home->tableView()->cellForRow({0, 1}));
+        QVERIFY(cell);
+        QCOMPARE(cell->titleLabel()->text(), Unknown);
+        QVERIFY(!cell->againAssociatedButton()->isVisibleTo(cell));
+        QVERIFY(ScreenCheck::unreadableTexts(cell).isEmpty());
+        QVERIFY(ScreenCheck::capture("parent-home-notice-unknown"));
+
+        server().setReply("GET", StatusPath,
+                          FixtureServer::envelope(0, QJsonObject{{"reviewState", "1"}}));
+        const int asked = server().hits("GET", StatusPath);
+        // The failure's toast covers the page until it fades.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
+        QVERIFY(Finger::tap(cell));
+        QVERIFY(server().waitForHits("GET", StatusPath, asked + 1));
+        QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
+        QCOMPARE(letters(m_home->page().rows), QString("HLMMMAG"));
     }
 
     // A broadcast reloads the message list, then refreshes the user, which reloads the child.

@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
 #include "school/SPWClassInfoViewController.h"
 #include "school/SPWClassSortView.h"
 #include "school/SPWClassViewModel.h"
@@ -47,6 +48,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTest>
@@ -866,12 +868,27 @@ private Q_SLOTS:
         }
     }
 
-    // The first message page answers before the top bar exists (the school's first load
-    // failed): its unread verdict waits and lights the dot once a later load builds the bar.
-    void unreadVerdictBeforeTheTopBarLightsTheDotLater() {
+    // The school's first load fails (the server refuses, or sends a school the model cannot
+    // take): the top bar is there with its buttons over its strip, the page names the failure
+    // and offers to ask again, and the unread broadcast lights the dot. Asking again shows the
+    // school; the centre opens from the bar all along.
+    void failedFirstLoadKeepsTheBarAndAsksAgain_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server refuses") << QByteArray() << "稍后再试";
+        QJsonObject refused = schoolJson(2, "3");
+        refused.insert("sickLeaveCount", "3");
+        QTest::newRow("school the model refuses")
+            << QJsonDocument(refused).toJson(QJsonDocument::Compact) << "";
+    }
+    void failedFirstLoadKeepsTheBarAndAsksAgain() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
         logInDirector(QStringLiteral("5"));
-        server().setReply("GET", SchoolPath,
-                          FixtureServer::envelope(1099, QJsonValue(), QString("稍后再试")));
+        server().setReply(
+            "GET", SchoolPath,
+            reply.isEmpty() ? FixtureServer::envelope(1099, QJsonValue(), message)
+                            : FixtureServer::envelope(0, QJsonDocument::fromJson(reply).object()));
         FixtureReply unread =
             FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"is_read", "1"}},
                                                   QJsonObject{{"id", "2"}, {"is_read", "0"}}});
@@ -880,25 +897,47 @@ private Q_SLOTS:
         auto* home = new SPWDirectorViewController;
         m_navigation = new NavigationController(home);
         Application::shared()->setRootViewController(m_navigation);
-        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("稍后再试"));
+        QWidget* failed = nullptr;
+        QTRY_VERIFY((failed = home->view()->findChild<QWidget*>("loadFailedView")) &&
+                    failed->isVisibleTo(home->view()));
+        QTRY_VERIFY(!ProgressOverlay::recentToasts().isEmpty());
+        const QString shown = ProgressOverlay::recentToasts().constLast();
+        if (!message.isEmpty())
+            QCOMPARE(shown, message);
+        QCOMPARE(failed->findChild<Label*>("loadFailedMessage")->text(), shown);
         QTRY_COMPARE(server().heldCount(), 1);
-        QVERIFY(!home->broadcastButton());
         server().releaseAll();
-        QTRY_COMPARE(server().heldCount(), 0);
-
-        // A broadcast arrives: the school loads now, and the new page has nothing unread.
-        server().setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(2, "3")));
-        server().setReply("GET", MessagePath,
-                          FixtureServer::envelope(0, QJsonArray{QJsonObject{{"is_read", "1"}}}));
-        NotificationCenter::defaultCenter().post("SPWReceivedBroadcastNotification");
-        QTRY_VERIFY(home->table()->tableHeaderView() != nullptr);
-        QVERIFY(home->broadcastButton());
         QTRY_VERIFY(home->broadcastButton()->showsNewMark());
         // On the button, where the finger and the eye find it, not clipped by its edge.
         SPWBroadcastButton* button = home->broadcastButton();
         QCOMPARE(ViewGeometry::frame(button->redDot()).topLeft(), QPointF(35, 5));
         QVERIFY(QRectF(button->rect()).contains(ViewGeometry::frame(button->redDot())));
-        QTRY_COMPARE(server().hits("GET", MessagePath), 2);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        const QImage drawn = ScreenCheck::render();
+        QCOMPARE(drawn.pixelColor(QPoint(drawn.width() / 2, 4 * drawn.devicePixelRatio())),
+                 QColor(77, 201, 227));
+        QVERIFY(ScreenCheck::unreadableTexts(home->view()).isEmpty());
+        QVERIFY(ScreenCheck::capture(QStringLiteral("director-LoadFailed")));
+
+        // The centre, where the director signs out, opens from the bar.
+        QVERIFY(Finger::tap(home->view()->findChild<QWidget*>("personalButton")));
+        QVERIFY(qobject_cast<SPWLeaderCenterViewController*>(m_navigation->topViewController()));
+        // The centre asks for the school too; back on the home, the home asks again.
+        QTRY_COMPARE(server().hits("GET", SchoolPath), 2);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        m_navigation->popViewController(false);
+        QTRY_COMPARE(server().hits("GET", SchoolPath), 3);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(failed->isVisibleTo(home->view()));
+
+        server().setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(2, "3")));
+        // The last failure's toast covers the page until it fades.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
+        QVERIFY(Finger::tap(failed->findChild<QWidget*>("reloadButton")));
+        QTRY_VERIFY(home->table()->tableHeaderView() != nullptr);
+        QCOMPARE(server().hits("GET", SchoolPath), 4);
+        QVERIFY(!failed->isVisibleTo(home->view()));
+        QCOMPARE(names(home), (QStringList{"小一班", "中一班"}));
     }
 
     // A returning director: the welcome screen logs in again, and the home asks for the school

@@ -210,6 +210,8 @@ private Q_SLOTS:
         QCOMPARE(server().hits("GET", SchedulePath), 1);
     }
 
+    // A refused timetable: the days read as days without lessons, and a pull on the day shown
+    // asks again, which now shows the lessons. Without a class nothing is said or shown.
     void timetableFailure_data() {
         QTest::addColumn<QString>("classId");
         QTest::addColumn<QStringList>("toasts");
@@ -227,7 +229,27 @@ private Q_SLOTS:
         QVERIFY(ScreenTestFixture::settled());
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), toasts);
-        QVERIFY(screen->dayPages().isEmpty());
+        if (toasts.isEmpty()) {
+            QVERIFY(screen->dayPages().isEmpty());
+            return;
+        }
+        QCOMPARE(screen->dayPages().size(), 7);
+        SPWClassScheduleTableView* today =
+            screen->dayPages().at(screen->weekView()->selectedIndex());
+        QCOMPARE(today->numberOfRows(0), 0);
+        QVERIFY(ScreenCheck::capture("classSchedule-failed"));
+
+        QJsonArray week;
+        for (int day = 1; day <= 7; ++day)
+            week.append(::day(QJsonArray{lesson(day, 1, "语言")}, {}));
+        server().setReply("GET", SchedulePath, FixtureServer::envelope(0, week));
+        today->drag(QPointF(0, 100));
+        today->endDrag();
+        QVERIFY(server().waitForHits("GET", SchedulePath, 2));
+        QTRY_VERIFY(ScreenTestFixture::settled());
+        QTRY_COMPARE(screen->dayPages().size(), 7);
+        QTRY_COMPARE(screen->dayPages().at(screen->weekView()->selectedIndex())->numberOfRows(0),
+                     1);
     }
 
     // Each route: the caption row, its stops on the way, and the last stop in the end cell.
@@ -298,10 +320,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyView");
         QTest::newRow("no routes") << OptionalString("9") << 0 << "" << true;
         QTest::newRow("no school: silent") << OptionalString("0") << 1010 << "" << false;
+        // A failure that leaves nothing reads as no routes, and a pull asks again.
         QTest::newRow("a school the server refuses")
-            << OptionalString("9") << 1010 << "学校不存在" << false;
+            << OptionalString("9") << 1010 << "学校不存在" << true;
         QTest::newRow("no school id at all")
-            << OptionalString() << 0 << "schoolID wrong:(null)" << false;
+            << OptionalString() << 0 << "schoolID wrong:(null)" << true;
     }
     void busEmptyAndFailures() {
         QFETCH(OptionalString, schoolId);
@@ -324,6 +347,17 @@ private Q_SLOTS:
             QCOMPARE(screen->emptyView()->label()->text(), QString("暂无班车线路"));
             QVERIFY(ScreenCheck::capture("busSchedule-empty"));
         }
+        if (toast.isEmpty() || !schoolId)
+            return;
+        const QJsonArray routes{QJsonObject{
+            {"routeName", "一号线"}, {"stops", QJsonArray{stop("锦绣家园", "07:30", "17:10")}}}};
+        server().setReply("GET", BusPath, FixtureServer::envelope(0, routes));
+        screen->tableView()->drag(QPointF(0, 100));
+        screen->tableView()->endDrag();
+        QVERIFY(server().waitForHits("GET", BusPath, 2));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 1);
+        QVERIFY(screen->emptyView()->isHidden());
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
     }
 };
 

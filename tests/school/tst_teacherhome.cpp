@@ -331,6 +331,28 @@ private Q_SLOTS:
         QVERIFY(!ScreenCheck::progressShowing());
     }
 
+    // The first load: the class comes, today's leave fails. The class shows under the bar
+    // without leave marks, and a pull asks for both again.
+    void firstLoadShowsTheClassWhenOnlyTheLeaveFails() {
+        logInTeacher("7", "1");
+        answer(classJson(4), 1);
+        server().setReply("GET", LeavePath, FixtureServer::envelope(1099, {}, QString("忙")));
+        QVERIFY(showLoadedHome());
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"忙"});
+        QTRY_VERIFY(m_home->header() && m_home->header()->isVisible());
+        QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
+        QCOMPARE(m_home->viewModel()->leaveCount(), 0);
+        QVERIFY(ScreenCheck::capture("teacher-home-leave-failed"));
+
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leaves(1)));
+        m_home->collectionView()->drag(QPointF(0, 100));
+        m_home->collectionView()->endDrag();
+        QVERIFY(server().waitForHits("GET", LeavePath, 2));
+        QTRY_COMPARE(m_home->viewModel()->leaveCount(), 1);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
+    }
+
     // A class reply that holds no class has no message of its own: the home says so in general
     // terms and keeps what it showed.
     void aClassThatIsNoObjectFailsInGeneralTerms() {

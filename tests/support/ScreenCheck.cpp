@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 namespace {
 double luminance(const QColor& color) {
@@ -112,20 +113,41 @@ bool progressShowing() {
     return false;
 }
 
-bool lastRowScrollsClearOf(TableView* list, const QWidget* cover) {
+namespace {
+// Scrolls `list` as far down as it goes; where the bottom of its last row then lies in the
+// window, or none when the list has no rows.
+std::optional<qreal> lastRowBottomScrolledDown(TableView* list) {
     int section = list->numberOfSections() - 1;
     while (section >= 0 && list->numberOfRows(section) == 0)
         --section;
-    if (section < 0 || !cover->isVisible())
-        return false;
+    if (section < 0)
+        return std::nullopt;
     list->setContentOffset(list->maximumContentOffset());
     QCoreApplication::processEvents();
     const QRectF row = list->rectForRow(IndexPath{section, list->numberOfRows(section) - 1})
                            .translated(-list->contentOffset());
-    QWidget* window = list->window();
-    const qreal rowBottom = list->mapTo(window, QPointF(0, row.bottom())).y();
-    const qreal coverTop = cover->mapTo(window, QPointF(0, 0)).y();
-    return rowBottom <= coverTop;
+    return list->mapTo(list->window(), QPointF(0, row.bottom())).y();
+}
+} // namespace
+
+bool lastRowScrollsClearOf(TableView* list, const QWidget* cover) {
+    if (!cover->isVisible())
+        return false;
+    const std::optional<qreal> rowBottom = lastRowBottomScrolledDown(list);
+    return rowBottom && *rowBottom <= cover->mapTo(list->window(), QPointF(0, 0)).y();
+}
+
+bool lastRowScrollsIntoView(TableView* list) {
+    const std::optional<qreal> rowBottom = lastRowBottomScrolledDown(list);
+    if (!rowBottom)
+        return true;
+    // The list shows what neither it nor any view around it cuts off.
+    qreal shownBottom = list->window()->height();
+    for (const QWidget* view = list; view && !view->isWindow(); view = view->parentWidget())
+        shownBottom = std::min<qreal>(shownBottom,
+                                      view->mapTo(list->window(), QPointF(0, view->height())).y());
+    // A fraction of a point is rounding, not a cut row.
+    return *rowBottom <= shownBottom + 0.5;
 }
 
 } // namespace ScreenCheck

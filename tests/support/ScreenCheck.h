@@ -33,6 +33,9 @@ double contrast(const QColor& a, const QColor& b);
 // Scrolls `list` as far down as it goes and answers whether its last row then lies wholly above
 // `cover` (a button floating over the list), as the window shows them.
 bool lastRowScrollsClearOf(TableView* list, const QWidget* cover);
+// Scrolls `list` as far down as it goes and answers whether its last row then shows whole: not
+// cut off by the list's own frame, a view around it or the window. A list without rows passes.
+bool lastRowScrollsIntoView(TableView* list);
 
 // Whether a progress indicator shows anywhere in the window, on a screen's view or on the
 // window itself.
