@@ -1,5 +1,6 @@
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "support/JsonSamples.h"
 
 #include <QTest>
@@ -116,6 +117,18 @@ private Q_SLOTS:
         QCOMPARE(back->nowChildID(), OptionalString("")); // empty stays apart from nil
         QCOMPARE(back->name(), std::nullopt);
         QCOMPARE(back->isOpen(), OptionalString("1"));
+
+        // Addresses whose URL the archive's encoding would change come back as they were.
+        for (const char* text : {"https://h/a#b#c", "https://h/a#b%23c", "https://h/中 a.png"}) {
+            user = JsonModel::model<SPWUserInfo>(QJsonObject{{"headIcon", text}});
+            QVERIFY2(user, text);
+            const auto read = KeyedArchive::decode(KeyedArchive::encode(
+                KeyedArchive::Object{"SPWUserInfo", JsonModel::archive(*user)}));
+            QVERIFY(read);
+            back = JsonModel::unarchive<SPWUserInfo>(read->properties);
+            QCOMPARE(back->headIcon(), user->headIcon());
+            QCOMPARE(JsonModel::archive(*back), JsonModel::archive(*user));
+        }
     }
 
     // Addresses are checked as they arrive but made URLs only when read: what is accepted, and

@@ -273,6 +273,19 @@ void SPWBaseHandler::getBaseAPIURL() {
     finishGetBaseAPI(reply, parseError);
 }
 
+QString SPWBaseHandler::apiAddressFromGateway(const QJsonValue& cleaned, OptionalError* error) {
+    if (!isRequestSuccessForResponse(cleaned)) {
+        *error = createErrorFromResponse(cleaned);
+        return QString();
+    }
+    const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
+    if (!Values::isValidString(url) || !isUsableAPIAddress(url.toString())) {
+        *error = baseAPIURLWrong(quoted(cleaned));
+        return QString();
+    }
+    return url.toString();
+}
+
 OptionalError SPWBaseHandler::keptTransferError(const Error& error) {
     Error kept = error;
     if (error.underlying() && error.underlying()->message() &&
@@ -293,15 +306,9 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
         m_error = keptTransferError(*error);
     } else {
         cleaned = Json::removingNulls(reply);
-        if (isRequestSuccessForResponse(cleaned)) {
-            const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
-            if (Values::isValidString(url) && isUsableAPIAddress(url.toString()))
-                setKnownAddress(url.toString());
-            else
-                m_error = baseAPIURLWrong(quoted(cleaned));
-        } else {
-            m_error = createErrorFromResponse(cleaned);
-        }
+        const QString address = apiAddressFromGateway(cleaned, &m_error);
+        if (!m_error)
+            setKnownAddress(address);
     }
     if (m_error) {
         SPWLogError(QStringLiteral("load error:%1,request url:%2")

@@ -143,6 +143,25 @@ OptionalString textOfUrl(const std::optional<QUrl>& url) {
     return url ? OptionalString(url->toString(QUrl::FullyEncoded)) : std::nullopt;
 }
 
+QVariant archivedAddress(const OptionalString& text) {
+    if (!text)
+        return QVariant();
+    const QUrl url(*text);
+    // The archive writes a valid URL in its encoded form (an invalid one as nothing) and reads
+    // it back from there.
+    if (url.isEmpty() || (url.isValid() && QUrl::fromEncoded(url.toEncoded()) == url))
+        return url;
+    return *text;
+}
+
+OptionalString unarchivedAddress(const QVariant& archived) {
+    if (archived.metaType() == QMetaType::fromType<QString>())
+        return archived.toString();
+    std::optional<QUrl> url;
+    fromArchive(archived, url);
+    return textOfUrl(url);
+}
+
 KeyShape::KeyShape()
     : m_keys(std::make_unique<Keys>()) {
 }
