@@ -4,6 +4,7 @@
 
 #include "FuzzCheck.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "models/handlers/SPWGatewayReply.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
 
@@ -62,14 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reply.isObject())
         require(error.code() == -1, "a reply that is no object is an unknown error");
 
-    // The same reply as the gateway's: an API address every path stays on, or an error.
-    OptionalError gatewayError;
-    const QString address = SPWBaseHandler::apiAddressFromGateway(reply, &gatewayError);
-    require(bool(gatewayError) == address.isEmpty(), "the gateway gives an address or an error");
-    if (!address.isEmpty()) {
+    // The same reply as the gateway's: an API address every path stays on, or why none.
+    QString address;
+    const SPWGatewayReply::Outcome outcome = SPWGatewayReply::read(reply, &address);
+    require((outcome == SPWGatewayReply::Outcome::Refused) == !success,
+            "the gateway refuses exactly the replies that fail");
+    if (outcome == SPWGatewayReply::Outcome::Address) {
         require(SPWBaseHandler::isUsableAPIAddress(address), "the gateway's address is usable");
         for (const QString& path : paths)
             checkAddress(address, path);
+    } else {
+        require(address.isEmpty(), "no address comes with a refusal");
     }
     return 0;
 }

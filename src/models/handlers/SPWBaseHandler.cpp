@@ -2,6 +2,7 @@
 
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWGatewayReply.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
@@ -273,19 +274,6 @@ void SPWBaseHandler::getBaseAPIURL() {
     finishGetBaseAPI(reply, parseError);
 }
 
-QString SPWBaseHandler::apiAddressFromGateway(const QJsonValue& cleaned, OptionalError* error) {
-    if (!isRequestSuccessForResponse(cleaned)) {
-        *error = createErrorFromResponse(cleaned);
-        return QString();
-    }
-    const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
-    if (!Values::isValidString(url) || !isUsableAPIAddress(url.toString())) {
-        *error = baseAPIURLWrong(quoted(cleaned));
-        return QString();
-    }
-    return url.toString();
-}
-
 OptionalError SPWBaseHandler::keptTransferError(const Error& error) {
     Error kept = error;
     if (error.underlying() && error.underlying()->message() &&
@@ -306,9 +294,18 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
         m_error = keptTransferError(*error);
     } else {
         cleaned = Json::removingNulls(reply);
-        const QString address = apiAddressFromGateway(cleaned, &m_error);
-        if (!m_error)
+        QString address;
+        switch (SPWGatewayReply::read(cleaned, &address)) {
+        case SPWGatewayReply::Outcome::Address:
             setKnownAddress(address);
+            break;
+        case SPWGatewayReply::Outcome::Refused:
+            m_error = createErrorFromResponse(cleaned);
+            break;
+        case SPWGatewayReply::Outcome::WrongAddress:
+            m_error = baseAPIURLWrong(quoted(cleaned));
+            break;
+        }
     }
     if (m_error) {
         SPWLogError(QStringLiteral("load error:%1,request url:%2")

@@ -77,9 +77,6 @@ public:
     static QUrl sentAddress(const QString& base, const QString& path);
     // Whether a gateway's "url" can be the API address: every path appended stays on its host.
     static bool isUsableAPIAddress(const QString& base);
-    // The gateway's own step: the API address its reply (nulls removed) names, or the error
-    // that reply stands for (a failed envelope, or a "url" that is no usable API address).
-    static QString apiAddressFromGateway(const QJsonValue& cleaned, OptionalError* error);
 
 protected:
     bool startElsewhere() override;

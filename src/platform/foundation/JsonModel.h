@@ -215,19 +215,16 @@ OptionalString textOfUrl(const std::optional<QUrl>& url);
 // empty string no value, anything else fails. Checked here, made a URL only when read.
 Transformed<OptionalString> addressText(const QJsonValue& value);
 
-// How an address is archived: as a URL, the form stored sessions hold, unless the archive's
-// encoding would give it back as another URL ("https://h/a#b#c" reads back as "…#b%23c"); such
-// an address is kept as its text. Reading takes either form.
-QVariant archivedAddress(const OptionalString& text);
-OptionalString unarchivedAddress(const QVariant& archived);
-
-// An address property (see SPW_ADDRESS_PROPERTY): read by addressText(), archived by
-// archivedAddress().
+// An address property (see SPW_ADDRESS_PROPERTY): read by addressText(), archived as a URL.
 template <class M>
 Field<M> urlAddress(const QString& property, const QString& key, OptionalString M::*member) {
     Field<M> field = transformed<M, OptionalString>(property, key, member, addressText);
-    field.archive = [=](const M& m) { return archivedAddress(m.*member); };
-    field.unarchive = [=](M& m, const QVariant& a) { m.*member = unarchivedAddress(a); };
+    field.archive = [=](const M& m) { return toArchive(urlOfText(m.*member)); };
+    field.unarchive = [=](M& m, const QVariant& a) {
+        std::optional<QUrl> url;
+        fromArchive(a, url);
+        m.*member = textOfUrl(url);
+    };
     return field;
 }
 
