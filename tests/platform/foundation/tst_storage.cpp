@@ -202,8 +202,10 @@ private Q_SLOTS:
         const QStringList kept{uid, key, uid + ".abc", "notes.item", "other.Ab3xYz"};
         for (const QString& name : stale + kept) {
             QFile file(Folders::keychain() + "/" + name);
-            QVERIFY(file.open(QIODevice::Append));
-            file.write("secret");
+            if (!file.exists()) {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("secret");
+            }
         }
         FileKeychainStore::removeStaleTemporaries();
         QStringList left = QDir(Folders::keychain()).entryList(QDir::Files);
