@@ -1,9 +1,10 @@
 // The envelope path: the first line of the input is a gateway's "url", the rest a reply. The
-// success rule and the error mapping must answer every reply, and only https or loopback http
-// addresses may ever be sent.
+// success rule and the error mapping must answer every reply, the gateway's own step must make
+// an API address or an error of it, and only https or loopback http addresses may ever be sent.
 
 #include "FuzzCheck.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "models/handlers/SPWGatewayReply.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
 
@@ -61,5 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(error.localizedDescription().size() > 0, "every mapped error has a message");
     if (!reply.isObject())
         require(error.code() == -1, "a reply that is no object is an unknown error");
+
+    // The same reply as the gateway's: an API address every path stays on, or why none.
+    QString address;
+    const SPWGatewayReply::Outcome outcome = SPWGatewayReply::read(reply, &address);
+    require((outcome == SPWGatewayReply::Outcome::Refused) == !success,
+            "the gateway refuses exactly the replies that fail");
+    if (outcome == SPWGatewayReply::Outcome::Address) {
+        require(SPWBaseHandler::isUsableAPIAddress(address), "the gateway's address is usable");
+        for (const QString& path : paths)
+            checkAddress(address, path);
+    } else {
+        require(address.isEmpty(), "no address comes with a refusal");
+    }
     return 0;
 }

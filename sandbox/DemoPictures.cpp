@@ -240,6 +240,10 @@ QImage schoolIcon() {
 }
 } // namespace
 
+DemoPictures::DemoPictures(qint64 maxDrawnBytes)
+    : m_drawn(maxDrawnBytes) {
+}
+
 bool DemoPictures::loadArtwork(const QString& folder, QString* error) {
     const QDir dir(folder);
     for (const QString& file : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
@@ -256,19 +260,24 @@ bool DemoPictures::loadArtwork(const QString& folder, QString* error) {
             QPainter painter(&image);
             renderer.render(&painter);
         }
-        m_cache.insert(file.chopped(4) + QStringLiteral(".png"), encode(image));
+        m_artwork.insert(file.chopped(4) + QStringLiteral(".png"), encode(image));
     }
     return true;
 }
 
 QByteArray DemoPictures::png(const QString& name) {
-    auto it = m_cache.constFind(name);
-    if (it != m_cache.constEnd())
-        return *it;
+    const auto artwork = m_artwork.constFind(name);
+    if (artwork != m_artwork.constEnd())
+        return *artwork;
+    if (const QByteArray* drawn = m_drawn.object(name))
+        return *drawn;
     const QImage image = draw(name);
     if (image.isNull())
         return QByteArray();
-    return *m_cache.insert(name, encode(image));
+    const QByteArray png = encode(image);
+    // One larger than the whole cache is served and not kept.
+    m_drawn.insert(name, new QByteArray(png), png.size());
+    return png;
 }
 
 namespace {

@@ -12,15 +12,18 @@
 #include <QMutex>
 
 struct SandboxServer::State {
-    explicit State(DemoSchool built)
+    State(DemoSchool built, const Options& options)
         : school(std::move(built))
-        , routes(SandboxRoutes::all()) {}
+        , routes(SandboxRoutes::all())
+        , pictures(options.maxDrawnPictureBytes)
+        , maxAnswers(options.maxAnswers) {}
 
     QMutex mutex;
     DemoSchool school;
     SandboxRoutes routes;
     DemoPictures pictures;
     QList<Answer> answers;
+    int maxAnswers = 0;
     QString base;
     QStringList failing;
 
@@ -40,7 +43,7 @@ SandboxServer::~SandboxServer() {
 }
 
 bool SandboxServer::start(const Options& options, QString* error) {
-    auto state = std::make_shared<State>(DemoSchoolBuilder::build(options.clock));
+    auto state = std::make_shared<State>(DemoSchoolBuilder::build(options.clock), options);
     if (!state->pictures.loadArtwork(QDir(options.dataDir).filePath(QStringLiteral("pictures")),
                                      error))
         return false;
@@ -48,6 +51,8 @@ bool SandboxServer::start(const Options& options, QString* error) {
     FixtureServer::Limits limits;
     limits.maxHeaderBytes = options.maxHeaderBytes;
     limits.maxBodyBytes = options.maxBodyBytes;
+    limits.headDeadlineMs = options.headDeadlineMs;
+    limits.maxPendingBodyBytes = options.maxPendingBodyBytes;
     limits.maxStoredBytes = options.maxStoredBytes;
     limits.idleTimeoutMs = options.idleTimeoutMs;
     limits.maxConnections = options.maxConnections;
@@ -131,6 +136,8 @@ std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& 
                              : routes.answer(request, endpoint, base, school);
     const int stateCode =
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1);
+    while (!answers.isEmpty() && answers.size() >= maxAnswers)
+        answers.removeFirst();
     answers.append({request.method, endpoint, stateCode});
     return reply;
 }

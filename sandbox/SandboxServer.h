@@ -30,14 +30,23 @@ public:
         // from the clock's time when the sandbox starts.
         std::function<QDateTime()> clock;
         // What one client may hold of the sandbox, which anyone who reaches its port can call.
-        // A photo upload is a few hundred KB; a request head a few KB.
+        // A photo upload is a few hundred KB; a request head a few KB, sent at once.
         qint64 maxHeaderBytes = 64 * 1024;
         qint64 maxBodyBytes = 16 * 1024 * 1024;
+        int headDeadlineMs = 10 * 1000;
+        // The bodies being received at once, all clients together.
+        qint64 maxPendingBodyBytes = 64 * 1024 * 1024;
         // Uploaded photos are kept in memory until the sandbox stops; past this, an upload is
         // refused (507).
         qint64 maxStoredBytes = 256 * 1024 * 1024;
         int idleTimeoutMs = 30 * 1000;
+        // Past this, a newcomer takes the place of the slowest request still being received.
         int maxConnections = 64;
+        // answers() keeps the most recent ones.
+        int maxAnswers = 10000;
+        // Pictures drawn from their names are kept for the next request up to this; the demo
+        // accounts' artwork always.
+        qint64 maxDrawnPictureBytes = 32 * 1024 * 1024;
         // Keeps every request with its body for requests(): a recording for a benchmark. A
         // long-running sandbox keeps none.
         bool keepsRequests = false;
@@ -72,7 +81,8 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>/"
 
-    // Every endpoint request answered so far, in arrival order.
+    // The endpoint requests answered so far, in arrival order: the most recent
+    // Options::maxAnswers.
     QList<Answer> answers() const;
     // Every request received so far, pictures and the gateway included, in arrival order: what
     // a benchmark replays. Empty unless the options asked to keep them.

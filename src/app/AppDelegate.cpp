@@ -582,14 +582,10 @@ void AppDelegate::JudgeAPPVersion() {
 }
 
 void AppDelegate::connection(const QByteArray& data) {
-    const QJsonValue reply = Json::parse(data);
-    const QJsonArray results = reply.toObject().value(QStringLiteral("results")).toArray();
-    if (results.isEmpty())
+    const std::optional<QString> published = StoreVersionLookup::publishedVersion(data);
+    if (!published)
         return;
-    const QJsonValue version = results.first().toObject().value(QStringLiteral("version"));
-    if (!version.isString())
-        return;
-    const QString onlineVersion = version.toString();
+    const QString onlineVersion = *published;
     const QString currentVersion = shortVersion();
     if (CompareOnlineVersion(onlineVersion, currentVersion)) {
         UserDefaults::standard().setString(OnlineParamKey, QStringLiteral("0"));

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/QtKeychainStore.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    Folders::keepCreationsPrivate();
     FontWarmUp::prepare();
     QApplication app(argc, argv);
     // Before the session reads its credentials; the log line says where they live.

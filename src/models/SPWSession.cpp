@@ -4,6 +4,7 @@
 #include "models/handlers/SPWBaseHandler.h"
 #include "models/handlers/SPWUpdateUserInfoHandler.h"
 #include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/FileKeychainStore.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -178,8 +179,10 @@ void SPWSession::clearLoginInfo() {
 }
 
 void SPWSession::loadUserInfo() {
-    // A save killed halfway left its temporary file; nothing saves before this.
+    // A save killed halfway left its temporary file, of the user or of a secret; nothing saves
+    // before this.
     KeyedArchive::removeStaleTemporaries(pathForUserInfo());
+    FileKeychainStore::removeStaleTemporaries();
     {
         QMutexLocker lock(&m_credentialsMutex);
         m_uid = getCachedUID();

@@ -689,11 +689,16 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.start(options, &error), qPrintable(error));
     }
 
+    // SPW_TOUR_IDENTITY keeps the stops of one identity: ctest runs the tour in one part per
+    // identity, so that each stays well under its time limit on a busy machine.
     void screen_data() {
         QTest::addColumn<int>("index");
+        const QString only = qEnvironmentVariable("SPW_TOUR_IDENTITY");
         const QList<Stop> all = stops();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(qPrintable(pictureName(all.at(i)))) << i;
+        for (int i = 0; i < all.size(); ++i) {
+            if (only.isEmpty() || all.at(i).identity == only)
+                QTest::newRow(qPrintable(pictureName(all.at(i)))) << i;
+        }
     }
     void screen() {
         QFETCH(int, index);

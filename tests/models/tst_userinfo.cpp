@@ -1,5 +1,6 @@
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "support/JsonSamples.h"
 
 #include <QTest>
@@ -116,6 +117,18 @@ private Q_SLOTS:
         QCOMPARE(back->nowChildID(), OptionalString("")); // empty stays apart from nil
         QCOMPARE(back->name(), std::nullopt);
         QCOMPARE(back->isOpen(), OptionalString("1"));
+
+        // Addresses whose URL the archive's encoding would change come back as they were read.
+        for (const char* text : {"https://h/a#b#c", "https://h/a#b%23c", "https://h/a?q=1#top"}) {
+            user = JsonModel::model<SPWUserInfo>(QJsonObject{{"headIcon", text}});
+            QVERIFY2(user, text);
+            const auto read = KeyedArchive::decode(KeyedArchive::encode(
+                KeyedArchive::Object{"SPWUserInfo", JsonModel::archive(*user)}));
+            QVERIFY(read);
+            back = JsonModel::unarchive<SPWUserInfo>(read->properties);
+            QCOMPARE(back->headIcon(), user->headIcon());
+            QCOMPARE(JsonModel::archive(*back), JsonModel::archive(*user));
+        }
     }
 
     // Addresses are checked as they arrive but made URLs only when read: what is accepted, and
@@ -179,8 +192,10 @@ private Q_SLOTS:
         QVERIFY2(
             bool(user) == strict.isValid(),
             qPrintable(QStringLiteral("%1: strict parse says %2").arg(text).arg(strict.isValid())));
+        // Read back as the archive will keep it: the same URL, but for one whose encoded form
+        // reads back as another ("#b#c"), which is kept in that form.
         if (user)
-            QCOMPARE(user->headIcon(), std::optional<QUrl>(strict));
+            QCOMPARE(user->headIcon(), std::optional<QUrl>(QUrl::fromEncoded(strict.toEncoded())));
         else
             QVERIFY(error && error->message()->contains(QStringLiteral("Not an address")));
     }

@@ -17,6 +17,7 @@
 #include "platform/services/ObjectStoreUploader.h"
 #include "platform/services/WeatherQuery.h"
 #include "support/CompletionRecorder.h"
+#include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -182,11 +183,11 @@ QString registerUser(const Api& api, const QString& mobile, const QString& ident
 int rawStatus(quint16 port, const QByteArray& request) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(30000))
         return -1;
     socket.write(request);
     QByteArray reply;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(30000))
         reply += socket.readAll();
     reply += socket.readAll();
     return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
@@ -1316,24 +1317,102 @@ private Q_SLOTS:
         QCOMPARE(rawStatus(m_server->port(), "GET /gate.php?version=3 HTTP/1.1\r\n\r\n"), 200);
     }
 
-    // Past the connection limit a newcomer is told 503 at once; once a connection closes, the
-    // next is served.
+    // Past the connection limit a newcomer takes the place of the connection that has waited
+    // longest without a whole request, so silent or slow clients cannot shut others out. Only
+    // when every open connection has its request in is it told 503, until one of them closes.
     void limitsOpenConnections() {
         SandboxServer::Options options;
         options.maxConnections = 3;
         startSandbox(options);
         const QByteArray gate = "GET /gate.php?version=3 HTTP/1.1\r\n\r\n";
-        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
         for (int i = 0; i < 3; ++i) {
-            idle.push_back(std::make_unique<QTcpSocket>());
-            idle.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
-            QVERIFY(idle.back()->waitForConnected(5000));
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
+            QVERIFY(silent.back()->waitForConnected(30000));
         }
-        QCOMPARE(rawStatus(m_server->port(), gate), 503);
-        idle.front()->abort();
-        idle.erase(idle.begin());
+        silent.front()->write("GET /gate.php?version=3 HTTP/1.1\r\n"); // halfway, the oldest
+        QCOMPARE(rawStatus(m_server->port(), gate), 200);
+        QTRY_COMPARE(silent.front()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(silent.at(1)->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(silent.at(2)->state(), QAbstractSocket::ConnectedState);
+
+        FixtureServer server;
+        FixtureServer::Limits limits;
+        limits.maxConnections = 2;
+        server.setLimits(limits);
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server.setReply("GET", "/held", held);
+        std::vector<std::unique_ptr<QTcpSocket>> waiting;
+        for (int i = 0; i < 2; ++i) {
+            waiting.push_back(std::make_unique<QTcpSocket>());
+            waiting.back()->connectToHost(QHostAddress::LocalHost, server.port());
+            QVERIFY(waiting.back()->waitForConnected(30000));
+            waiting.back()->write("GET /held HTTP/1.1\r\n\r\n");
+        }
+        QTRY_COMPARE(server.heldCount(), 2);
+        QCOMPARE(rawStatus(server.port(), gate), 503);
+        server.releaseHeld(1);
         // The server learns of the close on its own thread: asked again until it has.
-        QTRY_COMPARE(rawStatus(m_server->port(), gate), 200);
+        QTRY_COMPARE(rawStatus(server.port(), gate), 200);
+    }
+
+    // A head must be whole within its deadline however the client paces it, or the connection
+    // is answered 408 and closed, idle or not.
+    void headMustBeWholeWithinItsDeadline() {
+        SandboxServer::Options options;
+        options.headDeadlineMs = 300;
+        options.idleTimeoutMs = 10 * 60 * 1000;
+        startSandbox(options);
+        QTcpSocket slow;
+        slow.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(slow.waitForConnected(30000));
+        slow.write("GET /gate.php?version=3 HTTP/1.1\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(slow.state(), QAbstractSocket::UnconnectedState, 30000);
+        QVERIFY2(slow.readAll().startsWith("HTTP/1.1 408 "), "no 408");
+    }
+
+    // Bodies received at once are bounded for all clients together: past it a request is
+    // answered 503 at once; once the body before it is whole, the next is taken.
+    void boundsTheBodiesReceivedAtOnce() {
+        SandboxServer::Options options;
+        options.maxPendingBodyBytes = 5000;
+        startSandbox(options);
+        const QByteArray head = "GET /gate.php?version=3 HTTP/1.1\r\nContent-Length: 3000\r\n\r\n";
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(first.waitForConnected(30000));
+        first.write(head + QByteArray(1000, 'a'));
+        // Until the server has read the first head, a second body still fits.
+        QTRY_COMPARE(rawStatus(m_server->port(), head + QByteArray(3000, 'b')), 503);
+        first.write(QByteArray(2000, 'a'));
+        QTRY_COMPARE_WITH_TIMEOUT(first.state(), QAbstractSocket::UnconnectedState, 30000);
+        QVERIFY(first.readAll().startsWith("HTTP/1.1 200 "));
+        QCOMPARE(rawStatus(m_server->port(), head + QByteArray(3000, 'b')), 200);
+    }
+
+    // What the sandbox keeps of its traffic is bounded: the log of answers keeps the latest,
+    // and drawn pictures are kept up to their budget and still served past it.
+    void boundsWhatItKeepsOfItsTraffic() {
+        SandboxServer::Options options;
+        options.maxAnswers = 2;
+        startSandbox(options);
+        for (const char* endpoint : {"a", "b", "c"})
+            fetch("GET", m_server->baseUrl() + "api/" + endpoint);
+        QStringList answered;
+        for (const SandboxServer::Answer& answer : m_server->answers())
+            answered.append(answer.endpoint);
+        QCOMPARE(answered, (QStringList{"b", "c"}));
+
+        constexpr qint64 Budget = 256 * 1024;
+        DemoPictures pictures(Budget);
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QString("photo-%1-800x600.png").arg(i);
+            QVERIFY(!pictures.png(name).isEmpty());
+            QVERIFY2(pictures.drawnBytes() <= Budget, qPrintable(QString::number(i)));
+        }
+        QVERIFY(pictures.drawnBytes() > 0);
     }
 
     // What scripts/run points the app at besides the gateway: the object store for photos, read

@@ -18,12 +18,12 @@ if ! SPW_FUZZ_NO_BOOTSTRAP=1 SPW_BUILD_DIR="$build" SPW_FUZZ_SECONDS=3 SPW_FUZZ_
     echo "FAIL: scripts/fuzz, whole output in $log"
     exit 1
 fi
-# libFuzzer ends each run with a line of its totals; a target that never ran has none.
-runs=$(grep -c '^Done [0-9]* runs' "$log" || true)
-if [ "$runs" -ne 2 ]; then
+# scripts/fuzz ends with a line per target; a target that never ran has none.
+ran=$(grep -c '^fuzz: fuzz_[a-z]* ran [1-9][0-9]* inputs' "$log" || true)
+if [ "$ran" -ne 4 ]; then
     tail -40 "$log"
-    echo "FAIL: expected both targets to finish their runs, found $runs"
+    echo "FAIL: expected all four targets to run, found $ran"
     exit 1
 fi
-grep '^Done [0-9]* runs' "$log"
+grep '^fuzz: ' "$log"
 echo "PASS"

@@ -11,12 +11,13 @@ public:
 
     // Installs the recording handler on the request.
     void attach(SPWBaseHandler& handler);
-    // Spins the event loop until the handler has been called (or the time is up).
-    bool wait(int timeoutMs = 5000);
+    // Spins the event loop until the handler has been called (or the time is up). The limit only
+    // ends a failing test: it is far above what a sanitizer build on a busy machine needs.
+    bool wait(int timeoutMs = 30000);
     // Records the request, hands it to the shared session and waits for its completion; the
     // caller checks wait() (immediate by then) to tell a completion from a time-out.
     static CompletionRecorder send(const std::shared_ptr<SPWBaseHandler>& handler,
-                                   int timeoutMs = 5000);
+                                   int timeoutMs = 30000);
 
     int calls() const { return m_state->calls; }
     QVariant result() const { return m_state->result; }

@@ -103,6 +103,8 @@ QByteArray reasonPhrase(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 408:
+        return "Request Timeout";
     case 413:
         return "Content Too Large";
     case 431:
@@ -165,7 +167,8 @@ public:
             QMutexLocker lock(&mutex);
             held.clear();
         }
-        m_buffers.clear();
+        m_pending.clear();
+        m_pendingBodyBytes = 0;
         m_open.clear();
         for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) {
             socket->disconnect(this);
@@ -230,12 +233,20 @@ private:
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
             // Every connection is taken off the queue and answered, so a flood of them neither
             // fills the queue nor leaves the listening socket ready for ever.
-            if (limit.maxConnections > 0 && m_open.size() >= limit.maxConnections) {
+            if (limit.maxConnections > 0 && m_open.size() >= limit.maxConnections &&
+                !evictSlowest()) {
                 send(socket, FixtureServer::json(R"({"error":"too many connections"})", 503));
                 continue;
             }
             m_open.insert(socket);
-            m_buffers.insert(socket, QByteArray());
+            m_pending.insert(socket, Pending{{}, m_accepted++, 0});
+            if (limit.headDeadlineMs > 0) {
+                QTimer::singleShot(limit.headDeadlineMs, socket, [this, socket] {
+                    const auto it = m_pending.constFind(socket);
+                    if (it != m_pending.constEnd() && !it->headRead)
+                        refuse(socket, 408, "the request head took too long");
+                });
+            }
             if (limit.maxHeaderBytes > 0 || limit.maxBodyBytes > 0)
                 socket->setReadBufferSize(StreamChunk); // a request is checked as it arrives
             if (limit.idleTimeoutMs > 0) {
@@ -243,7 +254,7 @@ private:
                 idle->setSingleShot(true);
                 // Also a reply the client never reads: the connection moves or it goes.
                 connect(idle, &QTimer::timeout, socket, [this, socket] {
-                    m_buffers.remove(socket);
+                    forget(socket);
                     socket->abort();
                     if (m_open.contains(socket))
                         dropped(socket);
@@ -263,13 +274,42 @@ private:
 
     // A request over a limit: the reply says which, and the rest of it is never read.
     void refuse(QTcpSocket* socket, int status, const QByteArray& reason) {
-        m_buffers.remove(socket);
+        forget(socket);
         send(socket, FixtureServer::json(R"({"error":")" + reason + R"("})", status));
+    }
+
+    // Stops reading the connection's request.
+    void forget(QTcpSocket* socket) {
+        const auto it = m_pending.constFind(socket);
+        if (it == m_pending.constEnd())
+            return;
+        m_pendingBodyBytes -= it->bodyBytes;
+        m_pending.erase(it);
+    }
+
+    // Closes the connection whose request has been read the longest without being whole; false
+    // when every open connection has its whole request in.
+    bool evictSlowest() {
+        QTcpSocket* oldest = nullptr;
+        quint64 serial = std::numeric_limits<quint64>::max();
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (it->serial < serial) {
+                serial = it->serial;
+                oldest = it.key();
+            }
+        }
+        if (!oldest)
+            return false;
+        forget(oldest);
+        oldest->abort();
+        if (m_open.contains(oldest))
+            dropped(oldest);
+        return true;
     }
 
     void dropped(QTcpSocket* socket) {
         m_open.remove(socket);
-        m_buffers.remove(socket);
+        forget(socket);
         {
             QMutexLocker lock(&mutex);
             held.removeIf([socket](const Held& h) { return h.socket == socket || !h.socket; });
@@ -278,10 +318,10 @@ private:
     }
 
     void read(QTcpSocket* socket) {
-        auto it = m_buffers.find(socket);
-        if (it == m_buffers.end())
+        auto it = m_pending.find(socket);
+        if (it == m_pending.end())
             return; // answered already; the rest is ignored
-        QByteArray& buffer = it.value();
+        QByteArray& buffer = it->data;
         buffer += socket->readAll();
         const FixtureServer::Limits limit = currentLimits();
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
@@ -315,10 +355,20 @@ private:
             refuse(socket, 413, "the body is too large");
             return;
         }
+        if (!it->headRead) {
+            it->headRead = true;
+            if (limit.maxPendingBodyBytes > 0 &&
+                m_pendingBodyBytes + length > limit.maxPendingBodyBytes) {
+                refuse(socket, 503, "too many bodies are being received");
+                return;
+            }
+            it->bodyBytes = length;
+            m_pendingBodyBytes += length;
+        }
         if (buffer.size() < headerEnd + 4 + length)
             return;
         request.body = buffer.mid(headerEnd + 4, length);
-        m_buffers.erase(it);
+        forget(socket);
 
         request.target = target;
         const qsizetype question = target.indexOf('?');
@@ -467,9 +517,20 @@ private:
         timer->start(intervalMs);
     }
 
+    // A request still being read: what came so far, when its connection was accepted (in
+    // order), and the body it announced once its head is read.
+    struct Pending {
+        QByteArray data;
+        quint64 serial = 0;
+        qint64 bodyBytes = 0;
+        bool headRead = false;
+    };
+
     QTcpServer* m_server = nullptr;
     // Connections whose request is still being read.
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, Pending> m_pending;
+    qint64 m_pendingBodyBytes = 0;
+    quint64 m_accepted = 0;
     // Connections counted against the limit: accepted and not yet closed.
     QSet<QTcpSocket*> m_open;
 };

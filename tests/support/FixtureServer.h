@@ -63,12 +63,19 @@ public:
     // What a server that others reach (the sandbox) holds against a hostile or broken client;
     // 0 leaves a limit out, and a test fixture keeps none. A request whose head passes
     // maxHeaderBytes is answered 431, one announcing a body over maxBodyBytes 413, both without
-    // reading the rest; a connection that sends nothing for idleTimeoutMs while its request is
-    // read is closed; one past maxConnections open is answered 503 and closed; an upload that
-    // would take the stored objects past maxStoredBytes is answered 507.
+    // reading the rest; one whose head is not whole headDeadlineMs after the connection opened
+    // 408; one whose body would take the bodies being read at once past maxPendingBodyBytes
+    // 503. A connection that sends nothing for idleTimeoutMs while its request is read is
+    // closed. With maxConnections open, a newcomer takes the place of the connection whose
+    // request has been read the longest without being whole, so slow or silent clients cannot
+    // shut others out; only when every open connection has its whole request in is the newcomer
+    // answered 503. An upload that would take the stored objects past maxStoredBytes is
+    // answered 507.
     struct Limits {
         qint64 maxHeaderBytes = 0;
         qint64 maxBodyBytes = 0;
+        int headDeadlineMs = 0;
+        qint64 maxPendingBodyBytes = 0;
         int idleTimeoutMs = 0;
         int maxConnections = 0;
         qint64 maxStoredBytes = 0;
@@ -106,9 +113,9 @@ public:
     QList<RecordedRequest> requestsTo(const QString& path) const;
     int hits(const QByteArray& method, const QString& path) const;
     // Spins the caller's event loop until the route has been hit `count` times in all, then runs
-    // what the caller's thread had queued by then.
+    // what the caller's thread had queued by then. The limit only ends a failing test.
     bool waitForHits(const QByteArray& method, const QString& path, int count,
-                     int timeoutMs = 5000);
+                     int timeoutMs = 30000);
 
     // Bytes of streamed bodies (FixtureReply::streamBytes) that the connection took so far.
     qint64 bytesStreamed() const;

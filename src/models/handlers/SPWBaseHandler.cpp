@@ -2,6 +2,7 @@
 
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWGatewayReply.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
@@ -293,14 +294,17 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
         m_error = keptTransferError(*error);
     } else {
         cleaned = Json::removingNulls(reply);
-        if (isRequestSuccessForResponse(cleaned)) {
-            const QJsonValue url = cleaned.toObject().value(QStringLiteral("url"));
-            if (Values::isValidString(url) && isUsableAPIAddress(url.toString()))
-                setKnownAddress(url.toString());
-            else
-                m_error = baseAPIURLWrong(quoted(cleaned));
-        } else {
+        QString address;
+        switch (SPWGatewayReply::read(cleaned, &address)) {
+        case SPWGatewayReply::Outcome::Address:
+            setKnownAddress(address);
+            break;
+        case SPWGatewayReply::Outcome::Refused:
             m_error = createErrorFromResponse(cleaned);
+            break;
+        case SPWGatewayReply::Outcome::WrongAddress:
+            m_error = baseAPIURLWrong(quoted(cleaned));
+            break;
         }
     }
     if (m_error) {

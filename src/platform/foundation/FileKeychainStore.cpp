@@ -1,8 +1,10 @@
 #include "platform/foundation/FileKeychainStore.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/WriteBehind.h"
 
+#include <QDir>
 #include <QFile>
 
 QString FileKeychainStore::name() const {
@@ -13,6 +15,18 @@ QString FileKeychainStore::pathForAccount(const QString& account) {
     // Hex keeps any account name a single, harmless file name.
     return Folders::keychain() + QStringLiteral("/") +
            QString::fromLatin1(account.toUtf8().toHex()) + QStringLiteral(".item");
+}
+
+void FileKeychainStore::removeStaleTemporaries() {
+    static const QString Item = QStringLiteral(".item");
+    const QDir folder(Folders::keychain());
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*") + Item + QStringLiteral(".*")}, QDir::Files)) {
+        // Items are written the way archives are: "<item>.XXXXXX" beside the item.
+        const QString item = name.left(name.lastIndexOf(QLatin1Char('.')));
+        if (item.endsWith(Item))
+            KeyedArchive::removeStaleTemporaries(folder.filePath(item));
+    }
 }
 
 KeychainStore::Status FileKeychainStore::read(const QString& account, QString* value) {

@@ -13,4 +13,7 @@ public:
     Status remove(const QString& account) override;
 
     static QString pathForAccount(const QString& account);
+    // A save killed halfway leaves its temporary copy of the secret beside the item; removes
+    // those of every item, nothing else. Call it before the first write.
+    static void removeStaleTemporaries();
 };

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace {
 QBasicMutex rootMutex;
@@ -47,8 +49,20 @@ constexpr QFile::Permissions PrivateFolder = QFile::ReadOwner | QFile::WriteOwne
 constexpr QFile::Permissions PrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 
 bool makeFolderPrivate(const QString& path) {
-    if (!QDir().mkpath(path))
-        return false;
+    // The folders missing above it are made private too: mkpath would leave them open to
+    // everyone (~/.local/share on a fresh account). Folders that exist keep their mode.
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(path); !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    for (const QString& folder : missing) {
+        if (!QDir().mkdir(folder, PrivateFolder) && !QFileInfo(folder).isDir())
+            return false;
+    }
     // Also tightens folders that an older version created open to everyone.
     return QFile::setPermissions(path, PrivateFolder);
 }
@@ -73,4 +87,8 @@ bool Folders::ensure(const QString& path) {
 
 bool Folders::makePrivate(QFileDevice& file) {
     return file.setPermissions(PrivateFile);
+}
+
+void Folders::keepCreationsPrivate() {
+    ::umask(S_IRWXG | S_IRWXO);
 }

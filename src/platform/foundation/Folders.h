@@ -24,4 +24,8 @@ public:
     // Makes a file of the app readable and writable by the user only. Writers call it on an open
     // QSaveFile before the first byte, so the data never sits in a readable file.
     static bool makePrivate(QFileDevice& file);
+    // Whatever the process creates from now on is readable by its user only, also what Qt
+    // writes on the app's behalf without a say over its mode (QSettings' lock files). main()
+    // calls it first.
+    static void keepCreationsPrivate();
 };

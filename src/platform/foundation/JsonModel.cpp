@@ -129,9 +129,18 @@ Transformed<OptionalString> addressText(const QJsonValue& value) {
     QString text = value.toString();
     if (text.isEmpty())
         return T::none();
-    if (!isPlainAddress(text) && !QUrl(text, QUrl::StrictMode).isValid())
+    if (isPlainAddress(text))
+        return T::of(std::move(text));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
         return T::failure(
             Error(ErrorDomain, TransformFailed, QStringLiteral("Not an address: %1").arg(text)));
+    // An archived address is written in its encoded form and read back from there: one whose
+    // URL that would change ("https://h/a#b#c" reads back as "…#b%23c") is kept in that form
+    // from the start, so what is stored reads back the same.
+    const QUrl stored = QUrl::fromEncoded(url.toEncoded());
+    if (stored != url)
+        return T::of(stored.toString(QUrl::FullyEncoded));
     return T::of(std::move(text));
 }
 

@@ -87,24 +87,28 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = guard->takeBody();
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-        QJsonValue response(QJsonValue::Undefined);
-        if (parseError.error == QJsonParseError::NoError)
-            response =
-                document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-        else if (!body.isEmpty())
-            response = QString::fromUtf8(body);
-        // A 200 counts only with the store's confirmation: a body that does not name the key
-        // was not the store's answer to this upload.
-        if (status == 200 && !confirms(response, m_key)) {
-            SPWLogError(QStringLiteral("the upload's reply does not confirm its key"));
-            finish(-1, response);
-            return;
-        }
-        finish(status, response);
+        const Outcome outcome = readReply(status, guard->takeBody(), m_key);
+        finish(outcome.statusCode, outcome.response);
     });
+}
+
+ObjectStoreUploader::Outcome ObjectStoreUploader::readReply(int status, const QByteArray& body,
+                                                            const QString& key) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    QJsonValue response(QJsonValue::Undefined);
+    if (parseError.error == QJsonParseError::NoError)
+        response =
+            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    else if (!body.isEmpty())
+        response = QString::fromUtf8(body);
+    // A 200 counts only with the store's confirmation: a body that does not name the key was
+    // not the store's answer to this upload.
+    if (status == 200 && !confirms(response, key)) {
+        SPWLogError(QStringLiteral("the upload's reply does not confirm its key"));
+        return {-1, response};
+    }
+    return {status, response};
 }
 
 void ObjectStoreUploader::finish(int statusCode, const QJsonValue& response) {

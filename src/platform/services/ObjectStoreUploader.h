@@ -33,6 +33,14 @@ public:
     // address names a scheme.
     static QString publicAddress(const QString& key);
 
+    // What a complete reply of the store to the upload of `key` means: the status and the JSON
+    // answer the completion gets (a 200 that does not name the key is -1).
+    struct Outcome {
+        int statusCode = -1;
+        QJsonValue response;
+    };
+    static Outcome readReply(int status, const QByteArray& body, const QString& key);
+
 private:
     ObjectStoreUploader();
     void start(const QByteArray& data, const QString& key, const QString& token);

@@ -1,9 +1,12 @@
 #include "platform/services/StoreVersionLookup.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TransferGuard.h"
 #include "platform/foundation/TransportRules.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -12,6 +15,17 @@ StoreVersionLookup::StoreVersionLookup(QObject* context, Received received, Fail
     , m_context(context)
     , m_received(std::move(received))
     , m_failed(std::move(failed)) {
+}
+
+std::optional<QString> StoreVersionLookup::publishedVersion(const QByteArray& body) {
+    const QJsonValue reply = Json::parse(body);
+    const QJsonArray results = reply.toObject().value(QStringLiteral("results")).toArray();
+    if (results.isEmpty())
+        return std::nullopt;
+    const QJsonValue version = results.first().toObject().value(QStringLiteral("version"));
+    if (!version.isString())
+        return std::nullopt;
+    return version.toString();
 }
 
 void StoreVersionLookup::fetch(const QUrl& address, QObject* context, Received received,

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QUrl;
@@ -22,6 +23,8 @@ public:
     // goes to `failed` (when given) and is logged. The lookup keeps itself alive until then.
     static void fetch(const QUrl& address, QObject* context, Received received,
                       Failed failed = Failed());
+    // The published version a lookup's body names: results[0].version when it is a text.
+    static std::optional<QString> publishedVersion(const QByteArray& body);
 
 private:
     StoreVersionLookup(QObject* context, Received received, Failed failed);

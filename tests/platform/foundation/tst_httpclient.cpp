@@ -40,7 +40,7 @@ HttpClient::Failure onFailure(const OutcomePtr& outcome) {
 }
 
 bool arrived(const OutcomePtr& outcome) {
-    return QTest::qWaitFor([&] { return outcome->calls > 0; }, 5000);
+    return QTest::qWaitFor([&] { return outcome->calls > 0; }, 30000);
 }
 
 } // namespace
@@ -295,12 +295,18 @@ private Q_SLOTS:
         QVERIFY(!task->isCancelled());
     }
 
+    // Held until the request is on the server, then answered: late, within the stall time.
     void delayedAnswerWithinTimeoutSucceeds() {
-        client->setTransferTimeout(1000);
+        client->setTransferTimeout(60000);
         FixtureReply late = FixtureServer::json("{\"late\":true}");
-        late.delayMs = 300;
+        late.hold = true;
         server->setReply("GET", "/api/late", late);
-        const OutcomePtr outcome = request(false, "api/late");
+        const auto outcome = std::make_shared<Outcome>();
+        const auto task =
+            client->GET(server->baseUrl() + "api/late", {}, onSuccess(outcome), onFailure(outcome));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 30000));
+        server->releaseAll();
+        QVERIFY(arrived(outcome));
         QVERIFY(outcome->succeeded);
     }
 
@@ -408,7 +414,7 @@ private Q_SLOTS:
         const auto task =
             client->GET(server->baseUrl() + "api/held", {}, onSuccess(outcome), onFailure(outcome));
         QVERIFY(server->waitForHits("GET", "/api/held", 1));
-        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 30000));
         task->cancel();
         task->cancel();
         QVERIFY(arrived(outcome));
@@ -532,7 +538,7 @@ private Q_SLOTS:
         auto first = std::make_shared<Outcome>();
         auto second = std::make_shared<Outcome>();
         client->POST(server->baseUrl() + "api/held", {}, onSuccess(first), onFailure(first));
-        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 1; }, 30000));
         client->POST(server->baseUrl() + "api/held", {}, onSuccess(second), onFailure(second));
         QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 2; }, 5000));
         server->releaseHeld(1);

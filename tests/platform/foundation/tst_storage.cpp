@@ -1,3 +1,4 @@
+#include "platform/foundation/FileKeychainStore.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeychainStore.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -168,6 +171,49 @@ private Q_SLOTS:
             QCOMPARE(QFile::permissions(file) & (othersAndGroup() | QFile::ExeOwner),
                      QFile::Permissions());
         }
+    }
+
+    // On a fresh account the folders above the app's own do not exist yet: those the app makes
+    // are private too, and so is what Qt writes for it without a say over the mode.
+    void whatTheAppCreatesAboveItsFoldersIsPrivate() {
+        const QString home = Folders::root();
+        Folders::setRoot(home + "/.local/share/Sproutway");
+        QVERIFY(Folders::ensure(Folders::library()));
+        for (const QString& folder : {home, home + "/.local", home + "/.local/share"})
+            QVERIFY2((QFile::permissions(folder) & othersAndGroup()) == QFile::Permissions(),
+                     qPrintable(folder));
+
+        Folders::keepCreationsPrivate();
+        QLockFile lock(Folders::defaults() + ".lock"); // as QSettings locks its file
+        QVERIFY(lock.tryLock());
+        QCOMPARE(QFile::permissions(Folders::defaults() + ".lock") & othersAndGroup(),
+                 QFile::Permissions());
+    }
+
+    // A keychain save killed halfway leaves a copy of the secret beside the item: the copies of
+    // every item go, the items and anything else stay.
+    void staleCopiesOfSecretsGo() {
+        QVERIFY(Keychain::setString("SPWKeyUID", QStringLiteral("42")));
+        QVERIFY(Keychain::setString("SPWAPP_KEY", QStringLiteral("k")));
+        WriteBehind::flush();
+        const QString uid = QFileInfo(Keychain::pathForAccount("SPWKeyUID")).fileName();
+        const QString key = QFileInfo(Keychain::pathForAccount("SPWAPP_KEY")).fileName();
+        const QStringList stale{uid + ".Ab3xYz", key + ".000000"};
+        const QStringList kept{uid, key, uid + ".abc", "notes.item", "other.Ab3xYz"};
+        for (const QString& name : stale + kept) {
+            QFile file(Folders::keychain() + "/" + name);
+            if (!file.exists()) {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("secret");
+            }
+        }
+        FileKeychainStore::removeStaleTemporaries();
+        QStringList left = QDir(Folders::keychain()).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(Keychain::string("SPWKeyUID"), std::optional<QString>("42"));
     }
 
     // Without a secret service the items are private files; with one they live there, items of

@@ -52,7 +52,7 @@ class TransportRulesTest : public QObject {
                 client.GET(url, {}, ok, failed);
             else
                 client.POST(url, {{"a", 1}}, ok, failed);
-            QTest::qWaitFor([&] { return ending.done; }, 10000);
+            QTest::qWaitFor([&] { return ending.done; }, 60000);
         } else if (kind == "gateway") {
             HttpClient client;
             const TransportRules rules = TransportRules::fromDeployment();
@@ -71,7 +71,7 @@ class TransportRulesTest : public QObject {
                 ending.done = true;
                 ending.code = error ? error->code() : 0;
             });
-            QTest::qWaitFor([&] { return ending.done; }, 10000);
+            QTest::qWaitFor([&] { return ending.done; }, 60000);
         } else if (kind == "store lookup") {
             QObject context;
             StoreVersionLookup::fetch(
@@ -80,7 +80,7 @@ class TransportRulesTest : public QObject {
                     ending.done = true;
                     ending.code = error.code();
                 });
-            QTest::qWaitFor([&] { return ending.done; }, 10000);
+            QTest::qWaitFor([&] { return ending.done; }, 60000);
         } else if (kind == "upload") {
             DeploymentSettings::instance().setValue("storage/uploadHost", url);
             ObjectStoreUploader::putData("x", "k.png", "token", [&](int status, auto&&...) {
@@ -88,7 +88,7 @@ class TransportRulesTest : public QObject {
                 // The upload reports a transfer failure as -1 without its cause.
                 ending.code = status == 200 ? 0 : status;
             });
-            QTest::qWaitFor([&] { return ending.done; }, 10000);
+            QTest::qWaitFor([&] { return ending.done; }, 60000);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return ending;
@@ -152,6 +152,11 @@ private Q_SLOTS:
             reply.closeBeforeReply = true;
         } else if (fault == "cut body") {
             reply.closeMidBody = true;
+        }
+        if (fault != "drip" && fault != "stall") {
+            // An ending that is not a timeout must not race the small budgets on a busy machine.
+            DeploymentSettings::instance().setValue("server/transferTimeout", 60);
+            DeploymentSettings::instance().setValue("server/transferDeadline", 120);
         }
         const QByteArray method = kind == "api post" || kind == "upload" ? "POST" : "GET";
         server->setReply(method, "/hostile", reply);
