@@ -17,6 +17,9 @@
 
 namespace {
 constexpr int MemoryCacheKilobytes = 64 * 1024;
+// Pictures in transfer or decoding at once: with the default 4 MB cap, 16 MB of bodies however
+// many a screen asks for.
+constexpr int MaxPicturesHeld = 4;
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -126,18 +129,36 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
 
     const quint64 id = m_nextId++;
     m_requestKeys.insert(id, key);
+    const bool known = m_fetches.contains(key);
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
-    if (!fetch.reply && !fetch.decoding) {
-        // Pictures go by the same transport rules as every request: a picture that never ends,
-        // drips or redirects to plain http fails instead of growing without bound.
-        QNetworkReply* reply = m_network->get(TransportRules::request(url));
-        fetch.reply = reply;
-        TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-        connect(guard, &TransferGuard::finished, this,
-                [this, key, reply, guard] { finished(key, reply, guard); });
+    if (!known) {
+        fetch.url = url;
+        m_waiting.append(key);
+        startWaiting();
     }
     return id;
+}
+
+void ImageLoader::startWaiting() {
+    while (m_holding < MaxPicturesHeld && !m_waiting.isEmpty()) {
+        const QString key = m_waiting.takeFirst();
+        const auto it = m_fetches.find(key);
+        if (it != m_fetches.end() && !it->started)
+            start(key, *it);
+    }
+}
+
+void ImageLoader::start(const QString& key, Fetch& fetch) {
+    ++m_holding;
+    fetch.started = true;
+    // Pictures go by the same transport rules as every request: a picture that never ends,
+    // drips or redirects to plain http fails instead of growing without bound.
+    QNetworkReply* reply = m_network->get(TransportRules::request(fetch.url));
+    fetch.reply = reply;
+    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
+    connect(guard, &TransferGuard::finished, this,
+            [this, key, reply, guard] { finished(key, reply, guard); });
 }
 
 void ImageLoader::cancel(quint64 requestId) {
@@ -148,12 +169,19 @@ void ImageLoader::cancel(quint64 requestId) {
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
     if (it->waiters.isEmpty()) {
         QNetworkReply* reply = it->reply;
+        const bool started = it->started;
         m_fetches.erase(it); // a decode under way then finds nobody waiting
-        if (!reply)
+        if (!started) {
+            m_waiting.removeOne(key);
             return;
+        }
+        if (!reply)
+            return; // its room is given back when the decode under way ends
         quiet(reply);
         reply->abort();
         reply->deleteLater();
+        --m_holding;
+        startWaiting();
     }
 }
 
@@ -163,12 +191,13 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
     if (it == m_fetches.end() || it->reply != reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (OptionalError failure = guard->failure()) {
+    OptionalError failure = guard->failure();
+    if (!failure && (status < 200 || status >= 300))
+        failure = TransportRules::error(UrlLoading::BadServerResponse);
+    if (failure) {
+        --m_holding;
         complete(key, Image(), failure);
-        return;
-    }
-    if (status < 200 || status >= 300) {
-        complete(key, Image(), TransportRules::error(UrlLoading::BadServerResponse));
+        startWaiting();
         return;
     }
     it->reply = nullptr;
@@ -192,6 +221,8 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
 
 void ImageLoader::decoded(const QString& key, const QUrl& url, const QByteArray& data,
                           const Image& image) {
+    --m_holding; // the body goes with this call
+    startWaiting();
     const auto it = m_fetches.find(key);
     if (it == m_fetches.end() || !it->decoding)
         return; // every waiter cancelled meanwhile
