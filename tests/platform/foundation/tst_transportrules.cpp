@@ -7,6 +7,8 @@
 #include "support/FixtureServer.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -246,7 +248,9 @@ private Q_SLOTS:
     void everyKindDecodesAnEncodedReply() {
         QFETCH(QString, kind);
         const QByteArray json =
-            R"({"stateCode":0,"key":"k.png","data":")" + QByteArray(20000, 'y') + R"("})";
+            QJsonDocument(
+                QJsonObject{{"stateCode", 0}, {"key", "k.png"}, {"pad", QString(20000, 'y')}})
+                .toJson(QJsonDocument::Compact);
         FixtureReply reply = FixtureServer::json(gzipOf(json));
         reply.headers = {{"Content-Encoding", "gzip"}};
         if (kind == "picture") {
