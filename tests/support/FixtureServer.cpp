@@ -144,6 +144,7 @@ public:
     QString uploadToken;
     QMap<QString, QByteArray> uploaded;
     std::atomic<qint64> streamed{0};
+    std::atomic<int> streams{0};
     QMap<QString, QByteArray> uploadedTypes;
     QString bucketPrefix;
     QString weatherPath;
@@ -465,8 +466,10 @@ private:
             head += header.first + ": " + header.second + "\r\n";
         head += "Connection: close\r\n\r\n";
         if (reply.streamBytes > 0) {
+            if (reply.chunked)
+                head.insert(head.size() - 2, "Transfer-Encoding: chunked\r\n");
             socket->write(head);
-            stream(socket, reply.streamBytes);
+            stream(socket, reply.streamBytes, reply.chunked);
             return;
         }
         if (reply.dripMs > 0) {
@@ -483,9 +486,11 @@ private:
 
     // Writes the next chunk only once the socket has handed the previous one to the system, so
     // what the client does not read stays unsent.
-    void stream(QTcpSocket* socket, qint64 total) {
+    void stream(QTcpSocket* socket, qint64 total, bool chunked) {
         auto left = std::make_shared<qint64>(total);
-        const auto writeMore = [socket, left] {
+        ++streams;
+        connect(socket, &QTcpSocket::disconnected, socket, [this] { --streams; });
+        const auto writeMore = [socket, left, chunked] {
             if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
                 return;
             if (*left <= 0) {
@@ -494,7 +499,11 @@ private:
             }
             const qint64 n = qMin(StreamChunk, *left);
             *left -= n;
-            socket->write(QByteArray(n, 'x'));
+            if (chunked)
+                socket->write(QByteArray::number(n, 16) + "\r\n" + QByteArray(n, 'x') + "\r\n" +
+                              (*left <= 0 ? "0\r\n\r\n" : ""));
+            else
+                socket->write(QByteArray(n, 'x'));
         };
         connect(socket, &QTcpSocket::bytesWritten, socket, [this, writeMore](qint64 written) {
             streamed += written;
@@ -645,6 +654,10 @@ bool FixtureServer::waitForHits(const QByteArray& method, const QString& path, i
 
 qint64 FixtureServer::bytesStreamed() const {
     return m_core->streamed.load();
+}
+
+int FixtureServer::openStreams() const {
+    return m_core->streams.load();
 }
 
 int FixtureServer::heldCount() const {

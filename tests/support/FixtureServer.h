@@ -29,6 +29,7 @@ struct FixtureReply {
     // A body of this many filler bytes without Content-Length, written only as fast as the
     // client takes it (bytesStreamed() counts what it took); `body` is ignored.
     qint64 streamBytes = 0;
+    bool chunked = false; // the streamed body goes in chunks (Transfer-Encoding: chunked)
 };
 
 // One request as the server received it.
@@ -119,6 +120,8 @@ public:
 
     // Bytes of streamed bodies (FixtureReply::streamBytes) that the connection took so far.
     qint64 bytesStreamed() const;
+    // Connections still streaming such a body: the client has not closed them yet.
+    int openStreams() const;
 
     // Held replies whose client is still connected.
     int heldCount() const;

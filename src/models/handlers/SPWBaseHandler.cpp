@@ -58,6 +58,35 @@ void setKnownAddress(const QString& address) {
     knownApiAddress() = address;
 }
 
+// The gateway lookups ended so far and how the last one ended, under addressMutex.
+struct LookupOutcomes {
+    quint64 ended = 0;
+    OptionalError lastFailure;
+};
+LookupOutcomes& lookupOutcomes() {
+    static LookupOutcomes value;
+    return value;
+}
+
+quint64 lookupsEnded() {
+    QMutexLocker lock(&addressMutex);
+    return lookupOutcomes().ended;
+}
+
+void recordLookup(const OptionalError& failure) {
+    QMutexLocker lock(&addressMutex);
+    ++lookupOutcomes().ended;
+    lookupOutcomes().lastFailure = failure;
+}
+
+// The failure of a lookup that ended after `seen` ended ones, if the last such lookup failed.
+OptionalError lookupFailedSince(quint64 seen) {
+    QMutexLocker lock(&addressMutex);
+    if (lookupOutcomes().ended > seen)
+        return lookupOutcomes().lastFailure;
+    return std::nullopt;
+}
+
 // A reply or parameter set as a log line quotes it: secrets masked, at most a few kilobytes.
 QString quoted(const QJsonValue& value) {
     return Log::bounded(Values::describe(Json::masked(value, SPWBaseHandler::secretKeys())));
@@ -176,6 +205,7 @@ QVariant SPWBaseHandler::jsonResult(const QJsonValue& value) {
 // ---- start ----
 
 bool SPWBaseHandler::startElsewhere() {
+    m_lookupsSeen = lookupsEnded();
     // Once the API address is known, starting only builds the request and hands it to the
     // client, which sends without waiting: that runs where transfers start (the main thread),
     // sparing the hops through a worker. The gateway lookup blocks, so it keeps a worker.
@@ -197,10 +227,16 @@ void SPWBaseHandler::start() {
         return;
     QMutexLocker lock(&SPWSession::sharedInstance()->lock());
     const QString address = knownAddress();
-    if (!address.isEmpty())
+    if (!address.isEmpty()) {
         sendTo(address);
-    else
+    } else if (OptionalError failed = lookupFailedSince(m_lookupsSeen)) {
+        // The lookup this request waited for failed: asking the gateway again at once would
+        // only make the user wait as long once more.
+        m_error = failed;
+        finishOnMainThread(m_error);
+    } else {
         getBaseAPIURL();
+    }
 }
 
 bool SPWBaseHandler::begin() {
@@ -312,6 +348,7 @@ void SPWBaseHandler::finishGetBaseAPI(const QJsonValue& reply, OptionalError err
                         .arg(Log::bounded(m_error->description()), QStringLiteral("(null)")));
         SPWLogError(QStringLiteral("response:%1").arg(quoted(cleaned)));
     }
+    recordLookup(m_error);
     if (const QString address = knownAddress(); !address.isEmpty()) {
         sendTo(address);
         return;

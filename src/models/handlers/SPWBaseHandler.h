@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "models/handlers/SPWNetwork.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/HttpClient.h"
@@ -154,4 +156,7 @@ private:
     std::shared_ptr<HttpTask> m_task;
     QVariantMap m_pParamDic;
     QString m_requestAddress;
+    // How many gateway lookups had ended when this request was started: one that fails after
+    // that, while this request waits for the session lock, fails this request too.
+    quint64 m_lookupsSeen = std::numeric_limits<quint64>::max();
 };

@@ -5,12 +5,23 @@
 #include <QNetworkReply>
 #include <QTimerEvent>
 #include <limits>
+#include <zlib.h>
 
 namespace {
 // Qt's own buffer for a reply: the body moves into the guard as it arrives, so this only keeps
 // Qt from reading far ahead of the cap.
 constexpr qint64 ReadBufferBytes = 64 * 1024;
+// Decoded output is checked against the cap after each step of this size, so a body that
+// inflates a thousandfold never holds more than the cap and one step.
+constexpr qsizetype InflateStepBytes = 64 * 1024;
 } // namespace
+
+struct TransferGuard::Inflater {
+    Inflater() { inflateInit2(&stream, MAX_WBITS + 32); } // gzip or zlib, told by its header
+    ~Inflater() { inflateEnd(&stream); }
+    z_stream stream{};
+    bool ended = false;
+};
 
 TransferGuard* TransferGuard::watch(QNetworkReply* reply, const TransportRules& rules) {
     return new TransferGuard(reply, rules);
@@ -71,18 +82,54 @@ void TransferGuard::timerEvent(QTimerEvent* event) {
         arm(); // progress came meanwhile, or the timer fired a little early
 }
 
+TransferGuard::~TransferGuard() = default;
+
 void TransferGuard::read() {
     if (m_finished || m_reason)
         return;
     progressed();
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
-    if (m_rules.maxReplyBytes > 0 && m_received > m_rules.maxReplyBytes) {
+    OptionalError failure;
+    if (m_rules.maxReplyBytes > 0 && m_received > m_rules.maxReplyBytes)
+        failure = TransportRules::error(UrlLoading::DataLengthExceedsMaximum);
+    else
+        failure = append(chunk);
+    if (failure) {
         m_body.clear();
-        abortFor(TransportRules::error(UrlLoading::DataLengthExceedsMaximum));
-        return;
+        abortFor(*failure);
     }
-    m_body += chunk;
+}
+
+OptionalError TransferGuard::append(const QByteArray& chunk) {
+    if (!m_encodingKnown && !chunk.isEmpty()) {
+        m_encodingKnown = true;
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+            m_inflater = std::make_unique<Inflater>();
+    }
+    if (!m_inflater) {
+        m_body += chunk;
+        return std::nullopt;
+    }
+    z_stream& z = m_inflater->stream;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
+    z.avail_in = uInt(chunk.size());
+    while (z.avail_in > 0 && !m_inflater->ended) {
+        const qsizetype at = m_body.size();
+        m_body.resize(at + InflateStepBytes);
+        z.next_out = reinterpret_cast<Bytef*>(m_body.data() + at);
+        z.avail_out = uInt(InflateStepBytes);
+        const int result = inflate(&z, Z_NO_FLUSH);
+        m_body.resize(at + InflateStepBytes - qsizetype(z.avail_out));
+        if (result == Z_STREAM_END)
+            m_inflater->ended = true;
+        else if (result != Z_OK)
+            return TransportRules::error(UrlLoading::CannotDecodeContentData);
+        if (m_rules.maxReplyBytes > 0 && m_body.size() > m_rules.maxReplyBytes)
+            return TransportRules::error(UrlLoading::DataLengthExceedsMaximum);
+    }
+    return std::nullopt;
 }
 
 void TransferGuard::replyFinished() {
@@ -106,9 +153,11 @@ OptionalError TransferGuard::failure() const {
         return error;
     // Qt may end a reply cut short by the server without an error; its announced length tells.
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && m_reply->rawHeader("Content-Encoding").isEmpty() &&
-        m_received < announced.toLongLong())
+    if (announced.isValid() && m_received < announced.toLongLong())
         return TransportRules::error(UrlLoading::NetworkConnectionLost);
+    // An encoded body that stops before its end is no complete reply either.
+    if (m_inflater && !m_inflater->ended)
+        return TransportRules::error(UrlLoading::CannotDecodeContentData);
     return std::nullopt;
 }
 

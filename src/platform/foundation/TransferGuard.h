@@ -7,15 +7,18 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <memory>
 
 class QNetworkReply;
 
 // Holds one running reply to the transport rules: the stall time-out and the deadline
 // (UrlLoading::TimedOut), the reply cap (UrlLoading::DataLengthExceedsMaximum, nothing more
 // buffered) and the redirect rule (UrlLoading::SecureConnectionRequired, the hop never
-// contacted). The body moves out of Qt's small read buffer into the guard as it arrives, so the
-// cap counts every byte and reading stops at once. The guard belongs to the reply and lives on
-// its thread.
+// contacted). The body moves out of the reply's small read buffer into the guard as it arrives,
+// so the cap counts every byte and reading stops at once. A body sent gzip- or deflate-encoded
+// (TransportRules::request offers both) is decoded here as it comes, and the cap holds for the
+// decoded bytes as well, so a small compressed reply cannot grow past it. The guard belongs to
+// the reply and lives on its thread.
 class TransferGuard : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +43,10 @@ protected:
 
 private:
     TransferGuard(QNetworkReply* reply, const TransportRules& rules);
+    ~TransferGuard() override;
     void read();
+    // Appends `chunk` to the body, decoded as its Content-Encoding says; the failure, if any.
+    OptionalError append(const QByteArray& chunk);
     void replyFinished();
     // One timer serves both limits: it is set for whichever comes first and, on firing, set
     // again when progress has moved the stall limit on. Progress itself only notes the time.
@@ -53,7 +59,10 @@ private:
     qint64 m_lastProgressMs = 0;
     QBasicTimer m_timer;
     QByteArray m_body;
-    qint64 m_received = 0;
+    qint64 m_received = 0; // as sent, before any decoding
+    struct Inflater;
+    std::unique_ptr<Inflater> m_inflater; // for an encoded body, once its first bytes came
+    bool m_encodingKnown = false;
     OptionalError m_reason;
     bool m_finished = false;
 };

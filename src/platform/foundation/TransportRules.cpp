@@ -1,55 +1,12 @@
 #include "platform/foundation/TransportRules.h"
 
 #include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/SocketReply.h"
 
-#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-
-namespace {
-
-// A request body that can be read once. Qt resends a request whose connection closed before a
-// reply byte, rewinding its body first; this body refuses the rewind, so Qt gives up with
-// ContentReSendError instead of sending a changing request a second time.
-class OnceReadBody : public QIODevice {
-public:
-    OnceReadBody(const QByteArray& data, QObject* parent)
-        : QIODevice(parent)
-        , m_data(data) {
-        open(QIODevice::ReadOnly);
-    }
-    qint64 size() const override { return m_data.size(); }
-    bool reset() override {
-        if (m_started)
-            return false;
-        return QIODevice::reset();
-    }
-    bool seek(qint64 pos) override {
-        if (m_started && pos < this->pos())
-            return false;
-        return QIODevice::seek(pos);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 at = pos();
-        const qint64 n = qMin(maxSize, qint64(m_data.size()) - at);
-        if (n <= 0)
-            return 0;
-        m_started = true;
-        memcpy(data, m_data.constData() + at, size_t(n));
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    bool m_started = false;
-};
-
-} // namespace
 
 TransportRules TransportRules::fromDeployment() {
     const DeploymentSettings& settings = DeploymentSettings::instance();
@@ -66,19 +23,15 @@ QNetworkRequest TransportRules::request(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaximumRedirects);
+    // Offered by us rather than by Qt, so that Qt hands the body on as it came and the guard
+    // decodes it, counting the decoded bytes against the cap as they come.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     return request;
 }
 
-QNetworkReply* TransportRules::post(QNetworkAccessManager* manager, const QNetworkRequest& request,
+QNetworkReply* TransportRules::post(QObject* owner, const QNetworkRequest& request,
                                     const QByteArray& body) {
-    QNetworkRequest sent = request;
-    // Qt would otherwise copy the body into a buffer of its own, which it can rewind.
-    sent.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    sent.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    auto* device = new OnceReadBody(body, nullptr);
-    QNetworkReply* reply = manager->post(sent, device);
-    device->setParent(reply);
-    return reply;
+    return new SocketReply(request, body, owner);
 }
 
 OptionalError TransportRules::transportError(QNetworkReply* reply) {

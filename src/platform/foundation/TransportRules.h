@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 class QByteArray;
-class QNetworkAccessManager;
+class QObject;
 class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
@@ -37,10 +37,11 @@ struct TransportRules {
 
     // A request that follows redirects only as the rules allow.
     static QNetworkRequest request(const QUrl& url);
-    // Sends a POST that goes out at most once: when the server closes the connection before a
-    // reply byte, Qt would send it again on a new connection; here that ends the transfer with
-    // UrlLoading::NetworkConnectionLost instead, and the user decides whether to send again.
-    static QNetworkReply* post(QNetworkAccessManager* manager, const QNetworkRequest& request,
+    // Sends a POST over a connection of its own (SocketReply), owned by `owner`: its reply is
+    // held to the rules like any other, and it goes out at most once: when the server closes
+    // the connection before a reply byte, the transfer ends with UrlLoading::NetworkConnectionLost
+    // and the user decides whether to send again.
+    static QNetworkReply* post(QObject* owner, const QNetworkRequest& request,
                                const QByteArray& body);
 
     // The transport failure of a finished reply, in the phone's words, if any. HTTP-level

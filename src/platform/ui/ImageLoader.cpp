@@ -23,6 +23,9 @@ namespace {
 // Lists keep their pictures at the size they show them (a growth post's square is under 1 MB at
 // one pixel per point, 2.2 MB at two), so this holds several screens of them.
 constexpr int MemoryCacheKilobytes = 32 * 1024;
+// Pictures in transfer or decoding at once: with the default 4 MB cap, 16 MB of bodies however
+// many a screen asks for.
+constexpr int MaxPicturesHeld = 4;
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -140,19 +143,37 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
 
     const quint64 id = m_nextId++;
     m_requestKeys.insert(id, key);
+    const bool known = m_fetches.contains(key);
     Fetch& fetch = m_fetches[key];
     fetch.waiters.append(Waiter{id, std::move(completion)});
-    if (!fetch.reply && !fetch.decoding) {
+    if (!known) {
         fetch.url = url;
         fetch.form = form;
-        if (onDisk) {
-            fetch.decoding = true;
-            decode(key, QByteArray(), path);
-        } else {
-            transfer(key);
-        }
+        fetch.fromDisk = onDisk;
+        m_waiting.append(key);
+        startWaiting();
     }
     return id;
+}
+
+void ImageLoader::startWaiting() {
+    while (m_holding < MaxPicturesHeld && !m_waiting.isEmpty()) {
+        const QString key = m_waiting.takeFirst();
+        const auto it = m_fetches.find(key);
+        if (it != m_fetches.end() && !it->started)
+            start(key, *it);
+    }
+}
+
+void ImageLoader::start(const QString& key, Fetch& fetch) {
+    ++m_holding;
+    fetch.started = true;
+    if (fetch.fromDisk) {
+        fetch.decoding = true;
+        decode(key, QByteArray(), diskCachePath(fetch.url));
+    } else {
+        transfer(key);
+    }
 }
 
 void ImageLoader::transfer(const QString& key) {
@@ -175,12 +196,19 @@ void ImageLoader::cancel(quint64 requestId) {
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
     if (it->waiters.isEmpty()) {
         QNetworkReply* reply = it->reply;
+        const bool started = it->started;
         m_fetches.erase(it); // a decode under way then finds nobody waiting
-        if (!reply)
+        if (!started) {
+            m_waiting.removeOne(key);
             return;
+        }
+        if (!reply)
+            return; // its room is given back when the decode under way ends
         quiet(reply);
         reply->abort();
         reply->deleteLater();
+        --m_holding;
+        startWaiting();
     }
 }
 
@@ -190,12 +218,13 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
     if (it == m_fetches.end() || it->reply != reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (OptionalError failure = guard->failure()) {
+    OptionalError failure = guard->failure();
+    if (!failure && (status < 200 || status >= 300))
+        failure = TransportRules::error(UrlLoading::BadServerResponse);
+    if (failure) {
+        --m_holding;
         complete(key, Image(), failure);
-        return;
-    }
-    if (status < 200 || status >= 300) {
-        complete(key, Image(), TransportRules::error(UrlLoading::BadServerResponse));
+        startWaiting();
         return;
     }
     it->reply = nullptr;
@@ -238,20 +267,23 @@ void ImageLoader::decode(const QString& key, const QByteArray& data, const QStri
 
 void ImageLoader::decoded(const QString& key, const QByteArray& data, const QString& diskPath,
                           const Image& image) {
-    const auto it = m_fetches.find(key);
-    if (it == m_fetches.end() || !it->decoding)
-        return; // every waiter cancelled meanwhile
-    if (image.isNull() && !diskPath.isEmpty()) {
-        QFile::remove(diskPath); // unreadable entry: fetch it again
+    auto it = m_fetches.find(key);
+    const bool waited = it != m_fetches.end() && it->decoding;
+    if (waited && image.isNull() && !diskPath.isEmpty()) {
+        QFile::remove(diskPath); // unreadable entry: fetch it again, in the room it holds
         transfer(key);
         return;
     }
-    if (image.isNull()) {
-        complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
-        return;
+    --m_holding; // the body goes with this call
+    if (waited) {
+        if (image.isNull()) {
+            complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
+        } else {
+            store(key, it->url, data, image);
+            complete(key, image, std::nullopt);
+        }
     }
-    store(key, it->url, data, image);
-    complete(key, image, std::nullopt);
+    startWaiting();
 }
 
 void ImageLoader::complete(const QString& key, const Image& image, const OptionalError& error) {

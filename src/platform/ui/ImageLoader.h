@@ -65,13 +65,18 @@ private:
         Completion completion;
     };
     struct Fetch {
-        QNetworkReply* reply = nullptr; // none once the body is being decoded
-        bool decoding = false;
         QUrl url;
         ImageForm form;
+        bool fromDisk = false;          // decoded from its disk entry, not transferred
+        bool started = false;           // false while it waits for room (m_holding)
+        QNetworkReply* reply = nullptr; // none once the body is being decoded
+        bool decoding = false;
         QList<Waiter> waiters;
     };
 
+    // Starts waiting fetches while there is room for them.
+    void startWaiting();
+    void start(const QString& key, Fetch& fetch);
     void transfer(const QString& key);
     void decode(const QString& key, const QByteArray& data, const QString& diskPath);
     void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
@@ -89,5 +94,10 @@ private:
     QCache<QString, Image> m_memory;
     QHash<QString, Fetch> m_fetches;
     QHash<quint64, QString> m_requestKeys;
+    // Fetches whose body is on its way or being decoded: each may hold a reply up to the
+    // transport's cap, so their number bounds what all pictures together hold. The rest wait
+    // in m_waiting, oldest first.
+    int m_holding = 0;
+    QList<QString> m_waiting;
     quint64 m_nextId = 1;
 };

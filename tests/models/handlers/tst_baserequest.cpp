@@ -306,7 +306,8 @@ private Q_SLOTS:
     }
 
     // A gateway that drips its answer holds the session lock only until the deadline: its own
-    // request times out and the request waiting behind it is served.
+    // request times out, and so does the request that waited for that lookup, without asking
+    // the gateway a second time and keeping the user waiting as long again.
     void drippingGatewayMeetsTheDeadline() {
         HttpClient* client = SPWSession::sharedInstance()->sessionMgr();
         client->setTransferTimeout(10000);
@@ -324,15 +325,44 @@ private Q_SLOTS:
         SPWSession::sharedInstance()->addHandler(probe("probe", second));
         QVERIFY(first.wait());
         QVERIFY(second.wait());
-        const bool firstTimedOut = first.error().has_value();
-        const CompletionRecorder& timedOut = firstTimedOut ? first : second;
-        const CompletionRecorder& served = firstTimedOut ? second : first;
-        QVERIFY(timedOut.error());
-        QCOMPARE(timedOut.error()->domain(), UrlLoading::Domain);
-        QCOMPARE(timedOut.error()->code(), int(UrlLoading::TimedOut));
-        QVERIFY(!served.error());
-        QCOMPARE(served.jsonResult(), QJsonValue(1));
+        for (const CompletionRecorder* timedOut : {&first, &second}) {
+            QVERIFY(timedOut->error());
+            QCOMPARE(timedOut->error()->domain(), UrlLoading::Domain);
+            QCOMPARE(timedOut->error()->code(), int(UrlLoading::TimedOut));
+        }
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 1);
+
+        // A request made after the failure asks again, and is served.
+        CompletionRecorder later;
+        SPWSession::sharedInstance()->addHandler(probe("probe", later));
+        QVERIFY(later.wait());
+        QVERIFY(!later.error());
+        QCOMPARE(later.jsonResult(), QJsonValue(1));
         QCOMPARE(m_world->server().hits("GET", "/gate.php"), 2);
+    }
+
+    // Requests made while the lookup runs share its failure, whatever it is.
+    void requestsThatWaitedForAFailedLookupFailWithIt() {
+        FixtureReply broken = FixtureServer::json("<html>502 Bad Gateway</html>", 502);
+        broken.contentType = "text/html";
+        broken.hold = true;
+        m_world->server().queueReplies("GET", "/gate.php", {broken});
+        QList<std::shared_ptr<CompletionRecorder>> recorders;
+        recorders.append(std::make_shared<CompletionRecorder>());
+        SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
+        QTRY_COMPARE(m_world->server().heldCount(), 1);
+        for (int i = 0; i < 2; ++i) {
+            recorders.append(std::make_shared<CompletionRecorder>());
+            SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
+        }
+        m_world->server().releaseAll();
+        for (const auto& recorder : recorders) {
+            QVERIFY(recorder->wait());
+            QVERIFY(recorder->error());
+            QCOMPARE(recorder->error()->code(), recorders.first()->error()->code());
+        }
+        QCOMPARE(m_world->server().hits("GET", "/gate.php"), 1);
+        QCOMPARE(m_world->server().hits("GET", "/api/probe"), 0);
     }
 
     // A gateway that redirects to a host the address rule refuses fails the request; the hop is

@@ -7,9 +7,12 @@
 #include "support/FixtureServer.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
+#include <zlib.h>
 
 // Every kind of transfer the app makes meets the same hostile server and comes out the same
 // way: the rules are set in one place, so none of them may grow without bound, hang, follow a
@@ -23,6 +26,44 @@ struct Ending {
 };
 
 constexpr qint64 Endless = qint64(256) * 1024 * 1024;
+// A body that never ends for as long as any test runs.
+constexpr qint64 TrulyEndless = std::numeric_limits<qint64>::max();
+
+QByteArray tinyPng() {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// `size` bytes, each a repeat of `data` (the last one cut), gzip-encoded.
+QByteArray gzipOf(const QByteArray& data, qint64 size = -1) {
+    if (size < 0)
+        size = data.size();
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    char buffer[64 * 1024];
+    for (qint64 left = size; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const qint64 n = qMin<qint64>(left, data.size());
+            left -= n;
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+            z.avail_in = uInt(n);
+        }
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, left > 0 ? Z_NO_FLUSH : Z_FINISH);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
 
 } // namespace
 
@@ -123,6 +164,9 @@ private Q_SLOTS:
             {"redirect to http", UrlLoading::SecureConnectionRequired},
             {"closed before reply", UrlLoading::NetworkConnectionLost},
             {"cut body", UrlLoading::NetworkConnectionLost},
+            {"truly endless body", UrlLoading::DataLengthExceedsMaximum},
+            {"truly endless chunked body", UrlLoading::DataLengthExceedsMaximum},
+            {"gzip bomb", UrlLoading::DataLengthExceedsMaximum},
         };
         for (const char* kind :
              {"api get", "api post", "gateway", "picture", "store lookup", "upload"}) {
@@ -152,6 +196,15 @@ private Q_SLOTS:
             reply.closeBeforeReply = true;
         } else if (fault == "cut body") {
             reply.closeMidBody = true;
+        } else if (fault.startsWith("truly endless")) {
+            reply.streamBytes = TrulyEndless;
+            reply.chunked = fault.contains("chunked");
+        } else if (fault == "gzip bomb") {
+            // 64 KB that decode to 64 MB.
+            static const QByteArray bomb =
+                gzipOf(QByteArray(1024 * 1024, '\0'), qint64(64) * 1024 * 1024);
+            reply.body = bomb;
+            reply.headers = {{"Content-Encoding", "gzip"}};
         }
         if (fault != "drip" && fault != "stall") {
             // An ending that is not a timeout must not race the small budgets on a busy machine.
@@ -165,13 +218,14 @@ private Q_SLOTS:
         QVERIFY(ending.done);
         QCOMPARE(ending.code, code);
         QCOMPARE(server->hits("GET", "/target"), 0);
-        if (method == "GET") {
-            QVERIFY2(server->bytesStreamed() < 16 * 1024 * 1024,
-                     qPrintable(QString::number(server->bytesStreamed())));
-        } else {
+        QVERIFY2(server->bytesStreamed() < 16 * 1024 * 1024,
+                 qPrintable(QString::number(server->bytesStreamed())));
+        if (method == "POST") {
             // A request that changes data goes out once per tap, whatever the server did to it.
             QCOMPARE(server->hits("POST", "/hostile"), 1);
         }
+        // The failed transfer's connection is closed, so the server stops sending.
+        QVERIFY(QTest::qWaitFor([&] { return server->openStreams() == 0; }, 10000));
     }
 
     // The same kinds still work against a server that behaves.
@@ -185,19 +239,99 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         FixtureReply reply = FixtureServer::json(R"({"stateCode":0,"key":"k.png"})");
         if (kind == "picture") {
-            QImage image(2, 2, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
             reply.contentType = "image/png";
-            reply.body = png;
+            reply.body = tinyPng();
         }
         server->setReply(kind == "api post" || kind == "upload" ? "POST" : "GET", "/plain", reply);
         const Ending ending = run(kind, "/plain");
         QVERIFY(ending.done);
         QCOMPARE(ending.code, 0);
+    }
+
+    // A reply sent gzip-encoded arrives decoded, whatever the kind of transfer.
+    void everyKindDecodesAnEncodedReply_data() { everyKindSucceedsOnAPlainReply_data(); }
+    void everyKindDecodesAnEncodedReply() {
+        QFETCH(QString, kind);
+        const QByteArray json =
+            QJsonDocument(
+                QJsonObject{{"stateCode", 0}, {"key", "k.png"}, {"pad", QString(20000, 'y')}})
+                .toJson(QJsonDocument::Compact);
+        FixtureReply reply = FixtureServer::json(gzipOf(json));
+        reply.headers = {{"Content-Encoding", "gzip"}};
+        if (kind == "picture") {
+            reply.contentType = "image/png";
+            reply.body = gzipOf(tinyPng());
+        }
+        server->setReply(kind == "api post" || kind == "upload" ? "POST" : "GET", "/encoded",
+                         reply);
+        const Ending ending = run(kind, "/encoded");
+        QVERIFY(ending.done);
+        QCOMPARE(ending.code, 0);
+    }
+
+    // A request that failed on an endless reply leaves nothing running behind it: the next one
+    // on the same client gets its answer.
+    void anEndlessPostLeavesTheClientFree() {
+        FixtureReply endless;
+        endless.streamBytes = TrulyEndless;
+        server->setReply("POST", "/endless", endless);
+        server->setReply("GET", "/plain", FixtureServer::json(R"({"stateCode":0})"));
+        HttpClient client;
+        client.setMaximumBodySize(TransportRules::fromDeployment().maxReplyBytes);
+        client.setTransferTimeout(0);
+        client.setTransferDeadline(0);
+        int posted = 0;
+        bool fetched = false;
+        client.POST(
+            server->baseUrl() + "endless", {{"a", 1}}, [&](const QJsonValue&) { posted = 1; },
+            [&](const Error& error) { posted = error.code(); });
+        QVERIFY(QTest::qWaitFor([&] { return posted != 0; }, 10000));
+        QCOMPARE(posted, UrlLoading::DataLengthExceedsMaximum);
+        QVERIFY(QTest::qWaitFor([&] { return server->openStreams() == 0; }, 10000));
+        client.GET(
+            server->baseUrl() + "plain", {}, [&](const QJsonValue&) { fetched = true; },
+            [](const Error&) {});
+        QVERIFY(QTest::qWaitFor([&] { return fetched; }, 10000));
+        QVERIFY2(server->bytesStreamed() < 16 * 1024 * 1024,
+                 qPrintable(QString::number(server->bytesStreamed())));
+    }
+
+    // Pictures asked for all at once take turns, so what their bodies hold together stays
+    // bounded however many a screen asks for: the next starts only when one has ended.
+    void manyPicturesAtOnceTakeTurns() {
+        FixtureReply held;
+        held.contentType = "image/png";
+        held.body = tinyPng();
+        held.hold = true;
+        server->setResponder([held](const RecordedRequest& request) -> std::optional<FixtureReply> {
+            if (request.path.startsWith("/pic/"))
+                return held;
+            return std::nullopt;
+        });
+        const auto pictureRequests = [&] { return server->requests().size(); };
+        ImageLoader loader;
+        loader.setDiskCacheDirectory(pictures.path());
+        constexpr int Count = 12;
+        int done = 0;
+        for (int i = 0; i < Count; ++i) {
+            loader.load(QUrl(server->baseUrl() + "pic/" + QString::number(i)),
+                        [&](const Image& image, const OptionalError& error) {
+                            QVERIFY(!error);
+                            QVERIFY(!image.isNull());
+                            ++done;
+                        });
+        }
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == 4; }, 10000));
+        server->releaseHeld(1);
+        QVERIFY(QTest::qWaitFor([&] { return done == 1 && server->heldCount() == 4; }, 10000));
+        QCOMPARE(pictureRequests(), 5);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                server->releaseAll();
+                return done == Count;
+            },
+            20000));
+        QCOMPARE(pictureRequests(), Count);
     }
 
     // The figures a transfer goes by are the deployment's.
