@@ -41,6 +41,8 @@ public:
         // Keeps every request with its body for requests(): a recording for a benchmark. A
         // long-running sandbox keeps none.
         bool keepsRequests = false;
+        // Every name and free text of the demo school made long (DemoSchoolBuilder::lengthenTexts).
+        bool longTexts = false;
     };
     // One answered endpoint request.
     struct Answer {

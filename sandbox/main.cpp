@@ -22,14 +22,19 @@ int main(int argc, char* argv[]) {
         QStringLiteral("port-file"),
         QStringLiteral("File to write the port to once the server answers."),
         QStringLiteral("path"));
+    const QCommandLineOption longTextsOption(
+        QStringLiteral("long-texts"),
+        QStringLiteral("Give every name 30 characters and every free text several lines."));
     parser.addOption(dataOption);
     parser.addOption(portFileOption);
+    parser.addOption(longTextsOption);
     parser.process(app);
 
     SandboxServer server;
     QString error;
     SandboxServer::Options options;
     options.dataDir = parser.value(dataOption);
+    options.longTexts = parser.isSet(longTextsOption);
     if (!server.start(options, &error)) {
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;
