@@ -842,8 +842,8 @@ void DemoSchoolBuilder::lengthenTexts(DemoSchool& s) {
         to(u.address, Text);
     }
     for (DemoSchool::Garden& g : s.gardens) {
-        for (QString* name : {&g.name, &g.directorName, &g.financialName, &g.doctorName,
-                              &g.busManagerName})
+        for (QString* name :
+             {&g.name, &g.directorName, &g.financialName, &g.doctorName, &g.busManagerName})
             to(*name, Name);
         to(g.address, Text);
         to(g.intro, 4 * Text);

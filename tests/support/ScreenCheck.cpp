@@ -130,10 +130,10 @@ QStringList crowdedTexts(QWidget* window) {
             document.setHtml(label->text());
             if (label->wordWrap())
                 document.setTextWidth(label->contentsRect().width());
-            box = QStyle::alignedRect(Qt::LeftToRight, label->alignment(),
-                                      QSizeF(document.idealWidth(), document.size().height())
-                                          .toSize(),
-                                      label->contentsRect());
+            box = QStyle::alignedRect(
+                Qt::LeftToRight, label->alignment(),
+                QSizeF(document.idealWidth(), document.size().height()).toSize(),
+                label->contentsRect());
         } else {
             box = QFontMetricsF(label->font())
                       .boundingRect(label->contentsRect(), flags, label->text());

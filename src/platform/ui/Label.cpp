@@ -187,9 +187,8 @@ const Label::Fit& Label::fit() const {
             qreal widest = 0;
             for (int i = 0; i < kept; ++i)
                 widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-            f.bounds = m_lineSpacing > 0
-                           ? QRectF(room.topLeft(), QSizeF(widest, height))
-                           : aligned(align, QSizeF(widest, height), room);
+            f.bounds = m_lineSpacing > 0 ? QRectF(room.topLeft(), QSizeF(widest, height))
+                                         : aligned(align, QSizeF(widest, height), room);
         } else {
             f.cut = true;
             const Qt::Alignment across = align & Qt::AlignHorizontal_Mask;

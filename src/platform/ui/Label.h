@@ -59,9 +59,9 @@ private:
 
         QFont shownFont;
         bool cut = false;
-        QStringList lines;      // when cut
-        QList<QRectF> boxes;    // when cut: each line's box
-        QRectF bounds;          // the text's box
+        QStringList lines;   // when cut
+        QList<QRectF> boxes; // when cut: each line's box
+        QRectF bounds;       // the text's box
     };
     const Fit& fit() const;
 
