@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/FontFallback.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -11,8 +13,9 @@
 namespace {
 // Lays the text out in lines of the width, each below the last with the spacing between them;
 // answers the height used.
-qreal layOut(QTextLayout& layout, qreal width, qreal spacing) {
-    QTextOption option;
+qreal layOut(QTextLayout& layout, qreal width, qreal spacing,
+             Qt::Alignment alignment = Qt::AlignLeft) {
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -207,9 +210,44 @@ const Label::Fit& Label::fit() const {
             }
         }
     }
+    f.fallback = FontFallback::formats(full, f.shownFont);
     m_fit = std::move(f);
     m_fitKnown = true;
     return m_fit;
+}
+
+void Label::paintWithFallback(const Fit& f) {
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRectF room = contentsRect();
+    // One line in its box, as the alignment asks.
+    const auto drawLine = [&](const QString& text, const QRectF& box, Qt::Alignment alignment) {
+        QTextLayout layout(text, f.shownFont);
+        layout.setFormats(FontFallback::formats(text, f.shownFont));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            return layout.endLayout();
+        line.setNumColumns(int(text.size()));
+        layout.endLayout();
+        const QSizeF size(line.naturalTextWidth(), line.height());
+        layout.draw(&painter, aligned(alignment, size, box).topLeft());
+    };
+    if (f.cut) {
+        const Qt::Alignment alignment =
+            f.boxes.size() == 1 ? f.alignment
+                                : (f.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        for (qsizetype i = 0; i < f.lines.size(); ++i)
+            drawLine(f.lines.at(i), f.boxes.at(i), alignment);
+    } else if (!wordWrap()) {
+        drawLine(f.text, room, f.alignment);
+    } else {
+        QTextLayout layout(f.text, f.font);
+        layout.setFormats(f.fallback);
+        const qreal height = layOut(layout, room.width(), m_lineSpacing, f.alignment);
+        layout.draw(&painter, aligned(f.alignment, QSizeF(room.width(), height), room).topLeft());
+    }
 }
 
 QString Label::shownText() const {
@@ -254,6 +292,8 @@ void Label::paintEvent(QPaintEvent* event) {
         return;
     }
     const Fit& f = fit();
+    if (!f.fallback.isEmpty())
+        return paintWithFallback(f);
     if (f.cut) {
         QPainter painter(this);
         painter.setFont(f.shownFont);

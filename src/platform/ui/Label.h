@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QTextLayout>
 
 // A label for text that comes from the server or the user. It is always plain text: a QLabel
 // left to guess would render "<b>…</b>" or an <img> from a reply as rich text.
@@ -62,7 +63,10 @@ private:
         QStringList lines;   // when cut
         QList<QRectF> boxes; // when cut: each line's box
         QRectF bounds;       // the text's box
+        // Characters the font draws as nothing, each with a font that draws it (FontFallback).
+        QList<QTextLayout::FormatRange> fallback;
     };
+    void paintWithFallback(const Fit& fit);
     const Fit& fit() const;
 
     int m_numberOfLines = 1;

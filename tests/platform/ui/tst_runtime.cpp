@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FontWarmUp.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/Reachability.h"
 #include "platform/ui/RouteWatcher.h"
@@ -203,18 +204,23 @@ private Q_SLOTS:
         }
         QVERIFY(characters.contains(U'℃')); // the scan itself works
         QStringList missing;
+        Label label;
+        label.setAutoFillBackground(true);
+        label.setAlignment(Qt::AlignCenter);
+        label.resize(40, 30);
+        const QColor paper = label.palette().color(QPalette::Window);
         for (const char32_t c : characters) {
+            if (QChar::isSpace(c))
+                continue;
             const QString text = QString::fromUcs4(&c, 1);
-            QTextLayout line(text, QApplication::font());
-            line.beginLayout();
-            line.createLine();
-            line.endLayout();
+            label.setText(text);
+            const QImage picture = label.grab().toImage();
             bool drawn = false;
-            for (const QGlyphRun& run : line.glyphRuns()) {
-                for (const quint32 glyph : run.glyphIndexes())
-                    drawn = drawn || glyph != 0;
+            for (int y = 0; y < picture.height() && !drawn; ++y) {
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = picture.pixelColor(x, y) != paper;
             }
-            if (!drawn && !QChar::isSpace(c))
+            if (!drawn)
                 missing.append(
                     QStringLiteral("%1 (U+%2)").arg(text).arg(quint32(c), 4, 16, QLatin1Char('0')));
         }
