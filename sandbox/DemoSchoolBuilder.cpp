@@ -823,3 +823,74 @@ QString DemoSchoolBuilder::passwordHash() {
 DemoSchool DemoSchoolBuilder::build(std::function<QDateTime()> clock) {
     return Builder(std::move(clock)).build();
 }
+
+void DemoSchoolBuilder::lengthenTexts(DemoSchool& s) {
+    // Filled up to the length with words of the kind a school writes, Latin letters and digits
+    // among them, so that the text breaks as a real one would.
+    const auto to = [](QString& text, int length) {
+        static const QString Filler = QStringLiteral(
+            "阳光森林实验幼儿园国际双语向日葵Sunflower2026级彩虹花园蒲公英分园小太阳");
+        if (text.isEmpty())
+            return;
+        for (int i = 0; text.size() < length; ++i)
+            text.append(Filler.at(i % Filler.size()));
+    };
+    constexpr int Name = 30;
+    constexpr int Text = 120;
+    for (DemoSchool::User& u : s.users) {
+        to(u.name, Name);
+        to(u.address, Text);
+    }
+    for (DemoSchool::Garden& g : s.gardens) {
+        for (QString* name :
+             {&g.name, &g.directorName, &g.financialName, &g.doctorName, &g.busManagerName})
+            to(*name, Name);
+        to(g.address, Text);
+        to(g.intro, 4 * Text);
+    }
+    for (DemoSchool::Room& r : s.classes)
+        to(r.name, Name);
+    for (qsizetype i = 0; i < s.children.size(); ++i) {
+        DemoSchool::Child& c = s.children[i];
+        if (i % 5 == 0)
+            c.name = c.name.left(1);
+        else
+            to(c.name, Name);
+        to(c.aliasName, Name);
+        to(c.foodProhibited, 58);
+    }
+    for (DemoSchool::Leave& l : s.leaves)
+        to(l.reason, Text);
+    for (DemoSchool::Review& r : s.reviews) {
+        to(r.suggestion, Text);
+        to(r.reply, Text);
+    }
+    for (DemoSchool::GrowPost& p : s.posts)
+        to(p.content, Text);
+    for (DemoSchool::Broadcast& b : s.broadcasts) {
+        to(b.title, Name);
+        to(b.content, Text);
+    }
+    for (DemoSchool::Job& j : s.jobs)
+        to(j.title, Name);
+    for (auto& kind : s.relationKinds)
+        to(kind.second, Name);
+    for (QList<DemoSchool::Lesson>& week : s.timetables) {
+        for (DemoSchool::Lesson& lesson : week) {
+            to(lesson.name, Name);
+            to(lesson.description, Text);
+        }
+    }
+    for (DemoSchool::BusRoute& route : s.busRoutes) {
+        to(route.name, Name);
+        for (DemoSchool::BusStop& stop : route.stops)
+            to(stop.name, Name);
+    }
+    for (auto& day : s.cookbook) {
+        for (auto meal = day.begin(); meal != day.end(); ++meal) {
+            QString text = meal.value().toString();
+            to(text, Text);
+            meal.value() = text;
+        }
+    }
+}

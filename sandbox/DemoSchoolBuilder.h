@@ -14,4 +14,7 @@ public:
     static QString passwordHash();
 
     static DemoSchool build(std::function<QDateTime()> clock = {});
+    // Gives every name 30 characters (one child in five a single one) and every free text
+    // several lines, as real schools write them: what shows whether the screens' text fits.
+    static void lengthenTexts(DemoSchool& school);
 };

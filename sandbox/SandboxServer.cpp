@@ -44,6 +44,8 @@ SandboxServer::~SandboxServer() {
 
 bool SandboxServer::start(const Options& options, QString* error) {
     auto state = std::make_shared<State>(DemoSchoolBuilder::build(options.clock), options);
+    if (options.longTexts)
+        DemoSchoolBuilder::lengthenTexts(state->school);
     if (!state->pictures.loadArtwork(QDir(options.dataDir).filePath(QStringLiteral("pictures")),
                                      error))
         return false;

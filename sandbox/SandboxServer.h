@@ -53,6 +53,8 @@ public:
         // Endpoints (as "school/GetSchoolInfo") answered with the server's failure 1003, to
         // walk the app's failure paths by hand.
         QStringList failingEndpoints;
+        // Every name and free text of the demo school made long (DemoSchoolBuilder::lengthenTexts).
+        bool longTexts = false;
     };
     // One answered endpoint request.
     struct Answer {

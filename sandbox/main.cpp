@@ -27,9 +27,13 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Answer this endpoint (e.g. school/GetSchoolInfo) with the server's failure "
                        "1003; may be given more than once."),
         QStringLiteral("endpoint"));
+    const QCommandLineOption longTextsOption(
+        QStringLiteral("long-texts"),
+        QStringLiteral("Give every name 30 characters and every free text several lines."));
     parser.addOption(dataOption);
     parser.addOption(portFileOption);
     parser.addOption(failOption);
+    parser.addOption(longTextsOption);
     parser.process(app);
 
     SandboxServer server;
@@ -37,6 +41,7 @@ int main(int argc, char* argv[]) {
     SandboxServer::Options options;
     options.dataDir = parser.value(dataOption);
     options.failingEndpoints = parser.values(failOption);
+    options.longTexts = parser.isSet(longTextsOption);
     if (!server.start(options, &error)) {
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;

@@ -114,11 +114,12 @@ void SPWTodayLeaveListHeader::layoutSubviews() {
     ViewGeometry::setFrame(m_pBg, QRectF(0, 10, width, bandHeight));
     ViewGeometry::setFrame(m_pLine, QRectF(0, 0, width, 1));
     const QRectF inner(10, 0, std::max<qreal>(0, width - 20), bandHeight);
-    // A class name takes the room it needs on the left; the counts keep the rest.
+    // The counts keep the room they need; a class name takes what it needs of the rest on the
+    // left, and a longer one ends in "…" rather than run into the counts.
     if (m_iType == 1) {
-        const qreal nameWidth = std::min<qreal>(
-            inner.width() / 2,
-            m_pClassName->fontMetrics().horizontalAdvance(m_pClassName->text()) + 4);
+        const qreal nameWidth = std::clamp<qreal>(
+            m_pClassName->fontMetrics().horizontalAdvance(m_pClassName->text()) + 4, 0,
+            std::max<qreal>(0, inner.width() - m_pIntro->sizeHint().width()));
         ViewGeometry::setFrame(m_pClassName, QRectF(inner.left(), 0, nameWidth, bandHeight));
         ViewGeometry::setFrame(
             m_pIntro, QRectF(inner.left() + nameWidth, 0, inner.width() - nameWidth, bandHeight));

@@ -126,13 +126,19 @@ QWidget* SPWHomeClassTableCell::stateViewFor(const QString& caption, SPWFigureLa
 
 void SPWHomeClassTableCell::setClassName(const QString& name) {
     m_className->setText(name);
-    const qreal measured =
-        std::min<qreal>(170, std::ceil(QFontMetricsF(spw_systemFont(16)).horizontalAdvance(name)));
-    ViewGeometry::setWidth(m_className, measured + 2);
     layoutTopRow();
 }
 
 void SPWHomeClassTableCell::layoutTopRow() {
+    // The counts follow the name and end clear of the badge's place (whether it shows or not):
+    // a longer name ends in "…" rather than push them under the badge.
+    const qreal counts = 10 + 30 + 6 + ViewGeometry::width(m_girlIcon) + 3 + 30 + 6 +
+                         ViewGeometry::width(m_boyIcon) + 3 + 30;
+    const qreal room =
+        ViewGeometry::left(m_auditView) - 10 - counts - ViewGeometry::left(m_className);
+    const qreal measured = std::min<qreal>(
+        170, std::ceil(QFontMetricsF(spw_systemFont(16)).horizontalAdvance(m_className->text())));
+    ViewGeometry::setWidth(m_className, std::max<qreal>(0, std::min(measured + 2, room)));
     const qreal top = ViewGeometry::top(m_className);
     ViewGeometry::setFrame(m_childCount,
                            QRectF(ViewGeometry::right(m_className) + 10, top, 30, NameRowHeight));

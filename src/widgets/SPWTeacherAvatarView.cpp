@@ -22,7 +22,11 @@ SPWTeacherAvatarView::SPWTeacherAvatarView(const QRectF& frame, QWidget* parent)
     ViewGeometry::setCornerRadius(m_avatar, AvatarSide / 2);
 
     m_nameLabel = new Label(this);
-    ViewGeometry::setFrame(m_nameLabel, QRectF(0, ViewGeometry::bottom(m_avatar) + 7, width, 12));
+    // The name keeps to the avatar's pitch: the flag's room on the right overlaps the next tile,
+    // and a name as wide as the tile would be drawn over its neighbour's.
+    ViewGeometry::setFrame(
+        m_nameLabel,
+        QRectF((width - size.width()) / 2, ViewGeometry::bottom(m_avatar) + 7, size.width(), 12));
     m_nameLabel->setTextColor(QColor(51, 51, 51));
     QFont font = m_nameLabel->font();
     font.setPixelSize(12);

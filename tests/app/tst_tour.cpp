@@ -2,7 +2,9 @@
 // it can reach, the way a person gets there: taps from a home, a centre or the screen before it,
 // or a push notification where that is the only way in. The tour performs no segue and calls no
 // screen's action itself. Each screen must load, its requests must succeed and no toast may
-// report an error. With SPW_SCREENS_DIR set, every screen is also saved as a
+// report an error, and no text may be drawn over another or cut at its start. With
+// SPW_TOUR_LONG_TEXTS set, every name and text of the school is long; SPW_TOUR_IDENTITY keeps
+// the stops of one identity. With SPW_SCREENS_DIR set, every screen is also saved as a
 // PNG of the phone's 375×667 points at scale 2 (scripts/screens).
 //
 // A screen is added to the tour by one row of stops().
@@ -685,6 +687,7 @@ private Q_SLOTS:
         ImageLoader::shared()->setDiskCacheDirectory(m_pictureCache.path());
         SandboxServer::Options options;
         options.clock = [] { return TestEnvironment::pinnedNow(); };
+        options.longTexts = qEnvironmentVariableIsSet("SPW_TOUR_LONG_TEXTS");
         QString error;
         QVERIFY2(m_sandbox.start(options, &error), qPrintable(error));
     }
@@ -735,6 +738,8 @@ private Q_SLOTS:
         QVERIFY(screen->isViewLoaded());
         QVERIFY(screen->isVisibleOnScreen());
         QVERIFY(ScreenCheck::capture(pictureName(stop)));
+        const QStringList crowded = ScreenCheck::crowdedTexts(Application::shared()->window());
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join('\n')));
         if (!stop.staysOnTop)
             settle();
 

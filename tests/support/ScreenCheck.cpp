@@ -1,6 +1,7 @@
 #include "support/ScreenCheck.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <cmath>
 #include <optional>
 
@@ -101,6 +103,71 @@ QStringList unreadableTexts(QWidget* view, double minimum) {
     for (const QString& entry : unreadable)
         qWarning("unreadable text: %s", qPrintable(entry));
     return unreadable;
+}
+
+QStringList crowdedTexts(QWidget* window) {
+    struct Shown {
+        const QLabel* label;
+        QRectF box; // the part of the text the window shows, in its coordinates
+    };
+    const auto name = [](const QLabel* label) {
+        return QStringLiteral("%1 \"%2\"").arg(label->objectName(), label->text());
+    };
+    QStringList faults;
+    QList<Shown> texts;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty())
+            continue;
+        const auto* ours = qobject_cast<const Label*>(label);
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QPointF origin = label->mapTo(window, QPointF());
+        QRectF box;
+        if (ours) {
+            box = ours->textRect();
+        } else if (Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText) {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(label->text());
+            if (label->wordWrap())
+                document.setTextWidth(label->contentsRect().width());
+            box = QStyle::alignedRect(
+                Qt::LeftToRight, label->alignment(),
+                QSizeF(document.idealWidth(), document.size().height()).toSize(),
+                label->contentsRect());
+        } else {
+            box = QFontMetricsF(label->font())
+                      .boundingRect(label->contentsRect(), flags, label->text());
+        }
+        box.translate(origin);
+        const QRectF own(origin, label->size());
+        QRectF seen = own & QRectF(window->rect());
+        for (QWidget* holder = label->parentWidget(); holder && holder != window;
+             holder = holder->parentWidget())
+            seen &= QRectF(holder->mapTo(window, QPointF()), holder->size());
+        if (seen.isEmpty())
+            continue;
+        if ((box.left() < seen.left() - 1 && box.right() > seen.left()) ||
+            (label->wordWrap() && box.top() < own.top() - 1))
+            faults.append(QStringLiteral("cut at its start: %1 (text at %2,%3, shown from %4,%5)")
+                              .arg(name(label))
+                              .arg(box.left())
+                              .arg(box.top())
+                              .arg(seen.left())
+                              .arg(own.top()));
+        texts.append({label, box & seen});
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const QRectF both = texts.at(i).box & texts.at(j).box;
+            if (both.width() > 1 && both.height() > 1)
+                faults.append(QStringLiteral("%1 over %2")
+                                  .arg(name(texts.at(i).label), name(texts.at(j).label)));
+        }
+    }
+    for (const QString& fault : faults)
+        qWarning("crowded text: %s", qPrintable(fault));
+    return faults;
 }
 
 bool progressShowing() {

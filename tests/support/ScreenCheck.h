@@ -27,6 +27,12 @@ bool capture(const QString& name);
 // its contrast; an empty list means every text can be read.
 QStringList unreadableTexts(QWidget* view, double minimum = MinimumContrast);
 
+// Every text of the window drawn over another (two labels whose texts' boxes overlap where the
+// window shows them), and every text cut at its start (running out of its label, or out of what
+// holds the label, on its leading side, or out of its label at the top). Each entry names the
+// labels and their texts; an empty list means every text stands clear and whole at its start.
+QStringList crowdedTexts(QWidget* window);
+
 // The WCAG contrast ratio of two colours (alpha ignored).
 double contrast(const QColor& a, const QColor& b);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/FontFallback.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -11,8 +13,9 @@
 namespace {
 // Lays the text out in lines of the width, each below the last with the spacing between them;
 // answers the height used.
-qreal layOut(QTextLayout& layout, qreal width, qreal spacing) {
-    QTextOption option;
+qreal layOut(QTextLayout& layout, qreal width, qreal spacing,
+             Qt::Alignment alignment = Qt::AlignLeft) {
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -67,6 +70,21 @@ QString visiblePart(const QLabel& label) {
     }
     return QString();
 }
+
+// A box of the size placed in the room as the alignment asks.
+QRectF aligned(Qt::Alignment alignment, const QSizeF& size, const QRectF& room) {
+    qreal x = room.left();
+    if (alignment & Qt::AlignRight)
+        x = room.left() + room.width() - size.width();
+    else if (alignment & Qt::AlignHCenter)
+        x = room.left() + (room.width() - size.width()) / 2;
+    qreal y = room.top();
+    if (alignment & Qt::AlignBottom)
+        y = room.top() + room.height() - size.height();
+    else if (alignment & Qt::AlignVCenter)
+        y = room.top() + (room.height() - size.height()) / 2;
+    return QRectF(QPointF(x, y), size);
+}
 } // namespace
 
 Label::Label(QWidget* parent)
@@ -112,12 +130,133 @@ QFont Label::displayFont() const {
     if (natural <= room || natural <= 0)
         return fitted;
     const qreal size = fitted.pixelSize() > 0 ? fitted.pixelSize() : fitted.pointSizeF();
-    const qreal shrunk = std::max(size / 2, size * room / natural);
+    // Past the floor, a text smaller still could not be read: it is cut instead.
+    const qreal floor = std::max(size / 2, std::min<qreal>(size, ReadableFontSize));
+    const qreal shrunk = std::max(floor, size * room / natural);
     if (fitted.pixelSize() > 0)
         fitted.setPixelSize(std::max(1, int(shrunk)));
     else
         fitted.setPointSizeF(shrunk);
     return fitted;
+}
+
+const Label::Fit& Label::fit() const {
+    const QRectF room = contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (m_fitKnown && m_fit.size == contentsRect().size() && m_fit.text == text() &&
+        m_fit.font == font() && m_fit.numberOfLines == m_numberOfLines &&
+        m_fit.lineSpacing == m_lineSpacing && m_fit.adjusts == m_adjustsFontSize &&
+        m_fit.alignment == align)
+        return m_fit;
+    Fit f;
+    f.text = text();
+    f.font = font();
+    f.size = contentsRect().size();
+    f.numberOfLines = m_numberOfLines;
+    f.lineSpacing = m_lineSpacing;
+    f.adjusts = m_adjustsFontSize;
+    f.alignment = align;
+    f.shownFont = displayFont();
+    const QString& full = f.text;
+    const QFontMetricsF metrics(f.shownFont);
+    if (!wordWrap()) {
+        // A long line is measured by the start of it that runs past the end.
+        QString measured = full;
+        if (f.shownFont == f.font)
+            if (const QString visible = visiblePart(*this); !visible.isNull())
+                measured = visible;
+        const qreal width = metrics.horizontalAdvance(measured);
+        if (width > room.width() + 0.5 && !full.contains(QLatin1Char('\n'))) {
+            f.cut = true;
+            f.lines = {metrics.elidedText(measured, Qt::ElideRight, room.width())};
+            f.bounds = aligned(
+                align, QSizeF(metrics.horizontalAdvance(f.lines.first()), metrics.height()), room);
+            f.boxes = {room};
+        } else {
+            f.bounds = metrics.boundingRect(room, int(align), full);
+        }
+    } else if (!full.isEmpty()) {
+        QTextLayout layout(full, f.font);
+        const qreal height = layOut(layout, room.width(), m_lineSpacing);
+        const int limit = m_numberOfLines > 0 ? m_numberOfLines : layout.lineCount();
+        int kept = 0;
+        while (kept < std::min(limit, layout.lineCount())) {
+            const QTextLine line = layout.lineAt(kept);
+            if (kept > 0 && line.y() + line.height() > room.height() + 0.5)
+                break;
+            ++kept;
+        }
+        if (kept == layout.lineCount()) {
+            qreal widest = 0;
+            for (int i = 0; i < kept; ++i)
+                widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+            f.bounds = m_lineSpacing > 0 ? QRectF(room.topLeft(), QSizeF(widest, height))
+                                         : aligned(align, QSizeF(widest, height), room);
+        } else {
+            f.cut = true;
+            const Qt::Alignment across = align & Qt::AlignHorizontal_Mask;
+            for (int i = 0; i < kept; ++i) {
+                const QTextLine line = layout.lineAt(i);
+                QString shown = full.mid(line.textStart(), i + 1 < kept ? line.textLength() : -1);
+                if (i + 1 == kept)
+                    shown = metrics.elidedText(shown.replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                               Qt::ElideRight, room.width());
+                shown = shown.trimmed();
+                const QRectF box(room.left(), room.top() + line.y(), room.width(), line.height());
+                f.lines.append(shown);
+                f.boxes.append(box);
+                f.bounds |= aligned(across | Qt::AlignTop,
+                                    QSizeF(metrics.horizontalAdvance(shown), line.height()), box);
+            }
+        }
+    }
+    f.fallback = FontFallback::formats(full, f.shownFont);
+    m_fit = std::move(f);
+    m_fitKnown = true;
+    return m_fit;
+}
+
+void Label::paintWithFallback(const Fit& f) {
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRectF room = contentsRect();
+    // One line in its box, as the alignment asks.
+    const auto drawLine = [&](const QString& text, const QRectF& box, Qt::Alignment alignment) {
+        QTextLayout layout(text, f.shownFont);
+        layout.setFormats(FontFallback::formats(text, f.shownFont));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            return layout.endLayout();
+        line.setNumColumns(int(text.size()));
+        layout.endLayout();
+        const QSizeF size(line.naturalTextWidth(), line.height());
+        layout.draw(&painter, aligned(alignment, size, box).topLeft());
+    };
+    if (f.cut) {
+        const Qt::Alignment alignment =
+            f.boxes.size() == 1 ? f.alignment
+                                : (f.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        for (qsizetype i = 0; i < f.lines.size(); ++i)
+            drawLine(f.lines.at(i), f.boxes.at(i), alignment);
+    } else if (!wordWrap()) {
+        drawLine(f.text, room, f.alignment);
+    } else {
+        QTextLayout layout(f.text, f.font);
+        layout.setFormats(f.fallback);
+        const qreal height = layOut(layout, room.width(), m_lineSpacing, f.alignment);
+        layout.draw(&painter, aligned(f.alignment, QSizeF(room.width(), height), room).topLeft());
+    }
+}
+
+QString Label::shownText() const {
+    const Fit& f = fit();
+    return f.cut ? f.lines.join(QLatin1Char('\n')) : text();
+}
+
+QRectF Label::textRect() const {
+    return fit().bounds;
 }
 
 void Label::setLineSpacing(qreal spacing) {
@@ -152,7 +291,24 @@ void Label::paintEvent(QPaintEvent* event) {
         layout.draw(&painter, room.topLeft());
         return;
     }
-    const QFont shown = displayFont();
+    const Fit& f = fit();
+    if (!f.fallback.isEmpty())
+        return paintWithFallback(f);
+    if (f.cut) {
+        QPainter painter(this);
+        painter.setFont(f.shownFont);
+        QStyleOption option;
+        option.initFrom(this);
+        const int flags = f.boxes.size() == 1
+                              ? int(f.alignment)
+                              : int(f.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        for (qsizetype i = 0; i < f.lines.size(); ++i)
+            style()->drawItemText(&painter, f.boxes.at(i).toRect(),
+                                  flags | Qt::TextForceLeftToRight, option.palette, isEnabled(),
+                                  f.lines.at(i), foregroundRole());
+        return;
+    }
+    const QFont& shown = f.shownFont;
     if (shown == font()) {
         if (const QString visible = visiblePart(*this); !visible.isNull()) {
             QPainter painter(this);
@@ -170,7 +326,5 @@ void Label::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(shown);
     painter.setPen(textColor());
-    const QString fitting =
-        QFontMetricsF(shown).elidedText(text(), Qt::ElideRight, contentsRect().width());
-    painter.drawText(contentsRect(), int(alignment()), fitting);
+    painter.drawText(contentsRect(), int(alignment()), text());
 }

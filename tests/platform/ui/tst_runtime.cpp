@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FontWarmUp.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/Reachability.h"
 #include "platform/ui/RouteWatcher.h"
@@ -8,11 +9,14 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -173,6 +177,54 @@ private Q_SLOTS:
         line.endLayout();
         for (const QGlyphRun& run : line.glyphRuns())
             QCOMPARE(run.rawFont().familyName(), family);
+    }
+
+    // Every character the app and the demo school write is drawn in the application font: one
+    // the face lacks comes from a face that has it, never as an empty box or nothing ("13 ~ 5℃"
+    // drawn as "13 ~ 5").
+    void everyCharacterOfTheTextsIsDrawn() {
+        FontWarmUp::useSystemTextFace();
+        QSet<char32_t> characters;
+        for (char32_t c = 0x20; c < 0x7f; ++c)
+            characters.insert(c);
+        const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\n]|\\\\.)*)\""));
+        for (const char* folder : {"/src", "/sandbox"}) {
+            QDirIterator it(QStringLiteral(SPW_SOURCE_DIR) + QLatin1String(folder),
+                            {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                for (auto m = literal.globalMatch(text); m.hasNext();) {
+                    for (const char32_t c : m.next().captured(1).toUcs4())
+                        if (c > 0x7f)
+                            characters.insert(c);
+                }
+            }
+        }
+        QVERIFY(characters.contains(U'℃')); // the scan itself works
+        QStringList missing;
+        Label label;
+        label.setAutoFillBackground(true);
+        label.setAlignment(Qt::AlignCenter);
+        label.resize(40, 30);
+        const QColor paper = label.palette().color(QPalette::Window);
+        for (const char32_t c : characters) {
+            if (QChar::isSpace(c))
+                continue;
+            const QString text = QString::fromUcs4(&c, 1);
+            label.setText(text);
+            const QImage picture = label.grab().toImage();
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y) {
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = picture.pixelColor(x, y) != paper;
+            }
+            if (!drawn)
+                missing.append(
+                    QStringLiteral("%1 (U+%2)").arg(text).arg(quint32(c), 4, 16, QLatin1Char('0')));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     void windowHasTheLogicalScreenSize() {

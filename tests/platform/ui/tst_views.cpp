@@ -40,8 +40,9 @@ private Q_SLOTS:
         QVERIFY(grey);
     }
 
-    // A long single line is drawn as a plain label draws it, whatever part of it the label skips
-    // as out of sight: the note of a whole class's birthdays, cut at the label's end.
+    // A long single line is drawn as a plain label draws the same line cut with "…" where it
+    // no longer fits, whatever part of it the label skips as out of sight: the note of a whole
+    // class's birthdays.
     void longLineDrawsAsAPlainLabel_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("alignment");
@@ -77,8 +78,61 @@ private Q_SLOTS:
         QLabel plain;
         plain.setTextFormat(Qt::PlainText);
         plain.setForegroundRole(QPalette::WindowText);
-        plain.setText(text);
+        // A line break makes it more than one line, which is drawn whole.
+        plain.setText(text.contains(QLatin1Char('\n'))
+                          ? text
+                          : QFontMetricsF(font).elidedText(text, Qt::ElideRight, 250));
         QCOMPARE(draw(ours), draw(plain));
+        QCOMPARE(ours.text(), text);
+    }
+
+    // A text that does not fit ends in "…" inside the label, after shrinking no further than a
+    // readable size for a shrinking label, in the last line that fits for a wrapping one; a text
+    // that fits is drawn whole.
+    void labelCutsWhatDoesNotFit_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("shownLines"); // 0: the text is drawn whole
+        const int centred = int(Qt::AlignCenter);
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("one line, centred") << 1 << false << QSize(120, 20) << centred << 1;
+        QTest::newRow("one line, right")
+            << 1 << false << QSize(120, 20) << int(Qt::AlignRight | Qt::AlignVCenter) << 1;
+        QTest::newRow("shrinking") << 1 << true << QSize(40, 12) << centred << 1;
+        QTest::newRow("shrinking, fits") << 1 << true << QSize(1000, 24) << centred << 0;
+        QTest::newRow("two lines") << 2 << false << QSize(120, 200) << left << 2;
+        QTest::newRow("as many as fit") << 0 << false << QSize(120, 50) << left << 2;
+        QTest::newRow("as many as needed") << 0 << false << QSize(120, 1000) << left << 0;
+    }
+    void labelCutsWhatDoesNotFit() {
+        QFETCH(int, lines);
+        QFETCH(bool, shrinks);
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QFETCH(int, shownLines);
+        const QString text = QStringLiteral("阳光森林实验幼儿园Sunflower国际双语班").repeated(3);
+        Label label(text);
+        QFont font;
+        font.setPixelSize(16);
+        label.setFont(font);
+        label.setNumberOfLines(lines);
+        label.setAdjustsFontSizeToFitWidth(shrinks);
+        label.setAlignment(Qt::Alignment(alignment));
+        label.resize(size);
+        QCOMPARE(label.text(), text);
+        QVERIFY(label.displayFont().pixelSize() >= Label::ReadableFontSize);
+        if (shownLines == 0) {
+            QCOMPARE(label.shownText(), text);
+        } else {
+            const QStringList shown = label.shownText().split(QLatin1Char('\n'));
+            QCOMPARE(shown.size(), shownLines);
+            QVERIFY(shown.last().endsWith(QChar(0x2026)));
+            QVERIFY(!shown.last().chopped(1).isEmpty());
+        }
+        const QRectF inside = QRectF(label.contentsRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        QVERIFY(inside.contains(label.textRect()));
     }
 
     void fractionalFrameIsKept() {
