@@ -582,11 +582,22 @@ private Q_SLOTS:
         QCOMPARE(badge.right(), width - 10 - arrow - 10);
         QCOMPARE(badge.center().y(), 20.0);
 
+        // The name takes its measure while the counts behind it stay clear of the badge's place;
+        // a longer one is cut short and ends in "…".
         const qreal measured = std::min<qreal>(
             170, std::ceil(QFontMetricsF(cell.className()->font()).horizontalAdvance(name)));
-        QCOMPARE(ViewGeometry::frame(cell.className()), QRectF(10, 0, measured + 2, 40));
+        const QRectF nameFrame = ViewGeometry::frame(cell.className());
+        QCOMPARE(nameFrame.topLeft(), QPointF(10, 0));
+        QCOMPARE(nameFrame.height(), 40.0);
+        QVERIFY(nameFrame.width() <= measured + 2);
+        QVERIFY(ViewGeometry::right(cell.boyCount()) <= badge.left() - 10);
+        QCOMPARE(cell.className()->shownText() == name, nameFrame.width() >= measured);
+        if (name.size() == 2)
+            QCOMPARE(cell.className()->shownText(), name);
+        else
+            QVERIFY(cell.className()->shownText().endsWith(u'…'));
         const QRectF children = ViewGeometry::frame(cell.childCount());
-        QCOMPARE(children, QRectF(10 + measured + 2 + 10, 0, 30, 40));
+        QCOMPARE(children, QRectF(nameFrame.right() + 10, 0, 30, 40));
         QWidget* girl =
             ViewGeometry::viewWithTag(cell.containerView(), SPWHomeClassTableCell::GirlIconTag);
         QVERIFY(girl);

@@ -533,7 +533,8 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("frame");
         QTest::newRow("teacher tile") << "teacher" << QRectF(136, 15, 77, 95);
         QTest::newRow("teacher avatar") << "teacher.avatar" << QRectF(16, 0, 45, 45);
-        QTest::newRow("teacher name") << "teacher.name" << QRectF(0, 52, 77, 12);
+        // The name keeps to the avatar pitch, clear of the neighbouring tile.
+        QTest::newRow("teacher name") << "teacher.name" << QRectF(6.5, 52, 64, 12);
         QTest::newRow("child cell") << "child" << QRectF(0, 0, 87.5, 95);
         QTest::newRow("child avatar") << "child.avatar" << QRectF(18.75, 20, 50, 50);
         QTest::newRow("child name") << "child.name" << QRectF(0, 80, 87.5, 12);
