@@ -140,7 +140,8 @@ int runCase(const QString& name) {
     } else {
         client.POST(url, {{"a", 1}}, succeeded, failed);
     }
-    QTest::qWaitFor([&] { return outcome.ended; }, timeLimitMs);
+    if (!QTest::qWaitFor([&] { return outcome.ended; }, timeLimitMs))
+        std::fprintf(stderr, "%s: no ending within %d ms\n", method.constData(), timeLimitMs);
     const qint64 elapsed = clock.elapsed();
     const qint64 peak = statusKiB("VmHWM:") - before;
     std::printf("%lld %lld %d %d\n", qint64(peak), qint64(elapsed), outcome.code,

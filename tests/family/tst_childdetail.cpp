@@ -134,12 +134,13 @@ class ChildDetailTest : public QObject {
         m_navigation->pushViewController(screen, false);
         // Settled when every request has been answered: a chained one is queued before the
         // reply that starts it lets go of its place.
-        QTest::qWaitFor(
-            [] {
-                OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-                return queue.executingCount() == 0 && queue.waitingCount() == 0;
-            },
-            5000);
+        if (!QTest::qWaitFor(
+                [] {
+                    OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+                    return queue.executingCount() == 0 && queue.waitingCount() == 0;
+                },
+                5000))
+            QTest::qFail("requests still running after the screen opened", __FILE__, __LINE__);
         return screen;
     }
 

@@ -75,8 +75,9 @@ bool capture(const QString& name) {
 QStringList unreadableTexts(QWidget* view, double minimum) {
     // The check is of the settled screen: a progress indicator still fading out would stand in
     // front of the texts (its hiding is queued behind the reply that ended the wait).
-    QTest::qWaitFor([] { return !progressShowing(); });
     QStringList unreadable;
+    if (!QTest::qWaitFor([] { return !progressShowing(); }))
+        unreadable.append(QStringLiteral("a progress indicator that did not go"));
     QWidget* top = view->window();
     for (QLabel* label : view->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(top) || label->text().isEmpty())

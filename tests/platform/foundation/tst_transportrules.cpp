@@ -25,6 +25,12 @@ struct Ending {
     int code = 0;
 };
 
+// The bound only ends a failing row; a row that ended reports its code.
+void waitForEnding(const Ending& ending) {
+    if (!QTest::qWaitFor([&] { return ending.done; }, 60000))
+        QTest::qFail("the transfer did not end", __FILE__, __LINE__);
+}
+
 constexpr qint64 Endless = qint64(256) * 1024 * 1024;
 // A body that never ends for as long as any test runs.
 constexpr qint64 TrulyEndless = std::numeric_limits<qint64>::max();
@@ -93,7 +99,7 @@ class TransportRulesTest : public QObject {
                 client.GET(url, {}, ok, failed);
             else
                 client.POST(url, {{"a", 1}}, ok, failed);
-            QTest::qWaitFor([&] { return ending.done; }, 60000);
+            waitForEnding(ending);
         } else if (kind == "gateway") {
             HttpClient client;
             const TransportRules rules = TransportRules::fromDeployment();
@@ -112,7 +118,7 @@ class TransportRulesTest : public QObject {
                 ending.done = true;
                 ending.code = error ? error->code() : 0;
             });
-            QTest::qWaitFor([&] { return ending.done; }, 60000);
+            waitForEnding(ending);
         } else if (kind == "store lookup") {
             QObject context;
             StoreVersionLookup::fetch(
@@ -121,7 +127,7 @@ class TransportRulesTest : public QObject {
                     ending.done = true;
                     ending.code = error.code();
                 });
-            QTest::qWaitFor([&] { return ending.done; }, 60000);
+            waitForEnding(ending);
         } else if (kind == "upload") {
             DeploymentSettings::instance().setValue("storage/uploadHost", url);
             ObjectStoreUploader::putData("x", "k.png", "token", [&](int status, auto&&...) {
@@ -129,7 +135,7 @@ class TransportRulesTest : public QObject {
                 // The upload reports a transfer failure as -1 without its cause.
                 ending.code = status == 200 ? 0 : status;
             });
-            QTest::qWaitFor([&] { return ending.done; }, 60000);
+            waitForEnding(ending);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return ending;

@@ -344,9 +344,9 @@ private Q_SLOTS:
             return f;
         };
         TextField* password = field("password", QRect(20, 300, 300, 40));
-        TextField* city = field("city", QRect(200, 200, 120, 40));
+        field("city", QRect(200, 200, 120, 40));
         TextField* phone = field("phone", QRect(20, 100, 300, 40));
-        TextField* province = field("province", QRect(20, 205, 120, 30));
+        field("province", QRect(20, 205, 120, 30));
         TextField* hidden = field("hidden", QRect(20, 150, 300, 40));
         hidden->hide();
         TextField* disabled = field("disabled", QRect(20, 250, 300, 40));
