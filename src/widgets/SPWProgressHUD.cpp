@@ -48,7 +48,11 @@ void spw_showToastMessage(const QString& message, const QObject* receiver) {
 }
 
 void showProgress(const QObject* receiver) {
-    ProgressOverlay::showProgressNow(spw_showView(receiver));
+    ProgressOverlay* overlay = ProgressOverlay::showProgressNow(spw_showView(receiver));
+    // A table screen's indicator lies on the window, which outlives the screen; a screen closed
+    // before its reply never hears it, so its indicator goes with it instead of covering the next.
+    if (qobject_cast<const TableViewController*>(receiver))
+        overlay->removeWhenGone(receiver);
 }
 
 void hideProgress(const QObject* receiver) {

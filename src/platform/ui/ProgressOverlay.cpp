@@ -150,6 +150,10 @@ void ProgressOverlay::clearRecentToasts() {
     recent().clear();
 }
 
+void ProgressOverlay::removeWhenGone(const QObject* owner) {
+    connect(owner, &QObject::destroyed, this, [this] { removeFromHost(); });
+}
+
 void ProgressOverlay::removeFromHost() {
     if (m_host)
         m_host->removeEventFilter(this);

@@ -38,6 +38,10 @@ public:
     static QStringList recentToasts();
     static void clearRecentToasts();
 
+    // Removes the overlay when `owner` goes: an indicator a screen laid over a host that outlives
+    // it (the window) must not stay once nobody is left to take it down.
+    void removeWhenGone(const QObject* owner);
+
     Mode mode() const { return m_mode; }
     QString text() const { return m_text; }
 
