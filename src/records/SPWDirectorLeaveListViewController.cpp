@@ -208,8 +208,6 @@ void SPWDirectorLeaveListViewController::MakeLeaveListRequest() {
 
 void SPWDirectorLeaveListViewController::BreakDataToGroup() {
     m_arrDealedData = SPWTodayLeaveGroups::groups(m_arrReqeustData, m_iSort);
-    // Groups that no longer exist stay closed when they come back.
-    m_arrOpenGroups.removeIf([this](int group) { return group >= m_arrDealedData.size(); });
     m_tableView->reloadData();
     showCounts(SPWTodayLeaveGroups::counts(m_arrReqeustData));
     spw_hideProgress(this);
