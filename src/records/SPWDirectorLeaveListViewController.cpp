@@ -267,6 +267,8 @@ void SPWDirectorLeaveListViewController::RecordDate(const QString& date, const Q
         return;
     m_pTitleBar->ChangeFirstBtnName(QStringLiteral("%1日请假").arg(day));
     m_pSelectDate = SPWPickerPanel::localMidnight(picked.year(), picked.month(), picked.day());
+    // The counters are the day's: the day before's must not stand under the new day's tab.
+    showCounts({});
     startOver(true);
 }
 

@@ -304,12 +304,15 @@ private Q_SLOTS:
         QCOMPARE(header->classNameLabel()->text(), QString());
     }
 
-    // The date tab opens the panel and sorts nothing; a picked day titles
-    // the tab and asks that day's midnight. The panel goes with the screen.
+    // The date tab opens the panel and sorts nothing; a picked day titles the tab and asks that
+    // day's midnight, and the counters wait for that day's reply (a failed one leaves none of
+    // the day before). The panel goes with the screen.
     void aPickedDay() {
-        server().setReply("GET", Route, page(0, 2));
+        server().queueReplies("GET", Route, {page(0, 2), FixtureServer::envelope(1003)});
         SPWDirectorLeaveListViewController* screen = open();
         QTRY_COMPARE(hits().size(), 1);
+        QTRY_COMPARE(screen->requestData().size(), 2);
+        QCOMPARE(screen->totalNum()->propNum(), QString("2"));
         QPointer<SPWChooseDateView> panel = screen->chooseDateView();
         QVERIFY(panel && panel->parentWidget() == Application::shared()->window());
         QVERIFY(Finger::tap(screen->titleBar()->buttons().at(0)));
@@ -324,6 +327,8 @@ private Q_SLOTS:
         QCOMPARE(hits().at(1).query.value("date"), QString::number(midnight));
         QCOMPARE(screen->titleBar()->buttons().at(0)->title(), QString("8日请假"));
         QVERIFY(!panel->isOpen());
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        QCOMPARE(screen->totalNum()->propNum(), QString("0"));
 
         m_navigation->popViewController(false);
         QTRY_VERIFY(!panel);
