@@ -572,8 +572,14 @@ void SPWDirectorViewController::setupHeader() {
     const QString name = m_viewModel->schoolName().value_or(QString());
     Label* nameLabel = spw_makeLabel(name, spw_systemFont(16), Qt::white, header);
     nameLabel->setObjectName(QStringLiteral("schoolName"));
-    ViewGeometry::setFrame(nameLabel, QRectF(ViewGeometry::right(firstDot) + 6, pictureBottom - 36,
-                                             fittingWidth(name, spw_systemFont(16)), 36));
+    // A name longer than the picture is wide ends in "…" with its closing dot still on screen,
+    // as far from the right edge as the first is from the left.
+    const qreal nameLeft = ViewGeometry::right(firstDot) + 6;
+    const qreal room = w - ViewGeometry::left(firstDot) - 5 - 6 - nameLeft;
+    ViewGeometry::setFrame(
+        nameLabel,
+        QRectF(nameLeft, pictureBottom - 36,
+               std::min(fittingWidth(name, spw_systemFont(16)), std::max<qreal>(0, room)), 36));
     makeDot(ViewGeometry::right(nameLabel) + 6 + 2.5, ViewGeometry::centerY(nameLabel), header);
 
     const std::shared_ptr<SPWSchoolInfo> school = m_viewModel->schoolInfo();
