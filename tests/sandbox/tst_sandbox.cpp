@@ -223,6 +223,11 @@ class SandboxTest : public QObject {
         QString error;
         QVERIFY2(m_server->start(options, &error), qPrintable(error));
     }
+    // Whether a write was accepted.
+    bool ok(const QByteArray& method, const QString& path, const QString& uid,
+            const QVariantMap& fields) const {
+        return Api(*m_server).code(method, path, uid, fields) == 0;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -798,300 +803,305 @@ private Q_SLOTS:
     }
 
     // One write of each kind, then the read that shows it.
-    void writesShowOnTheNextRead_data() {
-        QTest::addColumn<QString>("kind");
-        for (const char* kind :
-             {"broadcast", "leave", "leave read", "life record", "growth post", "review", "reply",
-              "teacher approval", "child approval", "member approval", "member deletion",
-              "child deletion", "class creation", "class deletion", "graduation",
-              "personal information", "push setting", "messages read", "current child"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+    void broadcastReachesItsAudience() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "common/SendPushMessage", Director,
+                   {{"content", "明天 9:00 开会 & 带上笔记本+水杯"}, {"type", "1"}}));
+        QVERIFY(ok("POST", "common/SendPushMessage", Director,
+                   {{"content", "只给老师看"}, {"type", "2"}}));
+        const QJsonArray parents =
+            api.data("GET", "common/GetPushMessageList", Parent, {{"index", 0}, {"pageCount", 20}})
+                .toArray();
+        QCOMPARE(parents.first().toObject().value("content").toString(),
+                 QString("明天 9:00 开会 & 带上笔记本+水杯"));
+        QCOMPARE(parents.first().toObject().value("is_read").toString(), QString("0"));
+        const QJsonArray teachers =
+            api.data("GET", "common/GetPushMessageList", Teacher, {{"index", 0}, {"pageCount", 20}})
+                .toArray();
+        QCOMPARE(teachers.first().toObject().value("content").toString(), QString("只给老师看"));
+        QCOMPARE(api.code("POST", "common/SendPushMessage", Parent,
+                          {{"content", "家长不能发"}, {"type", ""}}),
+                 1007);
     }
-    void writesShowOnTheNextRead() {
-        QFETCH(QString, kind);
+    void leaveShowsToParentAndTeacher() {
+        const Api api(*m_server);
+        const qint64 tomorrow =
+            QDateTime(demoNow().date().addDays(1), QTime(0, 0), demoNow().timeZone())
+                .toSecsSinceEpoch();
+        const QVariantMap leave{{"childId", DemoChild},
+                                {"startTime", tomorrow},
+                                {"endTime", tomorrow + 86400},
+                                {"reason", "看牙医"},
+                                {"type", 0},
+                                {"isFever", 1}};
+        QVERIFY(ok("POST", "School/askForLeave", Parent, leave));
+        QCOMPARE(api.code("POST", "School/askForLeave", Parent, leave), 1021);
+        const QJsonObject newest =
+            api.data("GET", "child/getLeaveList", Parent,
+                     {{"childId", DemoChild}, {"page", 0}, {"pageCount", 20}})
+                .toArray()
+                .first()
+                .toObject();
+        QCOMPARE(newest.value("reason").toString(), QString("看牙医"));
+        QCOMPARE(newest.value("isRead").toString(), QString("0"));
+        QVERIFY(idsOf(api.data("GET", "class/getTodaySubmitLeaveRecords", Teacher,
+                               {{"classId", DemoClass}}),
+                      "id")
+                    .contains(newest.value("id").toString()));
+    }
+    void leaveReadShowsItsReader() {
+        const Api api(*m_server);
+        const QJsonObject unread = withId(
+            api.data("GET", "class/getTodaySubmitLeaveRecords", Teacher, {{"classId", DemoClass}}),
+            "isRead", "0");
+        QVERIFY(!unread.isEmpty());
+        QVERIFY(ok("POST", "school/ReadLeaveRecord", Teacher, {{"recordId", unread.value("id")}}));
+        const QJsonObject read =
+            api.data("GET", "comment/getLeaveInfo", Teacher, {{"id", unread.value("id")}})
+                .toObject();
+        QCOMPARE(read.value("isRead").toString(), QString("1"));
+        QCOMPARE(read.value("teacherName").toString(), QString("李晓静"));
+    }
+    void lifeRecordShowsInRecordsAndFigures() {
         const Api api(*m_server);
         const qint64 now = demoNow().toSecsSinceEpoch();
-        const auto ok = [&](const QByteArray& method, const QString& path, const QString& uid,
-                            const QVariantMap& fields) {
-            const QJsonObject reply = api.call(method, path, uid, fields);
-            return reply.value("stateCode").toInt(-1) == 0;
-        };
-        if (kind == "broadcast") {
-            QVERIFY(ok("POST", "common/SendPushMessage", Director,
-                       {{"content", "明天 9:00 开会 & 带上笔记本+水杯"}, {"type", "1"}}));
-            QVERIFY(ok("POST", "common/SendPushMessage", Director,
-                       {{"content", "只给老师看"}, {"type", "2"}}));
-            const QJsonArray parents = api.data("GET", "common/GetPushMessageList", Parent,
-                                                {{"index", 0}, {"pageCount", 20}})
-                                           .toArray();
-            QCOMPARE(parents.first().toObject().value("content").toString(),
-                     QString("明天 9:00 开会 & 带上笔记本+水杯"));
-            QCOMPARE(parents.first().toObject().value("is_read").toString(), QString("0"));
-            const QJsonArray teachers = api.data("GET", "common/GetPushMessageList", Teacher,
-                                                 {{"index", 0}, {"pageCount", 20}})
-                                            .toArray();
-            QCOMPARE(teachers.first().toObject().value("content").toString(),
-                     QString("只给老师看"));
-            QCOMPARE(api.code("POST", "common/SendPushMessage", Parent,
-                              {{"content", "家长不能发"}, {"type", ""}}),
-                     1007);
-        } else if (kind == "leave") {
-            const qint64 tomorrow =
-                QDateTime(demoNow().date().addDays(1), QTime(0, 0), demoNow().timeZone())
-                    .toSecsSinceEpoch();
-            const QVariantMap leave{{"childId", DemoChild},
-                                    {"startTime", tomorrow},
-                                    {"endTime", tomorrow + 86400},
-                                    {"reason", "看牙医"},
-                                    {"type", 0},
-                                    {"isFever", 1}};
-            QVERIFY(ok("POST", "School/askForLeave", Parent, leave));
-            QCOMPARE(api.code("POST", "School/askForLeave", Parent, leave), 1021);
-            const QJsonObject newest =
-                api.data("GET", "child/getLeaveList", Parent,
-                         {{"childId", DemoChild}, {"page", 0}, {"pageCount", 20}})
-                    .toArray()
-                    .first()
-                    .toObject();
-            QCOMPARE(newest.value("reason").toString(), QString("看牙医"));
-            QCOMPARE(newest.value("isRead").toString(), QString("0"));
-            QVERIFY(idsOf(api.data("GET", "class/getTodaySubmitLeaveRecords", Teacher,
-                                   {{"classId", DemoClass}}),
-                          "id")
-                        .contains(newest.value("id").toString()));
-        } else if (kind == "leave read") {
-            const QJsonObject unread = withId(api.data("GET", "class/getTodaySubmitLeaveRecords",
-                                                       Teacher, {{"classId", DemoClass}}),
-                                              "isRead", "0");
-            QVERIFY(!unread.isEmpty());
-            QVERIFY(
-                ok("POST", "school/ReadLeaveRecord", Teacher, {{"recordId", unread.value("id")}}));
-            const QJsonObject read =
-                api.data("GET", "comment/getLeaveInfo", Teacher, {{"id", unread.value("id")}})
-                    .toObject();
-            QCOMPARE(read.value("isRead").toString(), QString("1"));
-            QCOMPARE(read.value("teacherName").toString(), QString("李晓静"));
-        } else if (kind == "life record") {
-            const QString children =
-                QJsonDocument(QJsonArray{QJsonObject{{"childId", DemoChild}, {"condition", "4"}}})
-                    .toJson();
-            QVERIFY(ok("POST", "message/addMealRecord", Teacher,
-                       {{"children", children}, {"mealType", "6"}}));
-            const QJsonObject lunch = withId(api.data("GET", "message/getLiveRecords", Parent,
-                                                      {{"childId", DemoChild}, {"time", now}}),
-                                             "type", "6");
-            QCOMPARE(lunch.value("condition").toString(), QString("4"));
-            for (const QJsonValue& kindFigures :
-                 api.data("GET", "message/getLiveRecordsStatisticsOfSchool", Teacher,
-                          {{"classId", DemoClass}, {"time", now}})
-                     .toArray()) {
-                if (kindFigures.toObject().value("type").toInt() == 6)
-                    QCOMPARE(kindFigures.toObject().value("recordsCount").toInt(), 1);
-            }
-        } else if (kind == "growth post") {
-            QVERIFY(ok("POST", "message/addGrowRecord", Parent,
-                       {{"childIds", DemoChild},
-                        {"content", "学会了系鞋带"},
-                        {"weather", "晴"},
-                        {"temperature", "20℃"}}));
-            const QJsonObject newest =
-                api.data("GET", "message/getGrowRecords", Parent,
-                         {{"childId", DemoChild}, {"date", ""}, {"page", 0}, {"pageCount", 20}})
-                    .toArray()
-                    .first()
-                    .toObject();
-            QCOMPARE(newest.value("content").toString(), QString("学会了系鞋带"));
-            QCOMPARE(newest.value("parentHood").toString(), QString("1"));
-            QVERIFY(!newest.contains("img"));
-        } else if (kind == "review") {
-            const QVariantMap review{{"childId", DemoChild},
-                                     {"teacherRating", 5},
-                                     {"mealRating", 4},
-                                     {"schoolBusRating", 3},
-                                     {"suggestion", "一切都好"}};
-            QVERIFY(ok("POST", "School/sendEvaluation", Parent, review));
-            QCOMPARE(api.code("POST", "School/sendEvaluation", Parent, review), 1015);
-            const QJsonObject newest =
-                api.data("GET", "School/GetEvaluationListByParentId", Parent,
-                         {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
-                    .toArray()
-                    .first()
-                    .toObject();
-            QCOMPARE(newest.value("suggestion").toString(), QString("一切都好"));
-            QCOMPARE(newest.value("mealRating").toString(), QString("4"));
-            QVERIFY(!newest.contains("reply"));
-        } else if (kind == "reply") {
-            const QJsonArray mine =
-                api.data("GET", "School/GetEvaluationListByParentId", Parent,
-                         {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
-                    .toArray();
-            const QString open = mine.first().toObject().value("eid").toString();
-            QVERIFY(!mine.first().toObject().contains("reply"));
-            QCOMPARE(api.code("POST", "master/ReplyParentEvaluation", Teacher,
-                              {{"eid", open}, {"content", "谢谢"}}),
-                     1007);
-            QVERIFY(ok("POST", "master/ReplyParentEvaluation", Director,
-                       {{"eid", open}, {"content", "谢谢您的建议"}}));
-            QCOMPARE(withId(api.data("GET", "School/GetEvaluationListByParentId", Parent,
-                                     {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}}),
-                            "eid", open)
-                         .value("reply")
-                         .toString(),
-                     QString("谢谢您的建议"));
-        } else if (kind == "teacher approval") {
-            const QJsonObject waiting =
-                withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
-                           .toObject()
-                           .value("teachers"),
-                       "auditStatus", "0");
-            QVERIFY(!waiting.isEmpty());
-            QCOMPARE(
-                withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
-                       "classId", "13")
-                    .value("auditStatus")
-                    .toInt(),
-                0);
-            QVERIFY(ok("POST", "master/updateTeacherReviewState", Director,
-                       {{"teacherId", waiting.value("uid")}, {"reviewState", 1}}));
-            QCOMPARE(withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
-                                .toObject()
-                                .value("teachers"),
-                            "uid", waiting.value("uid").toString())
-                         .value("auditStatus")
-                         .toString(),
-                     QString("1"));
-            QCOMPARE(
-                withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
-                       "classId", "13")
-                    .value("auditStatus")
-                    .toInt(),
-                1);
-        } else if (kind == "child approval") {
-            const QJsonObject waiting =
-                withId(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
-                           .toObject()
-                           .value("children"),
-                       "auditStatus", "0");
-            QVERIFY(!waiting.isEmpty());
-            QVERIFY(ok("GET", "child/updateChildReviewState", Teacher,
-                       {{"childId", waiting.value("childId")},
-                        {"classId", DemoClass},
-                        {"reviewState", 1}}));
-            QCOMPARE(api.data("GET", "child/getChildReviewState", Teacher,
-                              {{"childId", waiting.value("childId")}})
-                         .toObject()
-                         .value("reviewState")
-                         .toString(),
-                     QString("1"));
-        } else if (kind == "member approval") {
-            const QJsonObject family =
-                api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
-                    .toObject();
-            QCOMPARE(family.value("uid").toString(), Parent);
-            const QJsonObject grandma = withId(family.value("relationship"), "status", "0");
-            QCOMPARE(grandma.value("relation").toString(), QString("4"));
-            QVERIFY(ok("POST", "parent/agreeFamilyMember", Parent,
-                       {{"id", grandma.value("id")}, {"auditStatus", 1}}));
-            QCOMPARE(
-                withId(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
-                           .toObject()
-                           .value("relationship"),
-                       "id", grandma.value("id").toString())
-                    .value("status")
-                    .toString(),
-                QString("1"));
-        } else if (kind == "member deletion") {
-            const QJsonArray others =
-                api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
-                    .toObject()
-                    .value("relationship")
-                    .toArray();
-            const QString grandpa = withId(others, "relation", "3").value("id").toString();
-            QVERIFY(ok("POST", "parent/deleteFamilyMember", Parent, {{"id", grandpa}}));
-            QVERIFY(
-                !idsOf(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+        const QString children =
+            QJsonDocument(QJsonArray{QJsonObject{{"childId", DemoChild}, {"condition", "4"}}})
+                .toJson();
+        QVERIFY(ok("POST", "message/addMealRecord", Teacher,
+                   {{"children", children}, {"mealType", "6"}}));
+        const QJsonObject lunch = withId(api.data("GET", "message/getLiveRecords", Parent,
+                                                  {{"childId", DemoChild}, {"time", now}}),
+                                         "type", "6");
+        QCOMPARE(lunch.value("condition").toString(), QString("4"));
+        for (const QJsonValue& kindFigures :
+             api.data("GET", "message/getLiveRecordsStatisticsOfSchool", Teacher,
+                      {{"classId", DemoClass}, {"time", now}})
+                 .toArray()) {
+            if (kindFigures.toObject().value("type").toInt() == 6)
+                QCOMPARE(kindFigures.toObject().value("recordsCount").toInt(), 1);
+        }
+    }
+    void growthPostShowsFirst() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "message/addGrowRecord", Parent,
+                   {{"childIds", DemoChild},
+                    {"content", "学会了系鞋带"},
+                    {"weather", "晴"},
+                    {"temperature", "20℃"}}));
+        const QJsonObject newest =
+            api.data("GET", "message/getGrowRecords", Parent,
+                     {{"childId", DemoChild}, {"date", ""}, {"page", 0}, {"pageCount", 20}})
+                .toArray()
+                .first()
+                .toObject();
+        QCOMPARE(newest.value("content").toString(), QString("学会了系鞋带"));
+        QCOMPARE(newest.value("parentHood").toString(), QString("1"));
+        QVERIFY(!newest.contains("img"));
+    }
+    void reviewShowsOnceAMonth() {
+        const Api api(*m_server);
+        const QVariantMap review{{"childId", DemoChild},
+                                 {"teacherRating", 5},
+                                 {"mealRating", 4},
+                                 {"schoolBusRating", 3},
+                                 {"suggestion", "一切都好"}};
+        QVERIFY(ok("POST", "School/sendEvaluation", Parent, review));
+        QCOMPARE(api.code("POST", "School/sendEvaluation", Parent, review), 1015);
+        const QJsonObject newest = api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                                            {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QCOMPARE(newest.value("suggestion").toString(), QString("一切都好"));
+        QCOMPARE(newest.value("mealRating").toString(), QString("4"));
+        QVERIFY(!newest.contains("reply"));
+    }
+    void replyShowsUnderItsReview() {
+        const Api api(*m_server);
+        const QJsonArray mine = api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                                         {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}})
+                                    .toArray();
+        const QString open = mine.first().toObject().value("eid").toString();
+        QVERIFY(!mine.first().toObject().contains("reply"));
+        QCOMPARE(api.code("POST", "master/ReplyParentEvaluation", Teacher,
+                          {{"eid", open}, {"content", "谢谢"}}),
+                 1007);
+        QVERIFY(ok("POST", "master/ReplyParentEvaluation", Director,
+                   {{"eid", open}, {"content", "谢谢您的建议"}}));
+        QCOMPARE(withId(api.data("GET", "School/GetEvaluationListByParentId", Parent,
+                                 {{"targetUid", Parent}, {"page", 0}, {"pageCount", 20}}),
+                        "eid", open)
+                     .value("reply")
+                     .toString(),
+                 QString("谢谢您的建议"));
+    }
+    void teacherApprovalShowsInClassAndSchool() {
+        const Api api(*m_server);
+        const QJsonObject waiting =
+            withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
+                       .toObject()
+                       .value("teachers"),
+                   "auditStatus", "0");
+        QVERIFY(!waiting.isEmpty());
+        QCOMPARE(withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
+                        "classId", "13")
+                     .value("auditStatus")
+                     .toInt(),
+                 0);
+        QVERIFY(ok("POST", "master/updateTeacherReviewState", Director,
+                   {{"teacherId", waiting.value("uid")}, {"reviewState", 1}}));
+        QCOMPARE(withId(api.data("GET", "class/getClassInfo", Director, {{"classId", "13"}})
+                            .toObject()
+                            .value("teachers"),
+                        "uid", waiting.value("uid").toString())
+                     .value("auditStatus")
+                     .toString(),
+                 QString("1"));
+        QCOMPARE(withId(api.data("GET", "school/GetSchoolInfo", Director).toObject().value("class"),
+                        "classId", "13")
+                     .value("auditStatus")
+                     .toInt(),
+                 1);
+    }
+    void childApprovalShowsInItsState() {
+        const Api api(*m_server);
+        const QJsonObject waiting =
+            withId(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
+                       .toObject()
+                       .value("children"),
+                   "auditStatus", "0");
+        QVERIFY(!waiting.isEmpty());
+        QVERIFY(ok(
+            "GET", "child/updateChildReviewState", Teacher,
+            {{"childId", waiting.value("childId")}, {"classId", DemoClass}, {"reviewState", 1}}));
+        QCOMPARE(api.data("GET", "child/getChildReviewState", Teacher,
+                          {{"childId", waiting.value("childId")}})
+                     .toObject()
+                     .value("reviewState")
+                     .toString(),
+                 QString("1"));
+    }
+    void memberApprovalShowsInTheFamily() {
+        const Api api(*m_server);
+        const QJsonObject family =
+            api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}}).toObject();
+        QCOMPARE(family.value("uid").toString(), Parent);
+        const QJsonObject grandma = withId(family.value("relationship"), "status", "0");
+        QCOMPARE(grandma.value("relation").toString(), QString("4"));
+        QVERIFY(ok("POST", "parent/agreeFamilyMember", Parent,
+                   {{"id", grandma.value("id")}, {"auditStatus", 1}}));
+        QCOMPARE(withId(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                            .toObject()
+                            .value("relationship"),
+                        "id", grandma.value("id").toString())
+                     .value("status")
+                     .toString(),
+                 QString("1"));
+    }
+    void memberDeletionLeavesTheFamily() {
+        const Api api(*m_server);
+        const QJsonArray others =
+            api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
+                .toObject()
+                .value("relationship")
+                .toArray();
+        const QString grandpa = withId(others, "relation", "3").value("id").toString();
+        QVERIFY(ok("POST", "parent/deleteFamilyMember", Parent, {{"id", grandpa}}));
+        QVERIFY(!idsOf(api.data("GET", "parent/getFamilyMembers", Parent, {{"childId", DemoChild}})
                            .toObject()
                            .value("relationship"),
                        "id")
                      .contains(grandpa));
-        } else if (kind == "child deletion") {
-            const QString pupil =
-                idsOf(api.data("GET", "class/getChildrenList", Teacher, {{"classId", DemoClass}}),
-                      "childId")
-                    .last();
-            QVERIFY(ok("GET", "School/deleteChild", Teacher,
-                       {{"childId", pupil}, {"classId", DemoClass}}));
-            QVERIFY(!idsOf(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
-                               .toObject()
-                               .value("children"),
-                           "childId")
-                         .contains(pupil));
-        } else if (kind == "class creation") {
-            const QString classes =
-                QJsonDocument(
-                    QJsonArray{QJsonObject{{"className", "托班"}, {"classGrade", "2026级"}},
-                               QJsonObject{{"className", "小一班（蓝天）"},
-                                           {"classGrade", "2026级"},
-                                           {"classId", DemoClass}}})
-                    .toJson();
-            QVERIFY(ok("POST", "school/CreateClasses", Director, {{"classes", classes}}));
-            const QJsonArray list =
-                api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}).toArray();
-            QCOMPARE(list.size(), 7);
-            QCOMPARE(withId(list, "className", "托班").value("classGrade").toString(),
-                     QString("2026级"));
-            QCOMPARE(withId(list, "classId", DemoClass).value("className").toString(),
-                     QString("小一班（蓝天）"));
-        } else if (kind == "class deletion") {
-            QVERIFY(ok("POST", "class/deleteClass", Director, {{"classId", "16"}}));
-            QVERIFY(!idsOf(api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}),
-                           "classId")
-                         .contains("16"));
-            QCOMPARE(api.data("GET", "school/GetSchoolInfo", Director)
-                         .toObject()
-                         .value("class")
-                         .toArray()
-                         .size(),
-                     5);
-        } else if (kind == "graduation") {
-            QVERIFY(ok("POST", "school/graduation", Director, {{"classId", "15"}}));
-            QCOMPARE(api.data("GET", "class/getClassInfo", Director, {{"classId", "15"}})
-                         .toObject()
-                         .value("is_graduation")
-                         .toString(),
-                     QString("1"));
-        } else if (kind == "personal information") {
-            QVERIFY(ok("POST", "user/createUserInfo", Parent,
-                       {{"userName", "张大伟"}, {"address", "北京市朝阳区"}}));
-            const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
-            QCOMPARE(user.value("name").toString(), QString("张大伟"));
-            QCOMPARE(user.value("address").toString(), QString("北京市朝阳区"));
-        } else if (kind == "push setting") {
-            QVERIFY(ok("POST", "user/pushConfig", Parent, {{"type", 6}, {"isOpen", 0}}));
-            const QJsonArray config = api.data("POST", "user/getPushConfig", Parent).toArray();
-            QCOMPARE(withId(config, "type", "6").value("isOpen").toInt(), 0);
-            QCOMPARE(withId(config, "type", "5").value("isOpen").toInt(), 1);
-        } else if (kind == "messages read") {
-            const auto unread = [&] {
-                return withId(api.data("GET", "common/GetPushMessageList", Teacher,
-                                       {{"index", 0}, {"pageCount", 20}}),
-                              "is_read", "0");
-            };
-            QVERIFY(!unread().isEmpty());
-            QVERIFY(ok("POST", "common/ReadPushMessage", Teacher, {}));
-            QVERIFY(unread().isEmpty());
-        } else if (kind == "current child") {
-            const QJsonArray children =
-                api.data("GET", "School/getUserChildList", Parent).toArray();
-            QCOMPARE(children.size(), 2);
-            const QString sibling = withId(children, "is_current", "0").value("childId").toString();
-            QVERIFY(ok("GET", "parent/switchCurrentChild", Parent, {{"childId", sibling}}));
-            const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
-            QCOMPARE(user.value("nowChildId").toString(), sibling);
-            QCOMPARE(user.value("className").toString(), QString("大一班"));
-        } else {
-            QFAIL("no such kind of write");
-        }
+    }
+    void childDeletionLeavesTheClass() {
+        const Api api(*m_server);
+        const QString pupil =
+            idsOf(api.data("GET", "class/getChildrenList", Teacher, {{"classId", DemoClass}}),
+                  "childId")
+                .last();
+        QVERIFY(
+            ok("GET", "School/deleteChild", Teacher, {{"childId", pupil}, {"classId", DemoClass}}));
+        QVERIFY(!idsOf(api.data("GET", "class/getClassInfo", Teacher, {{"classId", DemoClass}})
+                           .toObject()
+                           .value("children"),
+                       "childId")
+                     .contains(pupil));
+    }
+    void classCreationAddsAndRenames() {
+        const Api api(*m_server);
+        const QString classes =
+            QJsonDocument(QJsonArray{QJsonObject{{"className", "托班"}, {"classGrade", "2026级"}},
+                                     QJsonObject{{"className", "小一班（蓝天）"},
+                                                 {"classGrade", "2026级"},
+                                                 {"classId", DemoClass}}})
+                .toJson();
+        QVERIFY(ok("POST", "school/CreateClasses", Director, {{"classes", classes}}));
+        const QJsonArray list =
+            api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}).toArray();
+        QCOMPARE(list.size(), 7);
+        QCOMPARE(withId(list, "className", "托班").value("classGrade").toString(),
+                 QString("2026级"));
+        QCOMPARE(withId(list, "classId", DemoClass).value("className").toString(),
+                 QString("小一班（蓝天）"));
+    }
+    void classDeletionLeavesTheSchool() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "class/deleteClass", Director, {{"classId", "16"}}));
+        QVERIFY(
+            !idsOf(api.data("GET", "school/GetClasses", Director, {{"schoolId", "1"}}), "classId")
+                 .contains("16"));
+        QCOMPARE(api.data("GET", "school/GetSchoolInfo", Director)
+                     .toObject()
+                     .value("class")
+                     .toArray()
+                     .size(),
+                 5);
+    }
+    void graduationShowsOnTheClass() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "school/graduation", Director, {{"classId", "15"}}));
+        QCOMPARE(api.data("GET", "class/getClassInfo", Director, {{"classId", "15"}})
+                     .toObject()
+                     .value("is_graduation")
+                     .toString(),
+                 QString("1"));
+    }
+    void personalInformationShowsOnTheUser() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "user/createUserInfo", Parent,
+                   {{"userName", "张大伟"}, {"address", "北京市朝阳区"}}));
+        const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
+        QCOMPARE(user.value("name").toString(), QString("张大伟"));
+        QCOMPARE(user.value("address").toString(), QString("北京市朝阳区"));
+    }
+    void pushSettingShowsInTheConfig() {
+        const Api api(*m_server);
+        QVERIFY(ok("POST", "user/pushConfig", Parent, {{"type", 6}, {"isOpen", 0}}));
+        const QJsonArray config = api.data("POST", "user/getPushConfig", Parent).toArray();
+        QCOMPARE(withId(config, "type", "6").value("isOpen").toInt(), 0);
+        QCOMPARE(withId(config, "type", "5").value("isOpen").toInt(), 1);
+    }
+    void messagesReadLeaveNoneUnread() {
+        const Api api(*m_server);
+        const auto unread = [&] {
+            return withId(api.data("GET", "common/GetPushMessageList", Teacher,
+                                   {{"index", 0}, {"pageCount", 20}}),
+                          "is_read", "0");
+        };
+        QVERIFY(!unread().isEmpty());
+        QVERIFY(ok("POST", "common/ReadPushMessage", Teacher, {}));
+        QVERIFY(unread().isEmpty());
+    }
+    void currentChildShowsOnTheUser() {
+        const Api api(*m_server);
+        const QJsonArray children = api.data("GET", "School/getUserChildList", Parent).toArray();
+        QCOMPARE(children.size(), 2);
+        const QString sibling = withId(children, "is_current", "0").value("childId").toString();
+        QVERIFY(ok("GET", "parent/switchCurrentChild", Parent, {{"childId", sibling}}));
+        const QJsonObject user = api.data("GET", "user/getUserInfo", Parent).toObject();
+        QCOMPARE(user.value("nowChildId").toString(), sibling);
+        QCOMPARE(user.value("className").toString(), QString("大一班"));
     }
 
     // New numbers walk each identity's way in, and land where the homes find them.

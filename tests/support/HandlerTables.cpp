@@ -34,6 +34,15 @@ void addSetupColumns() {
     QTest::addColumn<QString>("refusal");
 }
 
+void accepted(const char* name, const QString& method, const QString& path,
+              const QVariantMap& params, const Build& build) {
+    QTest::newRow(name) << build << method << path << params << QString();
+}
+
+void refused(const char* name, const QString& refusal, const Build& build) {
+    QTest::newRow(name) << build << QString() << QString() << QVariantMap() << refusal;
+}
+
 void verifySetupRow() {
     QFETCH(Build, build);
     QFETCH(QString, method);

@@ -28,6 +28,21 @@ Build make(F setup) {
 // Setup tables, without the network. Columns: build, method ("GET" or "POST"), path, params,
 // refusal (the invalid-argument text, empty when the setup is accepted).
 void addSetupColumns();
+// Setup rows, one call each. An accepted row's request goes out with this method ("GET" or
+// "POST"), path and parameters; a refused row's setup fails with this invalid-argument text.
+void accepted(const char* name, const QString& method, const QString& path,
+              const QVariantMap& params, const Build& build);
+void refused(const char* name, const QString& refusal, const Build& build);
+// The same, building a new H handed to `setup`.
+template <class H, class F>
+void accepted(const char* name, const QString& method, const QString& path,
+              const QVariantMap& params, F setup) {
+    accepted(name, method, path, params, make<H>(setup));
+}
+template <class H, class F>
+void refused(const char* name, const QString& refusal, F setup) {
+    refused(name, refusal, make<H>(setup));
+}
 // Checks the current row: a refused setup carries code -1 with the refusal text and no path;
 // an accepted one is sent with the row's method, path and parameters.
 void verifySetupRow();

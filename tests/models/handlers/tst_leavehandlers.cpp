@@ -71,218 +71,171 @@ private Q_SLOTS:
         const auto start = utc(2016, 3, 1, 8, 0, 0, 750);
         const auto end = utc(2016, 3, 3, 0, 0, 0);
 
-        QTest::newRow("ask sick leave with fever") << make<SPWAskLeaveHandler>([=](auto& h) {
-            h.setType(1);
-            h.setIsFever(false);
-            h.setupAskLeave("12", "7", start, end, "发烧");
-        }) << "POST"
-                                                   << "School/askForLeave"
-                                                   << QVariantMap{{"uid", "12"},
-                                                                  {"childId", "7"},
-                                                                  {"startTime", "1456819200"},
-                                                                  {"endTime", "1456963200"},
-                                                                  {"reason", "发烧"},
-                                                                  {"type", "1"},
-                                                                  {"isFever", "0"}}
-                                                   << "";
-        QTest::newRow("ask personal leave without fever")
-            << make<SPWAskLeaveHandler>([=](auto& h) {
-                   h.setIsFever(true);
-                   h.setupAskLeave("12", "7", start, end, "事");
-               })
-            << "POST"
-            << "School/askForLeave"
-            << QVariantMap{{"uid", "12"},
-                           {"childId", "7"},
-                           {"startTime", "1456819200"},
-                           {"endTime", "1456963200"},
-                           {"reason", "事"},
-                           {"type", "0"},
-                           {"isFever", "1"}}
-            << "";
+        accepted<SPWAskLeaveHandler>("ask sick leave with fever", "POST", "School/askForLeave",
+                                     {{"uid", "12"},
+                                      {"childId", "7"},
+                                      {"startTime", "1456819200"},
+                                      {"endTime", "1456963200"},
+                                      {"reason", "发烧"},
+                                      {"type", "1"},
+                                      {"isFever", "0"}},
+                                     [=](auto& h) {
+                                         h.setType(1);
+                                         h.setIsFever(false);
+                                         h.setupAskLeave("12", "7", start, end, "发烧");
+                                     });
+        accepted<SPWAskLeaveHandler>("ask personal leave without fever", "POST",
+                                     "School/askForLeave",
+                                     {{"uid", "12"},
+                                      {"childId", "7"},
+                                      {"startTime", "1456819200"},
+                                      {"endTime", "1456963200"},
+                                      {"reason", "事"},
+                                      {"type", "0"},
+                                      {"isFever", "1"}},
+                                     [=](auto& h) {
+                                         h.setIsFever(true);
+                                         h.setupAskLeave("12", "7", start, end, "事");
+                                     });
         // Half a second before 1970: the fraction is cut off toward zero.
-        QTest::newRow("ask leave cuts the fraction toward zero")
-            << make<SPWAskLeaveHandler>([=](auto& h) {
-                   h.setupAskLeave("12", "7", utc(1969, 12, 31, 23, 59, 59, 500), end, "事");
-               })
-            << "POST"
-            << "School/askForLeave" << QVariantMap{{"uid", "12"},      {"childId", "7"},
-                                                   {"startTime", "0"}, {"endTime", "1456963200"},
-                                                   {"reason", "事"},   {"type", "0"},
-                                                   {"isFever", "0"}}
-            << "";
-        QTest::newRow("ask leave without end")
-            << make<SPWAskLeaveHandler>(
-                   [=](auto& h) { h.setupAskLeave("12", "7", start, std::nullopt, "发烧"); })
-            << ""
-            << "" << QVariantMap()
-            << "param wrong:uid:12,childID:7,reason:发烧,start:2016-03-01 08:00:00 "
-               "+0000,end:(null)";
-        QTest::newRow("ask leave empty reason")
-            << make<SPWAskLeaveHandler>(
-                   [=](auto& h) { h.setupAskLeave("12", none, start, end, ""); })
-            << ""
-            << "" << QVariantMap()
-            << "param wrong:uid:12,childID:(null),reason:,start:2016-03-01 08:00:00 +0000,"
-               "end:2016-03-03 00:00:00 +0000";
+        accepted<SPWAskLeaveHandler>(
+            "ask leave cuts the fraction toward zero", "POST", "School/askForLeave",
+            {{"uid", "12"},
+             {"childId", "7"},
+             {"startTime", "0"},
+             {"endTime", "1456963200"},
+             {"reason", "事"},
+             {"type", "0"},
+             {"isFever", "0"}},
+            [=](auto& h) {
+                h.setupAskLeave("12", "7", utc(1969, 12, 31, 23, 59, 59, 500), end, "事");
+            });
+        refused<SPWAskLeaveHandler>(
+            "ask leave without end",
+            "param wrong:uid:12,childID:7,reason:发烧,start:2016-03-01 08:00:00 "
+            "+0000,end:(null)",
+            [=](auto& h) { h.setupAskLeave("12", "7", start, std::nullopt, "发烧"); });
+        refused<SPWAskLeaveHandler>(
+            "ask leave empty reason",
+            "param wrong:uid:12,childID:(null),reason:,start:2016-03-01 08:00:00 +0000,"
+            "end:2016-03-03 00:00:00 +0000",
+            [=](auto& h) { h.setupAskLeave("12", none, start, end, ""); });
 
-        QTest::newRow("leave info")
-            << make<SPWGetLeaveInfoHandler>([](auto& h) { h.setupGetLeaveInfo("31"); }) << "GET"
-            << "comment/getLeaveInfo" << QVariantMap{{"id", "31"}} << "";
-        QTest::newRow("leave info nil")
-            << make<SPWGetLeaveInfoHandler>([](auto& h) { h.setupGetLeaveInfo(none); }) << ""
-            << "" << QVariantMap() << "leaveID wrong:(null)";
-        QTest::newRow("read leave")
-            << make<SPWReadLeaveHandler>([](auto& h) { h.setupReadLeave("12", "31"); }) << "POST"
-            << "school/ReadLeaveRecord" << QVariantMap{{"uid", "12"}, {"recordId", "31"}} << "";
-        QTest::newRow("read leave without uid")
-            << make<SPWReadLeaveHandler>([](auto& h) { h.setupReadLeave("", "31"); }) << ""
-            << "" << QVariantMap() << "param wrong:uid: recordID:31";
+        accepted<SPWGetLeaveInfoHandler>("leave info", "GET", "comment/getLeaveInfo",
+                                         {{"id", "31"}},
+                                         [](auto& h) { h.setupGetLeaveInfo("31"); });
+        refused<SPWGetLeaveInfoHandler>("leave info nil", "leaveID wrong:(null)",
+                                        [](auto& h) { h.setupGetLeaveInfo(none); });
+        accepted<SPWReadLeaveHandler>("read leave", "POST", "school/ReadLeaveRecord",
+                                      {{"uid", "12"}, {"recordId", "31"}},
+                                      [](auto& h) { h.setupReadLeave("12", "31"); });
+        refused<SPWReadLeaveHandler>("read leave without uid", "param wrong:uid: recordID:31",
+                                     [](auto& h) { h.setupReadLeave("", "31"); });
 
-        QTest::newRow("class leaves any page")
-            << make<SPWLeaveRecordHandler>(
-                   [](auto& h) { h.setupGetLeaveRecordsWithClassID("3", -5, 20); })
-            << "GET"
-            << "School/GetLeaveRecords"
-            << QVariantMap{{"classId", "3"}, {"page", "-5"}, {"pageCount", "20"}} << "";
-        QTest::newRow("class leaves page of no rows") << make<SPWLeaveRecordHandler>([](auto& h) {
-            h.setupGetLeaveRecordsWithClassID("3", 1, 0);
-        }) << ""
-                                                      << "" << QVariantMap()
-                                                      << "cid wrong:3,page:1,pageCount:0";
-        QTest::newRow("class leaves empty class") << make<SPWLeaveRecordHandler>([](auto& h) {
-            h.setupGetLeaveRecordsWithClassID("", 1, 20);
-        }) << ""
-                                                  << "" << QVariantMap()
-                                                  << "cid wrong:,page:1,pageCount:20";
-        QTest::newRow("child leaves")
-            << make<SPWLeaveRecordHandler>(
-                   [](auto& h) { h.setupGetLeaveListWithChildID("7", 0, 20); })
-            << "GET"
-            << "child/getLeaveList"
-            << QVariantMap{{"childId", "7"}, {"page", "0"}, {"pageCount", "20"}} << "";
-        QTest::newRow("child leaves nil child") << make<SPWLeaveRecordHandler>([](auto& h) {
-            h.setupGetLeaveListWithChildID(none, 1, 20);
-        }) << ""
-                                                << "" << QVariantMap()
-                                                << "childID wrong:(null),page:1,pageCount:20";
-        QTest::newRow("school path of today's leaves")
-            << make<SPWLeaveRecordHandler>([](auto& h) { h.setupGetTodaySubmitLeaveRecord("3"); })
-            << "GET"
-            << "school/getTodaySubmitLeaveRecords" << QVariantMap{{"classId", "3"}} << "";
-        QTest::newRow("school path of today's leaves empty")
-            << make<SPWLeaveRecordHandler>([](auto& h) { h.setupGetTodaySubmitLeaveRecord(""); })
-            << ""
-            << "" << QVariantMap() << "cid wrong:";
+        accepted<SPWLeaveRecordHandler>(
+            "class leaves any page", "GET", "School/GetLeaveRecords",
+            {{"classId", "3"}, {"page", "-5"}, {"pageCount", "20"}},
+            [](auto& h) { h.setupGetLeaveRecordsWithClassID("3", -5, 20); });
+        refused<SPWLeaveRecordHandler>(
+            "class leaves page of no rows", "cid wrong:3,page:1,pageCount:0",
+            [](auto& h) { h.setupGetLeaveRecordsWithClassID("3", 1, 0); });
+        refused<SPWLeaveRecordHandler>(
+            "class leaves empty class", "cid wrong:,page:1,pageCount:20",
+            [](auto& h) { h.setupGetLeaveRecordsWithClassID("", 1, 20); });
+        accepted<SPWLeaveRecordHandler>(
+            "child leaves", "GET", "child/getLeaveList",
+            {{"childId", "7"}, {"page", "0"}, {"pageCount", "20"}},
+            [](auto& h) { h.setupGetLeaveListWithChildID("7", 0, 20); });
+        refused<SPWLeaveRecordHandler>(
+            "child leaves nil child", "childID wrong:(null),page:1,pageCount:20",
+            [](auto& h) { h.setupGetLeaveListWithChildID(none, 1, 20); });
+        accepted<SPWLeaveRecordHandler>("school path of today's leaves", "GET",
+                                        "school/getTodaySubmitLeaveRecords", {{"classId", "3"}},
+                                        [](auto& h) { h.setupGetTodaySubmitLeaveRecord("3"); });
+        refused<SPWLeaveRecordHandler>("school path of today's leaves empty", "cid wrong:",
+                                       [](auto& h) { h.setupGetTodaySubmitLeaveRecord(""); });
 
         const QVariantMap zeros{
             {"schoolId", "0"}, {"sortBy", "0"}, {"date", "0"}, {"page", "0"}, {"pageCount", "0"}};
-        QTest::newRow("school leaves zeros")
-            << make<SPWGetLeaveRecordSortHandler>([](auto& h) { h.setupSchoolId(0, 0, 0, 0, 0); })
-            << "GET"
-            << "School/GetLeaveRecordsBySchoolId" << zeros << "";
-        QTest::newRow("school leaves") << make<SPWGetLeaveRecordSortHandler>([](auto& h) {
-            h.setupSchoolId(9, 3, 1765641600, 2, 20);
-        }) << "GET"
-                                       << "School/GetLeaveRecordsBySchoolId"
-                                       << QVariantMap{{"schoolId", "9"},
-                                                      {"sortBy", "3"},
-                                                      {"date", "1765641600"},
-                                                      {"page", "2"},
-                                                      {"pageCount", "20"}}
-                                       << "";
-        QTest::newRow("school leaves negative page")
-            << make<SPWGetLeaveRecordSortHandler>([](auto& h) { h.setupSchoolId(9, 1, 0, -1, 20); })
-            << ""
-            << "" << QVariantMap() << "schoolId wrong:9,page:-1,pageCount:20";
-        QTest::newRow("today's leaves") << make<SPWGetTodayLeaveRequestHandler>([](auto& h) {
-            h.setupGetTodayLeavesRequest("3");
-        }) << "GET"
-                                        << "class/getTodaySubmitLeaveRecords"
-                                        << QVariantMap{{"classId", "3"}} << "";
-        QTest::newRow("today's leaves nil") << make<SPWGetTodayLeaveRequestHandler>([](auto& h) {
-            h.setupGetTodayLeavesRequest(none);
-        }) << ""
-                                            << "" << QVariantMap() << "classID wrong:(null)";
+        accepted<SPWGetLeaveRecordSortHandler>("school leaves zeros", "GET",
+                                               "School/GetLeaveRecordsBySchoolId", zeros,
+                                               [](auto& h) { h.setupSchoolId(0, 0, 0, 0, 0); });
+        accepted<SPWGetLeaveRecordSortHandler>(
+            "school leaves", "GET", "School/GetLeaveRecordsBySchoolId",
+            {{"schoolId", "9"},
+             {"sortBy", "3"},
+             {"date", "1765641600"},
+             {"page", "2"},
+             {"pageCount", "20"}},
+            [](auto& h) { h.setupSchoolId(9, 3, 1765641600, 2, 20); });
+        refused<SPWGetLeaveRecordSortHandler>("school leaves negative page",
+                                              "schoolId wrong:9,page:-1,pageCount:20",
+                                              [](auto& h) { h.setupSchoolId(9, 1, 0, -1, 20); });
+        accepted<SPWGetTodayLeaveRequestHandler>(
+            "today's leaves", "GET", "class/getTodaySubmitLeaveRecords", {{"classId", "3"}},
+            [](auto& h) { h.setupGetTodayLeavesRequest("3"); });
+        refused<SPWGetTodayLeaveRequestHandler>(
+            "today's leaves nil", "classID wrong:(null)",
+            [](auto& h) { h.setupGetTodayLeavesRequest(none); });
 
-        QTest::newRow("review without suggestion") << make<SPWPostReviewHandler>([](auto& h) {
-            h.setupWithPostReview("12", "7", 5, 4, -1);
-        }) << "POST"
-                                                   << "School/sendEvaluation"
-                                                   << QVariantMap{{"uid", "12"},
-                                                                  {"childId", "7"},
-                                                                  {"teacherRating", "5"},
-                                                                  {"mealRating", "4"},
-                                                                  {"schoolBusRating", "-1"}}
-                                                   << "";
-        QTest::newRow("review empty suggestion is sent")
-            << make<SPWPostReviewHandler>([](auto& h) {
-                   h.setSugestion("");
-                   h.setupWithPostReview("12", "7", 5, 4, 3);
-               })
-            << "POST"
-            << "School/sendEvaluation"
-            << QVariantMap{{"uid", "12"},       {"childId", "7"},         {"teacherRating", "5"},
-                           {"mealRating", "4"}, {"schoolBusRating", "3"}, {"suggestion", ""}}
-            << "";
-        QTest::newRow("review without child") << make<SPWPostReviewHandler>([](auto& h) {
-            h.setupWithPostReview("12", none, 5, 4, 3);
-        }) << ""
-                                              << "" << QVariantMap()
-                                              << "param wrong:uid:12,childID:(null)";
+        accepted<SPWPostReviewHandler>("review without suggestion", "POST", "School/sendEvaluation",
+                                       {{"uid", "12"},
+                                        {"childId", "7"},
+                                        {"teacherRating", "5"},
+                                        {"mealRating", "4"},
+                                        {"schoolBusRating", "-1"}},
+                                       [](auto& h) { h.setupWithPostReview("12", "7", 5, 4, -1); });
+        accepted<SPWPostReviewHandler>("review empty suggestion is sent", "POST",
+                                       "School/sendEvaluation",
+                                       {{"uid", "12"},
+                                        {"childId", "7"},
+                                        {"teacherRating", "5"},
+                                        {"mealRating", "4"},
+                                        {"schoolBusRating", "3"},
+                                        {"suggestion", ""}},
+                                       [](auto& h) {
+                                           h.setSugestion("");
+                                           h.setupWithPostReview("12", "7", 5, 4, 3);
+                                       });
+        refused<SPWPostReviewHandler>("review without child", "param wrong:uid:12,childID:(null)",
+                                      [](auto& h) { h.setupWithPostReview("12", none, 5, 4, 3); });
 
-        QTest::newRow("class reviews")
-            << make<SPWReviewListHandler>([](auto& h) { h.setupGetReviewsWithClassID("3", 0, 20); })
-            << "GET"
-            << "school/GetEvaluationByClassId"
-            << QVariantMap{{"classId", "3"}, {"page", "0"}, {"pageCount", "20"}} << "";
-        QTest::newRow("class reviews negative page") << make<SPWReviewListHandler>([](auto& h) {
-            h.setupGetReviewsWithClassID("3", -1, 20);
-        }) << ""
-                                                     << "" << QVariantMap()
-                                                     << "cid wrong:3,page:-1,pageCount:20";
-        QTest::newRow("class reviews page of no rows")
-            << make<SPWReviewListHandler>([](auto& h) { h.setupGetReviewsWithClassID("3", 0, 0); })
-            << ""
-            << "" << QVariantMap() << "cid wrong:3,page:0,pageCount:0";
-        QTest::newRow("parent's reviews")
-            << make<SPWReviewsOfParentHandler>([](auto& h) { h.setupReviewsOfParent("12", 1, 20); })
-            << "GET"
-            << "School/GetEvaluationListByParentId"
-            << QVariantMap{{"targetUid", "12"}, {"page", "1"}, {"pageCount", "20"}} << "";
-        QTest::newRow("parent's reviews without parent")
-            << make<SPWReviewsOfParentHandler>([](auto& h) { h.setupReviewsOfParent("", 0, 20); })
-            << ""
-            << "" << QVariantMap() << "parentID wrong:,index:0,pageCount:20";
-        QTest::newRow("school reviews zeros")
-            << make<SPWEvaluationBySchoolHandler>([](auto& h) { h.setupSchoolId(0, 0, 0, 0, 0); })
-            << "GET"
-            << "school/GetEvaluationBySchoolId" << zeros << "";
-        QTest::newRow("school reviews negative page count")
-            << make<SPWEvaluationBySchoolHandler>(
-                   [](auto& h) { h.setupSchoolId(9, 2, 1764518400, 0, -1); })
-            << ""
-            << "" << QVariantMap() << "schoolId wrong:9,page:0,pageCount:-1";
+        accepted<SPWReviewListHandler>("class reviews", "GET", "school/GetEvaluationByClassId",
+                                       {{"classId", "3"}, {"page", "0"}, {"pageCount", "20"}},
+                                       [](auto& h) { h.setupGetReviewsWithClassID("3", 0, 20); });
+        refused<SPWReviewListHandler>("class reviews negative page",
+                                      "cid wrong:3,page:-1,pageCount:20",
+                                      [](auto& h) { h.setupGetReviewsWithClassID("3", -1, 20); });
+        refused<SPWReviewListHandler>("class reviews page of no rows",
+                                      "cid wrong:3,page:0,pageCount:0",
+                                      [](auto& h) { h.setupGetReviewsWithClassID("3", 0, 0); });
+        accepted<SPWReviewsOfParentHandler>(
+            "parent's reviews", "GET", "School/GetEvaluationListByParentId",
+            {{"targetUid", "12"}, {"page", "1"}, {"pageCount", "20"}},
+            [](auto& h) { h.setupReviewsOfParent("12", 1, 20); });
+        refused<SPWReviewsOfParentHandler>("parent's reviews without parent",
+                                           "parentID wrong:,index:0,pageCount:20",
+                                           [](auto& h) { h.setupReviewsOfParent("", 0, 20); });
+        accepted<SPWEvaluationBySchoolHandler>("school reviews zeros", "GET",
+                                               "school/GetEvaluationBySchoolId", zeros,
+                                               [](auto& h) { h.setupSchoolId(0, 0, 0, 0, 0); });
+        refused<SPWEvaluationBySchoolHandler>(
+            "school reviews negative page count", "schoolId wrong:9,page:0,pageCount:-1",
+            [](auto& h) { h.setupSchoolId(9, 2, 1764518400, 0, -1); });
 
-        QTest::newRow("reply") << make<SPWReplyReviewHandler>([](auto& h) {
-            h.setupGetReplyWithReviewID("55", "谢谢", "1");
-        }) << "POST"
-                               << "master/ReplyParentEvaluation"
-                               << QVariantMap{{"eid", "55"}, {"content", "谢谢"}, {"uid", "1"}}
-                               << "";
-        QTest::newRow("reply without review") << make<SPWReplyReviewHandler>([](auto& h) {
-            h.setupGetReplyWithReviewID("", "谢谢", "1");
-        }) << ""
-                                              << "" << QVariantMap()
-                                              << "uid wrong:1,content:谢谢,reviewID:";
-        QTest::newRow("last month")
-            << make<SPWGetLastMonthReviewHandler>([](auto& h) { h.setupGetLastMonthReviews("3"); })
-            << "GET"
-            << "class/getCommentStatistics" << QVariantMap{{"classId", "3"}} << "";
-        QTest::newRow("last month nil")
-            << make<SPWGetLastMonthReviewHandler>([](auto& h) { h.setupGetLastMonthReviews(none); })
-            << ""
-            << "" << QVariantMap() << "classID wrong:(null)";
+        accepted<SPWReplyReviewHandler>(
+            "reply", "POST", "master/ReplyParentEvaluation",
+            {{"eid", "55"}, {"content", "谢谢"}, {"uid", "1"}},
+            [](auto& h) { h.setupGetReplyWithReviewID("55", "谢谢", "1"); });
+        refused<SPWReplyReviewHandler>("reply without review",
+                                       "uid wrong:1,content:谢谢,reviewID:", [](auto& h) {
+                                           h.setupGetReplyWithReviewID("", "谢谢", "1");
+                                       });
+        accepted<SPWGetLastMonthReviewHandler>("last month", "GET", "class/getCommentStatistics",
+                                               {{"classId", "3"}},
+                                               [](auto& h) { h.setupGetLastMonthReviews("3"); });
+        refused<SPWGetLastMonthReviewHandler>("last month nil", "classID wrong:(null)",
+                                              [](auto& h) { h.setupGetLastMonthReviews(none); });
     }
     void setups() { verifySetupRow(); }
 

@@ -65,248 +65,195 @@ private Q_SLOTS:
     void setups_data() {
         addSetupColumns();
 
-        QTest::newRow("create school sends only what is set")
-            << make<SPWCreateSchoolHandler>([](auto& h) {
-                   h.setSchoolName("");
-                   h.setupCreateSchool();
-               })
-            << "POST"
-            << "school/CreateSchoolInfo" << QVariantMap{{"isOpen", "0"}, {"schoolName", ""}} << "";
-        QTest::newRow("create school with every field")
-            << make<SPWCreateSchoolHandler>([](auto& h) {
-                   h.setSchoolName("阳光幼儿园");
-                   h.setPhoneAreaCode("010");
-                   h.setPhoneNum("88886666");
-                   h.setDirectorName("李园长");
-                   h.setDirectorPhone("13900000000");
-                   h.setFinancialName("王会计");
-                   h.setFinancialPhone("13900000001");
-                   h.setDoctorName("赵医生");
-                   h.setDoctorPhone("13900000002");
-                   h.setAddress("花园路 1 号");
-                   h.setProvinceId("11");
-                   h.setCityID("1101");
-                   h.setAreaId("110105");
-                   h.setBusName("张师傅");
-                   h.setBusPhone("13900000003");
-                   h.setIsOpen(true);
-                   h.setupCreateSchool();
-               })
-            << "POST"
-            << "school/CreateSchoolInfo"
-            << QVariantMap{{"isOpen", "1"},
-                           {"schoolName", "阳光幼儿园"},
-                           {"phoneAreaCode", "010"},
-                           {"PhoneNum", "88886666"},
-                           {"directorName", "李园长"},
-                           {"directorPhone", "13900000000"},
-                           {"financialName", "王会计"},
-                           {"financialPhone", "13900000001"},
-                           {"doctorName", "赵医生"},
-                           {"doctorPhone", "13900000002"},
-                           {"address", "花园路 1 号"},
-                           {"provinceId", "11"},
-                           {"cityId", "1101"},
-                           {"areaId", "110105"},
-                           {"schoolBusManagerName", "张师傅"},
-                           {"schoolBusManagerPhone", "13900000003"}}
-            << "";
-        QTest::newRow("edit school keys") << make<SPWEditSchoolHandler>([](auto& h) {
-            h.setSchoolName("阳光幼儿园");
-            h.setAddress("");
-            h.setProvinceID("11");
-            h.setCityID("1101");
-            h.setPhoneAreaCode("010");
-            h.setPhoneNumber("88886666");
-            h.setFinancialName("王会计");
-            h.setFinancialPhone("1");
-            h.setDoctorName("赵医生");
-            h.setDoctorPhone("2");
-            h.setupEditSchoolWithuid("12", "9");
-        }) << "POST"
-                                          << "school/EditSchoolInfo"
-                                          << QVariantMap{{"uid", "12"},
-                                                         {"schoolId", "9"},
-                                                         {"Name", "阳光幼儿园"},
-                                                         {"address", ""},
-                                                         {"provinceId", "11"},
-                                                         {"city", "1101"},
-                                                         {"phoneAreaCode", "010"},
-                                                         {"PhoneNum", "88886666"},
-                                                         {"financialName", "王会计"},
-                                                         {"financialPhone", "1"},
-                                                         {"doctorName", "赵医生"},
-                                                         {"doctorPhone", "2"}}
-                                          << "";
-        QTest::newRow("edit school without school")
-            << make<SPWEditSchoolHandler>([](auto& h) { h.setupEditSchoolWithuid("12", none); })
-            << ""
-            << "" << QVariantMap() << "param wrong:uid:12,schoolID:(null)";
+        accepted<SPWCreateSchoolHandler>("create school sends only what is set", "POST",
+                                         "school/CreateSchoolInfo",
+                                         {{"isOpen", "0"}, {"schoolName", ""}}, [](auto& h) {
+                                             h.setSchoolName("");
+                                             h.setupCreateSchool();
+                                         });
+        accepted<SPWCreateSchoolHandler>("create school with every field", "POST",
+                                         "school/CreateSchoolInfo",
+                                         {{"isOpen", "1"},
+                                          {"schoolName", "阳光幼儿园"},
+                                          {"phoneAreaCode", "010"},
+                                          {"PhoneNum", "88886666"},
+                                          {"directorName", "李园长"},
+                                          {"directorPhone", "13900000000"},
+                                          {"financialName", "王会计"},
+                                          {"financialPhone", "13900000001"},
+                                          {"doctorName", "赵医生"},
+                                          {"doctorPhone", "13900000002"},
+                                          {"address", "花园路 1 号"},
+                                          {"provinceId", "11"},
+                                          {"cityId", "1101"},
+                                          {"areaId", "110105"},
+                                          {"schoolBusManagerName", "张师傅"},
+                                          {"schoolBusManagerPhone", "13900000003"}},
+                                         [](auto& h) {
+                                             h.setSchoolName("阳光幼儿园");
+                                             h.setPhoneAreaCode("010");
+                                             h.setPhoneNum("88886666");
+                                             h.setDirectorName("李园长");
+                                             h.setDirectorPhone("13900000000");
+                                             h.setFinancialName("王会计");
+                                             h.setFinancialPhone("13900000001");
+                                             h.setDoctorName("赵医生");
+                                             h.setDoctorPhone("13900000002");
+                                             h.setAddress("花园路 1 号");
+                                             h.setProvinceId("11");
+                                             h.setCityID("1101");
+                                             h.setAreaId("110105");
+                                             h.setBusName("张师傅");
+                                             h.setBusPhone("13900000003");
+                                             h.setIsOpen(true);
+                                             h.setupCreateSchool();
+                                         });
+        accepted<SPWEditSchoolHandler>("edit school keys", "POST", "school/EditSchoolInfo",
+                                       {{"uid", "12"},
+                                        {"schoolId", "9"},
+                                        {"Name", "阳光幼儿园"},
+                                        {"address", ""},
+                                        {"provinceId", "11"},
+                                        {"city", "1101"},
+                                        {"phoneAreaCode", "010"},
+                                        {"PhoneNum", "88886666"},
+                                        {"financialName", "王会计"},
+                                        {"financialPhone", "1"},
+                                        {"doctorName", "赵医生"},
+                                        {"doctorPhone", "2"}},
+                                       [](auto& h) {
+                                           h.setSchoolName("阳光幼儿园");
+                                           h.setAddress("");
+                                           h.setProvinceID("11");
+                                           h.setCityID("1101");
+                                           h.setPhoneAreaCode("010");
+                                           h.setPhoneNumber("88886666");
+                                           h.setFinancialName("王会计");
+                                           h.setFinancialPhone("1");
+                                           h.setDoctorName("赵医生");
+                                           h.setDoctorPhone("2");
+                                           h.setupEditSchoolWithuid("12", "9");
+                                       });
+        refused<SPWEditSchoolHandler>("edit school without school",
+                                      "param wrong:uid:12,schoolID:(null)",
+                                      [](auto& h) { h.setupEditSchoolWithuid("12", none); });
 
-        QTest::newRow("school intro")
-            << make<SPWSchoolIntroHandler>([](auto& h) { h.setupGetSchoolIntro(); }) << "GET"
-            << "school/GetSchoolIntro" << QVariantMap() << "";
-        QTest::newRow("region list")
-            << make<SPWGetCityHandler>([](auto& h) { h.setupGetCityList(); }) << "GET"
-            << "school/getCity" << QVariantMap() << "";
+        accepted<SPWSchoolIntroHandler>("school intro", "GET", "school/GetSchoolIntro", {},
+                                        [](auto& h) { h.setupGetSchoolIntro(); });
+        accepted<SPWGetCityHandler>("region list", "GET", "school/getCity", {},
+                                    [](auto& h) { h.setupGetCityList(); });
 
-        QTest::newRow("own invite code")
-            << make<SPWGetInviteCodeHandler>([](auto& h) { h.setupGetInviteCode(); }) << "GET"
-            << "School/GetInviteCode" << QVariantMap() << "";
-        QTest::newRow("invite code empty child is none")
-            << make<SPWGetInviteCodeHandler>([](auto& h) {
-                   h.setChildID("");
-                   h.setupGetInviteCode();
-               })
-            << "GET"
-            << "School/GetInviteCode" << QVariantMap() << "";
-        QTest::newRow("invite code for a child's relatives")
-            << make<SPWGetInviteCodeHandler>([](auto& h) {
-                   h.setChildID("5");
-                   h.setupGetInviteCode();
-               })
-            << "GET"
-            << "School/GetInviteCode" << QVariantMap{{"childId", "5"}} << "";
+        accepted<SPWGetInviteCodeHandler>("own invite code", "GET", "School/GetInviteCode", {},
+                                          [](auto& h) { h.setupGetInviteCode(); });
+        accepted<SPWGetInviteCodeHandler>("invite code empty child is none", "GET",
+                                          "School/GetInviteCode", {}, [](auto& h) {
+                                              h.setChildID("");
+                                              h.setupGetInviteCode();
+                                          });
+        accepted<SPWGetInviteCodeHandler>("invite code for a child's relatives", "GET",
+                                          "School/GetInviteCode", {{"childId", "5"}}, [](auto& h) {
+                                              h.setChildID("5");
+                                              h.setupGetInviteCode();
+                                          });
 
-        QTest::newRow("parent types class code")
-            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyTeacherCode("K123"); })
-            << "GET"
-            << "school/GetClassTeacher" << QVariantMap{{"inviteCode", "K123"}} << "";
-        QTest::newRow("parent types family code")
-            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyParentCode("F456"); })
-            << "GET"
-            << "parent/receiveParentInvite" << QVariantMap{{"inviteCode", "F456"}} << "";
-        QTest::newRow("parent family code empty")
-            << make<SPWVerifyParentCodeHandler>([](auto& h) { h.setupVerifyParentCode(""); }) << ""
-            << "" << QVariantMap() << "code wrong:";
-        QTest::newRow("teacher types director code")
-            << make<SPWVerifyTeacherCodeHandler>([](auto& h) { h.setupVerifyTeacherCode("S789"); })
-            << "GET"
-            << "school/GetSchoolName" << QVariantMap{{"inviteCode", "S789"}} << "";
-        QTest::newRow("teacher code nil")
-            << make<SPWVerifyTeacherCodeHandler>([](auto& h) { h.setupVerifyTeacherCode(none); })
-            << ""
-            << "" << QVariantMap() << "code wrong:(null)";
+        accepted<SPWVerifyParentCodeHandler>("parent types class code", "GET",
+                                             "school/GetClassTeacher", {{"inviteCode", "K123"}},
+                                             [](auto& h) { h.setupVerifyTeacherCode("K123"); });
+        accepted<SPWVerifyParentCodeHandler>("parent types family code", "GET",
+                                             "parent/receiveParentInvite", {{"inviteCode", "F456"}},
+                                             [](auto& h) { h.setupVerifyParentCode("F456"); });
+        refused<SPWVerifyParentCodeHandler>("parent family code empty", "code wrong:", [](auto& h) {
+            h.setupVerifyParentCode("");
+        });
+        accepted<SPWVerifyTeacherCodeHandler>("teacher types director code", "GET",
+                                              "school/GetSchoolName", {{"inviteCode", "S789"}},
+                                              [](auto& h) { h.setupVerifyTeacherCode("S789"); });
+        refused<SPWVerifyTeacherCodeHandler>("teacher code nil", "code wrong:(null)",
+                                             [](auto& h) { h.setupVerifyTeacherCode(none); });
 
-        QTest::newRow("join class without child")
-            << make<SPWConnectChildHandler>(
-                   [](auto& h) { h.setupConnectChildToSchool("9", "31", none); })
-            << "POST"
-            << "parent/ReceiveInvite" << QVariantMap{{"schoolId", "9"}, {"classId", "31"}} << "";
-        QTest::newRow("join class empty child")
-            << make<SPWConnectChildHandler>(
-                   [](auto& h) { h.setupConnectChildToSchool("9", "31", ""); })
-            << "POST"
-            << "parent/ReceiveInvite" << QVariantMap{{"schoolId", "9"}, {"classId", "31"}} << "";
-        QTest::newRow("move child to class")
-            << make<SPWConnectChildHandler>(
-                   [](auto& h) { h.setupConnectChildToSchool("9", "31", "5"); })
-            << "POST"
-            << "School/RebindClass"
-            << QVariantMap{{"schoolId", "9"}, {"classId", "31"}, {"childId", "5"}} << "";
-        QTest::newRow("join class without school") << make<SPWConnectChildHandler>([](auto& h) {
-            h.setupConnectChildToSchool(none, "31", "5");
-        }) << ""
-                                                   << "" << QVariantMap()
-                                                   << "param wrong:schoolID:(null),classID:31";
-        QTest::newRow("join family")
-            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", "5"); })
-            << "POST"
-            << "parent/ComfirmChildRelation"
-            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", "5"}} << "";
-        QTest::newRow("join family child unchecked")
-            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", ""); })
-            << "POST"
-            << "parent/ComfirmChildRelation"
-            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", ""}} << "";
-        QTest::newRow("join family nil child left out")
-            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("F456", "1", none); })
-            << "POST"
-            << "parent/ComfirmChildRelation"
-            << QVariantMap{{"inviteCode", "F456"}, {"relationId", "1"}} << "";
-        QTest::newRow("join family without relation")
-            << make<SPWConnectChildHandler>([](auto& h) { h.setupConnectChild("", none, "5"); })
-            << ""
-            << "" << QVariantMap() << "param inviteCode:,relationId:(null)";
+        accepted<SPWConnectChildHandler>("join class without child", "POST", "parent/ReceiveInvite",
+                                         {{"schoolId", "9"}, {"classId", "31"}}, [](auto& h) {
+                                             h.setupConnectChildToSchool("9", "31", none);
+                                         });
+        accepted<SPWConnectChildHandler>("join class empty child", "POST", "parent/ReceiveInvite",
+                                         {{"schoolId", "9"}, {"classId", "31"}}, [](auto& h) {
+                                             h.setupConnectChildToSchool("9", "31", "");
+                                         });
+        accepted<SPWConnectChildHandler>(
+            "move child to class", "POST", "School/RebindClass",
+            {{"schoolId", "9"}, {"classId", "31"}, {"childId", "5"}},
+            [](auto& h) { h.setupConnectChildToSchool("9", "31", "5"); });
+        refused<SPWConnectChildHandler>(
+            "join class without school", "param wrong:schoolID:(null),classID:31",
+            [](auto& h) { h.setupConnectChildToSchool(none, "31", "5"); });
+        accepted<SPWConnectChildHandler>(
+            "join family", "POST", "parent/ComfirmChildRelation",
+            {{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", "5"}},
+            [](auto& h) { h.setupConnectChild("F456", "1", "5"); });
+        accepted<SPWConnectChildHandler>(
+            "join family child unchecked", "POST", "parent/ComfirmChildRelation",
+            {{"inviteCode", "F456"}, {"relationId", "1"}, {"childId", ""}},
+            [](auto& h) { h.setupConnectChild("F456", "1", ""); });
+        accepted<SPWConnectChildHandler>("join family nil child left out", "POST",
+                                         "parent/ComfirmChildRelation",
+                                         {{"inviteCode", "F456"}, {"relationId", "1"}},
+                                         [](auto& h) { h.setupConnectChild("F456", "1", none); });
+        refused<SPWConnectChildHandler>("join family without relation",
+                                        "param inviteCode:,relationId:(null)",
+                                        [](auto& h) { h.setupConnectChild("", none, "5"); });
 
-        QTest::newRow("bound relations")
-            << make<SPWGetChildParentRelationHandler>([](auto& h) { h.setupChildId("5"); }) << "GET"
-            << "Parent/getRelation" << QVariantMap{{"childId", "5"}} << "";
-        QTest::newRow("bound relations nil")
-            << make<SPWGetChildParentRelationHandler>([](auto& h) { h.setupChildId(none); }) << ""
-            << "" << QVariantMap() << "childId wrong:(null)";
+        accepted<SPWGetChildParentRelationHandler>("bound relations", "GET", "Parent/getRelation",
+                                                   {{"childId", "5"}},
+                                                   [](auto& h) { h.setupChildId("5"); });
+        refused<SPWGetChildParentRelationHandler>("bound relations nil", "childId wrong:(null)",
+                                                  [](auto& h) { h.setupChildId(none); });
 
-        QTest::newRow("class list")
-            << make<SPWGetClassListHandler>([](auto& h) { h.setupGetClassList("9"); }) << "GET"
-            << "school/GetClasses" << QVariantMap{{"schoolId", "9"}} << "";
-        QTest::newRow("class list empty school")
-            << make<SPWGetClassListHandler>([](auto& h) { h.setupGetClassList(""); }) << ""
-            << "" << QVariantMap() << "schoolID wrong:";
-        QTest::newRow("job list sends no school")
-            << make<SPWJobListHandler>([](auto& h) { h.setupGetJobList("9"); }) << "GET"
-            << "school/GetJobs" << QVariantMap() << "";
-        QTest::newRow("job list nil school")
-            << make<SPWJobListHandler>([](auto& h) { h.setupGetJobList(none); }) << ""
-            << "" << QVariantMap() << "schoolID wrong:(null)";
+        accepted<SPWGetClassListHandler>("class list", "GET", "school/GetClasses",
+                                         {{"schoolId", "9"}},
+                                         [](auto& h) { h.setupGetClassList("9"); });
+        refused<SPWGetClassListHandler>(
+            "class list empty school", "schoolID wrong:", [](auto& h) { h.setupGetClassList(""); });
+        accepted<SPWJobListHandler>("job list sends no school", "GET", "school/GetJobs", {},
+                                    [](auto& h) { h.setupGetJobList("9"); });
+        refused<SPWJobListHandler>("job list nil school", "schoolID wrong:(null)",
+                                   [](auto& h) { h.setupGetJobList(none); });
 
-        QTest::newRow("teacher joins")
-            << make<SPWConfirmInvitationHandler>(
-                   [](auto& h) { h.setupWithUID("12", "9", "31", "2"); })
-            << "GET"
-            << "school/ReceiveInvitation"
-            << QVariantMap{{"uid", "12"}, {"schoolId", "9"}, {"classId", "31"}, {"subjectId", "2"}}
-            << "";
-        QTest::newRow("teacher joins without job")
-            << make<SPWConfirmInvitationHandler>(
-                   [](auto& h) { h.setupWithUID("12", none, "31", ""); })
-            << ""
-            << "" << QVariantMap() << "uid wrong:12,sid:(null),cid:31,subject:";
+        accepted<SPWConfirmInvitationHandler>(
+            "teacher joins", "GET", "school/ReceiveInvitation",
+            {{"uid", "12"}, {"schoolId", "9"}, {"classId", "31"}, {"subjectId", "2"}},
+            [](auto& h) { h.setupWithUID("12", "9", "31", "2"); });
+        refused<SPWConfirmInvitationHandler>("teacher joins without job",
+                                             "uid wrong:12,sid:(null),cid:31,subject:",
+                                             [](auto& h) { h.setupWithUID("12", none, "31", ""); });
 
-        QTest::newRow("teacher detail") << make<SPWGetTeacherInfoHandler>([](auto& h) {
-            h.setupGetTeacherInfoWithTeacherID("77");
-        }) << "GET"
-                                        << "school/GetClassTeacherInfo"
-                                        << QVariantMap{{"teacherId", "77"}} << "";
-        QTest::newRow("teacher detail nil") << make<SPWGetTeacherInfoHandler>([](auto& h) {
+        accepted<SPWGetTeacherInfoHandler>(
+            "teacher detail", "GET", "school/GetClassTeacherInfo", {{"teacherId", "77"}},
+            [](auto& h) { h.setupGetTeacherInfoWithTeacherID("77"); });
+        refused<SPWGetTeacherInfoHandler>("teacher detail nil", "teacherID:(null)", [](auto& h) {
             h.setupGetTeacherInfoWithTeacherID(none);
-        }) << ""
-                                            << "" << QVariantMap() << "teacherID:(null)";
+        });
 
-        QTest::newRow("approve teacher")
-            << make<SPWUpdateTeacherStateHandler>(
-                   [](auto& h) { h.setupAgreeTeacher("12", "77", 1); })
-            << "POST"
-            << "master/updateTeacherReviewState"
-            << QVariantMap{{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "1"}} << "";
-        QTest::newRow("refuse teacher")
-            << make<SPWUpdateTeacherStateHandler>(
-                   [](auto& h) { h.setupAgreeTeacher("12", "77", 2); })
-            << "POST"
-            << "master/updateTeacherReviewState"
-            << QVariantMap{{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "2"}} << "";
-        QTest::newRow("remove teacher") << make<SPWUpdateTeacherStateHandler>([](auto& h) {
-            h.setupAgreeTeacher("12", "77", 3);
-        }) << "POST"
-                                        << "master/updateTeacherReviewState"
-                                        << QVariantMap{{"uid", "12"},
-                                                       {"teacherId", "77"},
-                                                       {"delete", "1"},
-                                                       {"reviewState", "2"}}
-                                        << "";
-        QTest::newRow("teacher state without teacher")
-            << make<SPWUpdateTeacherStateHandler>([](auto& h) { h.setupAgreeTeacher(none, "", 1); })
-            << ""
-            << "" << QVariantMap() << "param wrong:uid:(null),teacherID:";
+        accepted<SPWUpdateTeacherStateHandler>(
+            "approve teacher", "POST", "master/updateTeacherReviewState",
+            {{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "1"}},
+            [](auto& h) { h.setupAgreeTeacher("12", "77", 1); });
+        accepted<SPWUpdateTeacherStateHandler>(
+            "refuse teacher", "POST", "master/updateTeacherReviewState",
+            {{"uid", "12"}, {"teacherId", "77"}, {"reviewState", "2"}},
+            [](auto& h) { h.setupAgreeTeacher("12", "77", 2); });
+        accepted<SPWUpdateTeacherStateHandler>(
+            "remove teacher", "POST", "master/updateTeacherReviewState",
+            {{"uid", "12"}, {"teacherId", "77"}, {"delete", "1"}, {"reviewState", "2"}},
+            [](auto& h) { h.setupAgreeTeacher("12", "77", 3); });
+        refused<SPWUpdateTeacherStateHandler>(
+            "teacher state without teacher",
+            "param wrong:uid:(null),teacherID:", [](auto& h) { h.setupAgreeTeacher(none, "", 1); });
 
-        QTest::newRow("school contacts") << make<SPWSchoolContactsHandler>([](auto& h) {
-            h.setupGetSchoolContactsWithChildId("5");
-        }) << "GET"
-                                         << "parent/getSchoolAddressList"
-                                         << QVariantMap{{"childId", "5"}} << "";
-        QTest::newRow("school contacts empty child") << make<SPWSchoolContactsHandler>([](auto& h) {
-            h.setupGetSchoolContactsWithChildId("");
-        }) << ""
-                                                     << "" << QVariantMap() << "childId wrong:";
+        accepted<SPWSchoolContactsHandler>(
+            "school contacts", "GET", "parent/getSchoolAddressList", {{"childId", "5"}},
+            [](auto& h) { h.setupGetSchoolContactsWithChildId("5"); });
+        refused<SPWSchoolContactsHandler>("school contacts empty child", "childId wrong:",
+                                          [](auto& h) { h.setupGetSchoolContactsWithChildId(""); });
     }
     void setups() { verifySetupRow(); }
 
