@@ -34,125 +34,85 @@ private Q_SLOTS:
         addSetupColumns();
         const QString cell = "13800000000";
 
-        QTest::newRow("login") << make<SPWLoginHandler>([=](auto& h) {
-            h.setupLogin(cell, "pw1234");
-        }) << "POST"
-                               << "user/login"
-                               << QVariantMap{{"mobile", cell},
-                                              {"password", md5("pw1234")},
-                                              {"device_type", "ios"},
-                                              {"registration_id", ""}}
-                               << "";
-        QTest::newRow("register identity 0") << make<SPWRegisterHandler>([=](auto& h) {
-            h.setupRegisterWithCellNumber(cell, "1234", "pw1234", 0);
-        }) << "POST"
-                                             << "user/reg"
-                                             << QVariantMap{{"mobile", cell},
-                                                            {"code", "1234"},
-                                                            {"password", md5("pw1234")},
-                                                            {"identity", "0"}}
-                                             << "";
-        QTest::newRow("register empty code is sent") << make<SPWRegisterHandler>([=](auto& h) {
-            h.setupRegisterWithCellNumber(cell, "", "pw1234", 2);
-        }) << "POST"
-                                                     << "user/reg"
-                                                     << QVariantMap{{"mobile", cell},
-                                                                    {"code", ""},
-                                                                    {"password", md5("pw1234")},
-                                                                    {"identity", "2"}}
-                                                     << "";
-        QTest::newRow("register negative identity")
-            << make<SPWRegisterHandler>(
-                   [=](auto& h) { h.setupRegisterWithCellNumber(cell, "1234", "pw1234", -1); })
-            << ""
-            << "" << QVariantMap()
-            << "param wrong:cell:13800000000,code:1234,pwd:******,identity:-1";
-        QTest::newRow("register no code")
-            << make<SPWRegisterHandler>(
-                   [=](auto& h) { h.setupRegisterWithCellNumber(cell, none, "pw1234", 1); })
-            << ""
-            << "" << QVariantMap()
-            << "param wrong:cell:13800000000,code:(null),pwd:******,identity:1";
-        QTest::newRow("sms code") << make<SPWSMSVerifyCodeHandler>([=](auto& h) {
-            h.setupGetVerifyCode(cell);
-        }) << "GET"
-                                  << "user/randomCode" << QVariantMap{{"mobile", cell}} << "";
-        QTest::newRow("sms code for a new number")
-            << make<SPWSMSVerifyCodeHandler>([=](auto& h) { h.SetupGetVerifyCode(cell, "139"); })
-            << "GET"
-            << "user/randomCode" << QVariantMap{{"mobile", cell}, {"oldMobile", "139"}} << "";
-        QTest::newRow("sms code without number")
-            << make<SPWSMSVerifyCodeHandler>([=](auto& h) { h.setupGetVerifyCode(""); }) << ""
-            << "" << QVariantMap() << "CellNumber wrong:";
-        QTest::newRow("check tel")
-            << make<SPWCheckTelHandler>([=](auto& h) { h.setupCheckTelWithTel(cell); }) << "GET"
-            << "School/DetectionMobile" << QVariantMap{{"mobile", cell}} << "";
-        QTest::newRow("check tel nil")
-            << make<SPWCheckTelHandler>([=](auto& h) { h.setupCheckTelWithTel(none); }) << ""
-            << "" << QVariantMap() << "CellNumber wrong:(null)";
-        QTest::newRow("reset password")
-            << make<SPWResetPWDHandler>([=](auto& h) { h.setupResetPWDwith(cell, "12", "newpw1"); })
-            << "POST"
-            << "user/resetPassword"
-            << QVariantMap{{"mobile", cell}, {"code", "12"}, {"password", md5("newpw1")}} << "";
-        QTest::newRow("reset password empty code")
-            << make<SPWResetPWDHandler>([=](auto& h) { h.setupResetPWDwith(cell, "", "newpw1"); })
-            << ""
-            << "" << QVariantMap() << "param wrong:cell:13800000000,pwd:******,code:";
-        QTest::newRow("check cell number posts")
-            << make<SPWResetPWDHandler>([=](auto& h) { h.setupCheckCellNumber(cell); }) << "POST"
-            << "School/DetectionMobile" << QVariantMap{{"mobile", cell}} << "";
-        QTest::newRow("change tel no-need") << make<SPWChangeTelHandler>([=](auto& h) {
-            h.setupChangeTelWithTel(cell, "55", "no-need");
-        }) << "GET"
-                                            << "user/changeMobile"
-                                            << QVariantMap{{"mobile", cell}, {"code", "55"}} << "";
-        QTest::newRow("change tel with old")
-            << make<SPWChangeTelHandler>(
-                   [=](auto& h) { h.setupChangeTelWithTel(cell, "55", "139"); })
-            << "GET"
-            << "user/changeMobile"
-            << QVariantMap{{"mobile", cell}, {"code", "55"}, {"oldMobile", "139"}} << "";
-        QTest::newRow("switch identity") << make<SPWChangeIdentityHandler>([=](auto& h) {
-            h.ChangeIdentifyWithCurrentIdentify("1");
-        }) << "GET"
-                                         << "user/switchIdentity" << QVariantMap{{"identity", "1"}}
-                                         << "";
-        QTest::newRow("switch identity nil") << make<SPWChangeIdentityHandler>([=](auto& h) {
-            h.ChangeIdentifyWithCurrentIdentify(none);
-        }) << ""
-                                             << "" << QVariantMap() << "identity wrong:(null)";
-        QTest::newRow("edit only name") << make<SPWEditUserInfoHandler>([=](auto& h) {
-            h.setUserName("王");
-            h.setSchoolID("9"); // only the update form sends it
-            h.setupEditInfoWithUID("12");
-        }) << "POST"
-                                        << "user/createUserInfo"
-                                        << QVariantMap{{"uid", "12"}, {"userName", "王"}} << "";
-        QTest::newRow("update with place")
-            << make<SPWEditUserInfoHandler>([=](auto& h) {
-                   h.setTelephone("");
-                   h.setSchoolID("9");
-                   h.setJobID("3");
-                   h.setupUpdateInfoWithUID("12");
-               })
-            << "POST"
-            << "user/createUserInfo"
-            << QVariantMap{{"uid", "12"}, {"telephone", ""}, {"schoolId", "9"}, {"jobId", "3"}}
-            << "";
-        QTest::newRow("edit without uid")
-            << make<SPWEditUserInfoHandler>([=](auto& h) { h.setupEditInfoWithUID(""); }) << ""
-            << "" << QVariantMap() << "param wrong:uid:";
-        QTest::newRow("open state off")
-            << make<SPWOpenStateHandler>([=](auto& h) { h.updateOpenState(false); }) << "GET"
-            << "school/UpdateUserInfoIsOpenState" << QVariantMap{{"isOpen", "0"}} << "";
-        QTest::newRow("feedback") << make<SPWFeedbackHandler>([=](auto& h) {
-            h.setupFeedback("很好");
-        }) << "POST"
-                                  << "message/feedBack" << QVariantMap{{"content", "很好"}} << "";
-        QTest::newRow("feedback empty")
-            << make<SPWFeedbackHandler>([=](auto& h) { h.setupFeedback(""); }) << ""
-            << "" << QVariantMap() << "content wrong:";
+        accepted<SPWLoginHandler>("login", "POST", "user/login",
+                                  {{"mobile", cell},
+                                   {"password", md5("pw1234")},
+                                   {"device_type", "ios"},
+                                   {"registration_id", ""}},
+                                  [=](auto& h) { h.setupLogin(cell, "pw1234"); });
+        accepted<SPWRegisterHandler>(
+            "register identity 0", "POST", "user/reg",
+            {{"mobile", cell}, {"code", "1234"}, {"password", md5("pw1234")}, {"identity", "0"}},
+            [=](auto& h) { h.setupRegisterWithCellNumber(cell, "1234", "pw1234", 0); });
+        accepted<SPWRegisterHandler>(
+            "register empty code is sent", "POST", "user/reg",
+            {{"mobile", cell}, {"code", ""}, {"password", md5("pw1234")}, {"identity", "2"}},
+            [=](auto& h) { h.setupRegisterWithCellNumber(cell, "", "pw1234", 2); });
+        refused<SPWRegisterHandler>(
+            "register negative identity",
+            "param wrong:cell:13800000000,code:1234,pwd:******,identity:-1",
+            [=](auto& h) { h.setupRegisterWithCellNumber(cell, "1234", "pw1234", -1); });
+        refused<SPWRegisterHandler>(
+            "register no code", "param wrong:cell:13800000000,code:(null),pwd:******,identity:1",
+            [=](auto& h) { h.setupRegisterWithCellNumber(cell, none, "pw1234", 1); });
+        accepted<SPWSMSVerifyCodeHandler>("sms code", "GET", "user/randomCode", {{"mobile", cell}},
+                                          [=](auto& h) { h.setupGetVerifyCode(cell); });
+        accepted<SPWSMSVerifyCodeHandler>("sms code for a new number", "GET", "user/randomCode",
+                                          {{"mobile", cell}, {"oldMobile", "139"}},
+                                          [=](auto& h) { h.SetupGetVerifyCode(cell, "139"); });
+        refused<SPWSMSVerifyCodeHandler>("sms code without number", "CellNumber wrong:",
+                                         [=](auto& h) { h.setupGetVerifyCode(""); });
+        accepted<SPWCheckTelHandler>("check tel", "GET", "School/DetectionMobile",
+                                     {{"mobile", cell}},
+                                     [=](auto& h) { h.setupCheckTelWithTel(cell); });
+        refused<SPWCheckTelHandler>("check tel nil", "CellNumber wrong:(null)",
+                                    [=](auto& h) { h.setupCheckTelWithTel(none); });
+        accepted<SPWResetPWDHandler>(
+            "reset password", "POST", "user/resetPassword",
+            {{"mobile", cell}, {"code", "12"}, {"password", md5("newpw1")}},
+            [=](auto& h) { h.setupResetPWDwith(cell, "12", "newpw1"); });
+        refused<SPWResetPWDHandler>("reset password empty code",
+                                    "param wrong:cell:13800000000,pwd:******,code:", [=](auto& h) {
+                                        h.setupResetPWDwith(cell, "", "newpw1");
+                                    });
+        accepted<SPWResetPWDHandler>("check cell number posts", "POST", "School/DetectionMobile",
+                                     {{"mobile", cell}},
+                                     [=](auto& h) { h.setupCheckCellNumber(cell); });
+        accepted<SPWChangeTelHandler>(
+            "change tel no-need", "GET", "user/changeMobile", {{"mobile", cell}, {"code", "55"}},
+            [=](auto& h) { h.setupChangeTelWithTel(cell, "55", "no-need"); });
+        accepted<SPWChangeTelHandler>("change tel with old", "GET", "user/changeMobile",
+                                      {{"mobile", cell}, {"code", "55"}, {"oldMobile", "139"}},
+                                      [=](auto& h) { h.setupChangeTelWithTel(cell, "55", "139"); });
+        accepted<SPWChangeIdentityHandler>(
+            "switch identity", "GET", "user/switchIdentity", {{"identity", "1"}},
+            [=](auto& h) { h.ChangeIdentifyWithCurrentIdentify("1"); });
+        refused<SPWChangeIdentityHandler>(
+            "switch identity nil", "identity wrong:(null)",
+            [=](auto& h) { h.ChangeIdentifyWithCurrentIdentify(none); });
+        accepted<SPWEditUserInfoHandler>("edit only name", "POST", "user/createUserInfo",
+                                         {{"uid", "12"}, {"userName", "王"}}, [=](auto& h) {
+                                             h.setUserName("王");
+                                             h.setSchoolID("9"); // only the update form sends it
+                                             h.setupEditInfoWithUID("12");
+                                         });
+        accepted<SPWEditUserInfoHandler>(
+            "update with place", "POST", "user/createUserInfo",
+            {{"uid", "12"}, {"telephone", ""}, {"schoolId", "9"}, {"jobId", "3"}}, [=](auto& h) {
+                h.setTelephone("");
+                h.setSchoolID("9");
+                h.setJobID("3");
+                h.setupUpdateInfoWithUID("12");
+            });
+        refused<SPWEditUserInfoHandler>(
+            "edit without uid", "param wrong:uid:", [=](auto& h) { h.setupEditInfoWithUID(""); });
+        accepted<SPWOpenStateHandler>("open state off", "GET", "school/UpdateUserInfoIsOpenState",
+                                      {{"isOpen", "0"}},
+                                      [=](auto& h) { h.updateOpenState(false); });
+        accepted<SPWFeedbackHandler>("feedback", "POST", "message/feedBack", {{"content", "很好"}},
+                                     [=](auto& h) { h.setupFeedback("很好"); });
+        refused<SPWFeedbackHandler>("feedback empty",
+                                    "content wrong:", [=](auto& h) { h.setupFeedback(""); });
     }
     void setups() { verifySetupRow(); }
 

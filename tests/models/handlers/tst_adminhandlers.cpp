@@ -57,121 +57,84 @@ private Q_SLOTS:
     void setups_data() {
         addSetupColumns();
 
-        QTest::newRow("school info")
-            << make<SPWGetSchoolInfoHandler>([](auto& h) { h.setupGetSchoolInfoWithuid("12", 3); })
-            << "GET"
-            << "school/GetSchoolInfo" << QVariantMap{{"uid", "12"}, {"sortBy", "3"}} << "";
-        QTest::newRow("school info without uid")
-            << make<SPWGetSchoolInfoHandler>([](auto& h) { h.setupGetSchoolInfoWithuid(none, 0); })
-            << ""
-            << "" << QVariantMap() << "uid wrong:(null)";
-        QTest::newRow("school picture") << make<SPWChangeSchoolImgHandler>([](auto& h) {
-            h.setUpChangeSchoolImg("https://img.example/a.png");
-        }) << "GET"
-                                        << "school/changeSchoolImg"
-                                        << QVariantMap{{"schoolImg", "https://img.example/a.png"}}
-                                        << "";
-        QTest::newRow("school picture missing is left out")
-            << make<SPWChangeSchoolImgHandler>([](auto& h) { h.setUpChangeSchoolImg(none); })
-            << "GET"
-            << "school/changeSchoolImg" << QVariantMap() << "";
-        QTest::newRow("messages negative page and size")
-            << make<SPWGetPushMessageHandler>([](auto& h) { h.setupGetMessageWithPage(-1, -5); })
-            << "GET"
-            << "common/GetPushMessageList" << QVariantMap{{"index", "0"}, {"pageCount", "20"}}
-            << "";
-        QTest::newRow("messages size 0 stays")
-            << make<SPWGetPushMessageHandler>([](auto& h) { h.setupGetMessageWithPage(2, 0); })
-            << "GET"
-            << "common/GetPushMessageList" << QVariantMap{{"index", "2"}, {"pageCount", "0"}} << "";
-        QTest::newRow("class info")
-            << make<SPWClassInfoHandler>([](auto& h) { h.setupGetClassInfo("7"); }) << "GET"
-            << "class/getClassInfo" << QVariantMap{{"classId", "7"}} << "";
-        QTest::newRow("class info empty id")
-            << make<SPWClassInfoHandler>([](auto& h) { h.setupGetClassInfo(""); }) << ""
-            << "" << QVariantMap() << "classid wrong:";
-        QTest::newRow("create class drops every 级")
-            << make<SPWCreateClassHandler>(
-                   [](auto& h) { h.setupCreateClassWithuid("12", "大一班", "2024级级"); })
-            << "POST"
-            << "school/CreateClass"
-            << QVariantMap{{"uid", "12"}, {"className", "大一班"}, {"classGrade", "2024"}} << "";
-        QTest::newRow("create class grade only 级")
-            << make<SPWCreateClassHandler>(
-                   [](auto& h) { h.setupCreateClassWithuid("12", "大一班", "级"); })
-            << "POST"
-            << "school/CreateClass"
-            << QVariantMap{{"uid", "12"}, {"className", "大一班"}, {"classGrade", ""}} << "";
-        QTest::newRow("create class without grade")
-            << make<SPWCreateClassHandler>(
-                   [](auto& h) { h.setupCreateClassWithuid("12", "大一班", none); })
-            << ""
-            << "" << QVariantMap() << "param wrong:uid:12,name:大一班,grade:(null)";
-        QTest::newRow("create class empty name") << make<SPWCreateClassHandler>([](auto& h) {
-            h.setupCreateClassWithuid("12", "", "2024级");
-        }) << ""
-                                                 << "" << QVariantMap()
-                                                 << "param wrong:uid:12,name:,grade:2024级";
-        QTest::newRow("create classes keeps its arguments apart")
-            << make<SPWCreateClassHandler>(
-                   [](auto& h) { h.SetupCreateClassesWithArray("[\n]", "12"); })
-            << "POST"
-            << "school/CreateClasses" << QVariantMap{{"uid", "12"}, {"classes", "[\n]"}} << "";
-        QTest::newRow("create classes checks nothing")
-            << make<SPWCreateClassHandler>([](auto& h) { h.SetupCreateClassesWithArray("", none); })
-            << "POST"
-            << "school/CreateClasses" << QVariantMap{{"classes", ""}} << "";
-        QTest::newRow("delete class")
-            << make<SPWEditClassHandler>([](auto& h) { h.setupWithDeleteClass("7"); }) << "POST"
-            << "class/deleteClass" << QVariantMap{{"classId", "7"}} << "";
-        QTest::newRow("delete class nil")
-            << make<SPWEditClassHandler>([](auto& h) { h.setupWithDeleteClass(none); }) << ""
-            << "" << QVariantMap() << "classID wrong:(null)";
-        QTest::newRow("graduate class")
-            << make<SPWEditClassHandler>([](auto& h) { h.setUpGraduateClass("7"); }) << "POST"
-            << "school/graduation" << QVariantMap{{"classId", "7"}} << "";
-        QTest::newRow("graduate class empty")
-            << make<SPWEditClassHandler>([](auto& h) { h.setUpGraduateClass(""); }) << ""
-            << "" << QVariantMap() << "classID wrong:";
-        QTest::newRow("timetable")
-            << make<SPWGetClassScheduleHandler>([](auto& h) { h.setupGetClassSchedule("12", "7"); })
-            << "GET"
-            << "School/getClassSchedule" << QVariantMap{{"uid", "12"}, {"classId", "7"}} << "";
-        QTest::newRow("timetable without class") << make<SPWGetClassScheduleHandler>([](auto& h) {
-            h.setupGetClassSchedule("12", none);
-        }) << ""
-                                                 << "" << QVariantMap()
-                                                 << "param wrong:uid:12,classID:(null)";
-        QTest::newRow("bus") << make<SPWBusScheduleHandler>([](auto& h) {
-            h.setupGetBusSchedule("9");
-        }) << "GET"
-                             << "school/GetSchoolBusSchedule" << QVariantMap{{"schoolId", "9"}}
-                             << "";
-        QTest::newRow("bus empty school")
-            << make<SPWBusScheduleHandler>([](auto& h) { h.setupGetBusSchedule(""); }) << ""
-            << "" << QVariantMap() << "schoolID wrong:";
-        QTest::newRow("edit class keeps 级") << make<SPWEditClassInfoHandler>([](auto& h) {
-            h.setupEditClassInfoWithUID("12", "7", "大二班", "2023级");
-        }) << "POST"
-                                             << "school/EditClassInfo"
-                                             << QVariantMap{{"uid", "12"},
-                                                            {"classId", "7"},
-                                                            {"className", "大二班"},
-                                                            {"classGrade", "2023级"}}
-                                             << "";
-        QTest::newRow("edit class empty name") << make<SPWEditClassInfoHandler>([](auto& h) {
-            h.setupEditClassInfoWithUID("12", "7", "", "2023级");
-        }) << ""
-                                               << "" << QVariantMap()
-                                               << "param wrong:uid:12 cid:7,name:,grade:2023级";
-        QTest::newRow("delete teacher")
-            << make<SPWDeleteTeacherHandler>([](auto& h) { h.setupDeleteTeacher("12", "30"); })
-            << "POST"
-            << "school/agreeClassTeacher" << QVariantMap{{"uid", "12"}, {"teacherID", "30"}} << "";
-        QTest::newRow("delete teacher without teacher")
-            << make<SPWDeleteTeacherHandler>([](auto& h) { h.setupDeleteTeacher("12", none); })
-            << ""
-            << "" << QVariantMap() << "param wrong:uid:12,teacherID:(null)";
+        accepted<SPWGetSchoolInfoHandler>("school info", "GET", "school/GetSchoolInfo",
+                                          {{"uid", "12"}, {"sortBy", "3"}},
+                                          [](auto& h) { h.setupGetSchoolInfoWithuid("12", 3); });
+        refused<SPWGetSchoolInfoHandler>("school info without uid", "uid wrong:(null)",
+                                         [](auto& h) { h.setupGetSchoolInfoWithuid(none, 0); });
+        accepted<SPWChangeSchoolImgHandler>(
+            "school picture", "GET", "school/changeSchoolImg",
+            {{"schoolImg", "https://img.example/a.png"}},
+            [](auto& h) { h.setUpChangeSchoolImg("https://img.example/a.png"); });
+        accepted<SPWChangeSchoolImgHandler>("school picture missing is left out", "GET",
+                                            "school/changeSchoolImg", {},
+                                            [](auto& h) { h.setUpChangeSchoolImg(none); });
+        accepted<SPWGetPushMessageHandler>("messages negative page and size", "GET",
+                                           "common/GetPushMessageList",
+                                           {{"index", "0"}, {"pageCount", "20"}},
+                                           [](auto& h) { h.setupGetMessageWithPage(-1, -5); });
+        accepted<SPWGetPushMessageHandler>(
+            "messages size 0 stays", "GET", "common/GetPushMessageList",
+            {{"index", "2"}, {"pageCount", "0"}}, [](auto& h) { h.setupGetMessageWithPage(2, 0); });
+        accepted<SPWClassInfoHandler>("class info", "GET", "class/getClassInfo", {{"classId", "7"}},
+                                      [](auto& h) { h.setupGetClassInfo("7"); });
+        refused<SPWClassInfoHandler>("class info empty id",
+                                     "classid wrong:", [](auto& h) { h.setupGetClassInfo(""); });
+        accepted<SPWCreateClassHandler>(
+            "create class drops every 级", "POST", "school/CreateClass",
+            {{"uid", "12"}, {"className", "大一班"}, {"classGrade", "2024"}},
+            [](auto& h) { h.setupCreateClassWithuid("12", "大一班", "2024级级"); });
+        accepted<SPWCreateClassHandler>(
+            "create class grade only 级", "POST", "school/CreateClass",
+            {{"uid", "12"}, {"className", "大一班"}, {"classGrade", ""}},
+            [](auto& h) { h.setupCreateClassWithuid("12", "大一班", "级"); });
+        refused<SPWCreateClassHandler>(
+            "create class without grade", "param wrong:uid:12,name:大一班,grade:(null)",
+            [](auto& h) { h.setupCreateClassWithuid("12", "大一班", none); });
+        refused<SPWCreateClassHandler>(
+            "create class empty name", "param wrong:uid:12,name:,grade:2024级",
+            [](auto& h) { h.setupCreateClassWithuid("12", "", "2024级"); });
+        accepted<SPWCreateClassHandler>(
+            "create classes keeps its arguments apart", "POST", "school/CreateClasses",
+            {{"uid", "12"}, {"classes", "[\n]"}},
+            [](auto& h) { h.SetupCreateClassesWithArray("[\n]", "12"); });
+        accepted<SPWCreateClassHandler>("create classes checks nothing", "POST",
+                                        "school/CreateClasses", {{"classes", ""}},
+                                        [](auto& h) { h.SetupCreateClassesWithArray("", none); });
+        accepted<SPWEditClassHandler>("delete class", "POST", "class/deleteClass",
+                                      {{"classId", "7"}},
+                                      [](auto& h) { h.setupWithDeleteClass("7"); });
+        refused<SPWEditClassHandler>("delete class nil", "classID wrong:(null)",
+                                     [](auto& h) { h.setupWithDeleteClass(none); });
+        accepted<SPWEditClassHandler>("graduate class", "POST", "school/graduation",
+                                      {{"classId", "7"}},
+                                      [](auto& h) { h.setUpGraduateClass("7"); });
+        refused<SPWEditClassHandler>("graduate class empty",
+                                     "classID wrong:", [](auto& h) { h.setUpGraduateClass(""); });
+        accepted<SPWGetClassScheduleHandler>("timetable", "GET", "School/getClassSchedule",
+                                             {{"uid", "12"}, {"classId", "7"}},
+                                             [](auto& h) { h.setupGetClassSchedule("12", "7"); });
+        refused<SPWGetClassScheduleHandler>("timetable without class",
+                                            "param wrong:uid:12,classID:(null)",
+                                            [](auto& h) { h.setupGetClassSchedule("12", none); });
+        accepted<SPWBusScheduleHandler>("bus", "GET", "school/GetSchoolBusSchedule",
+                                        {{"schoolId", "9"}},
+                                        [](auto& h) { h.setupGetBusSchedule("9"); });
+        refused<SPWBusScheduleHandler>(
+            "bus empty school", "schoolID wrong:", [](auto& h) { h.setupGetBusSchedule(""); });
+        accepted<SPWEditClassInfoHandler>(
+            "edit class keeps 级", "POST", "school/EditClassInfo",
+            {{"uid", "12"}, {"classId", "7"}, {"className", "大二班"}, {"classGrade", "2023级"}},
+            [](auto& h) { h.setupEditClassInfoWithUID("12", "7", "大二班", "2023级"); });
+        refused<SPWEditClassInfoHandler>(
+            "edit class empty name", "param wrong:uid:12 cid:7,name:,grade:2023级",
+            [](auto& h) { h.setupEditClassInfoWithUID("12", "7", "", "2023级"); });
+        accepted<SPWDeleteTeacherHandler>("delete teacher", "POST", "school/agreeClassTeacher",
+                                          {{"uid", "12"}, {"teacherID", "30"}},
+                                          [](auto& h) { h.setupDeleteTeacher("12", "30"); });
+        refused<SPWDeleteTeacherHandler>("delete teacher without teacher",
+                                         "param wrong:uid:12,teacherID:(null)",
+                                         [](auto& h) { h.setupDeleteTeacher("12", none); });
     }
     void setups() { verifySetupRow(); }
 

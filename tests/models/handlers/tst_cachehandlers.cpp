@@ -32,29 +32,21 @@ private Q_SLOTS:
         addSetupColumns();
         const QString seconds = QString::number(shanghai(0, 30).toSecsSinceEpoch());
 
-        QTest::newRow("relation list")
-            << make<SPWParentHoodListHandler>([](auto& h) { h.setupGetHoodList(); }) << "GET"
-            << "comment/getParenthoodList" << QVariantMap() << "";
-        QTest::newRow("cookbook") << make<SPWCookBookHandler>([](auto& h) {
-            h.setupGetCookbook("9", shanghai(0, 30, 999));
-        }) << "GET"
-                                  << "school/GetCookbook"
-                                  << QVariantMap{{"schoolId", "9"}, {"date", seconds}} << "";
-        QTest::newRow("cookbook without school")
-            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook(none, shanghai(0, 30)); })
-            << ""
-            << "" << QVariantMap() << "schoolID wrong:(null),date:2026-12-13 16:30:00 +0000";
-        QTest::newRow("cookbook empty school")
-            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook("", shanghai(0, 30)); })
-            << ""
-            << "" << QVariantMap() << "schoolID wrong:,date:2026-12-13 16:30:00 +0000";
-        QTest::newRow("cookbook without date")
-            << make<SPWCookBookHandler>([](auto& h) { h.setupGetCookbook("9", std::nullopt); })
-            << ""
-            << "" << QVariantMap() << "schoolID wrong:9,date:(null)";
-        QTest::newRow("upload token")
-            << make<SPWGetQiniuTokenHandler>([](auto& h) { h.setupGetQiniuToken(); }) << "GET"
-            << "Qiniu/getUploadToken" << QVariantMap() << "";
+        accepted<SPWParentHoodListHandler>("relation list", "GET", "comment/getParenthoodList", {},
+                                           [](auto& h) { h.setupGetHoodList(); });
+        accepted<SPWCookBookHandler>(
+            "cookbook", "GET", "school/GetCookbook", {{"schoolId", "9"}, {"date", seconds}},
+            [](auto& h) { h.setupGetCookbook("9", shanghai(0, 30, 999)); });
+        refused<SPWCookBookHandler>("cookbook without school",
+                                    "schoolID wrong:(null),date:2026-12-13 16:30:00 +0000",
+                                    [](auto& h) { h.setupGetCookbook(none, shanghai(0, 30)); });
+        refused<SPWCookBookHandler>("cookbook empty school",
+                                    "schoolID wrong:,date:2026-12-13 16:30:00 +0000",
+                                    [](auto& h) { h.setupGetCookbook("", shanghai(0, 30)); });
+        refused<SPWCookBookHandler>("cookbook without date", "schoolID wrong:9,date:(null)",
+                                    [](auto& h) { h.setupGetCookbook("9", std::nullopt); });
+        accepted<SPWGetQiniuTokenHandler>("upload token", "GET", "Qiniu/getUploadToken", {},
+                                          [](auto& h) { h.setupGetQiniuToken(); });
     }
     void setups() { verifySetupRow(); }
 

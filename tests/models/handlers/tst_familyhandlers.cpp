@@ -62,137 +62,107 @@ private Q_SLOTS:
     void setups_data() {
         addSetupColumns();
 
-        QTest::newRow("children") << make<SPWMyChildrenHandler>([](auto& h) {
-            h.setupGetChildren();
-        }) << "GET"
-                                  << "School/getUserChildList" << QVariantMap() << "";
-        QTest::newRow("switch child")
-            << make<SPWSwitchChildHandler>([](auto& h) { h.setupSwitchCurrentChild("55"); })
-            << "GET"
-            << "parent/switchCurrentChild" << QVariantMap{{"childId", "55"}} << "";
-        QTest::newRow("switch child nil")
-            << make<SPWSwitchChildHandler>([](auto& h) { h.setupSwitchCurrentChild(none); }) << ""
-            << "" << QVariantMap() << "childID wrong:(null)";
-        QTest::newRow("child info")
-            << make<SPWGetChildInfoHandler>([](auto& h) { h.setupGetChild("55"); }) << "GET"
-            << "School/getChildInfo" << QVariantMap{{"childId", "55"}} << "";
-        QTest::newRow("child info empty id")
-            << make<SPWGetChildInfoHandler>([](auto& h) { h.setupGetChild(""); }) << ""
-            << "" << QVariantMap() << "childID wrong:";
-        QTest::newRow("child status")
-            << make<SPWGetChildInfoHandler>([](auto& h) { h.setupGetChildStatus("55"); }) << "GET"
-            << "child/getChildReviewState" << QVariantMap{{"childId", "55"}} << "";
-        QTest::newRow("child status nil")
-            << make<SPWGetChildInfoHandler>([](auto& h) { h.setupGetChildStatus(none); }) << ""
-            << "" << QVariantMap() << "childID wrong:(null)";
-        QTest::newRow("create child sends what is set") << make<SPWCreateChildHandler>([](auto& h) {
-            h.setChildName("小明");
-            h.setFoodProhibited("");
-            h.setRelationId("1");
-            h.setBirthday(epoch.addMSecs(1500));
-            h.setupCreateChild();
-        }) << "POST"
-                                                        << "child/createChildInfo"
-                                                        << QVariantMap{{"childName", "小明"},
-                                                                       {"foodProhibited", ""},
-                                                                       {"relationId", "1"},
-                                                                       {"birthday", "1"}}
-                                                        << "";
-        QTest::newRow("create child birthday before 1970 cuts toward zero")
-            << make<SPWCreateChildHandler>([](auto& h) {
-                   h.setBirthday(epoch.addMSecs(-500));
-                   h.setupCreateChild();
-               })
-            << "POST"
-            << "child/createChildInfo" << QVariantMap{{"birthday", "0"}} << "";
-        QTest::newRow("create child with nothing set")
-            << make<SPWCreateChildHandler>([](auto& h) { h.setupCreateChild(); }) << "POST"
-            << "child/createChildInfo" << QVariantMap() << "";
-        QTest::newRow("update child") << make<SPWCreateChildHandler>([](auto& h) {
-            h.setHeadIcon("https://img.example/c.png");
-            h.setAliasName("明明");
-            h.setGender("1");
-            h.setupUpdateChild("55");
-        }) << "POST"
-                                      << "user/updateChildInfo"
-                                      << QVariantMap{{"childId", "55"},
-                                                     {"headIcon", "https://img.example/c.png"},
-                                                     {"aliasName", "明明"},
-                                                     {"gender", "1"}}
-                                      << "";
-        QTest::newRow("update child without id") << make<SPWCreateChildHandler>([](auto& h) {
-            h.setChildName("小明");
-            h.setupUpdateChild(none);
-        }) << ""
-                                                 << "" << QVariantMap()
-                                                 << "param wrong:child:(null)";
-        QTest::newRow("review child")
-            << make<SPWReviewChildHandler>([](auto& h) { h.setupReviewChild("55", "7", 2); })
-            << "GET"
-            << "child/updateChildReviewState"
-            << QVariantMap{{"classId", "7"}, {"reviewState", "2"}, {"childId", "55"}} << "";
-        QTest::newRow("review child without child names the class")
-            << make<SPWReviewChildHandler>([](auto& h) { h.setupReviewChild("", "7", 1); }) << ""
-            << "" << QVariantMap() << "classID wrong:7";
-        QTest::newRow("delete child")
-            << make<SPWDeleteChildHandler>([](auto& h) { h.deleteChild("55", "7"); }) << "GET"
-            << "School/deleteChild" << QVariantMap{{"classId", "7"}, {"childId", "55"}} << "";
-        QTest::newRow("delete child without class")
-            << make<SPWDeleteChildHandler>([](auto& h) { h.deleteChild("55", none); }) << ""
-            << "" << QVariantMap() << "classID wrong:(null)";
-        QTest::newRow("family") << make<SPWGetFamilyHandler>([](auto& h) {
-            h.setupGetFamily("55");
-        }) << "GET"
-                                << "parent/getFamilyMembers" << QVariantMap{{"childId", "55"}}
-                                << "";
-        QTest::newRow("family nil")
-            << make<SPWGetFamilyHandler>([](auto& h) { h.setupGetFamily(none); }) << ""
-            << "" << QVariantMap() << "childID wrong:(null)";
-        QTest::newRow("approve member")
-            << make<SPWConfirmFamilyHandler>([](auto& h) { h.setupAgreeFamilyMember("301", 1); })
-            << "POST"
-            << "parent/agreeFamilyMember" << QVariantMap{{"id", "301"}, {"auditStatus", "1"}} << "";
-        QTest::newRow("approve member without id")
-            << make<SPWConfirmFamilyHandler>([](auto& h) { h.setupAgreeFamilyMember("", 0); }) << ""
-            << "" << QVariantMap() << "memberID:";
-        QTest::newRow("remove member")
-            << make<SPWConfirmFamilyHandler>([](auto& h) { h.setupDeleteMember("301"); }) << "POST"
-            << "parent/deleteFamilyMember" << QVariantMap{{"id", "301"}} << "";
-        QTest::newRow("remove member nil")
-            << make<SPWConfirmFamilyHandler>([](auto& h) { h.setupDeleteMember(none); }) << ""
-            << "" << QVariantMap() << "memberID:(null)";
-        QTest::newRow("parents") << make<SPWGetParentsHandler>([](auto& h) {
-            h.setupGetParents("55", "12");
-        }) << "GET"
-                                 << "school/getParentsInfoList"
-                                 << QVariantMap{{"childId", "55"}, {"uid", "12"}} << "";
-        QTest::newRow("parents without uid")
-            << make<SPWGetParentsHandler>([](auto& h) { h.setupGetParents("55", ""); }) << ""
-            << "" << QVariantMap() << "childID wrong:55,uid:";
-        QTest::newRow("read messages")
-            << make<SPWReadMessageHandler>([](auto& h) { h.setupReadMessage(); }) << "POST"
-            << "common/ReadPushMessage" << QVariantMap() << "";
-        QTest::newRow("broadcast") << make<SPWSendPushMessageHandler>([](auto& h) {
-            h.setupSendPushMessageContent("明天放假", "1");
-        }) << "POST"
-                                   << "common/SendPushMessage"
-                                   << QVariantMap{{"content", "明天放假"}, {"type", "1"}} << "";
-        QTest::newRow("broadcast empty type is sent")
-            << make<SPWSendPushMessageHandler>(
-                   [](auto& h) { h.setupSendPushMessageContent("明天放假", ""); })
-            << "POST"
-            << "common/SendPushMessage" << QVariantMap{{"content", "明天放假"}, {"type", ""}} << "";
-        QTest::newRow("broadcast empty text") << make<SPWSendPushMessageHandler>([](auto& h) {
+        accepted<SPWMyChildrenHandler>("children", "GET", "School/getUserChildList", {},
+                                       [](auto& h) { h.setupGetChildren(); });
+        accepted<SPWSwitchChildHandler>("switch child", "GET", "parent/switchCurrentChild",
+                                        {{"childId", "55"}},
+                                        [](auto& h) { h.setupSwitchCurrentChild("55"); });
+        refused<SPWSwitchChildHandler>("switch child nil", "childID wrong:(null)",
+                                       [](auto& h) { h.setupSwitchCurrentChild(none); });
+        accepted<SPWGetChildInfoHandler>("child info", "GET", "School/getChildInfo",
+                                         {{"childId", "55"}},
+                                         [](auto& h) { h.setupGetChild("55"); });
+        refused<SPWGetChildInfoHandler>("child info empty id",
+                                        "childID wrong:", [](auto& h) { h.setupGetChild(""); });
+        accepted<SPWGetChildInfoHandler>("child status", "GET", "child/getChildReviewState",
+                                         {{"childId", "55"}},
+                                         [](auto& h) { h.setupGetChildStatus("55"); });
+        refused<SPWGetChildInfoHandler>("child status nil", "childID wrong:(null)",
+                                        [](auto& h) { h.setupGetChildStatus(none); });
+        accepted<SPWCreateChildHandler>(
+            "create child sends what is set", "POST", "child/createChildInfo",
+            {{"childName", "小明"}, {"foodProhibited", ""}, {"relationId", "1"}, {"birthday", "1"}},
+            [](auto& h) {
+                h.setChildName("小明");
+                h.setFoodProhibited("");
+                h.setRelationId("1");
+                h.setBirthday(epoch.addMSecs(1500));
+                h.setupCreateChild();
+            });
+        accepted<SPWCreateChildHandler>("create child birthday before 1970 cuts toward zero",
+                                        "POST", "child/createChildInfo", {{"birthday", "0"}},
+                                        [](auto& h) {
+                                            h.setBirthday(epoch.addMSecs(-500));
+                                            h.setupCreateChild();
+                                        });
+        accepted<SPWCreateChildHandler>("create child with nothing set", "POST",
+                                        "child/createChildInfo", {},
+                                        [](auto& h) { h.setupCreateChild(); });
+        accepted<SPWCreateChildHandler>("update child", "POST", "user/updateChildInfo",
+                                        {{"childId", "55"},
+                                         {"headIcon", "https://img.example/c.png"},
+                                         {"aliasName", "明明"},
+                                         {"gender", "1"}},
+                                        [](auto& h) {
+                                            h.setHeadIcon("https://img.example/c.png");
+                                            h.setAliasName("明明");
+                                            h.setGender("1");
+                                            h.setupUpdateChild("55");
+                                        });
+        refused<SPWCreateChildHandler>("update child without id", "param wrong:child:(null)",
+                                       [](auto& h) {
+                                           h.setChildName("小明");
+                                           h.setupUpdateChild(none);
+                                       });
+        accepted<SPWReviewChildHandler>("review child", "GET", "child/updateChildReviewState",
+                                        {{"classId", "7"}, {"reviewState", "2"}, {"childId", "55"}},
+                                        [](auto& h) { h.setupReviewChild("55", "7", 2); });
+        refused<SPWReviewChildHandler>("review child without child names the class",
+                                       "classID wrong:7",
+                                       [](auto& h) { h.setupReviewChild("", "7", 1); });
+        accepted<SPWDeleteChildHandler>("delete child", "GET", "School/deleteChild",
+                                        {{"classId", "7"}, {"childId", "55"}},
+                                        [](auto& h) { h.deleteChild("55", "7"); });
+        refused<SPWDeleteChildHandler>("delete child without class", "classID wrong:(null)",
+                                       [](auto& h) { h.deleteChild("55", none); });
+        accepted<SPWGetFamilyHandler>("family", "GET", "parent/getFamilyMembers",
+                                      {{"childId", "55"}}, [](auto& h) { h.setupGetFamily("55"); });
+        refused<SPWGetFamilyHandler>("family nil", "childID wrong:(null)",
+                                     [](auto& h) { h.setupGetFamily(none); });
+        accepted<SPWConfirmFamilyHandler>("approve member", "POST", "parent/agreeFamilyMember",
+                                          {{"id", "301"}, {"auditStatus", "1"}},
+                                          [](auto& h) { h.setupAgreeFamilyMember("301", 1); });
+        refused<SPWConfirmFamilyHandler>("approve member without id", "memberID:", [](auto& h) {
+            h.setupAgreeFamilyMember("", 0);
+        });
+        accepted<SPWConfirmFamilyHandler>("remove member", "POST", "parent/deleteFamilyMember",
+                                          {{"id", "301"}},
+                                          [](auto& h) { h.setupDeleteMember("301"); });
+        refused<SPWConfirmFamilyHandler>("remove member nil", "memberID:(null)",
+                                         [](auto& h) { h.setupDeleteMember(none); });
+        accepted<SPWGetParentsHandler>("parents", "GET", "school/getParentsInfoList",
+                                       {{"childId", "55"}, {"uid", "12"}},
+                                       [](auto& h) { h.setupGetParents("55", "12"); });
+        refused<SPWGetParentsHandler>("parents without uid", "childID wrong:55,uid:", [](auto& h) {
+            h.setupGetParents("55", "");
+        });
+        accepted<SPWReadMessageHandler>("read messages", "POST", "common/ReadPushMessage", {},
+                                        [](auto& h) { h.setupReadMessage(); });
+        accepted<SPWSendPushMessageHandler>(
+            "broadcast", "POST", "common/SendPushMessage", {{"content", "明天放假"}, {"type", "1"}},
+            [](auto& h) { h.setupSendPushMessageContent("明天放假", "1"); });
+        accepted<SPWSendPushMessageHandler>(
+            "broadcast empty type is sent", "POST", "common/SendPushMessage",
+            {{"content", "明天放假"}, {"type", ""}},
+            [](auto& h) { h.setupSendPushMessageContent("明天放假", ""); });
+        refused<SPWSendPushMessageHandler>("broadcast empty text", "content wrong:", [](auto& h) {
             h.setupSendPushMessageContent("", "1");
-        }) << ""
-                                              << "" << QVariantMap() << "content wrong:";
-        QTest::newRow("push setting off")
-            << make<SPWPushConfHandler>([](auto& h) { h.setupPushConfWithType(3, false); })
-            << "POST"
-            << "user/pushConfig" << QVariantMap{{"type", "3"}, {"isOpen", "0"}} << "";
-        QTest::newRow("push settings")
-            << make<SPWPushConfHandler>([](auto& h) { h.setupGetPushConfig(); }) << "POST"
-            << "user/getPushConfig" << QVariantMap() << "";
+        });
+        accepted<SPWPushConfHandler>("push setting off", "POST", "user/pushConfig",
+                                     {{"type", "3"}, {"isOpen", "0"}},
+                                     [](auto& h) { h.setupPushConfWithType(3, false); });
+        accepted<SPWPushConfHandler>("push settings", "POST", "user/getPushConfig", {},
+                                     [](auto& h) { h.setupGetPushConfig(); });
     }
     void setups() { verifySetupRow(); }
 

@@ -88,167 +88,127 @@ private Q_SLOTS:
             return map;
         };
 
-        QTest::newRow("water") << liveRecord("1") << "POST"
-                               << "message/addWaterRecord" << children << "";
-        QTest::newRow("toilet") << liveRecord("2") << "POST"
-                                << "message/addShitRecord" << children << "";
-        QTest::newRow("nap") << liveRecord("3") << "POST"
-                             << "message/addSleepRecord" << children << "";
-        QTest::newRow("lunch") << liveRecord("6") << "POST"
-                               << "message/addMealRecord" << with(children, "mealType", "6") << "";
-        QTest::newRow("breakfast as 04 keeps its text")
-            << liveRecord("04") << "POST"
-            << "message/addMealRecord" << with(children, "mealType", "04") << "";
-        QTest::newRow("dinner") << liveRecord("8") << "POST"
-                                << "message/addMealRecord" << with(children, "mealType", "8") << "";
-        QTest::newRow("unknown kind has no path") << liveRecord("9") << "POST"
-                                                  << "" << children << "";
-        QTest::newRow("live record without uid")
-            << make<SPWPostLiveRecordHandler>([](auto& h) { h.setupWithUid("", "2", WaterValues); })
-            << ""
-            << "" << QVariantMap() << "uid wrong:,liveRecordType:2";
-        QTest::newRow("live record without kind") << make<SPWPostLiveRecordHandler>([](auto& h) {
-            h.setupWithUid("12", none, WaterValues);
-        }) << ""
-                                                  << "" << QVariantMap()
-                                                  << "uid wrong:12,liveRecordType:(null)";
+        accepted("water", "POST", "message/addWaterRecord", children, liveRecord("1"));
+        accepted("toilet", "POST", "message/addShitRecord", children, liveRecord("2"));
+        accepted("nap", "POST", "message/addSleepRecord", children, liveRecord("3"));
+        accepted("lunch", "POST", "message/addMealRecord", with(children, "mealType", "6"),
+                 liveRecord("6"));
+        accepted("breakfast as 04 keeps its text", "POST", "message/addMealRecord",
+                 with(children, "mealType", "04"), liveRecord("04"));
+        accepted("dinner", "POST", "message/addMealRecord", with(children, "mealType", "8"),
+                 liveRecord("8"));
+        accepted("unknown kind has no path", "POST", "", children, liveRecord("9"));
+        refused<SPWPostLiveRecordHandler>("live record without uid", "uid wrong:,liveRecordType:2",
+                                          [](auto& h) { h.setupWithUid("", "2", WaterValues); });
+        refused<SPWPostLiveRecordHandler>("live record without kind",
+                                          "uid wrong:12,liveRecordType:(null)",
+                                          [](auto& h) { h.setupWithUid("12", none, WaterValues); });
 
         // The day's instant is rounded down: before 1970 that is away from zero.
-        QTest::newRow("class records")
-            << make<SPWGetClassLiveRecordHandler>(
-                   [](auto& h) { h.setupGetClsssRecord("3", utc(2016, 3, 1, 12, 0, 0, 900), "6"); })
-            << "GET"
-            << "message/getLiveRecordsOfSchool"
-            << QVariantMap{{"classId", "3"}, {"time", "1456833600"}, {"type", "6"}} << "";
-        QTest::newRow("class records rounded down before 1970")
-            << make<SPWGetClassLiveRecordHandler>([](auto& h) {
-                   h.setupGetClsssRecord("3", utc(1969, 12, 31, 23, 59, 59, 500), "1");
-               })
-            << "GET"
-            << "message/getLiveRecordsOfSchool"
-            << QVariantMap{{"classId", "3"}, {"time", "-1"}, {"type", "1"}} << "";
-        QTest::newRow("class records of now")
-            << make<SPWGetClassLiveRecordHandler>(
-                   [](auto& h) { h.setupGetClsssRecord("3", std::nullopt, "2"); })
-            << "GET"
-            << "message/getLiveRecordsOfSchool"
-            << QVariantMap{{"classId", "3"}, {"time", NowSeconds}, {"type", "2"}} << "";
-        QTest::newRow("class records without class")
-            << make<SPWGetClassLiveRecordHandler>(
-                   [](auto& h) { h.setupGetClsssRecord("", std::nullopt, "2"); })
-            << ""
-            << "" << QVariantMap() << "classId wrong:";
-        QTest::newRow("child records") << make<SPWGetChildLiveRecordHandler>([](auto& h) {
-            h.setupGetLiveRecords("7", utc(2016, 3, 1, 12, 0, 0, 100));
-        }) << "GET"
-                                       << "message/getLiveRecords"
-                                       << QVariantMap{{"childId", "7"}, {"time", "1456833600"}}
-                                       << "";
-        QTest::newRow("child records of now") << make<SPWGetChildLiveRecordHandler>([](auto& h) {
-            h.setupGetLiveRecords("7", std::nullopt);
-        }) << "GET"
-                                              << "message/getLiveRecords"
-                                              << QVariantMap{{"childId", "7"}, {"time", NowSeconds}}
-                                              << "";
-        QTest::newRow("child records without child")
-            << make<SPWGetChildLiveRecordHandler>(
-                   [](auto& h) { h.setupGetLiveRecords(none, std::nullopt); })
-            << ""
-            << "" << QVariantMap() << "childID wrong:(null)";
-        QTest::newRow("today's meals")
-            << make<SPWGetChildLiveRecordHandler>([](auto& h) { h.setupGetTodayLiveRecords("7"); })
-            << "GET"
-            << "parent/getTodayMealRecords" << QVariantMap{{"childId", "7"}} << "";
-        QTest::newRow("today's meals without child")
-            << make<SPWGetChildLiveRecordHandler>([](auto& h) { h.setupGetTodayLiveRecords(""); })
-            << ""
-            << "" << QVariantMap() << "childID wrong:";
-        QTest::newRow("class statistics of now")
-            << make<SPWGetClassStatisticsHandler>(
-                   [](auto& h) { h.setupGetLiveRecords("3", std::nullopt); })
-            << "GET"
-            << "message/getLiveRecordsStatisticsOfSchool"
-            << QVariantMap{{"classId", "3"}, {"time", NowSeconds}} << "";
-        QTest::newRow("class statistics without class")
-            << make<SPWGetClassStatisticsHandler>([](auto& h) { h.setupGetLiveRecords(none, Now); })
-            << ""
-            << "" << QVariantMap() << "classId wrong:(null)";
+        accepted<SPWGetClassLiveRecordHandler>(
+            "class records", "GET", "message/getLiveRecordsOfSchool",
+            {{"classId", "3"}, {"time", "1456833600"}, {"type", "6"}},
+            [](auto& h) { h.setupGetClsssRecord("3", utc(2016, 3, 1, 12, 0, 0, 900), "6"); });
+        accepted<SPWGetClassLiveRecordHandler>(
+            "class records rounded down before 1970", "GET", "message/getLiveRecordsOfSchool",
+            {{"classId", "3"}, {"time", "-1"}, {"type", "1"}},
+            [](auto& h) { h.setupGetClsssRecord("3", utc(1969, 12, 31, 23, 59, 59, 500), "1"); });
+        accepted<SPWGetClassLiveRecordHandler>(
+            "class records of now", "GET", "message/getLiveRecordsOfSchool",
+            {{"classId", "3"}, {"time", NowSeconds}, {"type", "2"}},
+            [](auto& h) { h.setupGetClsssRecord("3", std::nullopt, "2"); });
+        refused<SPWGetClassLiveRecordHandler>(
+            "class records without class",
+            "classId wrong:", [](auto& h) { h.setupGetClsssRecord("", std::nullopt, "2"); });
+        accepted<SPWGetChildLiveRecordHandler>(
+            "child records", "GET", "message/getLiveRecords",
+            {{"childId", "7"}, {"time", "1456833600"}},
+            [](auto& h) { h.setupGetLiveRecords("7", utc(2016, 3, 1, 12, 0, 0, 100)); });
+        accepted<SPWGetChildLiveRecordHandler>(
+            "child records of now", "GET", "message/getLiveRecords",
+            {{"childId", "7"}, {"time", NowSeconds}},
+            [](auto& h) { h.setupGetLiveRecords("7", std::nullopt); });
+        refused<SPWGetChildLiveRecordHandler>(
+            "child records without child", "childID wrong:(null)",
+            [](auto& h) { h.setupGetLiveRecords(none, std::nullopt); });
+        accepted<SPWGetChildLiveRecordHandler>("today's meals", "GET", "parent/getTodayMealRecords",
+                                               {{"childId", "7"}},
+                                               [](auto& h) { h.setupGetTodayLiveRecords("7"); });
+        refused<SPWGetChildLiveRecordHandler>("today's meals without child", "childID wrong:",
+                                              [](auto& h) { h.setupGetTodayLiveRecords(""); });
+        accepted<SPWGetClassStatisticsHandler>(
+            "class statistics of now", "GET", "message/getLiveRecordsStatisticsOfSchool",
+            {{"classId", "3"}, {"time", NowSeconds}},
+            [](auto& h) { h.setupGetLiveRecords("3", std::nullopt); });
+        refused<SPWGetClassStatisticsHandler>("class statistics without class",
+                                              "classId wrong:(null)",
+                                              [](auto& h) { h.setupGetLiveRecords(none, Now); });
 
-        QTest::newRow("growth post with picture only")
-            << make<SPWPostGrowRecordHandler>([](auto& h) {
-                   h.setImageURL("https://img.example/p.png");
-                   h.setImg_width(400);
-                   h.setImg_height(300);
-                   h.setupPostWithUID("12", {"12", "15", "31"});
-               })
-            << "POST"
-            << "message/addGrowRecord"
-            << QVariantMap{{"uid", "12"},
-                           {"childIds", "12,15,31"},
-                           {"img", "https://img.example/p.png"},
-                           {"img_width", "400"},
-                           {"img_height", "300"}}
-            << "";
-        QTest::newRow("growth post empty text with picture")
-            << make<SPWPostGrowRecordHandler>([](auto& h) {
-                   h.setContent("");
-                   h.setImageURL("https://img.example/p.png");
-                   h.setupPostWithUID("12", {"12"});
-               })
-            << "POST"
-            << "message/addGrowRecord"
-            << QVariantMap{{"uid", "12"},      {"childIds", "12"},
-                           {"content", ""},    {"img", "https://img.example/p.png"},
-                           {"img_width", "0"}, {"img_height", "0"}}
-            << "";
-        QTest::newRow("growth post text and weather")
-            << make<SPWPostGrowRecordHandler>([](auto& h) {
-                   h.setContent("今天画了画");
-                   h.setWeather("晴");
-                   h.setTemperature("12℃");
-                   h.setupPostWithUID("12", {"12"});
-               })
-            << "POST"
-            << "message/addGrowRecord"
-            << QVariantMap{{"uid", "12"},
-                           {"childIds", "12"},
-                           {"content", "今天画了画"},
-                           {"weather", "晴"},
-                           {"temperature", "12℃"}}
-            << "";
-        QTest::newRow("growth post neither text nor picture")
-            << make<SPWPostGrowRecordHandler>([](auto& h) {
-                   h.setContent("");
-                   h.setupPostWithUID("12", {"12", "15"});
-               })
-            << ""
-            << "" << QVariantMap()
-            << "param wrong:uid:12,content:,imgURL:(null),childIDs:[\n    \"12\",\n    \"15\"\n]";
-        QTest::newRow("growth post for nobody") << make<SPWPostGrowRecordHandler>([](auto& h) {
-            h.setContent("好");
-            h.setupPostWithUID("12", {});
-        }) << ""
-                                                << "" << QVariantMap()
-                                                << "param wrong:uid:12,content:好,imgURL:(null),"
-                                                   "childIDs:[\n]";
-        QTest::newRow("growth list zeros")
-            << make<SPWGetGrowRecordHandler>(
-                   [](auto& h) { h.setupGetGrowRecordWithChildID("5", "", 0, 0); })
-            << "GET"
-            << "message/getGrowRecords"
-            << QVariantMap{{"childId", "5"}, {"date", ""}, {"page", "0"}, {"pageCount", "0"}} << "";
-        QTest::newRow("growth list negative page") << make<SPWGetGrowRecordHandler>([](auto& h) {
-            h.setupGetGrowRecordWithChildID("5", "", -1, 20);
-        }) << ""
-                                                   << "" << QVariantMap()
-                                                   << "childID wrong:5,page:-1,pageCount:20";
-        QTest::newRow("class children")
-            << make<SPWClassChildrenHandler>([](auto& h) { h.setupGetChildren("12", "3"); })
-            << "GET"
-            << "class/getChildrenList" << QVariantMap{{"uid", "12"}, {"classId", "3"}} << "";
-        QTest::newRow("class children without class")
-            << make<SPWClassChildrenHandler>([](auto& h) { h.setupGetChildren("12", ""); }) << ""
-            << "" << QVariantMap() << "classID wrong:,uid:12";
+        accepted<SPWPostGrowRecordHandler>("growth post with picture only", "POST",
+                                           "message/addGrowRecord",
+                                           {{"uid", "12"},
+                                            {"childIds", "12,15,31"},
+                                            {"img", "https://img.example/p.png"},
+                                            {"img_width", "400"},
+                                            {"img_height", "300"}},
+                                           [](auto& h) {
+                                               h.setImageURL("https://img.example/p.png");
+                                               h.setImg_width(400);
+                                               h.setImg_height(300);
+                                               h.setupPostWithUID("12", {"12", "15", "31"});
+                                           });
+        accepted<SPWPostGrowRecordHandler>("growth post empty text with picture", "POST",
+                                           "message/addGrowRecord",
+                                           {{"uid", "12"},
+                                            {"childIds", "12"},
+                                            {"content", ""},
+                                            {"img", "https://img.example/p.png"},
+                                            {"img_width", "0"},
+                                            {"img_height", "0"}},
+                                           [](auto& h) {
+                                               h.setContent("");
+                                               h.setImageURL("https://img.example/p.png");
+                                               h.setupPostWithUID("12", {"12"});
+                                           });
+        accepted<SPWPostGrowRecordHandler>("growth post text and weather", "POST",
+                                           "message/addGrowRecord",
+                                           {{"uid", "12"},
+                                            {"childIds", "12"},
+                                            {"content", "今天画了画"},
+                                            {"weather", "晴"},
+                                            {"temperature", "12℃"}},
+                                           [](auto& h) {
+                                               h.setContent("今天画了画");
+                                               h.setWeather("晴");
+                                               h.setTemperature("12℃");
+                                               h.setupPostWithUID("12", {"12"});
+                                           });
+        refused<SPWPostGrowRecordHandler>(
+            "growth post neither text nor picture",
+            "param wrong:uid:12,content:,imgURL:(null),childIDs:[\n    \"12\",\n    \"15\"\n]",
+            [](auto& h) {
+                h.setContent("");
+                h.setupPostWithUID("12", {"12", "15"});
+            });
+        refused<SPWPostGrowRecordHandler>("growth post for nobody",
+                                          "param wrong:uid:12,content:好,imgURL:(null),"
+                                          "childIDs:[\n]",
+                                          [](auto& h) {
+                                              h.setContent("好");
+                                              h.setupPostWithUID("12", {});
+                                          });
+        accepted<SPWGetGrowRecordHandler>(
+            "growth list zeros", "GET", "message/getGrowRecords",
+            {{"childId", "5"}, {"date", ""}, {"page", "0"}, {"pageCount", "0"}},
+            [](auto& h) { h.setupGetGrowRecordWithChildID("5", "", 0, 0); });
+        refused<SPWGetGrowRecordHandler>(
+            "growth list negative page", "childID wrong:5,page:-1,pageCount:20",
+            [](auto& h) { h.setupGetGrowRecordWithChildID("5", "", -1, 20); });
+        accepted<SPWClassChildrenHandler>("class children", "GET", "class/getChildrenList",
+                                          {{"uid", "12"}, {"classId", "3"}},
+                                          [](auto& h) { h.setupGetChildren("12", "3"); });
+        refused<SPWClassChildrenHandler>("class children without class", "classID wrong:,uid:12",
+                                         [](auto& h) { h.setupGetChildren("12", ""); });
     }
     void setups() { verifySetupRow(); }
 
