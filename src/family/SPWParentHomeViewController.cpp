@@ -4,6 +4,7 @@
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWNotifications.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWParentAuditCell.h"
@@ -58,8 +59,6 @@ namespace {
 using Kind = SPWParentHomeRows::Kind;
 using Action = SPWParentHomeRows::Action;
 
-constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
-constexpr QLatin1StringView UserRefreshedNotification{"updateTeacherAndParendInfo"};
 constexpr QLatin1StringView GroupHeadIdentifier{"SPWGroupHeadCell"};
 constexpr QLatin1StringView ActionsIdentifier{"SPWActionsCell"};
 constexpr QLatin1StringView LifeRecordIdentifier{"SPWLifeRecordCell"};
@@ -174,7 +173,7 @@ QWidget* SPWParentHomeViewController::createView() {
 
 void SPWParentHomeViewController::observeUserRefresh() {
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    NotificationCenter::defaultCenter().addObserver(this, UserRefreshedNotification, nullptr,
+    NotificationCenter::defaultCenter().addObserver(this, SPWUserUpdatedNotification, nullptr,
                                                     [weakSelf](const Notification&) {
                                                         if (weakSelf)
                                                             weakSelf->Refresh();
@@ -186,7 +185,7 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (!weakSelf)
             return;
         weakSelf->getMessagelist();

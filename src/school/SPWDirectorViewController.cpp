@@ -3,6 +3,7 @@
 #include "account/SPWCreateGardenViewController.h"
 #include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
+#include "common/SPWNotifications.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeSchoolImgHandler.h"
@@ -42,7 +43,6 @@ namespace {
 const QColor Accent(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 const QColor OddRow(246, 253, 254);
-constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
 constexpr qreal BarHeight = 64;
 constexpr qreal PanelHeight = 60;
 
@@ -248,7 +248,7 @@ void SPWDirectorViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWDirectorViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->notifRefresh();
     });

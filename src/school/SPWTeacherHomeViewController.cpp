@@ -3,6 +3,7 @@
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWNotifications.h"
 #include "family/SPWChildDetailViewController.h"
 #include "family/SPWMessageViewController.h"
 #include "models/SPWSession.h"
@@ -51,8 +52,6 @@ const QColor LifeRecordPurple(154, 120, 210);
 const QColor GrowthGreen(147, 207, 93);
 
 constexpr QLatin1StringView LeaveCountKey("LeaveCount");
-constexpr QLatin1StringView BroadcastNotification("SPWReceivedBroadcastNotification");
-constexpr QLatin1StringView UserRefreshedNotification("updateTeacherAndParendInfo");
 
 // A picture at its own size.
 ImageView* makeImage(const Image& image, QWidget* parent) {
@@ -146,11 +145,11 @@ void SPWTeacherHomeViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->loadMessageList();
     });
-    center.addObserver(this, UserRefreshedNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWUserUpdatedNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->refresh();
     });
