@@ -5,6 +5,7 @@
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
 #include "common/SPWNotifications.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWParentAuditCell.h"
@@ -62,8 +63,6 @@ using Action = SPWParentHomeRows::Action;
 constexpr QLatin1StringView GroupHeadIdentifier{"SPWGroupHeadCell"};
 constexpr QLatin1StringView ActionsIdentifier{"SPWActionsCell"};
 constexpr QLatin1StringView LifeRecordIdentifier{"SPWLifeRecordCell"};
-const QColor MainColor(77, 201, 227);
-const QColor PageGrey(247, 248, 247);
 constexpr qreal CollapsedHeaderHeight = 142;
 
 // The forms keep their own word on what the child's status is: a number or its text.
@@ -474,7 +473,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     const qreal width = ViewGeometry::width(table);
     m_emptyView = new QWidget(table);
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
-    ViewGeometry::setBackgroundColor(m_emptyView, PageGrey);
+    ViewGeometry::setBackgroundColor(m_emptyView, SPWPageGrey);
 
     auto* picture = new ImageView(m_emptyView);
     picture->setImage(ImageLibrary::image(QStringLiteral("shenhedengdai")));
@@ -485,7 +484,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     auto* text =
         new Label(QStringLiteral("您还没有设置孩子\n请到个人中心-子女管理中设置"), m_emptyView);
     text->setFont(spw_systemFont(14));
-    text->setTextColor(QColor(153, 153, 153));
+    text->setTextColor(SPWGreyText);
     text->setAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
     const QSizeF textSize = text->sizeHint();
@@ -496,9 +495,9 @@ void SPWParentHomeViewController::buildEmptyView() {
     auto* bind = new Button(m_emptyView);
     bind->setObjectName(QStringLiteral("bindChildButton"));
     bind->setTitle(QStringLiteral("现在就去"));
-    bind->setTitleColor(MainColor);
+    bind->setTitleColor(SPWMainColor);
     bind->setTitleFont(spw_systemFont(14));
-    ViewGeometry::setBorder(bind, 0.5, MainColor);
+    ViewGeometry::setBorder(bind, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(bind, 2);
     ViewGeometry::setFrame(bind,
                            QRectF((width - 100) / 2, ViewGeometry::bottom(text) + 20, 100, 30));
