@@ -1,5 +1,6 @@
 #include "account/SPWAboutViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeploymentSettings.h"
@@ -47,7 +48,7 @@ SPWAboutViewController::SPWAboutViewController(QObject* parent)
 
 QWidget* SPWAboutViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, QColor(247, 248, 247));
+    setUpPage(page, SPWPageGrey);
     const int width = page->width();
 
     auto* logo = new QLabel(page);

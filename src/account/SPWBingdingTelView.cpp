@@ -2,6 +2,7 @@
 
 #include "account/SPWBingdingTextField.h"
 #include "common/AppDelegateCalls.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTextSize.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeTelHandler.h"
@@ -34,7 +35,7 @@ constexpr int CodeButtonWidth = 107;
 constexpr int MaxDigits = 11;
 
 QColor lineColor() {
-    return QColor(221, 221, 221);
+    return SPWEdgeGrey;
 }
 
 // The phone's light grey.

@@ -1,5 +1,6 @@
 #include "account/SPWCenterViewController.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -153,7 +154,7 @@ TableViewCell* SPWCenterViewController::makeSpacer() {
     auto* cell =
         new TableViewCell(TableViewCell::Style::Default, QString(), tableView()->contentView());
     cell->hide();
-    ViewGeometry::setBackgroundColor(cell, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(cell, SPWPageGrey);
     m_spacers.append(cell);
     return cell;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SPWPalette.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QColor>
@@ -21,7 +22,7 @@ public:
     static constexpr qreal ProfileHeight = 150;
     static constexpr qreal EntryHeight = 45;
     static constexpr qreal SpacerHeight = 20;
-    static QColor mainColor() { return QColor(77, 201, 227); }
+    static QColor mainColor() { return SPWMainColor; }
 
     SPWHeadButton* headIcon() const { return m_headIcon; }
     Label* nameLabel() const { return m_nameLabel; }

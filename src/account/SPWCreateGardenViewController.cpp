@@ -1,6 +1,7 @@
 #include "account/SPWCreateGardenViewController.h"
 
 #include "account/SPWOnboardingChain.h"
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWCreateSchoolHandler.h"
 #include "platform/ui/BarButtonItem.h"
@@ -76,7 +77,7 @@ void SPWCreateGardenViewController::viewDidLoad() {
         new Label(QStringLiteral("提示：幼儿园简介等附加信息请在后台添加"), table->contentView());
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_hintLabel->setFont(SPWFormPage::font(10));
-    m_hintLabel->setTextColor(QColor(153, 153, 153));
+    m_hintLabel->setTextColor(SPWGreyText);
     m_hintLabel->setAlignment(Qt::AlignCenter);
     m_hintLabel->adjustSize();
     const QSizeF screen = ScreenMetrics::size();

@@ -1,6 +1,7 @@
 #include "account/SPWEditInfoViewController.h"
 
 #include "account/SPWPersonalInfo.h"
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWEditUserInfoHandler.h"
@@ -90,10 +91,10 @@ QWidget* SPWEditInfoViewController::viewForFooter(TableView*, int section) {
         m_phoneNotice = new Label(QStringLiteral("   *联系电话将会公布给园长和家长"));
         m_phoneNotice->setObjectName(QStringLiteral("phoneNotice"));
         m_phoneNotice->setFont(SPWFormPage::font(12));
-        m_phoneNotice->setTextColor(QColor(77, 201, 227));
+        m_phoneNotice->setTextColor(SPWMainColor);
         m_phoneNotice->setAutoFillBackground(true);
         QPalette palette = m_phoneNotice->palette();
-        palette.setColor(QPalette::Window, QColor(247, 248, 247));
+        palette.setColor(QPalette::Window, SPWPageGrey);
         m_phoneNotice->setPalette(palette);
     }
     return m_phoneNotice;

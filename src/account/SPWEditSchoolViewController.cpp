@@ -1,5 +1,6 @@
 #include "account/SPWEditSchoolViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWCreateSchoolHandler.h"
 #include "platform/foundation/Log.h"
@@ -160,7 +161,7 @@ QWidget* SPWEditSchoolViewController::makeHeader(TableView* tableView, int secti
     gap->resize(tableView->width(), GapHeight);
     gap->setAutoFillBackground(true);
     QPalette palette = gap->palette();
-    palette.setColor(QPalette::Window, QColor(247, 248, 247));
+    palette.setColor(QPalette::Window, SPWPageGrey);
     gap->setPalette(palette);
     return gap;
 }

@@ -1,5 +1,6 @@
 #include "account/SPWFeedbackViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTextSize.h"
 #include "models/handlers/SPWFeedbackHandler.h"
 #include "platform/ui/Label.h"
@@ -24,7 +25,7 @@ SPWFeedbackViewController::SPWFeedbackViewController(QObject* parent)
 
 QWidget* SPWFeedbackViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, QColor(247, 248, 247));
+    setUpPage(page, SPWPageGrey);
     const int width = page->width();
     auto* note = new Label(QStringLiteral("您的每一条意见，都会帮助小苗圃做得更好"), page);
     note->setFont(SPWFormPage::font(14));

@@ -2,6 +2,7 @@
 
 #include "app/BackBarButton.h"
 #include "common/AppDelegateCalls.h"
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetInviteCodeHandler.h"
 #include "models/handlers/SPWResult.h"
@@ -146,7 +147,7 @@ int SPWInviteCodeViewController::identity() const {
 }
 
 QWidget* SPWInviteCodeViewController::createView() {
-    SPWFormPage page(QStringLiteral("SPWInviteCodeViewController"), QColor(247, 248, 247));
+    SPWFormPage page(QStringLiteral("SPWInviteCodeViewController"), SPWPageGrey);
     const int width = page.width();
     QWidget* content = page.content();
 

@@ -1,5 +1,6 @@
 #include "account/SPWTeacherInfoViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -68,7 +69,7 @@ TableViewCell* fieldRow(const QString& title, Label*& value, const char* name, Q
 // A count with its caption below, over half the row.
 void countColumn(QWidget* cell, qreal left, qreal width, const QString& caption, Label*& value,
                  const char* name) {
-    value = makeLabel(cell, name, 22, QColor(77, 201, 227), true);
+    value = makeLabel(cell, name, 22, SPWMainColor, true);
     value->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(value, QRectF(left, 14, width, 30));
     Label* captionLabel = makeLabel(cell, "", 13, SPWFormPage::hintColor());
@@ -105,7 +106,7 @@ void SPWTeacherInfoViewController::viewDidLoad() {
     m_nameLabel->setGeometry(Margin + 64 + 14, 16, width - 2 * Margin - 78, 64);
     m_cells.append(head);
     TableViewCell* phone = fieldRow(QStringLiteral("电话"), m_phoneLabel, "phoneLabel", content);
-    m_phoneLabel->setTextColor(QColor(77, 201, 227));
+    m_phoneLabel->setTextColor(SPWMainColor);
     m_cells.append(phone);
     m_cells.append(fieldRow(QStringLiteral("班级"), m_classLabel, "classLabel", content));
     m_cells.append(fieldRow(QStringLiteral("职务"), m_jobTitleLabel, "jobTitleLabel", content));

@@ -2,6 +2,7 @@
 
 #include "account/SPWInviteCodeCheck.h"
 #include "account/SPWPersonalInfo.h"
+#include "common/SPWPalette.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWClassInfo.h"
 
@@ -280,8 +281,8 @@ int SPWTeacherInputInviteCodeViewModel::numberOfRows(int section) const {
 SPWTeacherInputInviteCodeViewModel::ButtonLook
 SPWTeacherInputInviteCodeViewModel::buttonLook() const {
     if (m_hasSchool)
-        return {QStringLiteral("重新关联幼儿园"), QColor(221, 221, 221), QColor(121, 121, 121)};
-    return {QStringLiteral("完   成"), QColor(77, 201, 227), QColor(Qt::white)};
+        return {QStringLiteral("重新关联幼儿园"), SPWEdgeGrey, QColor(121, 121, 121)};
+    return {QStringLiteral("完   成"), SPWMainColor, QColor(Qt::white)};
 }
 
 SPWTeacherInputInviteCodeViewModel::RightButton

@@ -4,6 +4,7 @@
 #include "account/SPWWelcomeViewController.h"
 #include "app/SPWNavigationController.h"
 #include "app/SPWStoryboards.h"
+#include "common/SPWNotifications.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWParentHomeViewController.h"
@@ -44,11 +45,7 @@
 #include <exception>
 
 namespace {
-constexpr QLatin1StringView RepeatLoginNotification("RepeatLoginNotification");
-constexpr QLatin1StringView
-    ReachabilityChangedNotification("kNetworkReachabilityChangedNotification");
 constexpr QLatin1StringView OnlineParamKey("OnlineParam");
-constexpr QLatin1StringView ReceivedBroadcastNotification("SPWReceivedBroadcastNotification");
 
 const RemoteNotifications::Types NotificationTypes = RemoteNotifications::Type::Badge |
                                                      RemoteNotifications::Type::Sound |
@@ -150,15 +147,15 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
 
     m_launchSteps << QStringLiteral("observeNotifications");
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, ReachabilityChangedNotification, nullptr,
+    center.addObserver(this, SPWReachabilityChangedNotification, nullptr,
                        [this](const Notification&) { checkNetworkState(); });
-    center.addObserver(this, RepeatLoginNotification, nullptr,
+    center.addObserver(this, SPWRepeatLoginNotification, nullptr,
                        [](const Notification&) { RepeatLogin(); });
 
     m_launchSteps << QStringLiteral("startReachability");
     m_conn = Reachability::shared();
     connect(m_conn, &Reachability::changed, this, [this] {
-        NotificationCenter::defaultCenter().post(ReachabilityChangedNotification, m_conn.data());
+        NotificationCenter::defaultCenter().post(SPWReachabilityChangedNotification, m_conn.data());
     });
     if (services().watchSystemNetwork) {
         // The system's network information loads plugins and talks to the system bus: nothing
@@ -427,7 +424,7 @@ void AppDelegate::routeRemoteNotification(qint64 pushType) {
 
 void AppDelegate::applicationDidBecomeActive() {
     if (RemoteNotifications::instance().applicationIconBadgeNumber() >= 1)
-        NotificationCenter::defaultCenter().post(ReceivedBroadcastNotification);
+        NotificationCenter::defaultCenter().post(SPWBroadcastNotification);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

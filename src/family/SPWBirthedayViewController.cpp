@@ -1,5 +1,6 @@
 #include "family/SPWBirthedayViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "family/SPWBirthdayListCell.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
@@ -36,7 +37,7 @@ void SPWBirthedayViewController::viewDidLoad() {
     auto* note = new Label(QStringLiteral("今天起15天内过生日的小朋友"), header);
     note->setObjectName(QStringLiteral("birthdayNote"));
     note->setFont(SPWFormPage::font(13));
-    note->setTextColor(QColor(128, 128, 128));
+    note->setTextColor(SPWSystemGrey);
     note->setGeometry(15, 12, table->width() - 30, 20);
     table->setTableHeaderView(header);
     // No separator lines below the last child.

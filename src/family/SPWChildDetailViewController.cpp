@@ -1,5 +1,6 @@
 #include "family/SPWChildDetailViewController.h"
 
+#include "common/SPWPalette.h"
 #include "family/SPWChildGrowHeadCell.h"
 #include "family/SPWChildHeadCell.h"
 #include "family/SPWChildLeaveCell.h"
@@ -102,12 +103,12 @@ OptionalString SPWChildDetailViewController::classId() const {
 
 void SPWChildDetailViewController::viewDidLoad() {
     QWidget* page = view();
-    ViewGeometry::setBackgroundColor(page, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(page, SPWPageGrey);
     navigationItem()->setRightBarButtonItem(nullptr);
 
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("childTable"));
-    ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_tableView, SPWPageGrey);
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerCell(SPWChildHeadCell::Identifier, [] { return new SPWChildHeadCell; });
     m_tableView->registerCell(SPWChildLeaveCell::Identifier, [] { return new SPWChildLeaveCell; });
@@ -294,13 +295,13 @@ void SPWChildDetailViewController::showEmptyView() {
     if (!m_emptyView) {
         m_emptyView = new QWidget(m_tableView);
         m_emptyView->setObjectName(QStringLiteral("emptyView"));
-        ViewGeometry::setBackgroundColor(m_emptyView, QColor(247, 248, 247));
+        ViewGeometry::setBackgroundColor(m_emptyView, SPWPageGrey);
         auto* label = new Label(QStringLiteral("小朋友还没有交流记录。"), m_emptyView);
         QFont font = label->font();
         font.setPixelSize(15);
         font.setBold(true);
         label->setFont(font);
-        label->setTextColor(QColor(153, 153, 153));
+        label->setTextColor(SPWGreyText);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(0, 103, int(ScreenMetrics::width()), 18);
         layoutPage();

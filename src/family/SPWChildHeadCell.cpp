@@ -1,5 +1,6 @@
 #include "family/SPWChildHeadCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
@@ -23,8 +24,6 @@ constexpr int AvatarLeft = 20;
 constexpr int AvatarTop = 22;
 constexpr int TextLeft = AvatarLeft + AvatarSide + 16;
 constexpr int CardHeight = SPWChildHeadCell::Height - 10;
-const QColor DarkGrey(51, 51, 51);
-const QColor Grey(153, 153, 153);
 
 Label* makeLabel(QWidget* parent, const QString& name) {
     auto* label = new Label(parent);
@@ -32,7 +31,7 @@ Label* makeLabel(QWidget* parent, const QString& name) {
     QFont font = label->font();
     font.setPixelSize(14);
     label->setFont(font);
-    label->setTextColor(QColor(102, 102, 102));
+    label->setTextColor(SPWMidText);
     return label;
 }
 
@@ -46,7 +45,7 @@ QString text(const QJsonObject& object, const char* key) {
 
 SPWChildHeadCell::SPWChildHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
-    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_card = new QWidget(this);
     ViewGeometry::setBackgroundColor(m_card, Qt::white);
     m_headIcon = new SPWHeadButton(m_card);
@@ -104,9 +103,9 @@ void SPWChildHeadCell::updateCellWithData(const QJsonObject& childInfo) {
                             ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
     const QString name = text(childInfo, "childName");
     const QString full = nameText(childInfo);
-    QString html = spw_richTextRun(name, DarkGrey, 16);
+    QString html = spw_richTextRun(name, SPWDarkText, 16);
     if (full.size() > name.size())
-        html += spw_richTextRun(full.mid(name.size()), Grey, 14);
+        html += spw_richTextRun(full.mid(name.size()), SPWGreyText, 14);
     m_nameLabel->setText(html);
     const QJsonValue birthday = childInfo.value(QStringLiteral("birthday"));
     const QString birthdayText =

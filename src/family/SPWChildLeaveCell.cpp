@@ -1,5 +1,6 @@
 #include "family/SPWChildLeaveCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/Image.h"
@@ -12,9 +13,9 @@
 SPWChildLeaveCell::SPWChildLeaveCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, Qt::white);
-    m_caption = spw_makeCellLabel(this, 15, QColor(51, 51, 51));
+    m_caption = spw_makeCellLabel(this, 15, SPWDarkText);
     m_caption->setText(QStringLiteral("最近请假"));
-    m_leaveDetailLabel = spw_makeCellLabel(this, 14, QColor(153, 153, 153));
+    m_leaveDetailLabel = spw_makeCellLabel(this, 14, SPWGreyText);
     m_leaveDetailLabel->setObjectName(QStringLiteral("leaveDetailLabel"));
     m_leaveDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_arrow = new ImageView(this);
@@ -22,7 +23,7 @@ SPWChildLeaveCell::SPWChildLeaveCell(QWidget* parent)
     m_arrow->setImage(Image(arrow.toImage(), arrow.devicePixelRatio()));
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_line = new QWidget(this);
-    ViewGeometry::setBackgroundColor(m_line, QColor(238, 238, 238));
+    ViewGeometry::setBackgroundColor(m_line, SPWLineGrey);
     updateCellWidhData(nullptr);
 }
 

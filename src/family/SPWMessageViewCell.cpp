@@ -1,5 +1,6 @@
 #include "family/SPWMessageViewCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
@@ -28,7 +29,7 @@ SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
     m_messageTitleLabel = new Label(this);
     m_messageTitleLabel->setObjectName(QStringLiteral("messageTitleLabel"));
     m_messageTitleLabel->setFont(spw_systemFont(15));
-    m_messageTitleLabel->setTextColor(QColor(51, 51, 51));
+    m_messageTitleLabel->setTextColor(SPWDarkText);
     m_messageTitleLabel->setNumberOfLines(2);
     m_messageTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -43,7 +44,7 @@ SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
     m_timeLabel = new Label(this);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(spw_systemFont(12));
-    m_timeLabel->setTextColor(QColor(153, 153, 153));
+    m_timeLabel->setTextColor(SPWGreyText);
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutSubviews();
 }

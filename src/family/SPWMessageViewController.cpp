@@ -1,5 +1,6 @@
 #include "family/SPWMessageViewController.h"
 
+#include "common/SPWPalette.h"
 #include "family/SPWBroadcastCoverView.h"
 #include "family/SPWMessageViewCell.h"
 #include "models/SPWSession.h"
@@ -52,7 +53,7 @@ QWidget* SPWMessageViewController::createView() {
     m_postButton = new Button(view);
     m_postButton->setObjectName(QStringLiteral("postButton"));
     m_postButton->setImage(ImageLibrary::pixmap(QStringLiteral("guangbo-fabu")));
-    ViewGeometry::setBackgroundColor(m_postButton, QColor(77, 201, 227));
+    ViewGeometry::setBackgroundColor(m_postButton, SPWMainColor);
     ViewGeometry::setCornerRadius(m_postButton, PostButtonSide / 2);
     m_postButton->addTouchUpInside([this] { PostMessage(); });
     m_postButton->hide();

@@ -1,5 +1,6 @@
 #include "family/SPWParentAuditCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -7,14 +8,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 
-namespace {
-const QColor MainColor(77, 201, 227);
-const QColor NoticeText(102, 102, 102);
-} // namespace
-
 SPWParentAuditCell::SPWParentAuditCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
-    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_pictureView = new ImageView(this);
     m_pictureView->setContentMode(ImageView::ContentMode::AspectFit);
     m_pictureView->setImage(ImageLibrary::image(QStringLiteral("shenhedengdai")));
@@ -23,7 +19,7 @@ SPWParentAuditCell::SPWParentAuditCell(QWidget* parent)
     QFont font = m_titleLabel->font();
     font.setPixelSize(15);
     m_titleLabel->setFont(font);
-    m_titleLabel->setTextColor(NoticeText);
+    m_titleLabel->setTextColor(SPWMidText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setNumberOfLines(0);
     m_againAssociatedButton = new Button(this);
@@ -33,7 +29,7 @@ SPWParentAuditCell::SPWParentAuditCell(QWidget* parent)
     QFont buttonFont = m_againAssociatedButton->titleFont();
     buttonFont.setPixelSize(16);
     m_againAssociatedButton->setTitleFont(buttonFont);
-    ViewGeometry::setBackgroundColor(m_againAssociatedButton, MainColor);
+    ViewGeometry::setBackgroundColor(m_againAssociatedButton, SPWMainColor);
     ViewGeometry::setCornerRadius(m_againAssociatedButton, 4);
     m_againAssociatedButton->addTouchUpInside([this] { AgainAssociatedClass(); });
     m_againAssociatedButton->hide();

@@ -1,5 +1,6 @@
 #include "family/SPWParentHomeHeadCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "family/SPWParentHomeRows.h"
 #include "platform/foundation/Values.h"
@@ -18,7 +19,6 @@
 #include <QThreadPool>
 
 namespace {
-const QColor MainColor(77, 201, 227);
 const QColor StripShade(0, 0, 0, 51);
 constexpr qreal TextLeft = 96;
 constexpr qreal HeadTop = 18;
@@ -36,9 +36,9 @@ Label* markLabel(const QString& text, QWidget* parent) {
     Label* label = whiteLabel(11, parent);
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setBorder(label, 0.5, MainColor);
+    ViewGeometry::setBorder(label, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(label, 2);
-    ViewGeometry::setBackgroundColor(label, QColor(77, 201, 227, 150));
+    ViewGeometry::setBackgroundColor(label, spw_withAlpha(SPWMainColor, 150));
     label->hide();
     return label;
 }
@@ -69,7 +69,7 @@ SPWParentHomeHeadCell::SPWParentHomeHeadCell(QWidget* parent)
 void SPWParentHomeHeadCell::configView() {
     m_headView = new QWidget(this);
     ViewGeometry::setFrame(m_headView, QRectF(15, HeadTop, HeadSide, HeadSide));
-    ViewGeometry::setBorder(m_headView, 1.0, MainColor);
+    ViewGeometry::setBorder(m_headView, 1.0, SPWMainColor);
     ViewGeometry::setCornerRadius(m_headView, HeadSide / 2);
     ViewGeometry::setBackgroundColor(m_headView, Qt::white);
     m_headImageView = new ImageView(m_headView);

@@ -4,6 +4,8 @@
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWNotifications.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWParentAuditCell.h"
@@ -58,13 +60,9 @@ namespace {
 using Kind = SPWParentHomeRows::Kind;
 using Action = SPWParentHomeRows::Action;
 
-constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
-constexpr QLatin1StringView UserRefreshedNotification{"updateTeacherAndParendInfo"};
 constexpr QLatin1StringView GroupHeadIdentifier{"SPWGroupHeadCell"};
 constexpr QLatin1StringView ActionsIdentifier{"SPWActionsCell"};
 constexpr QLatin1StringView LifeRecordIdentifier{"SPWLifeRecordCell"};
-const QColor MainColor(77, 201, 227);
-const QColor PageGrey(247, 248, 247);
 constexpr qreal CollapsedHeaderHeight = 142;
 
 // The forms keep their own word on what the child's status is: a number or its text.
@@ -174,7 +172,7 @@ QWidget* SPWParentHomeViewController::createView() {
 
 void SPWParentHomeViewController::observeUserRefresh() {
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    NotificationCenter::defaultCenter().addObserver(this, UserRefreshedNotification, nullptr,
+    NotificationCenter::defaultCenter().addObserver(this, SPWUserUpdatedNotification, nullptr,
                                                     [weakSelf](const Notification&) {
                                                         if (weakSelf)
                                                             weakSelf->Refresh();
@@ -186,7 +184,7 @@ void SPWParentHomeViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWParentHomeViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (!weakSelf)
             return;
         weakSelf->getMessagelist();
@@ -475,7 +473,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     const qreal width = ViewGeometry::width(table);
     m_emptyView = new QWidget(table);
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
-    ViewGeometry::setBackgroundColor(m_emptyView, PageGrey);
+    ViewGeometry::setBackgroundColor(m_emptyView, SPWPageGrey);
 
     auto* picture = new ImageView(m_emptyView);
     picture->setImage(ImageLibrary::image(QStringLiteral("shenhedengdai")));
@@ -486,7 +484,7 @@ void SPWParentHomeViewController::buildEmptyView() {
     auto* text =
         new Label(QStringLiteral("您还没有设置孩子\n请到个人中心-子女管理中设置"), m_emptyView);
     text->setFont(spw_systemFont(14));
-    text->setTextColor(QColor(153, 153, 153));
+    text->setTextColor(SPWGreyText);
     text->setAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
     const QSizeF textSize = text->sizeHint();
@@ -497,9 +495,9 @@ void SPWParentHomeViewController::buildEmptyView() {
     auto* bind = new Button(m_emptyView);
     bind->setObjectName(QStringLiteral("bindChildButton"));
     bind->setTitle(QStringLiteral("现在就去"));
-    bind->setTitleColor(MainColor);
+    bind->setTitleColor(SPWMainColor);
     bind->setTitleFont(spw_systemFont(14));
-    ViewGeometry::setBorder(bind, 0.5, MainColor);
+    ViewGeometry::setBorder(bind, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(bind, 2);
     ViewGeometry::setFrame(bind,
                            QRectF((width - 100) / 2, ViewGeometry::bottom(text) + 20, 100, 30));

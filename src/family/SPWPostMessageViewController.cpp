@@ -1,5 +1,6 @@
 #include "family/SPWPostMessageViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWSendPushMessageHandler.h"
 #include "platform/foundation/Values.h"
@@ -38,7 +39,7 @@ SPWPostMessageViewController::SPWPostMessageViewController(QObject* parent)
 }
 
 QWidget* SPWPostMessageViewController::createView() {
-    SPWFormPage page(QStringLiteral("SPWPostMessageViewController"), QColor(247, 248, 247));
+    SPWFormPage page(QStringLiteral("SPWPostMessageViewController"), SPWPageGrey);
     QWidget* content = page.content();
     const int width = page.width();
 

@@ -1,5 +1,6 @@
 #include "family/SPWPushViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWUtilities.h"
 #include "models/handlers/SPWPushConfHandler.h"
 #include "platform/foundation/Values.h"
@@ -79,7 +80,7 @@ void SPWPushViewController::viewDidLoad() {
     for (int section = 0; section < 2; ++section) {
         auto* header = new QWidget(table->contentView());
         header->hide();
-        ViewGeometry::setBackgroundColor(header, QColor(247, 248, 247));
+        ViewGeometry::setBackgroundColor(header, SPWPageGrey);
         m_headers.append(header);
     }
 }

@@ -1,5 +1,6 @@
 #include "family/SPWRelationDetailViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWConfirmFamilyHandler.h"
@@ -82,7 +83,7 @@ void SPWRelationDetailViewController::viewDidLoad() {
     m_rows.append(fieldRow(QStringLiteral("地址"), m_addressTextField, "addressTextField"));
     m_rows.append(fieldRow(QStringLiteral("电话"), m_phoneTextField, "phoneTextField"));
     auto* buttonRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(buttonRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(buttonRow, SPWPageGrey);
     m_auditButton = new SPWBlueButton(buttonRow);
     m_auditButton->setObjectName(QStringLiteral("auditButton"));
     m_auditButton->setGeometry(Margin, 36, table->width() - 2 * Margin, 44);

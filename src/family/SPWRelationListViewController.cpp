@@ -1,6 +1,7 @@
 #include "family/SPWRelationListViewController.h"
 
 #include "account/SPWInviteCodeViewController.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "family/SPWRelationDetailViewController.h"
 #include "family/SPWRelationListCell.h"
@@ -187,7 +188,7 @@ QWidget* SPWRelationListViewController::viewForHeader(TableView*, int section) {
         section == 0 ? QStringLiteral("    第一家长") : QStringLiteral("    亲属"), header);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setFont(SPWFormPage::font(12));
-    label->setTextColor(QColor(153, 153, 153));
+    label->setTextColor(SPWGreyText);
     label->setGeometry(0, 0, int(ScreenMetrics::width()), 30);
     return header;
 }

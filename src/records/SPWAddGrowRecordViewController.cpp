@@ -1,5 +1,6 @@
 #include "records/SPWAddGrowRecordViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int CardHeight = 235;
 constexpr int SlotSide = 80;
 constexpr int ChildRowHeight = 54;
-const QColor PageGrey(247, 248, 247);
 
 QPixmap emptySlot() {
     return ImageLibrary::pixmap(QStringLiteral("fabuchzhjl-tianjiazhaopian"),
@@ -69,7 +69,7 @@ WeatherQuery* SPWAddGrowRecordViewController::weatherQuery() const {
 
 QWidget* SPWAddGrowRecordViewController::createView() {
     auto* page = new ComposerPage;
-    setUpPage(page, PageGrey);
+    setUpPage(page, SPWPageGrey);
 
     auto* card = new QWidget(page);
     card->setObjectName(QStringLiteral("postCard"));

@@ -1,5 +1,6 @@
 #include "records/SPWChooseChildCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -28,11 +29,11 @@ SPWChooseChildCell::SPWChooseChildCell(QWidget* parent)
     QFont font = m_nameLabel->font();
     font.setPixelSize(15);
     m_nameLabel->setFont(font);
-    m_nameLabel->setTextColor(QColor(51, 51, 51));
+    m_nameLabel->setTextColor(SPWDarkText);
     m_bottonSeperator = new QWidget(this);
     m_bottonSeperator->setAutoFillBackground(true);
     QPalette line = m_bottonSeperator->palette();
-    line.setColor(QPalette::Window, QColor(238, 238, 238));
+    line.setColor(QPalette::Window, SPWLineGrey);
     m_bottonSeperator->setPalette(line);
     for (QWidget* passive :
          std::initializer_list<QWidget*>{m_chooseImage, m_nameLabel, m_bottonSeperator})

@@ -1,5 +1,6 @@
 #include "records/SPWChooseChildSectionView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 
 #include <QPainter>
@@ -15,15 +16,15 @@ SPWChooseChildSectionView::SPWChooseChildSectionView(QWidget* parent)
     font.setPixelSize(15);
     font.setBold(true);
     m_titleLabel->setFont(font);
-    m_titleLabel->setTextColor(QColor(51, 51, 51));
+    m_titleLabel->setTextColor(SPWDarkText);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void SPWChooseChildSectionView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, width(), BandHeight), QColor(247, 248, 247));
+    painter.fillRect(QRect(0, 0, width(), BandHeight), SPWPageGrey);
     painter.fillRect(QRect(0, BandHeight, width(), height() - BandHeight), Qt::white);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(238, 238, 238));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), SPWLineGrey);
 }
 
 void SPWChooseChildSectionView::resizeEvent(QResizeEvent* event) {

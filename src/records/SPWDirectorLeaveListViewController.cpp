@@ -1,5 +1,6 @@
 #include "records/SPWDirectorLeaveListViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr int BarHeight = 35;
 constexpr int CounterHeight = 70;
 constexpr int TopHeight = BarHeight + CounterHeight;
-const QColor Orange(255, 183, 51);
-const QColor Red(255, 25, 19);
-const QColor Grey(153, 153, 153);
-const QColor LineColor(238, 238, 238);
 
 SPWButton* makeCounter(QWidget* parent, const QString& title) {
     auto* counter = new SPWButton(parent);
@@ -43,7 +40,7 @@ SPWButton* makeCounter(QWidget* parent, const QString& title) {
 
 QWidget* makeLine(QWidget* parent) {
     auto* line = new QWidget(parent);
-    ViewGeometry::setBackgroundColor(line, LineColor);
+    ViewGeometry::setBackgroundColor(line, SPWLineGrey);
     return line;
 }
 } // namespace
@@ -81,7 +78,7 @@ void SPWDirectorLeaveListViewController::viewDidLoad() {
         {QStringLiteral("今日请假"), QStringLiteral("班级排序"), QStringLiteral("病事假排序")});
     m_pTotalNum = makeCounter(m_topBlock, QStringLiteral("全园请假人数"));
     m_pTotalNum->setObjectName(QStringLiteral("totalNum"));
-    m_pTotalNum->setPropNumColor(Orange);
+    m_pTotalNum->setPropNumColor(SPWFigureOrange);
     m_pSickLeaveNum = makeCounter(m_topBlock, QStringLiteral("病假"));
     m_pSickLeaveNum->setObjectName(QStringLiteral("sickLeaveNum"));
     m_pFeverNum = makeCounter(m_topBlock, QStringLiteral("发烧"));
@@ -90,7 +87,7 @@ void SPWDirectorLeaveListViewController::viewDidLoad() {
 
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("leaveTable"));
-    ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_tableView, SPWPageGrey);
     m_tableView->registerCell(SPWTodayLeaveListCell::Identifier,
                               [] { return new SPWTodayLeaveListCell; });
     m_tableView->registerHeaderFooterView(SPWTodayLeaveListHeader::Identifier,
@@ -216,9 +213,9 @@ void SPWDirectorLeaveListViewController::BreakDataToGroup() {
 void SPWDirectorLeaveListViewController::showCounts(const SPWTodayLeaveGroups::Counts& counts) {
     m_pTotalNum->setPropNum(QString::number(counts.children));
     m_pSickLeaveNum->setPropNum(QString::number(counts.sick));
-    m_pSickLeaveNum->setPropNumColor(counts.sick > 0 ? Orange : Grey);
+    m_pSickLeaveNum->setPropNumColor(counts.sick > 0 ? SPWFigureOrange : SPWGreyText);
     m_pFeverNum->setPropNum(QString::number(counts.fever));
-    m_pFeverNum->setPropNumColor(counts.fever > 0 ? Red : Grey);
+    m_pFeverNum->setPropNumColor(counts.fever > 0 ? SPWFeverRed : SPWGreyText);
 }
 
 void SPWDirectorLeaveListViewController::showEmptyView() {

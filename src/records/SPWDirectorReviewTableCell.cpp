@@ -1,5 +1,6 @@
 #include "records/SPWDirectorReviewTableCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWReview.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -35,7 +36,7 @@ SPWDirectorReviewTableCell::SPWDirectorReviewTableCell(bool withReply,
                                                        QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
     , m_withReply(withReply) {
-    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_childAvatar = SPWHeadButton::stillAvatar(this);
     m_childAvatar->setObjectName(QStringLiteral("childAvatar"));
     m_parentAvatar = SPWHeadButton::stillAvatar(this);
@@ -44,7 +45,7 @@ SPWDirectorReviewTableCell::SPWDirectorReviewTableCell(bool withReply,
     // The class and the relation sit on tags the cell paints.
     m_className = Parts::makeLabel(this, "className", 12, QColor(30, 140, 170));
     m_className->setAlignment(Qt::AlignCenter);
-    m_parentName = Parts::makeLabel(this, "parentName", 13, QColor(102, 102, 102));
+    m_parentName = Parts::makeLabel(this, "parentName", 13, SPWMidText);
     m_relationship = Parts::makeLabel(this, "relationship", 12, QColor(210, 120, 20));
     m_relationship->setAlignment(Qt::AlignCenter);
     m_parts.addRatings(this);

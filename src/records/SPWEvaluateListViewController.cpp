@@ -1,5 +1,6 @@
 #include "records/SPWEvaluateListViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWReview.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -67,7 +68,7 @@ QString SPWEvaluateListViewController::GetCallName(const OptionalString& relatio
 
 void SPWEvaluateListViewController::viewDidLoad() {
     QWidget* page = view();
-    ViewGeometry::setBackgroundColor(page, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(page, SPWPageGrey);
     const qreal width = ViewGeometry::width(page);
     m_pTitleBar = new SPWSortTitleView(QRectF(0, 0, width, BarHeight), page);
     m_pTitleBar->SetTitleArr({QStringLiteral("%1月份").arg(GetLastMonth(Clock::now())),
@@ -84,7 +85,7 @@ void SPWEvaluateListViewController::viewDidLoad() {
 
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("evaluateTable"));
-    ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_tableView, SPWPageGrey);
     ViewGeometry::setFrame(m_tableView,
                            QRectF(0, BarHeight, width, ViewGeometry::height(page) - BarHeight));
     rows().registerCells(m_tableView);

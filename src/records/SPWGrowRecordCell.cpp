@@ -1,5 +1,6 @@
 #include "records/SPWGrowRecordCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWGrowRecord.h"
 #include "models/SPWParentHood.h"
@@ -17,11 +18,6 @@
 #include <QTimer>
 
 namespace {
-const QColor LineColor(238, 238, 238);
-const QColor BandColor(247, 248, 247);
-const QColor TextColor(51, 51, 51);
-const QColor GreyColor(153, 153, 153);
-const QColor MainColor(77, 201, 227);
 constexpr qreal HeaderHeight = 65;
 constexpr qreal AvatarSide = 40;
 
@@ -80,11 +76,11 @@ SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     m_headButton = new SPWHeadButton(this);
     m_headButton->setObjectName(QStringLiteral("growHeadButton"));
     m_headButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_nameLabel = makeLabel(this, 15, TextColor, true);
-    m_relationLabel = makeLabel(this, 12, MainColor);
-    m_timeLabel = makeLabel(this, 12, GreyColor);
+    m_nameLabel = makeLabel(this, 15, SPWDarkText, true);
+    m_relationLabel = makeLabel(this, 12, SPWMainColor);
+    m_timeLabel = makeLabel(this, 12, SPWGreyText);
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_weatherLabel = makeLabel(this, 12, GreyColor);
+    m_weatherLabel = makeLabel(this, 12, SPWGreyText);
     m_weatherLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_growImageView = new ImageView(this);
@@ -93,7 +89,7 @@ SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     m_imageButton->setObjectName(QStringLiteral("growImageButton"));
     m_imageButton->addTouchUpInside([this] { SaveGrowImage(); });
 
-    m_growTextLabel = makeLabel(this, 15, TextColor);
+    m_growTextLabel = makeLabel(this, 15, SPWDarkText);
     m_growTextLabel->setNumberOfLines(0);
     m_growTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -143,7 +139,7 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
     if (!record)
         return;
     if (!m_topLine)
-        m_topLine = makeLine(this, LineColor);
+        m_topLine = makeLine(this, SPWLineGrey);
     m_topLine->setVisible(!m_hideTopLine);
 
     if (!m_measuring) {
@@ -263,8 +259,8 @@ void SPWGrowRecordCell::layoutSubviews() {
                                  int(m_textHeight));
 
     if (!m_bottomLine) {
-        m_bottomLine = makeLine(this, LineColor);
-        m_bottomBand = makeLine(this, BandColor);
+        m_bottomLine = makeLine(this, SPWLineGrey);
+        m_bottomBand = makeLine(this, SPWPageGrey);
     }
     m_bottomLine->setGeometry(0, int(height - 7), int(width), 1);
     m_bottomBand->setGeometry(0, int(height - 6), int(width), 6);

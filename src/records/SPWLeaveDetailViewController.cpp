@@ -1,5 +1,6 @@
 #include "records/SPWLeaveDetailViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
@@ -22,14 +23,10 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
-const QColor TextColor(51, 51, 51);
-const QColor GreyColor(153, 153, 153);
-const QColor MainColor(77, 201, 227);
-const QColor LineColor(238, 238, 238);
 constexpr int Margin = 15;
 
 Label* caption(QWidget* parent, const QString& text, const QRect& frame) {
-    Label* label = spw_makeCellLabel(parent, 14, GreyColor);
+    Label* label = spw_makeCellLabel(parent, 14, SPWGreyText);
     label->setText(text);
     label->setGeometry(frame);
     return label;
@@ -54,7 +51,7 @@ void loadAvatar(SPWHeadButton* avatar, const OptionalString& address) {
     avatar->setImageUrl(QUrl(*address), Button::State::Normal, placeholder);
 }
 
-QWidget* line(QWidget* parent, const QRect& frame, const QColor& color = LineColor) {
+QWidget* line(QWidget* parent, const QRect& frame, const QColor& color = SPWLineGrey) {
     auto* view = new QWidget(parent);
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
@@ -90,10 +87,10 @@ TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
     switch (index) {
     case 0:
         m_headIcon = makeAvatar(cell, QRect(Margin, 12, 50, 50));
-        m_nameLabel = spw_makeCellLabel(cell, 17, TextColor, true);
+        m_nameLabel = spw_makeCellLabel(cell, 17, SPWDarkText, true);
         m_nameLabel->setGeometry(77, 14, width - 77 - Margin, 24);
         caption(cell, QStringLiteral("家长"), QRect(77, 42, 32, 20));
-        m_parentLabel = spw_makeCellLabel(cell, 14, TextColor);
+        m_parentLabel = spw_makeCellLabel(cell, 14, SPWDarkText);
         m_parentLabel->setGeometry(111, 42, width - 111 - Margin, 20);
         line(cell, QRect(0, 74, width, 1));
         break;
@@ -101,37 +98,37 @@ TableViewCell* SPWLeaveDetailViewController::makeRow(int index) {
         caption(cell, QStringLiteral("请假日期"), QRect(Margin, 10, 80, 22));
         caption(cell, QStringLiteral("请假时长"), QRect(Margin, 39, 80, 22));
         caption(cell, QStringLiteral("请假类型"), QRect(Margin, 68, 80, 22));
-        m_timeLabel = spw_makeCellLabel(cell, 15, TextColor);
+        m_timeLabel = spw_makeCellLabel(cell, 15, SPWDarkText);
         m_timeLabel->setGeometry(100, 10, width - 100 - Margin, 22);
-        m_leaveTimeLabel = spw_makeCellLabel(cell, 15, TextColor);
+        m_leaveTimeLabel = spw_makeCellLabel(cell, 15, SPWDarkText);
         m_leaveTimeLabel->setGeometry(100, 39, width - 100 - Margin, 22);
-        m_reasonLabel = spw_makeCellLabel(cell, 15, TextColor);
+        m_reasonLabel = spw_makeCellLabel(cell, 15, SPWDarkText);
         m_reasonLabel->setGeometry(100, 68, width - 100 - Margin, 22);
         line(cell, QRect(0, 99, width, 1));
         break;
     case 2:
         caption(cell, QStringLiteral("请假原因"), QRect(Margin, 12, 120, 22));
-        m_memoLabel = spw_makeCellLabel(cell, 15, TextColor);
+        m_memoLabel = spw_makeCellLabel(cell, 15, SPWDarkText);
         m_memoLabel->setNumberOfLines(0);
         m_memoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_memoLabel->setGeometry(10, 40, width - 20, 20);
         break;
     default: {
         // The people below are set off from the leave above.
-        line(cell, QRect(0, 0, width, 10), QColor(247, 248, 247));
+        line(cell, QRect(0, 0, width, 10), SPWPageGrey);
         m_parentHeadIcon = makeAvatar(cell, QRect(Margin, 22, 36, 36));
-        m_parentNamelLabel = spw_makeCellLabel(cell, 15, TextColor);
+        m_parentNamelLabel = spw_makeCellLabel(cell, 15, SPWDarkText);
         m_parentNamelLabel->setGeometry(61, 21, width - 61 - Margin, 20);
-        m_parentCreateTimeLabel = spw_makeCellLabel(cell, 12, GreyColor);
+        m_parentCreateTimeLabel = spw_makeCellLabel(cell, 12, SPWGreyText);
         m_parentCreateTimeLabel->setGeometry(61, 42, width - 61 - Margin, 16);
         line(cell, QRect(Margin, 68, width - 2 * Margin, 1));
 
         m_teacheStatusView = new QWidget(cell);
         m_teacheStatusView->setObjectName(QStringLiteral("teacheStatusView"));
         m_teacheStatusView->setGeometry(0, 69, width, 55);
-        m_teacherNameLabel = spw_makeCellLabel(m_teacheStatusView, 15, MainColor, true);
+        m_teacherNameLabel = spw_makeCellLabel(m_teacheStatusView, 15, SPWMainColor, true);
         m_teacherNameLabel->setGeometry(Margin, 8, 120, 20);
-        m_teacherReadTimeLabel = spw_makeCellLabel(m_teacheStatusView, 12, GreyColor);
+        m_teacherReadTimeLabel = spw_makeCellLabel(m_teacheStatusView, 12, SPWGreyText);
         m_teacherReadTimeLabel->setGeometry(Margin, 30, width - 2 * Margin, 16);
 
         m_knowButton = new SPWBlueButton(cell);
@@ -215,7 +212,7 @@ void SPWLeaveDetailViewController::updateView() {
 
     const bool read = SPWLeavePresentation::isRead(leave);
     m_teacherNameLabel->setText(SPWLeavePresentation::readState(leave));
-    m_teacherNameLabel->setTextColor(read ? MainColor : QColor(255, 138, 76));
+    m_teacherNameLabel->setTextColor(read ? SPWMainColor : QColor(255, 138, 76));
     if (read && leave.readDate())
         m_teacherReadTimeLabel->setText(
             SPWTools::dateString(*leave.readDate(), QStringLiteral("yyyy.MM.dd HH:mm")));

@@ -1,5 +1,6 @@
 #include "records/SPWLeaveListCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 namespace {
-const QColor MainColor(77, 201, 227);
 
 QWidget* filled(QWidget* parent, const QColor& color) {
     auto* view = new QWidget(parent);
@@ -38,7 +38,7 @@ SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
     QFont nameFont = m_nameLabel->font();
     nameFont.setPixelSize(16);
     m_nameLabel->setFont(nameFont);
-    m_nameLabel->setTextColor(QColor(51, 51, 51));
+    m_nameLabel->setTextColor(SPWDarkText);
     m_xingSign = new QWidget(this);
     m_xingSign->setObjectName(QStringLiteral("xingSign"));
     m_xingSign->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,7 +52,7 @@ SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
     QFont timeFont = m_timeLabel->font();
     timeFont.setPixelSize(13);
     m_timeLabel->setFont(timeFont);
-    m_timeLabel->setTextColor(QColor(153, 153, 153));
+    m_timeLabel->setTextColor(SPWGreyText);
 
     m_knowButton = new Button(this);
     m_knowButton->setObjectName(QStringLiteral("knowButton"));
@@ -64,7 +64,7 @@ SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
     m_knowButton->setBackgroundImage(
         ImageLibrary::pixmap(QStringLiteral("qingjia-zhidaole"), QSizeF(64, 28)));
     m_knowButton->addTouchUpInside([this] { knowButtonAction(); });
-    m_separator = filled(this, QColor(238, 238, 238));
+    m_separator = filled(this, SPWLineGrey);
     for (QWidget* passive :
          std::initializer_list<QWidget*>{m_nameLabel, m_isFeverButton, m_timeLabel})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);

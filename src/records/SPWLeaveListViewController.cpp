@@ -1,5 +1,6 @@
 #include "records/SPWLeaveListViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -20,7 +21,7 @@ SPWLeaveListViewController::SPWLeaveListViewController(QObject* parent)
 
 QWidget* SPWLeaveListViewController::createView() {
     m_tableView = new TableView;
-    setUpPage(m_tableView, QColor(247, 248, 247));
+    setUpPage(m_tableView, SPWPageGrey);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     return m_tableView;

@@ -1,5 +1,6 @@
 #include "records/SPWLeaveRecordCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/ImageLibrary.h"
@@ -14,11 +15,11 @@ SPWLeaveRecordCell::SPWLeaveRecordCell(QWidget* parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_leaveTypeLabel = spw_makeCellLabel(this, 16, QColor(51, 51, 51), true);
+    m_leaveTypeLabel = spw_makeCellLabel(this, 16, SPWDarkText, true);
     m_leaveTimeLabel = spw_makeCellLabel(this, 14, QColor(85, 85, 85));
-    m_statusLabel = spw_makeCellLabel(this, 14, QColor(77, 201, 227));
+    m_statusLabel = spw_makeCellLabel(this, 14, SPWMainColor);
     m_statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel = spw_makeCellLabel(this, 13, QColor(153, 153, 153));
+    m_timeLabel = spw_makeCellLabel(this, 13, SPWGreyText);
     m_isFeverImage = new ImageView(this);
     m_isFeverImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap fever = ImageLibrary::pixmap(QStringLiteral("qingjia-fashao"), QSizeF(16, 16));
@@ -26,7 +27,7 @@ SPWLeaveRecordCell::SPWLeaveRecordCell(QWidget* parent)
     m_separator = new QWidget(this);
     m_separator->setAutoFillBackground(true);
     QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, QColor(238, 238, 238));
+    line.setColor(QPalette::Window, SPWLineGrey);
     m_separator->setPalette(line);
 }
 
@@ -37,7 +38,7 @@ void SPWLeaveRecordCell::updateCellWithData(const std::shared_ptr<SPWLeaveInfo>&
     m_leaveTimeLabel->setText(SPWLeavePresentation::length(*leave));
     const bool read = SPWLeavePresentation::isRead(*leave);
     m_statusLabel->setText(SPWLeavePresentation::readState(*leave));
-    m_statusLabel->setTextColor(read ? QColor(77, 201, 227) : QColor(255, 138, 76));
+    m_statusLabel->setTextColor(read ? SPWMainColor : QColor(255, 138, 76));
     m_isFeverImage->setVisible(SPWLeavePresentation::hasFever(*leave));
     m_timeLabel->setText(leave->createDate() ? SPWTools::dateString(*leave->createDate(),
                                                                     QStringLiteral("yyyy.MM.dd"))

@@ -1,5 +1,6 @@
 #include "records/SPWLeaveViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWAskLeaveHandler.h"
@@ -26,22 +27,19 @@ constexpr int ChoiceWidth = 88;
 constexpr int ChoiceHeight = 34;
 constexpr int ChoiceTop = 42;
 const qreal RowHeights[] = {100, 56, 86, 86, 52, 150, 90};
-const QColor ChosenColor(77, 201, 227);
 const QColor UnchosenColor(247, 247, 247);
-const QColor PageGrey(247, 248, 247);
-const QColor DarkText(51, 51, 51);
 
 using State = SPWLeaveFormState;
 
 // The choice convention: the chosen button is the disabled one.
 void showChoice(Button* button, bool chosen) {
     button->setEnabled(!chosen);
-    ViewGeometry::setBackgroundColor(button, chosen ? ChosenColor : UnchosenColor);
+    ViewGeometry::setBackgroundColor(button, chosen ? SPWMainColor : UnchosenColor);
 }
 
 void showDateButton(Button* button, bool custom) {
-    ViewGeometry::setBackgroundColor(button, custom ? ChosenColor : UnchosenColor);
-    const QColor title = custom ? QColor(255, 255, 255) : DarkText;
+    ViewGeometry::setBackgroundColor(button, custom ? SPWMainColor : UnchosenColor);
+    const QColor title = custom ? QColor(255, 255, 255) : SPWDarkText;
     button->setTitleColor(title);
     button->setTitleColor(title, Button::State::Disabled);
 }
@@ -64,7 +62,7 @@ Button* plainButton(QWidget* row, const QString& title, const QString& name) {
     button->setObjectName(name);
     button->setTitle(title);
     button->setTitleFont(SPWFormPage::font(15));
-    button->setTitleColor(DarkText);
+    button->setTitleColor(SPWDarkText);
     return button;
 }
 } // namespace
@@ -95,7 +93,7 @@ Button* SPWLeaveViewController::choiceButton(QWidget* row, const QString& title,
 Button* SPWLeaveViewController::feverChoice(QWidget* row, const QString& title,
                                             const QString& name) {
     Button* button = plainButton(row, title, name);
-    button->setTitleColor(DarkText, Button::State::Disabled);
+    button->setTitleColor(SPWDarkText, Button::State::Disabled);
     button->setImage(
         ImageLibrary::pixmap(QStringLiteral("qj-gouxuan-weixuanzhong"), QSizeF(18, 18)));
     button->setImage(ImageLibrary::pixmap(QStringLiteral("qj-gouxuan-xuanzhong"), QSizeF(18, 18)),
@@ -180,7 +178,7 @@ void SPWLeaveViewController::buildRows() {
         wire(button, &SPWLeaveViewController::feverAction);
 
     auto* memoRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(memoRow, PageGrey);
+    ViewGeometry::setBackgroundColor(memoRow, SPWPageGrey);
     m_rows.append(memoRow);
     m_memoTextView = new TextView(memoRow);
     m_memoTextView->setObjectName(QStringLiteral("memoTextView"));
@@ -190,7 +188,7 @@ void SPWLeaveViewController::buildRows() {
     m_memoTextView->setShouldChangeText([](int, int, const QString&) { return true; });
 
     auto* commitRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(commitRow, PageGrey);
+    ViewGeometry::setBackgroundColor(commitRow, SPWPageGrey);
     m_rows.append(commitRow);
     m_commitButton = new SPWBlueButton(commitRow);
     m_commitButton->setObjectName(QStringLiteral("commitButton"));

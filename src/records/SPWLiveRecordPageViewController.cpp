@@ -1,5 +1,6 @@
 #include "records/SPWLiveRecordPageViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWCookBook.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -29,13 +30,13 @@ QString SPWLiveRecordPageViewController::dayKey(const QDateTime& date) {
 
 QWidget* SPWLiveRecordPageViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, QColor(247, 248, 247));
+    setUpPage(page, SPWPageGrey);
     const QSizeF screen = ScreenMetrics::size();
     m_weekView = new SPWWeekView(QRectF(0, 0, screen.width(), WeekViewHeight), page);
     m_weekView->setObjectName(QStringLiteral("weekView"));
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    ViewGeometry::setBackgroundColor(m_tableView, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_tableView, SPWPageGrey);
     ViewGeometry::setFrame(
         m_tableView, QRectF(0, WeekViewHeight, screen.width(), page->height() - WeekViewHeight));
     m_tableView->setDataSource(this);

@@ -1,5 +1,6 @@
 #include "records/SPWLiveRecordSectionView.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLiveRecord.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -59,7 +60,7 @@ SPWLiveRecordSectionView::SPWLiveRecordSectionView(const QString& nibName,
     , m_nibName(nibName)
     , m_captions(captions) {
     setObjectName(nibName);
-    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     auto* title = new Label(QStringLiteral("小朋友"), this);
     title->setObjectName(QStringLiteral("sectionTitle"));
     for (const QString& caption : captions) {
@@ -68,7 +69,7 @@ SPWLiveRecordSectionView::SPWLiveRecordSectionView(const QString& nibName,
     }
     for (Label* label : findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
         label->setFont(SPWFormPage::font(13));
-        label->setTextColor(QColor(128, 128, 128));
+        label->setTextColor(SPWSystemGrey);
     }
     resize(375, Height);
     layoutSubviews();

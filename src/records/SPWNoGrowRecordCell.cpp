@@ -1,5 +1,6 @@
 #include "records/SPWNoGrowRecordCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 
 SPWNoGrowRecordCell::SPWNoGrowRecordCell(QWidget* parent)
@@ -12,7 +13,7 @@ SPWNoGrowRecordCell::SPWNoGrowRecordCell(QWidget* parent)
     QFont font = m_messageLabel->font();
     font.setPixelSize(14);
     m_messageLabel->setFont(font);
-    m_messageLabel->setTextColor(QColor(153, 153, 153));
+    m_messageLabel->setTextColor(SPWGreyText);
     m_messageLabel->setAlignment(Qt::AlignCenter);
 }
 

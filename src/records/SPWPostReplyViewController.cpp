@@ -1,5 +1,6 @@
 #include "records/SPWPostReplyViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWReview.h"
 #include "models/SPWSession.h"
@@ -71,14 +72,14 @@ void SPWPostReplyViewController::viewDidLoad() {
     m_toLabel->setGeometry(Margin, 0, width - 2 * Margin, 35);
 
     TableViewCell* reviewRow = whiteRow();
-    m_reviewContentLabel = rowLabel(reviewRow, QString(), QColor(102, 102, 102));
+    m_reviewContentLabel = rowLabel(reviewRow, QString(), SPWMidText);
     m_reviewContentLabel->setObjectName(QStringLiteral("reviewContentLabel"));
     m_reviewContentLabel->setFont(suggestionFont());
     m_reviewContentLabel->setNumberOfLines(0);
     m_reviewContentLabel->setLineSpacing(SuggestionLineSpacing);
 
     auto* titleRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(titleRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(titleRow, SPWPageGrey);
     Label* title = rowLabel(titleRow, QStringLiteral("回复内容"), SPWFormPage::hintColor());
     title->setGeometry(Margin, 0, width - 2 * Margin, 35);
 
@@ -92,7 +93,7 @@ void SPWPostReplyViewController::viewDidLoad() {
     m_replyTextView->installEventFilter(this);
 
     auto* buttonRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(buttonRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(buttonRow, SPWPageGrey);
     m_commitButton = new SPWBlueButton(buttonRow);
     m_commitButton->setObjectName(QStringLiteral("commitButton"));
     m_commitButton->setTitle(QStringLiteral("发送"));

@@ -1,5 +1,6 @@
 #include "records/SPWRatingViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWPostReviewHandler.h"
@@ -80,7 +81,7 @@ void SPWRatingViewController::viewDidLoad() {
     m_monthLabel->setFont(SPWFormPage::font(17, true));
     m_monthLabel->setTextColor(SPWBlueButton::mainColor());
     m_monthLabel->setGeometry(int(Margin), 14, width - 30, 30);
-    ViewGeometry::setBackgroundColor(monthRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(monthRow, SPWPageGrey);
     m_rows.append(monthRow);
     m_rows.append(ratingRow(QStringLiteral("老师评分"), m_teacherRatingView));
     m_rows.append(ratingRow(QStringLiteral("伙食评分"), m_foodRatingView));
@@ -90,7 +91,7 @@ void SPWRatingViewController::viewDidLoad() {
     m_busRatingView->setObjectName(QStringLiteral("busRatingView"));
 
     auto* suggestionRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(suggestionRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(suggestionRow, SPWPageGrey);
     m_ratingContentView = new TextView(suggestionRow);
     m_ratingContentView->setObjectName(QStringLiteral("ratingContentView"));
     m_ratingContentView->setPlaceholder(QStringLiteral("写下你对我们的意见~"));
@@ -102,7 +103,7 @@ void SPWRatingViewController::viewDidLoad() {
     m_rows.append(suggestionRow);
 
     auto* buttonRow = new TableViewCell;
-    ViewGeometry::setBackgroundColor(buttonRow, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(buttonRow, SPWPageGrey);
     m_commitButton = new SPWBlueButton(buttonRow);
     m_commitButton->setObjectName(QStringLiteral("commitButton"));
     m_commitButton->setTitle(QStringLiteral("提交"));

@@ -1,5 +1,6 @@
 #include "records/SPWReviewNoReplyCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWReview.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -28,7 +29,7 @@ SPWReviewNoReplyCell::SPWReviewNoReplyCell(bool withReply, const QString& reuseI
                                            QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
     , m_withReply(withReply) {
-    ViewGeometry::setBackgroundColor(this, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_month = Parts::makeLabel(this, "month", 14, SPWFormPage::textColor());
     m_month->setFont(SPWFormPage::font(14, true));
     m_avatar = SPWHeadButton::stillAvatar(this);

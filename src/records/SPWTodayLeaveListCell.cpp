@@ -1,5 +1,6 @@
 #include "records/SPWTodayLeaveListCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/Button.h"
@@ -16,8 +17,6 @@
 
 namespace {
 constexpr int AvatarSide = 45;
-const QColor Grey(153, 153, 153);
-const QColor LineColor(238, 238, 238);
 
 ImageView* makeImage(QWidget* parent, const QString& name, const QSizeF& size) {
     auto* view = new ImageView(parent);
@@ -41,16 +40,16 @@ SPWTodayLeaveListCell::SPWTodayLeaveListCell(QWidget* parent)
     m_pStartLine = new QWidget(m_pBgView);
     m_pLine = new QWidget(this);
     for (QWidget* line : {m_pStartLine, m_pLine}) {
-        ViewGeometry::setBackgroundColor(line, LineColor);
+        ViewGeometry::setBackgroundColor(line, SPWLineGrey);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     m_pHeadIcon = new SPWHeadButton(m_pBgView);
     m_pHeadIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pNameLb = spw_makeCellLabel(m_pBgView, 14, Qt::black);
     m_pNameLb->setObjectName(QStringLiteral("name"));
-    m_pClasss = spw_makeCellLabel(m_pBgView, 12, Grey);
-    m_pLeaveLb = spw_makeCellLabel(m_pBgView, 12, Grey);
-    m_pTime = spw_makeCellLabel(m_pBgView, 12, Grey);
+    m_pClasss = spw_makeCellLabel(m_pBgView, 12, SPWGreyText);
+    m_pLeaveLb = spw_makeCellLabel(m_pBgView, 12, SPWGreyText);
+    m_pTime = spw_makeCellLabel(m_pBgView, 12, SPWGreyText);
     m_pFeverImg = makeImage(m_pBgView, QStringLiteral("qingjiajilu-fashao"), QSizeF(14, 14));
     m_pFeverImg->setObjectName(QStringLiteral("fever"));
     m_pFeverImg->hide();

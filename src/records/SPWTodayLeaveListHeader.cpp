@@ -1,5 +1,6 @@
 #include "records/SPWTodayLeaveListHeader.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
@@ -9,27 +10,24 @@
 #include <QLabel>
 
 namespace {
-const QColor Orange(255, 183, 51);
-const QColor Red(255, 25, 19);
-const QColor Grey(153, 153, 153);
 
 // The intro as rich text: its numbers coloured, everything else grey, all of it escaped.
 QString colouredIntro(const SPWTodayLeaveGroups::Intro& intro) {
     QList<std::pair<QPair<int, int>, QColor>> ranges;
     for (const QPair<int, int>& range : intro.highlighted)
-        ranges.append({range, Orange});
+        ranges.append({range, SPWFigureOrange});
     for (const QPair<int, int>& range : intro.alarming)
-        ranges.append({range, Red});
+        ranges.append({range, SPWFeverRed});
     std::sort(ranges.begin(), ranges.end(),
               [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
     QString html;
     int at = 0;
     for (const auto& [range, color] : ranges) {
-        html += spw_richTextRun(intro.text.mid(at, range.first - at), Grey);
+        html += spw_richTextRun(intro.text.mid(at, range.first - at), SPWGreyText);
         html += spw_richTextRun(intro.text.mid(range.first, range.second), color);
         at = range.first + range.second;
     }
-    html += spw_richTextRun(intro.text.mid(at), Grey);
+    html += spw_richTextRun(intro.text.mid(at), SPWGreyText);
     return html;
 }
 } // namespace
@@ -39,13 +37,13 @@ SPWTodayLeaveListHeader::SPWTodayLeaveListHeader(QWidget* parent)
     m_pBg = new QWidget(this);
     ViewGeometry::setBackgroundColor(m_pBg, Qt::white);
     m_pLine = new QWidget(m_pBg);
-    ViewGeometry::setBackgroundColor(m_pLine, QColor(238, 238, 238));
+    ViewGeometry::setBackgroundColor(m_pLine, SPWLineGrey);
     m_pClassName = new Label(m_pBg);
     m_pClassName->setObjectName(QStringLiteral("className"));
     QFont titleFont = m_pClassName->font();
     titleFont.setPixelSize(16);
     m_pClassName->setFont(titleFont);
-    m_pClassName->setTextColor(QColor(51, 51, 51));
+    m_pClassName->setTextColor(SPWDarkText);
     m_pIntro = new QLabel(m_pBg);
     m_pIntro->setObjectName(QStringLiteral("intro"));
     m_pIntro->setTextFormat(Qt::RichText);

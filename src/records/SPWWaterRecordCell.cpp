@@ -1,5 +1,6 @@
 #include "records/SPWWaterRecordCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -27,7 +28,7 @@ SPWWaterRecordCell::SPWWaterRecordCell(QWidget* parent)
     m_valueLabel = new Label(QStringLiteral("0"), this);
     m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
     m_valueLabel->setFont(SPWFormPage::font(20, true));
-    m_valueLabel->setTextColor(QColor(77, 201, 227));
+    m_valueLabel->setTextColor(SPWMainColor);
     m_valueLabel->setAlignment(Qt::AlignCenter);
     m_unitLabel = new Label(QStringLiteral("杯"), this);
     m_unitLabel->setFont(SPWFormPage::font(14));

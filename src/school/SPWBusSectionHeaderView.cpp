@@ -1,5 +1,6 @@
 #include "school/SPWBusSectionHeaderView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -14,7 +15,7 @@ constexpr int IconSide = 20;
 SPWBusSectionHeaderView::SPWBusSectionHeaderView(QWidget* parent)
     : TableViewHeaderFooterView(QStringLiteral("SPWBusSectionHeaderView"), parent) {
     m_backgroundView = new QWidget(this);
-    ViewGeometry::setBackgroundColor(m_backgroundView, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_backgroundView, SPWPageGrey);
     m_icon = new QLabel(this);
     m_icon->setPixmap(
         ImageLibrary::pixmap(QStringLiteral("contact-bus"), QSizeF(IconSide, IconSide)));

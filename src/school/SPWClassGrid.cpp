@@ -1,5 +1,6 @@
 #include "school/SPWClassGrid.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
@@ -17,9 +18,6 @@
 #include <cmath>
 
 namespace {
-const QColor PageGrey(247, 248, 247);
-const QColor RuleGrey(238, 238, 238);
-const QColor LightText(187, 187, 187);
 constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
 
 Image placeholder() {
@@ -133,18 +131,18 @@ void addLeaveAvatars(QWidget* row, const SPWClassRecord& record, qreal centerY) 
 QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labelHeight) {
     auto* row = new QWidget;
     ViewGeometry::setFrame(row, QRectF(0, 0, width, 38));
-    ViewGeometry::setBackgroundColor(row, PageGrey);
+    ViewGeometry::setBackgroundColor(row, SPWPageGrey);
     auto* rule = new QWidget(row);
     ViewGeometry::setFrame(rule, QRectF(10, 24, width - 20, 0.5));
-    ViewGeometry::setBackgroundColor(rule, RuleGrey);
+    ViewGeometry::setBackgroundColor(rule, SPWLineGrey);
     rule->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QFont font = spw_systemFont(10);
-    Label* count = spw_makeLabel(record.currentChildCount(), font, LightText, row);
+    Label* count = spw_makeLabel(record.currentChildCount(), font, SPWLightText, row);
     count->setObjectName(QStringLiteral("childCountLabel"));
     count->setAlignment(Qt::AlignCenter);
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewGeometry::setBackgroundColor(count, PageGrey);
+    ViewGeometry::setBackgroundColor(count, SPWPageGrey);
     const qreal labelWidth = std::ceil(QFontMetricsF(font).horizontalAdvance(count->text())) + 10;
     ViewGeometry::setFrame(
         count, QRectF(width / 2 - labelWidth / 2, 24 - labelHeight / 2, labelWidth, labelHeight));

@@ -1,6 +1,7 @@
 #include "school/SPWClassInfoViewController.h"
 
 #include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "family/SPWChildDetailViewController.h"
 #include "platform/foundation/Values.h"
@@ -29,12 +30,6 @@
 #include <cmath>
 
 namespace {
-const QColor PageGrey(247, 248, 247);
-const QColor RuleGrey(238, 238, 238);
-const QColor NameRule(246, 246, 246);
-const QColor DarkText(51, 51, 51);
-const QColor MidText(102, 102, 102);
-const QColor LightText(187, 187, 187);
 
 // A label that lets taps through to the panel below.
 Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
@@ -82,15 +77,15 @@ Button* makeTitleButton(const QRectF& frame, const QString& image, const QString
 // The title row of a tappable panel: picture and title, "查看全部" and the chevron, the rule.
 void addPanelTitle(QWidget* panel, const QString& image, const QString& title) {
     const qreal width = panel->width();
-    makeTitleButton(QRectF(10, 0, 100, 40), image, title, spw_systemFont(14, true), DarkText, 10,
+    makeTitleButton(QRectF(10, 0, 100, 40), image, title, spw_systemFont(14, true), SPWDarkText, 10,
                     panel);
     ImageView* chevron = makeImage(QStringLiteral("lshxq-lxfsh"), panel);
     ViewGeometry::setRight(chevron, width - 10);
     ViewGeometry::setCenterY(chevron, 20);
-    Label* all = makeLabel(QStringLiteral("查看全部"), spw_systemFont(10), LightText, panel);
+    Label* all = makeLabel(QStringLiteral("查看全部"), spw_systemFont(10), SPWLightText, panel);
     all->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ViewGeometry::setFrame(all, QRectF(ViewGeometry::left(chevron) - 10 - 50, 15, 50, 10));
-    makeLine(QRectF(10, 39.5, width - 10, 0.5), RuleGrey, panel);
+    makeLine(QRectF(10, 39.5, width - 10, 0.5), SPWLineGrey, panel);
 }
 
 // A white panel that answers a tap anywhere on it.
@@ -173,7 +168,7 @@ void SPWClassInfoViewController::setupClassHeader() {
     const qreal width = view()->width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("classHeader"));
-    ViewGeometry::setBackgroundColor(header, PageGrey);
+    ViewGeometry::setBackgroundColor(header, SPWPageGrey);
     qreal y = 0;
     const auto stack = [&](QWidget* panel, const QString& name) {
         panel->setParent(header);
@@ -182,7 +177,7 @@ void SPWClassInfoViewController::setupClassHeader() {
         y = ViewGeometry::bottom(panel);
     };
     const auto rule = [&] {
-        makeLine(QRectF(0, y, width, 1), RuleGrey, header);
+        makeLine(QRectF(0, y, width, 1), SPWLineGrey, header);
         y += 1;
     };
     stack(createClassNameView(width), QStringLiteral("classNamePanel"));
@@ -209,9 +204,9 @@ QWidget* SPWClassInfoViewController::createClassNameView(qreal width) {
     ViewGeometry::setBackgroundColor(panel, Qt::white);
     Button* name =
         makeTitleButton(QRectF(10, 4, width - 20, 38), QStringLiteral("banjimingcheng"),
-                        m_viewModel->className(), spw_systemFont(15, true), DarkText, 10, panel);
+                        m_viewModel->className(), spw_systemFont(15, true), SPWDarkText, 10, panel);
     name->setObjectName(QStringLiteral("classNameButton"));
-    makeLine(QRectF(10, 42 - 0.5, width - 20, 0.5), NameRule, panel);
+    makeLine(QRectF(10, 42 - 0.5, width - 20, 0.5), SPWSeparatorGrey, panel);
     return panel;
 }
 
@@ -253,7 +248,7 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("goodCommentCount")))},
         {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), QColor(253, 158, 61),
          QStringLiteral("(%1)").arg(m_viewModel->ordinaryReviewCount())},
-        {QStringLiteral("差评"), QStringLiteral("yuanzhangbanjizhuye-chaping"), DarkText,
+        {QStringLiteral("差评"), QStringLiteral("yuanzhangbanjizhuye-chaping"), SPWDarkText,
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("badCommentCount")))},
     };
     qreal x = 10;
@@ -265,7 +260,7 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
                                     textWidth(kind.title, spw_systemFont(14)) + 4);
         makeTitleButton(QRectF(x, 80, buttonWidth, 30), kind.image, kind.title, spw_systemFont(14),
                         kind.color, 5, panel);
-        Label* count = makeLabel(kind.count, spw_systemFont(14), QColor(153, 153, 153), panel);
+        Label* count = makeLabel(kind.count, spw_systemFont(14), SPWGreyText, panel);
         count->setObjectName(QStringLiteral("reviewCount%1").arg(index++));
         ViewGeometry::setFrame(
             count, QRectF(x + buttonWidth + 10, 80, textWidth(kind.count, spw_systemFont(14)), 30));
@@ -285,7 +280,7 @@ QWidget* SPWClassInfoViewController::createLeaveInfoView(qreal width) {
                   QStringLiteral("请假记录"));
     const int count = m_viewModel->leaveCount();
     Label* title = makeLabel(QStringLiteral("今日有%1张请假条").arg(count), spw_systemFont(14),
-                             MidText, panel);
+                             SPWMidText, panel);
     title->setObjectName(QStringLiteral("leaveTitleLabel"));
     ViewGeometry::setFrame(title, QRectF(10, 40, width - 10, 50));
 

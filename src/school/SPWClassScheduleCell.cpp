@@ -1,5 +1,6 @@
 #include "school/SPWClassScheduleCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -32,11 +33,11 @@ SPWClassScheduleCell::SPWClassScheduleCell(QWidget* parent)
     m_memolLabel = new Label(this);
     m_memolLabel->setObjectName(QStringLiteral("memolLabel"));
     m_memolLabel->setFont(SPWFormPage::font(13));
-    m_memolLabel->setTextColor(QColor(128, 128, 128));
+    m_memolLabel->setTextColor(SPWSystemGrey);
     m_memolLabel->setAdjustsFontSizeToFitWidth(true);
     m_topSeperatorLIne = new QWidget(this);
     m_topSeperatorLIne->setObjectName(QStringLiteral("topSeperatorLIne"));
-    ViewGeometry::setBackgroundColor(m_topSeperatorLIne, QColor(247, 248, 247));
+    ViewGeometry::setBackgroundColor(m_topSeperatorLIne, SPWPageGrey);
     m_topSeperatorLIne->hide();
     layoutSubviews();
 }

@@ -1,5 +1,6 @@
 #include "school/SPWClassScheduleViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetClassScheduleHandler.h"
 #include "models/handlers/SPWResult.h"
@@ -60,7 +61,7 @@ SPWClassScheduleViewController::curriculumListWithIndex(const QJsonArray& classS
 
 QWidget* SPWClassScheduleViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, QColor(247, 248, 247));
+    setUpPage(page, SPWPageGrey);
     const QSizeF screen = ScreenMetrics::size();
     m_weekView = new SPWWeekView(QRectF(0, 0, screen.width(), WeekViewHeight), page);
     m_weekView->setObjectName(QStringLiteral("weekView"));
@@ -156,7 +157,7 @@ void SPWClassScheduleViewController::updateView(const QJsonArray& classSchedule)
         page->setObjectName(QStringLiteral("dayPage%1").arg(i));
         page->setPagingView(m_scrollView);
         ViewGeometry::setFrame(page, QRectF(i * size.width(), 0, size.width(), size.height()));
-        ViewGeometry::setBackgroundColor(page, QColor(247, 248, 247));
+        ViewGeometry::setBackgroundColor(page, SPWPageGrey);
         page->setCurriculumList(curriculumListWithIndex(classSchedule, i));
         page->show();
         m_pages.append(page);

@@ -3,6 +3,8 @@
 #include "account/SPWCreateGardenViewController.h"
 #include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
+#include "common/SPWNotifications.h"
+#include "common/SPWPalette.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeSchoolImgHandler.h"
@@ -39,10 +41,7 @@
 #include <utility>
 
 namespace {
-const QColor Accent(77, 201, 227);
-const QColor PageGrey(247, 248, 247);
 const QColor OddRow(246, 253, 254);
-constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
 constexpr qreal BarHeight = 64;
 constexpr qreal PanelHeight = 60;
 
@@ -157,14 +156,14 @@ QWidget* SPWDirectorViewController::createView() {
 
     m_table = new TableView(m_pBgView);
     m_table->setObjectName(QStringLiteral("classTable"));
-    ViewGeometry::setBackgroundColor(m_table, PageGrey);
+    ViewGeometry::setBackgroundColor(m_table, SPWPageGrey);
     m_table->setRowHeight(120);
     m_table->registerCell(CellIdentifier, [] { return new SPWHomeClassTableCell(CellIdentifier); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     connect(m_table, &ScrollView::didScroll, this, &SPWDirectorViewController::scrollViewDidScroll);
 
-    m_navigationBarBG = makeView(QRectF(0, 0, 375, BarHeight), Accent, view);
+    m_navigationBarBG = makeView(QRectF(0, 0, 375, BarHeight), SPWMainColor, view);
     m_navigationBarBG->setObjectName(QStringLiteral("navigationBarBG"));
     // The bar is there from the start, whatever the school's load brings: its buttons lead to
     // the broadcasts and to the centre, where the director signs out.
@@ -248,7 +247,7 @@ void SPWDirectorViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWDirectorViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->notifRefresh();
     });
@@ -359,7 +358,7 @@ void SPWDirectorViewController::showLoadFailure(const QString& message) {
         m_loadFailedView = new QWidget(m_pBgView);
         m_loadFailedView->setObjectName(QStringLiteral("loadFailedView"));
         m_loadFailedMessage =
-            spw_makeLabel(QString(), spw_systemFont(14), QColor(153, 153, 153), m_loadFailedView);
+            spw_makeLabel(QString(), spw_systemFont(14), SPWGreyText, m_loadFailedView);
         m_loadFailedMessage->setObjectName(QStringLiteral("loadFailedMessage"));
         m_loadFailedMessage->setAlignment(Qt::AlignCenter);
         m_loadFailedMessage->setWordWrap(true);
@@ -370,9 +369,9 @@ void SPWDirectorViewController::showLoadFailure(const QString& message) {
         });
         reload->setObjectName(QStringLiteral("reloadButton"));
         reload->setTitle(QStringLiteral("点击刷新"));
-        reload->setTitleColor(Accent);
+        reload->setTitleColor(SPWMainColor);
         reload->setTitleFont(spw_systemFont(14));
-        ViewGeometry::setBorder(reload, 1, Accent);
+        ViewGeometry::setBorder(reload, 1, SPWMainColor);
     }
     m_loadFailedMessage->setText(message);
     // The message over the button, in the middle of the page below the bar.
@@ -421,7 +420,7 @@ void SPWDirectorViewController::buildEmptyView() {
     QLabel* picture = makeIcon(QStringLiteral("yuanzhang-chuangjianyoueryuan"), m_emptyView);
     ViewGeometry::setCenterX(picture, w / 2);
     Label* message = spw_makeLabel(QStringLiteral("尊敬的园长，您还没有创建的幼儿园"),
-                                   spw_systemFont(14), QColor(153, 153, 153), m_emptyView);
+                                   spw_systemFont(14), SPWGreyText, m_emptyView);
     message->setAlignment(Qt::AlignCenter);
     const qreal messageWidth = fittingWidth(message->text(), message->font()) + 2;
     ViewGeometry::setFrame(message, QRectF((w - messageWidth) / 2,
@@ -434,10 +433,10 @@ void SPWDirectorViewController::buildEmptyView() {
                                  });
     create->setObjectName(QStringLiteral("createSchoolButton"));
     create->setTitle(QStringLiteral("创建幼儿园"));
-    create->setTitleColor(Accent);
+    create->setTitleColor(SPWMainColor);
     create->setTitleFont(spw_systemFont(14));
     ViewGeometry::setBackgroundColor(create, Qt::white);
-    ViewGeometry::setBorder(create, 0.5, Accent);
+    ViewGeometry::setBorder(create, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(create, 2);
 
     QWidget* line = makeView(QRectF(0, 0, 294, 22), QColor(), m_emptyView);
@@ -491,7 +490,7 @@ void SPWDirectorViewController::buildTopBar(QWidget* page) {
 
 QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& frame,
                                                const QString& caption, const QString& figures) {
-    QWidget* panel = makeView(frame, Accent, header);
+    QWidget* panel = makeView(frame, SPWMainColor, header);
     Label* captionLabel = spw_makeLabel(caption, spw_systemFont(15), Qt::white, panel);
     ViewGeometry::setFrame(captionLabel, QRectF(31 + 16 - 31, 20 - 8, 62, 16));
     QLabel* arrow = makeIcon(QStringLiteral("yuanzhuye-arrow"), panel);
@@ -511,12 +510,12 @@ QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& fr
 
 QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
     const qreal w = header->width();
-    QWidget* block = makeView(QRectF(0, y, w, 125), PageGrey, header);
+    QWidget* block = makeView(QRectF(0, y, w, 125), SPWPageGrey, header);
     block->setObjectName(QStringLiteral("invitationView"));
     const bool hasClasses = m_viewModel->countOfClass() > 0;
     Label* prompt = spw_makeLabel(hasClasses ? QStringLiteral("您的幼儿园的老师数为0")
                                              : QStringLiteral("您的幼儿园班级数为0"),
-                                  spw_systemFont(14), QColor(102, 102, 102), block);
+                                  spw_systemFont(14), SPWMidText, block);
     prompt->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(prompt, QRectF(0, 25, w, 30));
     QPointer<SPWDirectorViewController> weakSelf(this);
@@ -527,9 +526,9 @@ QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
     button->setObjectName(QStringLiteral("invitationButton"));
     button->setTitle(hasClasses ? QStringLiteral("邀请老师") : QStringLiteral("创建班级"));
     button->setTitleFont(spw_systemFont(16));
-    button->setTitleColor(QColor(59, 185, 211));
+    button->setTitleColor(SPWInvitationBlue);
     ViewGeometry::setBackgroundColor(button, Qt::white);
-    ViewGeometry::setBorder(button, 1, Accent);
+    ViewGeometry::setBorder(button, 1, SPWMainColor);
     ViewGeometry::setCornerRadius(button, 3);
     return block;
 }
@@ -617,8 +616,7 @@ void SPWDirectorViewController::setupHeader() {
                 weakSelf->changeSort(index, direction);
         });
         if (m_viewModel->shownInvitation())
-            makeView(QRectF(0, ViewGeometry::height(bar) - 0.5, w, 0.5), QColor(221, 221, 221),
-                     bar);
+            makeView(QRectF(0, ViewGeometry::height(bar) - 0.5, w, 0.5), SPWEdgeGrey, bar);
         y = ViewGeometry::bottom(bar);
     }
     if (m_viewModel->shownInvitation())

@@ -1,5 +1,6 @@
 #include "school/SPWHomeClassTableCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -15,12 +16,7 @@ namespace {
 constexpr qreal CardHeight = 110;
 constexpr qreal NameRowHeight = 40;
 constexpr qreal TileHeight = 70;
-const QColor PageGrey(247, 248, 247);
-const QColor RowLine(238, 238, 238);
-const QColor EdgeLine(221, 221, 221);
-const QColor Divider(246, 246, 246);
 const QColor BadgeRed(255, 6, 0);
-const QColor SmallText(102, 102, 102);
 
 QWidget* makeLine(const QColor& color, QWidget* parent) {
     auto* line = new QWidget(parent);
@@ -41,7 +37,7 @@ QLabel* makeIcon(const QString& name, QWidget* parent) {
 Label* makeSmallLabel(QWidget* parent) {
     auto* label = new Label(parent);
     label->setFont(spw_systemFont(12));
-    label->setTextColor(SmallText);
+    label->setTextColor(SPWMidText);
     return label;
 }
 
@@ -58,7 +54,7 @@ qreal screenWidth(const QWidget* cell) {
 
 SPWHomeClassTableCell::SPWHomeClassTableCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
-    ViewGeometry::setBackgroundColor(this, PageGrey);
+    ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_containerView = new QWidget(this);
     m_containerView->setObjectName(QStringLiteral("containerView"));
     ViewGeometry::setBackgroundColor(m_containerView, Qt::white);
@@ -74,25 +70,25 @@ SPWHomeClassTableCell::SPWHomeClassTableCell(const QString& reuseIdentifier, QWi
 
     m_className = new Label(m_containerView);
     m_className->setFont(spw_systemFont(16));
-    m_className->setTextColor(QColor(51, 51, 51));
+    m_className->setTextColor(SPWDarkText);
 
-    m_lines.append(makeLine(RowLine, m_containerView));
+    m_lines.append(makeLine(SPWLineGrey, m_containerView));
     const struct {
         QString caption;
         QColor color;
         SPWFigureLabel** label;
     } tiles[] = {
-        {QStringLiteral("综合评分"), QColor(255, 183, 51), &m_rating},
-        {QStringLiteral("出勤率"), QColor(77, 201, 227), &m_attendanceRate},
-        {QStringLiteral("生活记录"), QColor(77, 201, 227), &m_liveRecordCount},
-        {QStringLiteral("联系册"), QColor(77, 201, 227), &m_growRecordCount},
+        {QStringLiteral("综合评分"), SPWFigureOrange, &m_rating},
+        {QStringLiteral("出勤率"), SPWMainColor, &m_attendanceRate},
+        {QStringLiteral("生活记录"), SPWMainColor, &m_liveRecordCount},
+        {QStringLiteral("联系册"), SPWMainColor, &m_growRecordCount},
     };
     for (const auto& tile : tiles) {
         m_tiles.append(stateViewFor(tile.caption, tile.label, tile.color));
         if (m_tiles.size() < 4)
-            m_dividers.append(makeLine(Divider, m_containerView));
+            m_dividers.append(makeLine(SPWSeparatorGrey, m_containerView));
     }
-    m_lines.append(makeLine(RowLine, m_containerView));
+    m_lines.append(makeLine(SPWLineGrey, m_containerView));
 
     m_childCount = makeSmallLabel(m_containerView);
     m_girlIcon = makeIcon(QStringLiteral("yuanzhangzhuye-girl"), m_containerView);
@@ -101,8 +97,8 @@ SPWHomeClassTableCell::SPWHomeClassTableCell(const QString& reuseIdentifier, QWi
     m_boyIcon = makeIcon(QStringLiteral("yuanzhangzhuye-boy"), m_containerView);
     ViewGeometry::setTag(m_boyIcon, BoyIconTag);
     m_boyCount = makeSmallLabel(m_containerView);
-    m_lines.append(makeLine(EdgeLine, m_containerView));
-    m_lines.append(makeLine(EdgeLine, m_containerView));
+    m_lines.append(makeLine(SPWEdgeGrey, m_containerView));
+    m_lines.append(makeLine(SPWEdgeGrey, m_containerView));
 
     ViewGeometry::setFrame(m_className, QRectF(10, 0, 50, NameRowHeight));
     ViewGeometry::setFrame(this, QRectF(0, 0, 320, 120));
@@ -118,7 +114,7 @@ QWidget* SPWHomeClassTableCell::stateViewFor(const QString& caption, SPWFigureLa
     auto* captionLabel = new Label(caption, tile);
     captionLabel->setObjectName(QStringLiteral("caption"));
     captionLabel->setFont(spw_systemFont(12));
-    captionLabel->setTextColor(QColor(153, 153, 153));
+    captionLabel->setTextColor(SPWGreyText);
     captionLabel->setAlignment(Qt::AlignCenter);
     *label = number;
     return tile;

@@ -1,5 +1,6 @@
 #include "school/SPWRecipeCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWSystemText.h"
@@ -24,7 +25,7 @@ SPWRecipeCell::SPWRecipeCell(QWidget* parent)
     m_recipeNameLabel = new Label(this);
     m_recipeNameLabel->setObjectName(QStringLiteral("recipeNameLabel"));
     m_recipeNameLabel->setFont(spw_systemFont(16, true));
-    m_recipeNameLabel->setTextColor(QColor(77, 201, 227));
+    m_recipeNameLabel->setTextColor(SPWMainColor);
     m_recipeLabel = new Label(this);
     m_recipeLabel->setObjectName(QStringLiteral("recipeLabel"));
     m_recipeLabel->setFont(spw_systemFont(15));
@@ -32,7 +33,7 @@ SPWRecipeCell::SPWRecipeCell(QWidget* parent)
     m_recipeLabel->setWordWrap(true);
     m_recipeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_topSeperator = new QWidget(this);
-    ViewGeometry::setBackgroundColor(m_topSeperator, QColor(238, 238, 238));
+    ViewGeometry::setBackgroundColor(m_topSeperator, SPWLineGrey);
 }
 
 qreal SPWRecipeCell::heightFor(const QString& recipe, qreal width) {

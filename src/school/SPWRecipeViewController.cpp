@@ -1,5 +1,6 @@
 #include "school/SPWRecipeViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWCookBook.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
@@ -10,10 +11,6 @@
 #include "widgets/SPWWeekView.h"
 
 #include <QEvent>
-
-namespace {
-const QColor PageGrey(247, 248, 247);
-} // namespace
 
 SPWRecipeViewController::SPWRecipeViewController(QObject* parent)
     : ViewController(parent) {
@@ -50,12 +47,12 @@ QString SPWRecipeViewController::recipeForKey(const QString& key) const {
 
 QWidget* SPWRecipeViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, PageGrey);
+    setUpPage(page, SPWPageGrey);
     m_weekView = new SPWWeekView(QRectF(0, 0, page->width(), WeekViewHeight), page);
     m_weekView->setObjectName(QStringLiteral("weekView"));
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    ViewGeometry::setBackgroundColor(m_tableView, PageGrey);
+    ViewGeometry::setBackgroundColor(m_tableView, SPWPageGrey);
     m_tableView->registerCell(SPWRecipeCell::Identifier, [] { return new SPWRecipeCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -145,6 +142,6 @@ qreal SPWRecipeViewController::heightForFooter(TableView*, int) {
 
 QWidget* SPWRecipeViewController::viewForFooter(TableView*, int) {
     auto* footer = new QWidget;
-    ViewGeometry::setBackgroundColor(footer, PageGrey);
+    ViewGeometry::setBackgroundColor(footer, SPWPageGrey);
     return footer;
 }

@@ -3,6 +3,8 @@
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "common/SPWNotifications.h"
+#include "common/SPWPalette.h"
 #include "family/SPWChildDetailViewController.h"
 #include "family/SPWMessageViewController.h"
 #include "models/SPWSession.h"
@@ -39,20 +41,10 @@
 #include <utility>
 
 namespace {
-const QColor PageGrey(247, 248, 247);
-const QColor NoticeGrey(153, 153, 153);
-const QColor Accent(77, 201, 227);
-const QColor SectionLine(238, 238, 238);
-const QColor SeparatorLine(246, 246, 246);
-const QColor DarkText(51, 51, 51);
-const QColor MidText(102, 102, 102);
-const QColor InvitationBorder(59, 185, 211);
 const QColor LifeRecordPurple(154, 120, 210);
 const QColor GrowthGreen(147, 207, 93);
 
 constexpr QLatin1StringView LeaveCountKey("LeaveCount");
-constexpr QLatin1StringView BroadcastNotification("SPWReceivedBroadcastNotification");
-constexpr QLatin1StringView UserRefreshedNotification("updateTeacherAndParendInfo");
 
 // A picture at its own size.
 ImageView* makeImage(const Image& image, QWidget* parent) {
@@ -146,11 +138,11 @@ void SPWTeacherHomeViewController::viewWillAppear(bool animated) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    center.addObserver(this, BroadcastNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWBroadcastNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->loadMessageList();
     });
-    center.addObserver(this, UserRefreshedNotification, nullptr, [weakSelf](const Notification&) {
+    center.addObserver(this, SPWUserUpdatedNotification, nullptr, [weakSelf](const Notification&) {
         if (weakSelf)
             weakSelf->refresh();
     });
@@ -347,14 +339,14 @@ void SPWTeacherHomeViewController::didSelectItem(CollectionView* collectionView,
 void SPWTeacherHomeViewController::showNotice(Notice notice) {
     spw_hideProgress(this);
     QWidget* page = view();
-    ViewGeometry::setBackgroundColor(page, PageGrey);
+    ViewGeometry::setBackgroundColor(page, SPWPageGrey);
     takeHeaderOff();
     m_collectionView->hide();
     if (!m_emptyView) {
         m_emptyView = new QWidget(page);
         m_emptyView->setObjectName(QStringLiteral("emptyView"));
         ViewGeometry::setFrame(m_emptyView, QRectF(page->rect()));
-        ViewGeometry::setBackgroundColor(m_emptyView, PageGrey);
+        ViewGeometry::setBackgroundColor(m_emptyView, SPWPageGrey);
     }
     ViewGeometry::removeAllSubviews(m_emptyView);
     ViewGeometry::setWidth(m_emptyView, page->width());
@@ -377,7 +369,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     qreal y = ViewGeometry::bottom(picture) + 10;
     for (const QString& line :
          {QStringLiteral("您还没有关联幼儿园"), QStringLiteral("请到个人中心-班级信息中设置")}) {
-        Label* label = spw_makeLabel(line, spw_systemFont(14), NoticeGrey, container);
+        Label* label = spw_makeLabel(line, spw_systemFont(14), SPWGreyText, container);
         label->setAlignment(Qt::AlignCenter);
         ViewGeometry::setFrame(label, QRectF(QPointF(0, y), QSizeF(label->sizeHint())));
         ViewGeometry::setCenterX(label, width / 2);
@@ -387,10 +379,10 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     auto* goNow = new Button(container);
     goNow->setObjectName(QStringLiteral("goNowButton"));
     goNow->setTitle(QStringLiteral("现在就去"));
-    goNow->setTitleColor(Accent);
+    goNow->setTitleColor(SPWMainColor);
     goNow->setTitleFont(spw_systemFont(14));
     ViewGeometry::setFrame(goNow, QRectF((width - 100) / 2, y - 10 + 30, 100, 30));
-    ViewGeometry::setBorder(goNow, 0.5, Accent);
+    ViewGeometry::setBorder(goNow, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(goNow, 2);
     goNow->addTouchUpInside([this] {
         pushStoryboardScreen(QStringLiteral("Login"),
@@ -426,7 +418,7 @@ void SPWTeacherHomeViewController::buildAwaitingNotice(QWidget* container) {
     ViewGeometry::setCenterX(picture, width / 2);
 
     Label* waiting = spw_makeLabel(QStringLiteral("园长正在审核您的信息，请耐心等待"),
-                                   spw_systemFont(14), NoticeGrey, container);
+                                   spw_systemFont(14), SPWGreyText, container);
     waiting->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(waiting, QRectF(QPointF(0, ViewGeometry::bottom(picture) + 20),
                                            QSizeF(waiting->sizeHint())));
@@ -435,11 +427,11 @@ void SPWTeacherHomeViewController::buildAwaitingNotice(QWidget* container) {
     auto* refreshButton = new Button(container);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setTitle(QStringLiteral("点击刷新"));
-    refreshButton->setTitleColor(Accent);
+    refreshButton->setTitleColor(SPWMainColor);
     refreshButton->setTitleFont(spw_systemFont(14));
     ViewGeometry::setFrame(refreshButton, QRectF((width - 80) / 2, 0, 80, 30));
     ViewGeometry::setCenterY(refreshButton, ViewGeometry::bottom(waiting) + 30);
-    ViewGeometry::setBorder(refreshButton, 1, Accent);
+    ViewGeometry::setBorder(refreshButton, 1, SPWMainColor);
     refreshButton->addTouchUpInside([this] { refreshUser(); });
     ViewGeometry::setHeight(container, ViewGeometry::bottom(refreshButton));
 }
@@ -464,7 +456,7 @@ void SPWTeacherHomeViewController::refreshUser() {
 // The header above the grid.
 
 QWidget* SPWTeacherHomeViewController::createSeplineWithWidth(qreal width) {
-    QWidget* line = makeLine(QRectF(0, 0, width, 0.5), SeparatorLine, nullptr);
+    QWidget* line = makeLine(QRectF(0, 0, width, 0.5), SPWSeparatorGrey, nullptr);
     line->setObjectName(QStringLiteral("sepline"));
     return line;
 }
@@ -475,7 +467,7 @@ void SPWTeacherHomeViewController::setupClassHeader() {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("classHeader"));
     ViewGeometry::setFrame(header, QRectF(0, 0, width, 0));
-    ViewGeometry::setBackgroundColor(header, PageGrey);
+    ViewGeometry::setBackgroundColor(header, SPWPageGrey);
 
     qreal y = 0;
     const auto stack = [&](QWidget* row, qreal height) {
@@ -485,7 +477,7 @@ void SPWTeacherHomeViewController::setupClassHeader() {
         return row;
     };
     const auto sectionLine = [&] {
-        makeLine(QRectF(0, y, width, 1), SectionLine, header);
+        makeLine(QRectF(0, y, width, 1), SPWLineGrey, header);
         y += 1;
     };
 
@@ -532,7 +524,7 @@ QWidget* SPWTeacherHomeViewController::createClassNameView() {
     // The picture and the name, centred together below a 4-point margin.
     const Image picture = ImageLibrary::image(QStringLiteral("banjimingcheng"));
     const QFont font = spw_systemFont(15, true);
-    Label* name = spw_makeLabel(m_viewModel->className(), font, DarkText, row);
+    Label* name = spw_makeLabel(m_viewModel->className(), font, SPWDarkText, row);
     name->setObjectName(QStringLiteral("classNameLabel"));
     const qreal nameWidth =
         std::min(textWidth(name->text(), font) + 2, width - 40 - picture.size().width());
@@ -568,11 +560,11 @@ QWidget* SPWTeacherHomeViewController::createBirthdayView() {
     passTapsThrough(icon);
 
     const QFont font = spw_systemFont(12, true);
-    Label* caption = spw_makeLabel(QStringLiteral("本月生日提醒:"), font, MidText, row);
+    Label* caption = spw_makeLabel(QStringLiteral("本月生日提醒:"), font, SPWMidText, row);
     ViewGeometry::setFrame(caption, QRectF(ViewGeometry::right(icon) + 5, 14, 80, 12));
     const std::optional<QString> note = m_viewModel->birthdayNote();
     Label* text =
-        spw_makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, MidText, row);
+        spw_makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, SPWMidText, row);
     text->setObjectName(QStringLiteral("birthdayNoteLabel"));
     const qreal left = ViewGeometry::right(caption) + 3;
     // Bold 12 whatever the note's length: a long note is cut at the label's end, as a note
@@ -603,7 +595,7 @@ QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
     const int count = m_viewModel->leaveCount();
     const QString title = count == 0 ? QStringLiteral("今日没有假条需要批阅")
                                      : QStringLiteral("今日有%1张请假条").arg(count);
-    Label* titleLabel = spw_makeLabel(title, spw_systemFont(14, true), DarkText, box);
+    Label* titleLabel = spw_makeLabel(title, spw_systemFont(14, true), SPWDarkText, box);
     titleLabel->setObjectName(QStringLiteral("leaveTitleLabel"));
     const qreal titleLeft = ViewGeometry::right(icon) + 5;
     ViewGeometry::setFrame(titleLabel, QRectF(titleLeft, 0, 200 - titleLeft, 40));
@@ -677,7 +669,7 @@ QWidget* SPWTeacherHomeViewController::createActionView() {
         const auto action = halves[i].action;
         area->addTouchUpInside([this, action] { (this->*action)(); });
     }
-    makeLine(QRectF(half, 0, 0.5, 80), SeparatorLine, row);
+    makeLine(QRectF(half, 0, 0.5, 80), SPWSeparatorGrey, row);
     return row;
 }
 
@@ -690,19 +682,19 @@ QWidget* SPWTeacherHomeViewController::createInvitationView() {
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("invitationBlock"));
     ViewGeometry::setFrame(block, QRectF(0, 0, width, 110));
-    ViewGeometry::setBackgroundColor(block, PageGrey);
+    ViewGeometry::setBackgroundColor(block, SPWPageGrey);
     Label* label =
-        spw_makeLabel(QStringLiteral("您的班级还没有学生"), spw_systemFont(14), MidText, block);
+        spw_makeLabel(QStringLiteral("您的班级还没有学生"), spw_systemFont(14), SPWMidText, block);
     label->setAlignment(Qt::AlignCenter);
     ViewGeometry::setFrame(label, QRectF(0, 5, width, 55));
     auto* invite = new Button(block);
     invite->setObjectName(QStringLiteral("invitationButton"));
     invite->setTitle(QStringLiteral("邀请家长"));
-    invite->setTitleColor(Accent);
+    invite->setTitleColor(SPWMainColor);
     invite->setTitleFont(spw_systemFont(16));
     ViewGeometry::setFrame(invite, QRectF(10, ViewGeometry::bottom(label), width - 20, 45));
     ViewGeometry::setBackgroundColor(invite, Qt::white);
-    ViewGeometry::setBorder(invite, 1, InvitationBorder);
+    ViewGeometry::setBorder(invite, 1, SPWInvitationBlue);
     ViewGeometry::setCornerRadius(invite, 2);
     invite->addTouchUpInside([this] { showInvitationView(); });
     return block;

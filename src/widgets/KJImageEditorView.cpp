@@ -1,5 +1,6 @@
 #include "widgets/KJImageEditorView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -9,7 +10,6 @@
 #include <cmath>
 
 namespace {
-const QColor MainColor(77, 201, 227);
 constexpr qreal BarHeight = 60;
 
 QString sizeText(const QSizeF& size) {
@@ -46,7 +46,7 @@ KJImageEditorView::KJImageEditorView(const QRectF& frame, const Image& photo,
 
 KJImageEditorView::WallRectCover KJImageEditorView::CreateWallRectCover(qreal editorWidth) {
     const qreal side = qreal(float(editorWidth));
-    return {QSizeF(side, side), MainColor};
+    return {QSizeF(side, side), SPWMainColor};
 }
 
 void KJImageEditorView::build(const WallRectCover& cover) {

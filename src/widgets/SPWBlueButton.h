@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Button.h"
 
 // The application's main action button: a white title on the main colour, slightly rounded.
@@ -8,7 +9,7 @@ class SPWBlueButton : public Button {
 public:
     explicit SPWBlueButton(QWidget* parent = nullptr);
 
-    static QColor mainColor() { return QColor(77, 201, 227); }
+    static QColor mainColor() { return SPWMainColor; }
 
 private:
     void initViews();

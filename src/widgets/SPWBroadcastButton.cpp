@@ -2,6 +2,7 @@
 
 #include "common/AppDelegateCalls.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QJsonObject>
@@ -68,7 +69,7 @@ QPointF SPWBroadcastButton::redDotOrigin() const {
 void SPWBroadcastButton::showNewBroadcast() {
     if (!m_redDot) {
         m_redDot = new QWidget(this);
-        ViewGeometry::setBackgroundColor(m_redDot, QColor(255, 59, 48));
+        ViewGeometry::setBackgroundColor(m_redDot, SystemColors::Red);
         ViewGeometry::setCornerRadius(m_redDot, DotSide / 2);
         // Taps on the dot are taps on the button.
         m_redDot->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,10 +1,10 @@
 #include "widgets/SPWButton.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 
 namespace {
-const QColor labelGrey(153, 153, 153);
 
 Label* makeLabel(QWidget* parent, int pixelSize, bool bold) {
     auto* label = new Label(parent);
@@ -14,7 +14,7 @@ Label* makeLabel(QWidget* parent, int pixelSize, bool bold) {
     label->setFont(font);
     // Inside a button a label would paint in the button's text role and miss its own colour.
     label->setForegroundRole(QPalette::WindowText);
-    label->setTextColor(labelGrey);
+    label->setTextColor(SPWGreyText);
     label->setAlignment(Qt::AlignCenter);
     // The labels only show; the tap belongs to the button under them.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,6 @@
 #include "widgets/SPWChildAvatarView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
@@ -24,7 +25,7 @@ SPWChildAvatarView::SPWChildAvatarView(const QString& reuseIdentifier, QWidget* 
     m_nameLabel = new Label(this);
     ViewGeometry::setFrame(m_nameLabel,
                            QRectF(0, ViewGeometry::bottom(m_avatar) + 10, size.width(), 12));
-    m_nameLabel->setTextColor(QColor(102, 102, 102));
+    m_nameLabel->setTextColor(SPWMidText);
     QFont font = m_nameLabel->font();
     font.setPixelSize(12);
     m_nameLabel->setFont(font);

@@ -1,5 +1,6 @@
 #include "widgets/SPWChooseTimeFilterView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
@@ -8,7 +9,6 @@
 namespace {
 constexpr qreal PanelHeight = 280;
 constexpr int YearsBack = 30;
-const QColor MainColor(77, 201, 227);
 } // namespace
 
 SPWChooseTimeFilterView::SPWChooseTimeFilterView(const QRectF& frame, QWidget* parent)
@@ -40,7 +40,7 @@ void SPWChooseTimeFilterView::CreatePickerView() {
     font.setPixelSize(14);
     m_showAllButton->setTitleFont(font);
     ViewGeometry::setFrame(m_showAllButton, QRectF(15, 30 + wheelsHeight - 5, w - 30, 40));
-    ViewGeometry::setBackgroundColor(m_showAllButton, MainColor);
+    ViewGeometry::setBackgroundColor(m_showAllButton, SPWMainColor);
     ViewGeometry::setCornerRadius(m_showAllButton, 5);
     m_showAllButton->addTouchUpInside([this] { ShowAllRecord(); });
 }

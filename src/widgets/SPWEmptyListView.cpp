@@ -1,5 +1,6 @@
 #include "widgets/SPWEmptyListView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 
@@ -16,7 +17,7 @@ SPWEmptyListView::SPWEmptyListView(const QString& text, QWidget* parent)
     QFont font = m_label->font();
     font.setPixelSize(14);
     m_label->setFont(font);
-    m_label->setTextColor(QColor(153, 153, 153));
+    m_label->setTextColor(SPWGreyText);
     m_label->setAlignment(Qt::AlignCenter);
     hide();
 }

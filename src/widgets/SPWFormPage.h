@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SPWPalette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -32,8 +34,8 @@ public:
     // A field row's height in a card; the next row starts one divider lower.
     static constexpr int RowHeight = 52;
 
-    static QColor textColor() { return QColor(51, 51, 51); }
-    static QColor hintColor() { return QColor(153, 153, 153); }
+    static QColor textColor() { return SPWDarkText; }
+    static QColor hintColor() { return SPWGreyText; }
     static QColor cardBorderColor() { return QColor(232, 237, 240); }
     static QFont font(int pixels, bool bold = false);
 

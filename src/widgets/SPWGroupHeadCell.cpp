@@ -1,5 +1,6 @@
 #include "widgets/SPWGroupHeadCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -17,7 +18,7 @@ SPWGroupHeadCell::SPWGroupHeadCell(QWidget* parent)
     QFont font = m_titleLable->font();
     font.setPixelSize(15);
     m_titleLable->setFont(font);
-    m_titleLable->setTextColor(QColor(51, 51, 51));
+    m_titleLable->setTextColor(SPWDarkText);
     layoutSubviews();
 }
 

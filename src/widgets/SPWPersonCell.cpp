@@ -1,5 +1,6 @@
 #include "widgets/SPWPersonCell.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWParentHood.h"
 #include "platform/ui/ImageLibrary.h"
@@ -14,8 +15,6 @@
 
 namespace {
 constexpr qreal AvatarSide = 50;
-const QColor DarkGrey(51, 51, 51);
-const QColor MainColor(77, 201, 227);
 
 } // namespace
 
@@ -32,7 +31,7 @@ SPWPersonCell::SPWPersonCell(QWidget* parent)
         QFont font = label->font();
         font.setPixelSize(13);
         label->setFont(font);
-        label->setTextColor(QColor(153, 153, 153));
+        label->setTextColor(SPWGreyText);
     }
     layoutSubviews();
 }
@@ -47,8 +46,8 @@ void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QStrin
     const QString relation = SPWParentHood::sharedInstance()->nameForRelationId(
         QJsonValue::fromVariant(person.value(QStringLiteral("relation"))));
     m_nameLabel->setText(
-        spw_richTextRun(person.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
-        spw_richTextRun(QStringLiteral("    %1的%2").arg(childName, relation), MainColor, 12));
+        spw_richTextRun(person.value(QStringLiteral("name")).toString(), SPWDarkText, 16) +
+        spw_richTextRun(QStringLiteral("    %1的%2").arg(childName, relation), SPWMainColor, 12));
     setMobile(person);
     m_addressLabel->setText(person.value(QStringLiteral("address")).toString());
     installTap();
@@ -58,10 +57,10 @@ void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
     loadAvatar(data);
     if (data.contains(QStringLiteral("name"))) {
         m_nameLabel->setText(
-            spw_richTextRun(data.value(QStringLiteral("name")).toString(), DarkGrey, 16) +
+            spw_richTextRun(data.value(QStringLiteral("name")).toString(), SPWDarkText, 16) +
             spw_richTextRun(
-                QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()), DarkGrey,
-                14));
+                QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()),
+                SPWDarkText, 14));
     }
     setMobile(data);
     installTap();

@@ -1,5 +1,6 @@
 #include "widgets/SPWShareView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -11,10 +12,6 @@
 #include <QFontMetricsF>
 
 namespace {
-const QColor LineColor(238, 238, 238);
-const QColor HeadingColor(153, 153, 153);
-const QColor TitleColor(51, 51, 51);
-const QColor MainColor(77, 201, 227);
 
 struct Target {
     const char* image;
@@ -68,7 +65,7 @@ void SPWShareView::CreateShareView() {
 
     auto* line = new QWidget(m_pShareView);
     ViewGeometry::setFrame(line, QRectF(0, 50 * r, panelWidth, 1));
-    ViewGeometry::setBackgroundColor(line, LineColor);
+    ViewGeometry::setBackgroundColor(line, SPWLineGrey);
 
     m_headingLabel = new Label(QStringLiteral("推荐APP"), m_pShareView);
     QRectF heading(0, 0, 70, lineHeight(15));
@@ -78,7 +75,7 @@ void SPWShareView::CreateShareView() {
     ViewGeometry::setBackgroundColor(m_headingLabel, Qt::white);
     m_headingLabel->setAlignment(Qt::AlignCenter);
     m_headingLabel->setFont(arial(15));
-    m_headingLabel->setTextColor(HeadingColor);
+    m_headingLabel->setTextColor(SPWGreyText);
 
     const int n = 3;
     const qreal side = 50 * r;
@@ -101,14 +98,14 @@ void SPWShareView::CreateShareView() {
             title, QRectF(frame.x() - 10, frame.bottom() + 10 * r, side + 20, lineHeight(12)));
         title->setAlignment(Qt::AlignCenter);
         title->setFont(arial(12));
-        title->setTextColor(TitleColor);
+        title->setTextColor(SPWDarkText);
         m_targetLabels.append(title);
     }
 
     m_cancelButton = new Button(m_pShareView);
     ViewGeometry::setFrame(
         m_cancelButton, QRectF((panelWidth - 300 * r) / 2, panelHeight - 65 * r, 300 * r, 45 * r));
-    ViewGeometry::setBackgroundColor(m_cancelButton, MainColor);
+    ViewGeometry::setBackgroundColor(m_cancelButton, SPWMainColor);
     m_cancelButton->setTitle(QStringLiteral("取 消"), Button::State::Normal);
     m_cancelButton->setTitleColor(Qt::white, Button::State::Normal);
     QFont bold = m_cancelButton->titleFont();

@@ -1,5 +1,6 @@
 #include "widgets/SPWSortOptionView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
@@ -55,9 +56,9 @@ void SPWSortOptionView::changeDirectionImage() {
 }
 
 QColor SPWSortOptionView::selectedColor() {
-    return QColor(77, 201, 227);
+    return SPWMainColor;
 }
 
 QColor SPWSortOptionView::unselectedColor() {
-    return QColor(153, 153, 153);
+    return SPWGreyText;
 }

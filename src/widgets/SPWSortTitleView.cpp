@@ -1,5 +1,6 @@
 #include "widgets/SPWSortTitleView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ViewGeometry.h"
@@ -9,8 +10,6 @@
 
 namespace {
 const char* const ArrowProperty = "spwSortArrow";
-const QColor LineColor(238, 238, 238);
-const QColor Grey(128, 128, 128);
 
 bool sortsByCode(const QString& identifier) {
     return identifier == QLatin1String("leaveRecord") ||
@@ -40,7 +39,7 @@ void SPWSortTitleView::SetupSubviews() {
     ViewGeometry::setBackgroundColor(m_pBgView, Qt::white);
     auto* line = new QWidget(this);
     ViewGeometry::setFrame(line, QRectF(0, h - 1, w, 1));
-    ViewGeometry::setBackgroundColor(line, LineColor);
+    ViewGeometry::setBackgroundColor(line, SPWLineGrey);
 }
 
 void SPWSortTitleView::SetTitleArr(const QStringList& titles) {
@@ -72,7 +71,7 @@ void SPWSortTitleView::SetTitleArr(const QStringList& titles) {
         button->show();
         m_arrBtns.append(button);
         if (i >= 1) {
-            button->setTitleColor(Grey, Button::State::Normal);
+            button->setTitleColor(SPWSystemGrey, Button::State::Normal);
             auto* arrowView = new QLabel(this);
             const QSizeF size = m_images.first().deviceIndependentSize();
             QRectF arrowFrame(QPointF(), size);
@@ -130,7 +129,7 @@ void SPWSortTitleView::TapAction(Button* button) {
                 code = descending;
             }
             if (m_iLastSelect != -1 && m_iLastSelect < m_arrBtns.size())
-                m_arrBtns.at(m_iLastSelect)->setTitleColor(Grey, Button::State::Normal);
+                m_arrBtns.at(m_iLastSelect)->setTitleColor(SPWSystemGrey, Button::State::Normal);
         } else if (arrow(column) == Arrow::SelectedAscending) {
             showArrow(arrowView, Arrow::SelectedDescending);
             code = descending;
@@ -148,7 +147,7 @@ void SPWSortTitleView::TapAction(Button* button) {
         if (other == button)
             continue;
         ViewGeometry::setBackgroundColor(other, Qt::white);
-        other->setTitleColor(Grey, Button::State::Normal);
+        other->setTitleColor(SPWSystemGrey, Button::State::Normal);
         if (arrow(i) == Arrow::SelectedDescending)
             showArrow(arrowView(i), Arrow::UnselectedDescending);
         else if (arrow(i) == Arrow::SelectedAscending)

@@ -1,5 +1,6 @@
 #include "widgets/SPWTeacherAvatarView.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
@@ -27,7 +28,7 @@ SPWTeacherAvatarView::SPWTeacherAvatarView(const QRectF& frame, QWidget* parent)
     ViewGeometry::setFrame(
         m_nameLabel,
         QRectF((width - size.width()) / 2, ViewGeometry::bottom(m_avatar) + 7, size.width(), 12));
-    m_nameLabel->setTextColor(QColor(51, 51, 51));
+    m_nameLabel->setTextColor(SPWDarkText);
     QFont font = m_nameLabel->font();
     font.setPixelSize(12);
     m_nameLabel->setFont(font);

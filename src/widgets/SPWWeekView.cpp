@@ -1,5 +1,6 @@
 #include "widgets/SPWWeekView.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
@@ -150,7 +151,7 @@ void SPWWeekView::layoutSubviews() {
 }
 
 QColor SPWWeekView::viewMainColor() {
-    return QColor(77, 201, 227);
+    return SPWMainColor;
 }
 
 qint64 SPWWeekView::weekday(const QDateTime& date) {

@@ -1,5 +1,6 @@
 #include "models/handlers/SPWBaseHandler.h"
 
+#include "common/SPWNotifications.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGatewayReply.h"
@@ -447,7 +448,7 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
         }
         if (hook)
             hook();
-        NotificationCenter::defaultCenter().post(QStringLiteral("RepeatLoginNotification"));
+        NotificationCenter::defaultCenter().post(SPWRepeatLoginNotification);
         markExecutingFinish();
         return;
     }

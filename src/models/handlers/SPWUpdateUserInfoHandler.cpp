@@ -1,5 +1,6 @@
 #include "models/handlers/SPWUpdateUserInfoHandler.h"
 
+#include "common/SPWNotifications.h"
 #include "models/SPWSession.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -33,6 +34,6 @@ QVariant SPWUpdateUserInfoHandler::processData(const QJsonValue& response) {
     session->updateUserInfo(user);
     if (m_pIdentifier == QLatin1String("teacherVerify") ||
         m_pIdentifier == QLatin1String("parentVerify"))
-        NotificationCenter::defaultCenter().post(QStringLiteral("updateTeacherAndParendInfo"));
+        NotificationCenter::defaultCenter().post(SPWUserUpdatedNotification);
     return QVariant::fromValue(user);
 }

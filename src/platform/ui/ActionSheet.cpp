@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QBoxLayout>
@@ -10,21 +11,20 @@
 namespace {
 constexpr int margin = 8;
 constexpr int buttonHeight = 57;
-const QColor destructiveRed(255, 59, 48);
 
 QWidget* hairline(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
-    p.setColor(QPalette::Window, QColor(0, 0, 0, 46));
+    p.setColor(QPalette::Window, SystemColors::Separator);
     line->setPalette(p);
     return line;
 }
 
 QWidget* roundedBox(QWidget* parent) {
     auto* box = new QWidget(parent);
-    ViewGeometry::setBackgroundColor(box, QColor(248, 248, 248));
+    ViewGeometry::setBackgroundColor(box, SystemColors::BarGrey);
     ViewGeometry::setCornerRadius(box, 13);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +78,7 @@ void ActionSheet::buildPanel() {
         font.setPixelSize(20);
         button->setTitleFont(font);
         if (i == m_destructiveIndex)
-            button->setTitleColor(destructiveRed);
+            button->setTitleColor(SystemColors::Red);
         button->setFixedHeight(buttonHeight);
         column->addWidget(button);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QBoxLayout>
@@ -9,13 +10,12 @@
 namespace {
 constexpr int boxWidth = 270;
 constexpr int buttonHeight = 44;
-const QColor separatorColor(0, 0, 0, 46);
 
 QWidget* separator(QWidget* parent, bool horizontal) {
     auto* line = new QWidget(parent);
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
-    p.setColor(QPalette::Window, separatorColor);
+    p.setColor(QPalette::Window, SystemColors::Separator);
     line->setPalette(p);
     if (horizontal)
         line->setFixedHeight(1);
@@ -41,7 +41,7 @@ AlertView::AlertView(const QString& title, const QString& message, const QString
 void AlertView::buildPanel() {
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("alertBox"));
-    ViewGeometry::setBackgroundColor(m_box, QColor(248, 248, 248));
+    ViewGeometry::setBackgroundColor(m_box, SystemColors::BarGrey);
     ViewGeometry::setCornerRadius(m_box, 13);
 
     auto* column = new QVBoxLayout(m_box);

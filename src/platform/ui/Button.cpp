@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +19,7 @@ constexpr int imageTitleGap = 4;
 Button::Button(QWidget* parent)
     : QAbstractButton(parent) {
     m_font = font();
-    m_titleColors.insert(State::Normal, QColor(0, 122, 255));
+    m_titleColors.insert(State::Normal, SystemColors::Blue);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { sendTouchUpInside(); });

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TextView.h"
 
 #include <QPointer>
@@ -74,7 +75,7 @@ QWidget* MessageComposeViewController::createView() {
     bar->setGeometry(0, 0, width, BarHeight);
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, m_barTint.isValid() ? m_barTint : QColor(248, 248, 248));
+    palette.setColor(QPalette::Window, m_barTint.isValid() ? m_barTint : SystemColors::BarGrey);
     bar->setPalette(palette);
     auto* heading = new Label(title(), bar);
     heading->setFont(pixelFont(17, true));
@@ -85,7 +86,7 @@ QWidget* MessageComposeViewController::createView() {
     auto* cancel = new Button(bar);
     cancel->setObjectName(QStringLiteral("composerCancel"));
     cancel->setTitle(QStringLiteral("取消"));
-    cancel->setTitleColor(QColor(0, 122, 255));
+    cancel->setTitleColor(SystemColors::Blue);
     cancel->setTitleFont(pixelFont(16));
     cancel->setGeometry(width - 72, 20, 64, 44);
     cancel->addTouchUpInside([self] {

@@ -5,6 +5,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@ namespace {
 constexpr qreal BarHeight = 64;
 constexpr int Columns = 4;
 constexpr qreal Spacing = 2;
-const QColor SystemBlue(0, 122, 255);
 
 // File names the album lists; what a name promises is checked only when the picture is chosen.
 const QStringList& pictureNames() {
@@ -66,7 +66,7 @@ Button* barButton(const QString& name, const QString& title, QWidget* parent) {
     auto* button = new Button(parent);
     button->setObjectName(name);
     button->setTitle(title);
-    button->setTitleColor(SystemBlue);
+    button->setTitleColor(SystemColors::Blue);
     button->setTitleColor(QColor(199, 199, 204), Button::State::Disabled);
     QFont font = button->titleFont();
     font.setPixelSize(17);
@@ -149,7 +149,7 @@ void PhotoAlbumView::resizeEvent(QResizeEvent*) {
 void PhotoAlbumView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRectF(0, 0, width(), BarHeight), QColor(248, 248, 248));
+    painter.fillRect(QRectF(0, 0, width(), BarHeight), SystemColors::BarGrey);
     painter.fillRect(QRectF(0, BarHeight - 0.5, width(), 0.5), QColor(178, 178, 178));
 }
 
@@ -175,7 +175,7 @@ void PhotoAlbumView::select(int index) {
     if (m_selected >= 0 && m_selected < m_pictures.size())
         ViewGeometry::setBorder(m_pictures[m_selected], 0, QColor());
     m_selected = index;
-    ViewGeometry::setBorder(m_pictures[index], 3, SystemBlue);
+    ViewGeometry::setBorder(m_pictures[index], 3, SystemColors::Blue);
     m_chooseButton->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OverlayPresence.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/Window.h"
 
 #include <QEvent>
@@ -13,7 +14,6 @@ QList<PopupPanel*>& showing() {
     static QList<PopupPanel*> panels;
     return panels;
 }
-const QColor buttonBlue(0, 122, 255);
 } // namespace
 
 PopupPanel::PopupPanel(QString title, QString message, QWidget* parent)
@@ -84,7 +84,7 @@ Button* PopupPanel::makeButton(int index, QWidget* parent) {
     font.setPixelSize(17);
     font.setBold(index == m_cancelIndex);
     button->setTitleFont(font);
-    button->setTitleColor(buttonBlue);
+    button->setTitleColor(SystemColors::Blue);
     button->setObjectName(QStringLiteral("popupButton%1").arg(index));
     QPointer<PopupPanel> self(this);
     button->addTouchUpInside([self, index] {
@@ -104,5 +104,5 @@ bool PopupPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PopupPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 102));
+    painter.fillRect(rect(), SystemColors::Dimming);
 }

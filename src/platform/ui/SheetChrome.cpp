@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,11 +11,9 @@ namespace {
 constexpr int CornerRadius = 14;
 constexpr int ButtonWidth = 72;
 
-const QColor DimColor(0, 0, 0, 102);
 const QColor PanelColor(255, 255, 255);
 const QColor BarColor(247, 247, 249);
 const QColor HairlineColor(0, 0, 0, 36);
-const QColor TintColor(0, 122, 255);
 } // namespace
 
 namespace SheetChrome {
@@ -51,7 +50,7 @@ Bar makeBar(QWidget* sheet, const QString& title, std::function<void()> cancel,
     bar.doneButton->setObjectName(QStringLiteral("pickerDone"));
     bar.doneButton->setTitle(QStringLiteral("确定"));
     bar.doneButton->setTitleFont(font(16, true));
-    bar.doneButton->setTitleColor(TintColor);
+    bar.doneButton->setTitleColor(SystemColors::Blue);
     bar.doneButton->addTouchUpInside(std::move(done));
 
     bar.titleLabel = new Label(title, bar.bar);
@@ -72,7 +71,7 @@ void layoutBar(const Bar& bar, const QRect& panel) {
 }
 
 void paintPanel(QPainter& painter, const QRect& whole, const QRect& panel) {
-    painter.fillRect(whole, DimColor);
+    painter.fillRect(whole, SystemColors::Dimming);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(panel).adjusted(0, 0, 0, CornerRadius), CornerRadius, CornerRadius);
     painter.save();

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The main colour, the page grey and the app's notification names are each written once:
+# src/common/SPWPalette.h and src/common/SPWNotifications.h. Fails on any other file of src/ that
+# writes one of them out again. The platform layer sits below those headers and keeps its own
+# defaults (the bar colour, the switch tint, a table page), so it is not searched for colours.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+colours=$(grep -rnE '\b77, *201, *227\b|\b247, *248, *247\b' src --include='*.h' --include='*.cpp' |
+    grep -vE '^src/(platform/|common/SPWPalette\.h:)' || true)
+names=$(grep -rnE '"(SPWReceivedBroadcastNotification|updateTeacherAndParendInfo|RepeatLoginNotification|kNetworkReachabilityChangedNotification)"' \
+    src --include='*.h' --include='*.cpp' | grep -v '^src/common/SPWNotifications\.h:' |
+    awk '{ code = $0; sub(/^[^:]*:[0-9]*:/, "", code); sub(/\/\/.*/, "", code) } code ~ /"[A-Za-z]+"/' ||
+    true)
+if [ -n "$colours$names" ]; then
+    [ -z "$colours" ] || printf 'FAIL: use the colours of src/common/SPWPalette.h:\n%s\n' "$colours"
+    [ -z "$names" ] || printf 'FAIL: use the names of src/common/SPWNotifications.h:\n%s\n' "$names"
+    exit 1
+fi
+echo "PASS"
