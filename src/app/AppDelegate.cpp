@@ -180,9 +180,16 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     registerWeChat();
 
     // Creating the cache sends the relation-list request, so the first request of every
-    // launch, and with it the gateway lookup, happens here, before any login.
+    // launch, and with it the gateway lookup, happens here, before any login. A returning
+    // start's automatic login waits for that lookup, so there it goes at once; on a first start
+    // nothing on the login needs the network, and the lookup would load the network manager,
+    // the proxy lookup's thread and the TLS libraries beside the first frame: it goes once that
+    // frame is on view.
     m_launchSteps << QStringLiteral("createRelationCache");
-    SPWParentHood::sharedInstance();
+    if (SPWSession::sharedInstance()->loggedInUser())
+        SPWParentHood::sharedInstance();
+    else
+        new AfterFirstFrame(window(), [] { SPWParentHood::sharedInstance(); });
 
     JudgeAPPVersion();
     configJPush(launchOptions);
@@ -574,8 +581,12 @@ void AppDelegate::JudgeAPPVersion() {
         lookup(address, received);
         return;
     }
-    // A failed lookup changes nothing.
-    StoreVersionLookup::fetch(address, this, received);
+    // A failed lookup changes nothing. Its network manager and TLS libraries load once the
+    // first screen is on view, as nothing on it waits for the answer.
+    new AfterFirstFrame(window(), [self, address, received] {
+        if (self)
+            StoreVersionLookup::fetch(address, self, received);
+    });
 }
 
 void AppDelegate::connection(const QByteArray& data) {

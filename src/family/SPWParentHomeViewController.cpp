@@ -221,6 +221,7 @@ void SPWParentHomeViewController::Refresh() {
     view();
     m_childInfo = QJsonObject();
     m_childListAsked = false;
+    m_dayAskedFor.reset();
     reload();
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
     // No current child ("0", or none recorded): the list says which children there are.
@@ -231,6 +232,7 @@ void SPWParentHomeViewController::Refresh() {
             m_emptyView->hide();
         getChildInfo();
     }
+    askForTheDay();
     loadNextFaces();
 }
 
@@ -286,6 +288,7 @@ void SPWParentHomeViewController::getChildList() {
                      if (self->m_childInfo.isEmpty()) {
                          self->m_childInfo = children.first().toObject();
                          self->getChildInfo();
+                         self->askForTheDay();
                      }
                      self->m_isAudit = SPWParentHomeRows::approvedByList(self->m_childInfo);
                      self->SetBackgroundImageView();
@@ -330,18 +333,29 @@ void SPWParentHomeViewController::getChildInfo() {
 }
 
 void SPWParentHomeViewController::childInfoAnswered(const QString& askedBy) {
+    // Which verdict counts depends on whose child it is, so only these wait for the details.
     if (SPWParentHomeRows::isFirstParent(m_childInfo, askedBy)) {
         getChildStatus();
-    } else {
+    } else if (!m_childListAsked) {
         // Once per refresh: a list that leads to details that lead to the list again would
         // never end.
-        if (!m_childListAsked)
-            getChildList();
-        getLiveRecord();
-        getGrowRecord();
+        getChildList();
     }
+    // The details name the current child: one other than asked for has its day asked now.
+    askForTheDay();
     reload();
     doneWithView();
+}
+
+void SPWParentHomeViewController::askForTheDay() {
+    // The meals and posts need only the child's id, so they travel with the details and the
+    // verdict instead of after them; once per child and refresh.
+    const std::optional<QString> childId = currentChildId();
+    if (!childId || m_dayAskedFor == childId)
+        return;
+    m_dayAskedFor = childId;
+    getLiveRecord();
+    getGrowRecord();
 }
 
 void SPWParentHomeViewController::getChildStatus() {
@@ -358,8 +372,7 @@ void SPWParentHomeViewController::getChildStatus() {
                          Values::truthValue(state.value(QStringLiteral("reviewState")));
                  },
                  [weakSelf] {
-                     weakSelf->getLiveRecord();
-                     weakSelf->getGrowRecord();
+                     weakSelf->askForTheDay();
                      weakSelf->reload();
                  },
                  false));

@@ -91,6 +91,7 @@ private:
     void getChildStatus();
     void getLiveRecord();
     void getGrowRecord();
+    void askForTheDay();
     void childInfoAnswered(const QString& askedBy);
     void reload();
     void doneWithView();
@@ -109,6 +110,8 @@ private:
     std::optional<bool> m_isAudit;
     // The child list was asked for in the refresh under way.
     bool m_childListAsked = false;
+    // The child whose meals and posts the refresh under way has asked for.
+    std::optional<QString> m_dayAskedFor;
     // How many of the two parts of the first rows' faces are loaded (loadNextFaces()).
     int m_facesLoaded = 0;
     // The user refresh sent before the page was built, which stands for the first appearance's.

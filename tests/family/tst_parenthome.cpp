@@ -153,23 +153,25 @@ class ParentHomeTest : public QObject {
 
     FixtureServer& server() { return m_stage->server(); }
 
+    // `holdChain`: the replies of the chain (the user, the child's details, verdicts, meals and
+    // posts) wait for releaseAll().
     void answer(const QJsonObject& info, const QString& reviewState,
-                const QJsonArray& children = {}, const QJsonArray& posts = {}) {
-        server().setReply("GET", UserPath,
-                          FixtureServer::envelope(0, QJsonObject{{"uid", Uid}, {"identity", "2"}}));
+                const QJsonArray& children = {}, const QJsonArray& posts = {},
+                bool holdChain = false) {
         server().setReply("GET", MessagePath,
                           FixtureServer::envelope(
                               0, QJsonArray{QJsonObject{{"title", "通知"}, {"is_read", "0"}}}));
-        server().setReply("GET", InfoPath, FixtureServer::envelope(0, info));
-        server().setReply("GET", StatusPath,
-                          FixtureServer::envelope(0, QJsonObject{{"reviewState", reviewState}}));
-        server().setReply(
-            "GET", ListPath,
-            FixtureServer::envelope(0, children.isEmpty() ? QJsonArray{info} : children));
-        server().setReply(
-            "GET", MealPath,
-            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"type", "4"}, {"condition", "2"}}}));
-        server().setReply("GET", GrowPath, FixtureServer::envelope(0, posts));
+        const auto chainReply = [&](const QString& path, const QJsonValue& data) {
+            FixtureReply reply = FixtureServer::envelope(0, data);
+            reply.hold = holdChain;
+            server().setReply("GET", path, reply);
+        };
+        chainReply(UserPath, QJsonObject{{"uid", Uid}, {"identity", "2"}});
+        chainReply(InfoPath, info);
+        chainReply(StatusPath, QJsonObject{{"reviewState", reviewState}});
+        chainReply(ListPath, children.isEmpty() ? QJsonArray{info} : children);
+        chainReply(MealPath, QJsonArray{QJsonObject{{"type", "4"}, {"condition", "2"}}});
+        chainReply(GrowPath, posts);
         FixtureReply picture;
         picture.contentType = "image/png";
         picture.body = checkerboard();
@@ -339,8 +341,10 @@ private Q_SLOTS:
         QCOMPARE(int(Rows::outcome(info, Action(action), Uid)), outcome);
     }
 
-    // The chain per branch, from the server's log: each group is asked only after the one
-    // before has answered; inside a group the order is free.
+    // The chain per branch, by what each request needs: the chain's replies are held, and each
+    // group is what the home asks while every reply before it is held; released, the next group
+    // follows. The meals and posts need only the child's id; the verdict (review state for the
+    // first parent, the list for others) needs the details.
     void loadChainFollowsTheBranch_data() {
         QTest::addColumn<QString>("nowChildId");
         QTest::addColumn<QJsonObject>("info");
@@ -349,26 +353,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("notice");
         const QStringList user{"user/getUserInfo"};
-        const QStringList info{"School/getChildInfo"};
         const QStringList status{"child/getChildReviewState"};
         const QStringList list{"School/getUserChildList"};
-        const QStringList day{"message/getGrowRecords", "parent/getTodayMealRecords"};
-        const QStringList dayAndList = day + list;
+        const QStringList infoAndDay{"School/getChildInfo", "message/getGrowRecords",
+                                     "parent/getTodayMealRecords"};
         QTest::newRow("first parent") << "301" << firstParentsChild() << "1"
-                                      << QList<QStringList>{user, info, status, day} << "HLMMMAGP"
+                                      << QList<QStringList>{user, infoAndDay, status} << "HLMMMAGP"
                                       << "-";
         QTest::newRow("first parent, child awaiting the teacher")
-            << "301" << firstParentsChild("0") << "0" << QList<QStringList>{user, info, status, day}
-            << "HN" << Teacher;
+            << "301" << firstParentsChild("0") << "0"
+            << QList<QStringList>{user, infoAndDay, status} << "HN" << Teacher;
         QTest::newRow("relative") << "301" << child("1", "1001", "2", "1") << "1"
-                                  << QList<QStringList>{user, info, dayAndList} << "HLMMMAGP"
+                                  << QList<QStringList>{user, infoAndDay, list} << "HLMMMAGP"
                                   << "-";
         QTest::newRow("relation pending")
             << "301" << child("1", "1001", "5", "0") << "1"
-            << QList<QStringList>{user, info, dayAndList} << "HN" << FirstParent;
+            << QList<QStringList>{user, infoAndDay, list} << "HN" << FirstParent;
         QTest::newRow("no current child")
             << "0" << firstParentsChild() << "1"
-            << QList<QStringList>{user, list, info, status, day} << "HLMMMAGP"
+            << QList<QStringList>{user, list, infoAndDay, status} << "HLMMMAGP"
             << "-";
     }
 
@@ -381,18 +384,27 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         logInParent(nowChildId);
         QJsonObject post{{"id", "1"}, {"parentName", "李老师"}, {"content", "今天画了一幅画。"}};
-        answer(info, reviewState, {}, QJsonArray{post});
-        QVERIFY(showSettledHome());
+        answer(info, reviewState, {}, QJsonArray{post}, true);
+        showHome();
 
         QStringList expected;
-        QStringList asked = chain();
         for (QStringList group : groups) {
-            QStringList part = asked.mid(expected.size(), group.size());
-            part.sort();
-            group.sort();
-            QCOMPARE(part, group);
             expected += group;
+            for (const QString& path : group)
+                QVERIFY(server().waitForHits("GET", "/api/" + path, int(expected.count(path))));
+            // Everything asked so far waits on a held reply: nothing more comes until one goes.
+            QTRY_VERIFY(server().heldCount() >= group.size());
+            QTRY_COMPARE(requestsInFlight(), server().heldCount());
+            QStringList asked = chain();
+            asked.sort();
+            QStringList sorted = expected;
+            sorted.sort();
+            QCOMPARE(asked, sorted);
+            server().releaseAll();
         }
+        QVERIFY(QTest::qWaitFor([] { return queueDrained(); }));
+        QVERIFY(QTest::qWaitFor([] { return !ScreenCheck::progressShowing(); }));
+        QStringList asked = chain();
         QVERIFY2(asked.size() == expected.size(), qPrintable(asked.join(' ')));
         for (const RecordedRequest& request : server().requests()) {
             if (request.path == InfoPath || request.path == StatusPath || request.path == MealPath)

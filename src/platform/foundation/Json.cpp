@@ -128,7 +128,8 @@ std::optional<QJsonValue> withoutNulls(const QJsonValue& value) {
 }
 
 // Writes JSON as QJsonDocument's indented form does, leaving nulls out and masking secrets,
-// until `keep` characters are written; after that it only counts.
+// until more than `keep` characters are written; then it stops, so a reply of any size costs
+// the same few kilobytes.
 class QuoteWriter {
 public:
     QuoteWriter(const QStringList& secretKeys, const QString& mask, qsizetype keep)
@@ -138,10 +139,11 @@ public:
         m_text.reserve(qMin<qsizetype>(keep + 1, 256));
     }
 
-    qsizetype size() const { return m_size; }
     QString take() { return std::move(m_text); }
 
     void value(const QJsonValue& v, int indent) {
+        if (!writing())
+            return;
         switch (v.type()) {
         case QJsonValue::Bool:
             put(v.toBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
@@ -168,17 +170,14 @@ private:
     bool writing() const { return m_text.size() <= m_keep; }
 
     void put(QLatin1StringView text) {
-        m_size += text.size();
         if (writing())
             m_text += text;
     }
     void put(char c) {
-        ++m_size;
         if (writing())
             m_text += QLatin1Char(c);
     }
     void spaces(int count) {
-        m_size += count;
         if (writing())
             m_text.resize(m_text.size() + count, QLatin1Char(' '));
     }
@@ -188,22 +187,18 @@ private:
         put('"');
         const char16_t* p = s.utf16();
         const char16_t* const end = p + s.size();
-        for (; p != end; ++p) {
+        for (; p != end && writing(); ++p) {
             const char16_t u = *p;
             if (u < 0x20 || u == u'"' || u == u'\\') {
                 escape(u);
             } else if (QChar::isHighSurrogate(u) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
                 ++p;
-                m_size += 2;
-                if (writing())
-                    m_text.append(QChar(u)).append(QChar(*p));
+                m_text.append(QChar(u)).append(QChar(*p));
             } else if (QChar::isSurrogate(u)) {
                 // Half a pair cannot be written as UTF-8: Qt writes it as an escape.
                 escape(u);
             } else {
-                ++m_size;
-                if (writing())
-                    m_text += QChar(u);
+                m_text += QChar(u);
             }
         }
         put('"');
@@ -253,6 +248,8 @@ private:
         };
         if (v.isArray()) {
             for (const QJsonValue& element : v.toArray()) {
+                if (!writing())
+                    return;
                 if (element.isNull())
                     continue;
                 separate();
@@ -261,6 +258,8 @@ private:
         } else {
             const QJsonObject object = v.toObject();
             for (auto it = object.begin(); it != object.end(); ++it) {
+                if (!writing())
+                    return;
                 if (it->isNull())
                     continue;
                 const QString key = it.key();
@@ -283,7 +282,6 @@ private:
     const QString& m_mask;
     qsizetype m_keep;
     QString m_text;
-    qsizetype m_size = 0;
 };
 } // namespace
 
@@ -313,11 +311,19 @@ QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys, const 
 
 QString quotedForLog(const QJsonValue& value, const QStringList& secretKeys, qsizetype limit,
                      const QString& mask) {
-    // One character past the limit tells Log::bounded that the text was cut.
-    QuoteWriter writer(secretKeys, mask, qMax<qsizetype>(0, limit) + 1);
+    // One character past the limit tells that the text was cut. How long the whole would be is
+    // not counted: that would walk all of a large reply on the thread that shows it.
+    limit = qMax<qsizetype>(0, limit);
+    QuoteWriter writer(secretKeys, mask, limit + 1);
     writer.value(value, 0);
-    const qsizetype size = writer.size();
-    return Log::bounded(writer.take(), limit, size);
+    QString text = writer.take();
+    if (text.size() <= limit)
+        return text;
+    qsizetype cut = limit;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    text.truncate(cut);
+    return text + QStringLiteral("…(more than %1 characters)").arg(limit);
 }
 
 } // namespace Json

@@ -34,9 +34,9 @@ QJsonValue masked(const QJsonValue& value, const QStringList& secretKeys,
                   const QString& mask = QStringLiteral("******"));
 
 // What a log line quotes of an array or object: the text indented() writes of
-// masked(removingNulls(value), secretKeys), cut as Log::bounded(text, limit) cuts it. Only the
-// part that is kept is written; the rest is only counted, so quoting a large reply costs a walk
-// over it rather than a second document.
+// masked(removingNulls(value), secretKeys), cut as Log::bounded(text, limit) cuts it but ending
+// in "…(more than `limit` characters)": only the part that is kept is written and the rest is
+// not visited, so quoting a reply of any size costs about `limit` characters of work.
 QString quotedForLog(const QJsonValue& value, const QStringList& secretKeys, qsizetype limit,
                      const QString& mask = QStringLiteral("******"));
 

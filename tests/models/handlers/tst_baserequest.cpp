@@ -415,19 +415,11 @@ private Q_SLOTS:
                 ++quoting;
         }
         QVERIFY(quoting >= 3); // the reply line, the error line and the response line
+        // The reply's line is written only as far as it is kept: it says that more followed,
+        // without walking the rest to count it.
         const QString console = lines.filter("responseData = ").value(0);
-        QVERIFY(console.contains(
-            QStringLiteral("…(%1 characters)")
-                .arg(Values::describe(
-                         Json::masked(
-                             Json::parse(
-                                 QJsonDocument(
-                                     QJsonObject{{"stateCode", 0},
-                                                 {"data", QJsonObject{{"pad", pad},
-                                                                      {"token", "SECRET-TOKEN"}}}})
-                                     .toJson()),
-                             SPWBaseHandler::secretKeys()))
-                         .size())));
+        QVERIFY(
+            console.contains(QStringLiteral("…(more than %1 characters)").arg(Log::QuoteLimit)));
     }
 
     void unreachableGatewayReportsTheConnectionError() {

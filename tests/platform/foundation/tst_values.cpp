@@ -121,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(Json::removingNulls(QJsonValue(QStringLiteral("s"))), QJsonValue("s"));
     }
 
-    // A log line quotes a reply as the whole text would read, cut: written only up to the cut.
+    // A log line quotes a reply as the whole text would read, cut: written only up to the cut,
+    // which says that more followed.
     void quotedForLogIsTheBoundedText_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("limit");
@@ -143,9 +144,12 @@ private Q_SLOTS:
         const QStringList secrets{"password", "token", "code"};
         const QJsonValue value = Json::parse(body);
         QVERIFY(value.isObject() || value.isArray());
-        QCOMPARE(Json::quotedForLog(value, secrets, limit),
-                 Log::bounded(Values::describe(Json::masked(Json::removingNulls(value), secrets)),
-                              limit));
+        const QString whole = Values::describe(Json::masked(Json::removingNulls(value), secrets));
+        QString expected = Log::bounded(whole, limit);
+        if (whole.size() > limit)
+            expected.replace(QStringLiteral("…(%1 characters)").arg(whole.size()),
+                             QStringLiteral("…(more than %1 characters)").arg(limit));
+        QCOMPARE(Json::quotedForLog(value, secrets, limit), expected);
     }
 
     // Numbers are written without a document around them, exactly as Qt's writer writes them.
