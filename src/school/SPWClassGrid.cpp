@@ -21,6 +21,8 @@ const QColor PageGrey(247, 248, 247);
 const QColor RuleGrey(238, 238, 238);
 const QColor LightText(187, 187, 187);
 constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
+constexpr QLatin1StringView MorePicture{"laoshibanji-gengduo"};
+constexpr SPWFace CountFace{10};
 
 Image placeholder() {
     return ImageLibrary::image(Placeholder);
@@ -110,7 +112,7 @@ void addLeaveAvatars(QWidget* row, const SPWClassRecord& record, qreal centerY) 
     if (count >= 4) {
         auto* more = new ImageView(row);
         more->setObjectName(QStringLiteral("leaveMore"));
-        const Image picture = ImageLibrary::image(QStringLiteral("laoshibanji-gengduo"));
+        const Image picture = ImageLibrary::image(MorePicture);
         more->setImage(picture);
         ViewGeometry::setFrame(more, QRectF(QPointF(0, 0), picture.size()));
         ViewGeometry::setRight(more, cursor - 5);
@@ -139,7 +141,7 @@ QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labe
     ViewGeometry::setBackgroundColor(rule, RuleGrey);
     rule->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QFont font = spw_systemFont(10);
+    const QFont font = CountFace.font();
     Label* count = spw_makeLabel(record.currentChildCount(), font, LightText, row);
     count->setObjectName(QStringLiteral("childCountLabel"));
     count->setAlignment(Qt::AlignCenter);
@@ -149,6 +151,15 @@ QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labe
     ViewGeometry::setFrame(
         count, QRectF(width / 2 - labelWidth / 2, 24 - labelHeight / 2, labelWidth, labelHeight));
     return row;
+}
+
+SPWArtworkList tileArtwork() {
+    return {{SPWChildAvatarView::nameFace()}, {{Placeholder}, {SPWChildAvatarView::flagPicture()}}};
+}
+
+SPWArtworkList headerArtwork() {
+    return {{SPWTeacherAvatarView::nameFace(), CountFace},
+            {{Placeholder}, {SPWTeacherAvatarView::flagPicture()}, {MorePicture}}};
 }
 
 } // namespace SPWClassGrid
