@@ -35,6 +35,11 @@ CollectionView* make(QWidget* page, const QString& identifier, CollectionViewDat
                      CollectionViewDelegate* delegate) {
     auto* grid = new CollectionView(page);
     grid->setObjectName(QStringLiteral("childrenGrid"));
+    // Content that paints every pixel of itself (the page's white) lets a scroll step move what
+    // is drawn and paint only the strip it uncovers, instead of every tile on screen.
+    QWidget* content = grid->contentView();
+    ViewGeometry::setBackgroundColor(content, Qt::white);
+    content->setAttribute(Qt::WA_OpaquePaintEvent);
     grid->registerCell(identifier, [identifier] { return new SPWChildAvatarView(identifier); });
     grid->registerHeader(identifier, [] { return new QWidget; });
     grid->setDataSource(dataSource);
