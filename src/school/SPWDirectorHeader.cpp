@@ -16,6 +16,9 @@
 #include <cmath>
 
 namespace {
+using SPWDirectorViews::makeTapArea;
+using SPWDirectorViews::makeView;
+
 const QColor Accent(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 constexpr qreal PanelHeight = 60;
@@ -29,6 +32,19 @@ constexpr SPWFace InvitationButtonFace{16};
 constexpr QLatin1StringView ShadePicture{"yuanzhangzhuye-jianbian"};
 constexpr QLatin1StringView ArrowPicture{"yuanzhuye-arrow"};
 
+QWidget* makeDot(qreal centreX, qreal centreY, QWidget* parent) {
+    QWidget* dot = makeView(QRectF(centreX - 2.5, centreY - 2.5, 5, 5), Qt::white, parent);
+    ViewGeometry::setCornerRadius(dot, 2.5);
+    return dot;
+}
+
+qreal fittingWidth(const QString& text, const QFont& font) {
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+} // namespace
+
+namespace SPWDirectorViews {
+
 QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent) {
     auto* view = new QWidget(parent);
     ViewGeometry::setFrame(view, frame);
@@ -37,24 +53,14 @@ QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent) {
     return view;
 }
 
-QWidget* makeDot(qreal centreX, qreal centreY, QWidget* parent) {
-    QWidget* dot = makeView(QRectF(centreX - 2.5, centreY - 2.5, 5, 5), Qt::white, parent);
-    ViewGeometry::setCornerRadius(dot, 2.5);
-    return dot;
-}
-
-// A clear button over a frame, for an area that answers a tap.
-Button* makeTapArea(const QRectF& frame, QWidget* parent, Button::Action action) {
+Button* makeTapArea(const QRectF& frame, QWidget* parent, std::function<void()> action) {
     auto* area = new Button(parent);
     ViewGeometry::setFrame(area, frame);
     area->addTouchUpInside(std::move(action));
     return area;
 }
 
-qreal fittingWidth(const QString& text, const QFont& font) {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
-}
-} // namespace
+} // namespace SPWDirectorViews
 
 SPWArtworkList SPWDirectorHeader::artwork() {
     SPWArtworkList list{{NameFace, CaptionFace, FiguresFace, PromptFace, InvitationButtonFace},

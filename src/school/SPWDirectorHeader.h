@@ -5,7 +5,16 @@
 #include <QWidget>
 #include <functional>
 
+class Button;
 class SPWDirectorViewModel;
+
+// The plain pieces the director's home builds its header and its page from.
+namespace SPWDirectorViews {
+// A view with a frame and, when `color` is valid, that background.
+QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent);
+// A clear button over a frame, for an area that answers a tap.
+Button* makeTapArea(const QRectF& frame, QWidget* parent, std::function<void()> action);
+} // namespace SPWDirectorViews
 
 // The header of the director's home, above the class cards, built from the view model after a
 // load: a clear tap area over the school picture (which lies under the list) with the school's

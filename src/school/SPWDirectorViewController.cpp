@@ -38,27 +38,14 @@
 #include <utility>
 
 namespace {
+using SPWDirectorViews::makeTapArea;
+using SPWDirectorViews::makeView;
+
 const QColor Accent(77, 201, 227);
 const QColor PageGrey(247, 248, 247);
 const QColor OddRow(246, 253, 254);
 constexpr QLatin1StringView BroadcastNotification{"SPWReceivedBroadcastNotification"};
 constexpr qreal BarHeight = 64;
-
-QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent) {
-    auto* view = new QWidget(parent);
-    ViewGeometry::setFrame(view, frame);
-    if (color.isValid())
-        ViewGeometry::setBackgroundColor(view, color);
-    return view;
-}
-
-// A clear button over a frame, for an area that answers a tap.
-Button* makeTapArea(const QRectF& frame, QWidget* parent, Button::Action action) {
-    auto* area = new Button(parent);
-    ViewGeometry::setFrame(area, frame);
-    area->addTouchUpInside(std::move(action));
-    return area;
-}
 
 QLabel* makeIcon(const QString& name, QWidget* parent) {
     auto* icon = new QLabel(parent);
