@@ -502,8 +502,8 @@ void SPWDirectorViewController::setupHeader() {
     };
     m_header = new SPWDirectorHeader(*m_viewModel, w,
                                      {call(&SPWDirectorViewController::bannerAction),
-                                      call(&SPWDirectorViewController::goTodayLeaveDetailPage),
-                                      call(&SPWDirectorViewController::goRateCommendDetailPage),
+                                      call(&SPWDirectorViewController::GoTodayLeaveDetailPage),
+                                      call(&SPWDirectorViewController::GoRateCommendDetailPage),
                                       [weakSelf](int index, quint64 direction) {
                                           if (weakSelf)
                                               weakSelf->changeSort(index, direction);
@@ -586,12 +586,12 @@ void SPWDirectorViewController::showPersonalView() {
     pushScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
 }
 
-void SPWDirectorViewController::goTodayLeaveDetailPage() {
+void SPWDirectorViewController::GoTodayLeaveDetailPage() {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new SPWDirectorLeaveListViewController, true);
 }
 
-void SPWDirectorViewController::goRateCommendDetailPage() {
+void SPWDirectorViewController::GoRateCommendDetailPage() {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new SPWEvaluateListViewController, true);
 }

@@ -78,8 +78,8 @@ public:
     // Taps.
     void showBroadcastView();
     void showPersonalView();
-    void goTodayLeaveDetailPage();
-    void goRateCommendDetailPage();
+    void GoTodayLeaveDetailPage();
+    void GoRateCommendDetailPage();
     void showInvitationView();
     void createSchoolAction();
     void ChangeIdentify();
