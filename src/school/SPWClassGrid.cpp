@@ -19,6 +19,8 @@
 
 namespace {
 constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
+constexpr QLatin1StringView MorePicture{"laoshibanji-gengduo"};
+constexpr SPWFace CountFace{10};
 
 Image placeholder() {
     return ImageLibrary::image(Placeholder);
@@ -31,6 +33,11 @@ CollectionView* make(QWidget* page, const QString& identifier, CollectionViewDat
                      CollectionViewDelegate* delegate) {
     auto* grid = new CollectionView(page);
     grid->setObjectName(QStringLiteral("childrenGrid"));
+    // Content that paints every pixel of itself (the page's white) lets a scroll step move what
+    // is drawn and paint only the strip it uncovers, instead of every tile on screen.
+    QWidget* content = grid->contentView();
+    ViewGeometry::setBackgroundColor(content, Qt::white);
+    content->setAttribute(Qt::WA_OpaquePaintEvent);
     grid->registerCell(identifier, [identifier] { return new SPWChildAvatarView(identifier); });
     grid->registerHeader(identifier, [] { return new QWidget; });
     grid->setDataSource(dataSource);
@@ -108,7 +115,7 @@ void addLeaveAvatars(QWidget* row, const SPWClassRecord& record, qreal centerY) 
     if (count >= 4) {
         auto* more = new ImageView(row);
         more->setObjectName(QStringLiteral("leaveMore"));
-        const Image picture = ImageLibrary::image(QStringLiteral("laoshibanji-gengduo"));
+        const Image picture = ImageLibrary::image(MorePicture);
         more->setImage(picture);
         ViewGeometry::setFrame(more, QRectF(QPointF(0, 0), picture.size()));
         ViewGeometry::setRight(more, cursor - 5);
@@ -137,7 +144,7 @@ QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labe
     ViewGeometry::setBackgroundColor(rule, SPWLineGrey);
     rule->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QFont font = spw_systemFont(10);
+    const QFont font = CountFace.font();
     Label* count = spw_makeLabel(record.currentChildCount(), font, SPWLightText, row);
     count->setObjectName(QStringLiteral("childCountLabel"));
     count->setAlignment(Qt::AlignCenter);
@@ -147,6 +154,15 @@ QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labe
     ViewGeometry::setFrame(
         count, QRectF(width / 2 - labelWidth / 2, 24 - labelHeight / 2, labelWidth, labelHeight));
     return row;
+}
+
+SPWArtworkList tileArtwork() {
+    return {{SPWChildAvatarView::nameFace()}, {{Placeholder}, {SPWChildAvatarView::flagPicture()}}};
+}
+
+SPWArtworkList headerArtwork() {
+    return {{SPWTeacherAvatarView::nameFace(), CountFace},
+            {{Placeholder}, {SPWTeacherAvatarView::flagPicture()}, {MorePicture}}};
 }
 
 } // namespace SPWClassGrid

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SPWArtworkList.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -46,5 +48,11 @@ void addLeaveAvatars(QWidget* row, const SPWClassRecord& record, qreal centerY);
 // The grey row, 38 high, with the children present ("<present>/<class size>") on a rule; the
 // count's label is `labelHeight` high, centred on the rule.
 QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labelHeight);
+
+// The faces and pictures of the grid's tiles (childTile()), and of the header's parts above
+// (the teacher strip with its tiles, the leave avatars, the count row): a page loads them ahead
+// with its own.
+SPWArtworkList tileArtwork();
+SPWArtworkList headerArtwork();
 
 } // namespace SPWClassGrid

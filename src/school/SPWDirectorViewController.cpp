@@ -5,7 +5,6 @@
 #include "account/SPWSelectIdentityViewController.h"
 #include "common/SPWNotifications.h"
 #include "common/SPWPalette.h"
-#include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeSchoolImgHandler.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,7 +21,7 @@
 #include "records/SPWDirectorLeaveListViewController.h"
 #include "records/SPWEvaluateListViewController.h"
 #include "school/SPWClassInfoViewController.h"
-#include "school/SPWClassSortView.h"
+#include "school/SPWDirectorHeader.h"
 #include "school/SPWDirectorViewModel.h"
 #include "school/SPWFigureLabel.h"
 #include "school/SPWHomeClassTableCell.h"
@@ -41,31 +40,11 @@
 #include <utility>
 
 namespace {
+using SPWDirectorViews::makeTapArea;
+using SPWDirectorViews::makeView;
+
 const QColor OddRow(246, 253, 254);
 constexpr qreal BarHeight = 64;
-constexpr qreal PanelHeight = 60;
-
-QWidget* makeView(const QRectF& frame, const QColor& color, QWidget* parent) {
-    auto* view = new QWidget(parent);
-    ViewGeometry::setFrame(view, frame);
-    if (color.isValid())
-        ViewGeometry::setBackgroundColor(view, color);
-    return view;
-}
-
-QWidget* makeDot(qreal centreX, qreal centreY, QWidget* parent) {
-    QWidget* dot = makeView(QRectF(centreX - 2.5, centreY - 2.5, 5, 5), Qt::white, parent);
-    ViewGeometry::setCornerRadius(dot, 2.5);
-    return dot;
-}
-
-// A clear button over a frame, for an area that answers a tap.
-Button* makeTapArea(const QRectF& frame, QWidget* parent, Button::Action action) {
-    auto* area = new Button(parent);
-    ViewGeometry::setFrame(area, frame);
-    area->addTouchUpInside(std::move(action));
-    return area;
-}
 
 QLabel* makeIcon(const QString& name, QWidget* parent) {
     auto* icon = new QLabel(parent);
@@ -178,27 +157,34 @@ QWidget* SPWDirectorViewController::createView() {
 
 void SPWDirectorViewController::prepareForSchool() {
     // While the school travels: the picture under the header with its placeholder, and the faces
-    // of the header (name 16, captions 15, figures 12, sort options 14) and the class cards
-    // (figures 22 bold).
+    // of the header and the class cards.
     buildBanner();
     loadFaces();
 }
 
+SPWArtworkList SPWDirectorViewController::artwork() {
+    // The top bar's buttons and the picture's placeholder, then the header as it lists itself,
+    // then the class cards (figures 22 bold; marks).
+    using namespace Qt::Literals::StringLiterals;
+    SPWArtworkList list{{},
+                        {{"banner"_L1},
+                         {"back-common"_L1},
+                         {"guangbo-conmon"_L1},
+                         {"yuanzhangzhuye-guangbo"_L1},
+                         {"yuanzhangzhuye-gerenzhongxin"_L1}}};
+    list += SPWDirectorHeader::artwork();
+    list += SPWArtworkList{
+        {{22, true}},
+        {{"yuanzhangzhuye-jiantou"_L1}, {"yuanzhangzhuye-girl"_L1}, {"yuanzhangzhuye-boy"_L1}}};
+    return list;
+}
+
 void SPWDirectorViewController::loadFaces() {
-    spw_loadFonts({spw_systemFont(12), spw_systemFont(14), spw_systemFont(15), spw_systemFont(16),
-                   spw_systemFont(22, true)});
+    artwork().loadFaces();
 }
 
 void SPWDirectorViewController::prepareArtwork() {
-    // The bar's buttons, the picture's placeholder, the header's captions and sort marks, and
-    // the class cards' marks.
-    using namespace Qt::Literals::StringLiterals;
-    ImageLibrary::prepare(
-        {"banner"_L1, "back-common"_L1, "guangbo-conmon"_L1, "yuanzhangzhuye-guangbo"_L1,
-         "yuanzhangzhuye-gerenzhongxin"_L1, "yuanzhangzhuye-jianbian"_L1, "yuanzhuye-arrow"_L1,
-         "yuanzhangzhuye-jiantou"_L1, "yuanzhangzhuye-girl"_L1, "yuanzhangzhuye-boy"_L1});
-    ImageLibrary::prepare(QStringLiteral("yuanzhangzhuye-weixuan-jiangxu"), QSizeF(9, 5));
-    ImageLibrary::prepare(QStringLiteral("yuanzhangzhuye-xuanzhong-jiangxu"), QSizeF(9, 5));
+    artwork().preparePictures();
 }
 
 void SPWDirectorViewController::buildBanner() {
@@ -447,7 +433,7 @@ void SPWDirectorViewController::buildEmptyView() {
     ViewGeometry::setFrame(prompt, QRectF(0, 0, 229, 22));
     Button* identity = makeTapArea(QRectF(294 - 62, 0, 62, 22), line, [weakSelf] {
         if (weakSelf)
-            weakSelf->changeIdentify();
+            weakSelf->ChangeIdentify();
     });
     identity->setObjectName(QStringLiteral("changeIdentityButton"));
     identity->setBackgroundImage(ImageLibrary::pixmap(QStringLiteral("ChangeId_Nor")));
@@ -488,51 +474,6 @@ void SPWDirectorViewController::buildTopBar(QWidget* page) {
     m_personalButton->show();
 }
 
-QWidget* SPWDirectorViewController::buildPanel(QWidget* header, const QRectF& frame,
-                                               const QString& caption, const QString& figures) {
-    QWidget* panel = makeView(frame, SPWMainColor, header);
-    Label* captionLabel = spw_makeLabel(caption, spw_systemFont(15), Qt::white, panel);
-    ViewGeometry::setFrame(captionLabel, QRectF(31 + 16 - 31, 20 - 8, 62, 16));
-    QLabel* arrow = makeIcon(QStringLiteral("yuanzhuye-arrow"), panel);
-    Label* figuresLabel = spw_makeLabel(figures, spw_systemFont(12), Qt::white, panel);
-    figuresLabel->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setFrame(
-        figuresLabel,
-        QRectF((frame.width() - 150) / 2, ViewGeometry::centerY(captionLabel) + 20 - 6.5, 150, 13));
-    // The caption starts where the figures text starts.
-    const qreal textWidth = std::min<qreal>(150, fittingWidth(figures, spw_systemFont(12)));
-    ViewGeometry::setLeft(captionLabel, ViewGeometry::left(figuresLabel) + (150 - textWidth) / 2);
-    ViewGeometry::setCenterX(arrow, ViewGeometry::right(captionLabel) + 8 +
-                                        ViewGeometry::width(arrow) / 2);
-    ViewGeometry::setCenterY(arrow, ViewGeometry::centerY(captionLabel));
-    return panel;
-}
-
-QWidget* SPWDirectorViewController::buildInvitation(QWidget* header, qreal y) {
-    const qreal w = header->width();
-    QWidget* block = makeView(QRectF(0, y, w, 125), SPWPageGrey, header);
-    block->setObjectName(QStringLiteral("invitationView"));
-    const bool hasClasses = m_viewModel->countOfClass() > 0;
-    Label* prompt = spw_makeLabel(hasClasses ? QStringLiteral("您的幼儿园的老师数为0")
-                                             : QStringLiteral("您的幼儿园班级数为0"),
-                                  spw_systemFont(14), SPWMidText, block);
-    prompt->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setFrame(prompt, QRectF(0, 25, w, 30));
-    QPointer<SPWDirectorViewController> weakSelf(this);
-    Button* button = makeTapArea(QRectF(10, 60, w - 20, 45), block, [weakSelf] {
-        if (weakSelf)
-            weakSelf->showInvitationView();
-    });
-    button->setObjectName(QStringLiteral("invitationButton"));
-    button->setTitle(hasClasses ? QStringLiteral("邀请老师") : QStringLiteral("创建班级"));
-    button->setTitleFont(spw_systemFont(16));
-    button->setTitleColor(SPWInvitationBlue);
-    ViewGeometry::setBackgroundColor(button, Qt::white);
-    ViewGeometry::setBorder(button, 1, SPWMainColor);
-    ViewGeometry::setCornerRadius(button, 3);
-    return block;
-}
-
 void SPWDirectorViewController::setupHeader() {
     view();
     if (m_header) {
@@ -540,10 +481,6 @@ void SPWDirectorViewController::setupHeader() {
         m_header->deleteLater();
     }
     const qreal w = view()->width();
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("directorHeader"));
-    ViewGeometry::setFrame(header, QRectF(0, 0, w, BannerHeight));
-
     if (!m_banner)
         buildBanner();
     // The first header gives the picture its address and place.
@@ -555,74 +492,22 @@ void SPWDirectorViewController::setupHeader() {
         m_bannerRect = QRectF(0, 0, w, BannerHeight);
     }
     QPointer<SPWDirectorViewController> weakSelf(this);
-    Button* bannerButton = makeTapArea(QRectF(0, 0, w, BannerHeight), header, [weakSelf] {
-        if (weakSelf)
-            weakSelf->bannerAction();
-    });
-    bannerButton->setObjectName(QStringLiteral("bannerButton"));
-
-    const qreal pictureBottom = BannerHeight;
-    auto* shade = new QLabel(header);
-    shade->setPixmap(ImageLibrary::pixmap(QStringLiteral("yuanzhangzhuye-jianbian")));
-    shade->setScaledContents(true);
-    shade->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewGeometry::setFrame(shade, QRectF(0, pictureBottom - 36, w, 36));
-    QWidget* firstDot = makeDot(12.5, pictureBottom - 18, header);
-    const QString name = m_viewModel->schoolName().value_or(QString());
-    Label* nameLabel = spw_makeLabel(name, spw_systemFont(16), Qt::white, header);
-    nameLabel->setObjectName(QStringLiteral("schoolName"));
-    // A name longer than the picture is wide ends in "…" with its closing dot still on screen,
-    // as far from the right edge as the first is from the left.
-    const qreal nameLeft = ViewGeometry::right(firstDot) + 6;
-    const qreal room = w - ViewGeometry::left(firstDot) - 5 - 6 - nameLeft;
-    ViewGeometry::setFrame(
-        nameLabel,
-        QRectF(nameLeft, pictureBottom - 36,
-               std::min(fittingWidth(name, spw_systemFont(16)), std::max<qreal>(0, room)), 36));
-    makeDot(ViewGeometry::right(nameLabel) + 6 + 2.5, ViewGeometry::centerY(nameLabel), header);
-
-    const std::shared_ptr<SPWSchoolInfo> school = m_viewModel->schoolInfo();
-    QWidget* left = buildPanel(
-        header, QRectF(0, pictureBottom, w * 0.5 - 0.25, PanelHeight), QStringLiteral("今日请假"),
-        QStringLiteral("请假人数:%1 出勤率:%2")
-            .arg(m_viewModel->schoolTotalLeavesCount(), m_viewModel->attendanceRate()));
-    left->setObjectName(QStringLiteral("leavePanel"));
-    makeTapArea(QRectF(left->rect()), left, [weakSelf] {
-        if (weakSelf)
-            weakSelf->goTodayLeaveDetailPage();
-    })->setObjectName(QStringLiteral("leavePanelButton"));
-    makeView(QRectF(w * 0.5 - 0.5, pictureBottom, 0.5, PanelHeight), QColor(118, 187, 223), header);
-    QWidget* right =
-        buildPanel(header, QRectF(w * 0.5 + 0.25, pictureBottom, w * 0.5 - 0.25, PanelHeight),
-                   QStringLiteral("上月评价"),
-                   QStringLiteral("伙食评价:%1 校车评价:%2")
-                       .arg(school ? school->avgFoodRating() : 0)
-                       .arg(school ? school->avgSchoolBusRating() : 0));
-    right->setObjectName(QStringLiteral("ratingPanel"));
-    makeTapArea(QRectF(right->rect()), right, [weakSelf] {
-        if (weakSelf)
-            weakSelf->goRateCommendDetailPage();
-    })->setObjectName(QStringLiteral("ratingPanelButton"));
-
-    qreal y = pictureBottom + PanelHeight;
-    if (m_viewModel->countOfClass() > 0) {
-        auto* bar = new SPWClassSortView(
-            {QStringLiteral("综合评分"), QStringLiteral("出勤率"), QStringLiteral("联系册(条)")},
-            header);
-        bar->setObjectName(QStringLiteral("sortView"));
-        ViewGeometry::setFrame(bar, QRectF(0, y, w, ViewGeometry::height(bar)));
-        bar->setChangeSortHandler([weakSelf](int index, quint64 direction) {
+    // A tap reaches the home only while it lives.
+    const auto call = [weakSelf](void (SPWDirectorViewController::*action)()) {
+        return [weakSelf, action] {
             if (weakSelf)
-                weakSelf->changeSort(index, direction);
-        });
-        if (m_viewModel->shownInvitation())
-            makeView(QRectF(0, ViewGeometry::height(bar) - 0.5, w, 0.5), SPWEdgeGrey, bar);
-        y = ViewGeometry::bottom(bar);
-    }
-    if (m_viewModel->shownInvitation())
-        y = ViewGeometry::bottom(buildInvitation(header, y));
-    ViewGeometry::setHeight(header, y);
-    m_header = header;
+                (weakSelf->*action)();
+        };
+    };
+    m_header = new SPWDirectorHeader(*m_viewModel, w,
+                                     {call(&SPWDirectorViewController::bannerAction),
+                                      call(&SPWDirectorViewController::GoTodayLeaveDetailPage),
+                                      call(&SPWDirectorViewController::GoRateCommendDetailPage),
+                                      [weakSelf](int index, quint64 direction) {
+                                          if (weakSelf)
+                                              weakSelf->changeSort(index, direction);
+                                      },
+                                      call(&SPWDirectorViewController::showInvitationView)});
 }
 
 void SPWDirectorViewController::changeSort(int optionIndex, quint64 direction) {
@@ -700,12 +585,12 @@ void SPWDirectorViewController::showPersonalView() {
     pushScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
 }
 
-void SPWDirectorViewController::goTodayLeaveDetailPage() {
+void SPWDirectorViewController::GoTodayLeaveDetailPage() {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new SPWDirectorLeaveListViewController, true);
 }
 
-void SPWDirectorViewController::goRateCommendDetailPage() {
+void SPWDirectorViewController::GoRateCommendDetailPage() {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new SPWEvaluateListViewController, true);
 }
@@ -729,7 +614,7 @@ void SPWDirectorViewController::createSchoolAction() {
     pushScreen(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
 }
 
-void SPWDirectorViewController::changeIdentify() {
+void SPWDirectorViewController::ChangeIdentify() {
     pushScreen(QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "school/SPWDirectorHeader.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -41,12 +42,14 @@ class SPWDirectorViewController : public ViewController,
                                   public TableViewDelegate {
     Q_OBJECT
 public:
+    // The faces and pictures of the top bar, the header and the class cards.
+    static SPWArtworkList artwork();
     // The faces of the header and the class cards, loaded ahead while a reply travels.
     static void loadFaces();
     // The artwork of the first frame, rendered ahead on workers while the login travels.
     static void prepareArtwork();
     static constexpr QLatin1StringView CellIdentifier{"SPWHomeClassCellIdentifier"};
-    static constexpr qreal BannerHeight = 200;
+    static constexpr qreal BannerHeight = SPWDirectorHeader::BannerHeight;
 
     explicit SPWDirectorViewController(QObject* parent = nullptr);
     ~SPWDirectorViewController() override;
@@ -67,6 +70,7 @@ public:
     void getMessagelist();
     // Lights the broadcast button's red dot (once the top bar exists).
     void ShowNewRed();
+    // The header (SPWDirectorHeader), built anew from the view model.
     void setupHeader();
     void changeSort(int optionIndex, quint64 direction);
     void scrollViewDidScroll();
@@ -74,11 +78,11 @@ public:
     // Taps.
     void showBroadcastView();
     void showPersonalView();
-    void goTodayLeaveDetailPage();
-    void goRateCommendDetailPage();
+    void GoTodayLeaveDetailPage();
+    void GoRateCommendDetailPage();
     void showInvitationView();
     void createSchoolAction();
-    void changeIdentify();
+    void ChangeIdentify();
     void bannerAction();
     void changeSchoolImg(const QString& address, const Image& image);
 
@@ -117,9 +121,6 @@ private:
     void showBar();
     // A school that never loaded: its failure and the button that asks again.
     void showLoadFailure(const QString& message);
-    QWidget* buildPanel(QWidget* header, const QRectF& frame, const QString& caption,
-                        const QString& figures);
-    QWidget* buildInvitation(QWidget* header, qreal y);
     void doneWithView();
     // The pull-to-refresh control over the table, with refresh() as its action.
     void AddHeader();

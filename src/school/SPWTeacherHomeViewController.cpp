@@ -24,6 +24,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWLeaveListViewController.h"
 #include "school/SPWClassGrid.h"
+#include "school/SPWTeacherClassHeader.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWBroadcastDot.h"
@@ -33,7 +34,6 @@
 #include "widgets/SPWViewAlerts.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -41,10 +41,6 @@
 #include <utility>
 
 namespace {
-const QColor LifeRecordPurple(154, 120, 210);
-const QColor GrowthGreen(147, 207, 93);
-
-constexpr QLatin1StringView LeaveCountKey("LeaveCount");
 
 // A picture at its own size.
 ImageView* makeImage(const Image& image, QWidget* parent) {
@@ -52,29 +48,6 @@ ImageView* makeImage(const Image& image, QWidget* parent) {
     view->setImage(image);
     ViewGeometry::setFrame(view, QRectF(QPointF(0, 0), image.size()));
     return view;
-}
-
-QWidget* makeLine(const QRectF& frame, const QColor& color, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    ViewGeometry::setFrame(line, frame);
-    ViewGeometry::setBackgroundColor(line, color);
-    return line;
-}
-
-// A white area that answers a tap; what it shows lies on it and lets the taps through.
-Button* makeTapArea(const QRectF& frame, QWidget* parent) {
-    auto* area = new Button(parent);
-    ViewGeometry::setFrame(area, frame);
-    ViewGeometry::setBackgroundColor(area, Qt::white);
-    return area;
-}
-
-void passTapsThrough(QWidget* view) {
-    view->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-qreal textWidth(const QString& text, const QFont& font) {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
 }
 } // namespace
 
@@ -188,23 +161,20 @@ void SPWTeacherHomeViewController::loadClass() {
         sendClassRequest();
 }
 
+SPWArtworkList SPWTeacherHomeViewController::artwork() {
+    // The bar's buttons, then the header and the grid's tiles as they list themselves.
+    SPWArtworkList list{{}, {{QStringLiteral("grzx-common")}, {QStringLiteral("guangbo-conmon")}}};
+    list += SPWTeacherClassHeader::artwork();
+    list += SPWClassGrid::tileArtwork();
+    return list;
+}
+
 void SPWTeacherHomeViewController::loadFaces() {
-    // The class name (15 bold), the birthday line (12 bold), the leave box (14, 14 bold, 12),
-    // the figures (16 bold) and the children's names (12) and marks (10).
-    spw_loadFonts({spw_systemFont(15, true), spw_systemFont(12, true), spw_systemFont(14),
-                   spw_systemFont(14, true), spw_systemFont(12), spw_systemFont(16, true),
-                   spw_systemFont(10)});
+    artwork().loadFaces();
 }
 
 void SPWTeacherHomeViewController::prepareArtwork() {
-    // The bar's buttons, the class header's marks and buttons, the teachers' placeholder and
-    // their mark awaiting approval, and the grid's leave mark.
-    using namespace Qt::Literals::StringLiterals;
-    ImageLibrary::prepare({"grzx-common"_L1, "guangbo-conmon"_L1, "banjimingcheng"_L1,
-                           "banjizhuye-daishenhe"_L1, "morentouxiang-common"_L1,
-                           "laoshibanji-shengri"_L1, "yuanzhangbanjizhuye-qingjiajilu"_L1,
-                           "laoshibanji-shenghuojilu"_L1, "laoshibanji-chengzhangdianji"_L1,
-                           "laoshibanji-queqin"_L1});
+    artwork().preparePictures();
 }
 
 void SPWTeacherHomeViewController::sendClassRequest() {
@@ -455,249 +425,30 @@ void SPWTeacherHomeViewController::refreshUser() {
 
 // The header above the grid.
 
-QWidget* SPWTeacherHomeViewController::createSeplineWithWidth(qreal width) {
-    QWidget* line = makeLine(QRectF(0, 0, width, 0.5), SPWSeparatorGrey, nullptr);
-    line->setObjectName(QStringLiteral("sepline"));
-    return line;
-}
-
 void SPWTeacherHomeViewController::setupClassHeader() {
     SPWClassGrid::discardHeader(m_header);
-    const qreal width = view()->width();
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("classHeader"));
-    ViewGeometry::setFrame(header, QRectF(0, 0, width, 0));
-    ViewGeometry::setBackgroundColor(header, SPWPageGrey);
-
-    qreal y = 0;
-    const auto stack = [&](QWidget* row, qreal height) {
-        row->setParent(header);
-        ViewGeometry::setFrame(row, QRectF(0, y, width, height));
-        y += height;
-        return row;
-    };
-    const auto sectionLine = [&] {
-        makeLine(QRectF(0, y, width, 1), SPWLineGrey, header);
-        y += 1;
-    };
-
-    stack(createClassNameView(), 42)->setObjectName(QStringLiteral("classNameRow"));
-    stack(createTeacherListView(), 94)->setObjectName(QStringLiteral("teacherStrip"));
-    QWidget* stripLine = createSeplineWithWidth(width - 20);
-    stripLine->setParent(header);
-    ViewGeometry::setFrame(stripLine, QRectF(10, y - 0.5, width - 20, 0.5));
-    stack(createBirthdayView(), 37);
-    sectionLine();
-    y += 9;
-    sectionLine();
-
-    QWidget* leaveRow = createLeaveInfoView();
-    stack(leaveRow, ViewGeometry::height(leaveRow));
-    if (m_viewModel->leaveCount() > 0) {
-        sectionLine();
-    } else {
-        QWidget* line = createSeplineWithWidth(width);
-        line->setParent(header);
-        ViewGeometry::setFrame(line, QRectF(0, y - 0.5, width, 0.5));
-    }
-    stack(createActionView(), 80);
-    sectionLine();
-
-    if (m_viewModel->countOfChildren() > 0) {
-        stack(createChildCountView(), 38);
-        sectionLine();
-    } else {
-        stack(createInvitationView(), 110);
-        // An empty class: the invitation fills the screen.
-        y = std::max(y, qreal(m_collectionView->height()));
-    }
-    ViewGeometry::setHeight(header, y);
-    m_header = header;
-}
-
-QWidget* SPWTeacherHomeViewController::createClassNameView() {
-    const qreal width = view()->width();
-    auto* row = new QWidget;
-    ViewGeometry::setFrame(row, QRectF(0, 0, width, 42));
-    ViewGeometry::setBackgroundColor(row, Qt::white);
-
-    // The picture and the name, centred together below a 4-point margin.
-    const Image picture = ImageLibrary::image(QStringLiteral("banjimingcheng"));
-    const QFont font = spw_systemFont(15, true);
-    Label* name = spw_makeLabel(m_viewModel->className(), font, SPWDarkText, row);
-    name->setObjectName(QStringLiteral("classNameLabel"));
-    const qreal nameWidth =
-        std::min(textWidth(name->text(), font) + 2, width - 40 - picture.size().width());
-    const qreal contentWidth = picture.size().width() + 10 + nameWidth;
-    ImageView* icon = makeImage(picture, row);
-    ViewGeometry::setLeft(icon, (width - contentWidth) / 2);
-    ViewGeometry::setCenterY(icon, 4 + (42 - 4) / 2.0);
-    ViewGeometry::setFrame(name, QRectF(ViewGeometry::right(icon) + 10, 4, nameWidth, 38));
-    name->setAdjustsFontSizeToFitWidth(true);
-
-    QWidget* line = createSeplineWithWidth(width - 20);
-    line->setParent(row);
-    ViewGeometry::setFrame(line, QRectF(10, 42 - 0.5, width - 20, 0.5));
-    return row;
-}
-
-QWidget* SPWTeacherHomeViewController::createTeacherListView() {
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
-    return SPWClassGrid::makeTeacherStrip(view()->width(), *m_viewModel,
-                                          QStringLiteral("teacherScroll"), false,
-                                          [weakSelf](int index) {
-                                              if (weakSelf)
-                                                  weakSelf->showTeacherView(index);
-                                          });
-}
-
-QWidget* SPWTeacherHomeViewController::createBirthdayView() {
-    const qreal width = view()->width();
-    Button* row = makeTapArea(QRectF(0, 0, width, 37), nullptr);
-    row->setObjectName(QStringLiteral("birthdayRow"));
-    ImageView* icon = makeImage(ImageLibrary::image(QStringLiteral("laoshibanji-shengri")), row);
-    ViewGeometry::setFrame(icon, QRectF(QPointF(10, 14), icon->image().size()));
-    passTapsThrough(icon);
-
-    const QFont font = spw_systemFont(12, true);
-    Label* caption = spw_makeLabel(QStringLiteral("本月生日提醒:"), font, SPWMidText, row);
-    ViewGeometry::setFrame(caption, QRectF(ViewGeometry::right(icon) + 5, 14, 80, 12));
-    const std::optional<QString> note = m_viewModel->birthdayNote();
-    Label* text =
-        spw_makeLabel(note.value_or(QStringLiteral("最近没有孩子过生日")), font, SPWMidText, row);
-    text->setObjectName(QStringLiteral("birthdayNoteLabel"));
-    const qreal left = ViewGeometry::right(caption) + 3;
-    // Bold 12 whatever the note's length: a long note is cut at the label's end, as a note
-    // shrunk to fit several names would no longer be readable.
-    ViewGeometry::setFrame(text, QRectF(left, 14, width - 10 - left, 12));
-    for (Label* label : {caption, text}) {
-        ViewGeometry::setBackgroundColor(label, Qt::white);
-        passTapsThrough(label);
-    }
-    if (note)
-        row->addTouchUpInside([this] { showBirthdayView(); });
-    return row;
-}
-
-QWidget* SPWTeacherHomeViewController::createLeaveInfoView() {
-    const qreal width = view()->width();
-    Button* row = makeTapArea(QRectF(0, 0, width, 45), nullptr);
-    row->setObjectName(QStringLiteral("leaveRow"));
-    row->addTouchUpInside([this] { showLeaveListView(); });
-
-    // What the row says, left-aligned in a 200 × 40 box at (10, 0).
-    auto* box = new QWidget(row);
-    ViewGeometry::setFrame(box, QRectF(10, 0, 200, 40));
-    passTapsThrough(box);
-    ImageView* icon =
-        makeImage(ImageLibrary::image(QStringLiteral("yuanzhangbanjizhuye-qingjiajilu")), box);
-    ViewGeometry::setCenterY(icon, 20);
-    const int count = m_viewModel->leaveCount();
-    const QString title = count == 0 ? QStringLiteral("今日没有假条需要批阅")
-                                     : QStringLiteral("今日有%1张请假条").arg(count);
-    Label* titleLabel = spw_makeLabel(title, spw_systemFont(14, true), SPWDarkText, box);
-    titleLabel->setObjectName(QStringLiteral("leaveTitleLabel"));
-    const qreal titleLeft = ViewGeometry::right(icon) + 5;
-    ViewGeometry::setFrame(titleLabel, QRectF(titleLeft, 0, 200 - titleLeft, 40));
-
-    m_pRedDotView = new QWidget(row);
-    m_pRedDotView->setObjectName(QStringLiteral("leaveRedDot"));
-    ViewGeometry::setFrame(m_pRedDotView, QRectF(100, 10, 6, 6));
-    ViewGeometry::setBackgroundColor(m_pRedDotView, Qt::red);
-    ViewGeometry::setCornerRadius(m_pRedDotView, 3);
-    passTapsThrough(m_pRedDotView);
-    m_pRedDotView->hide();
-
-    UserDefaults defaults = UserDefaults::standard();
-    if (count == 0) {
-        defaults.setValue(LeaveCountKey, 0);
-        ViewGeometry::setHeight(row, 40);
-        return row;
-    }
-    // The mark follows the title, measured as the plain font lays it out.
-    const QSizeF measured = QFontMetricsF(spw_systemFont(14))
-                                .boundingRect(QRectF(0, 0, 200, 100), Qt::TextWordWrap, title)
-                                .size();
-    ViewGeometry::setFrame(m_pRedDotView, QRectF(measured.width() + 30, 10, 6, 6));
-    // Absent reads as 0.
-    const qint64 seen = defaults.value(LeaveCountKey).toLongLong();
-    if (seen < count)
-        m_pRedDotView->show();
-    else
-        defaults.setValue(LeaveCountKey, count);
-
-    SPWClassGrid::addLeaveAvatars(row, *m_viewModel, 22);
-    return row;
-}
-
-QWidget* SPWTeacherHomeViewController::createActionView() {
-    const qreal width = view()->width();
-    auto* row = new QWidget;
-    ViewGeometry::setFrame(row, QRectF(0, 0, width, 80));
-    ViewGeometry::setBackgroundColor(row, Qt::white);
-    struct Half {
-        QString name;
-        Image image;
-        QString text;
-        QColor color;
-        void (SPWTeacherHomeViewController::*action)();
+    // A tap reaches the home only while it lives.
+    const auto call = [weakSelf](void (SPWTeacherHomeViewController::*action)()) {
+        return [weakSelf, action] {
+            if (weakSelf)
+                (weakSelf->*action)();
+        };
     };
-    const Half halves[] = {
-        {QStringLiteral("postLiveRecordButton"),
-         ImageLibrary::image(QStringLiteral("laoshibanji-shenghuojilu")),
-         QStringLiteral("发表生活记录"), LifeRecordPurple,
-         &SPWTeacherHomeViewController::showPostLiveRecordView},
-        {QStringLiteral("postGrowRecordButton"),
-         ImageLibrary::image(QStringLiteral("laoshibanji-chengzhangdianji")),
-         QStringLiteral("发表交流记录"), GrowthGreen,
-         &SPWTeacherHomeViewController::showPostGrowRecordView},
-    };
-    const qreal half = width / 2;
-    for (int i = 0; i < 2; ++i) {
-        Button* area = makeTapArea(QRectF(i * half, 0, half, 80), row);
-        area->setObjectName(halves[i].name);
-        ImageView* icon = makeImage(halves[i].image, area);
-        ViewGeometry::setRight(icon, half - 17);
-        ViewGeometry::setCenterY(icon, 40);
-        passTapsThrough(icon);
-        Label* label =
-            spw_makeLabel(halves[i].text, spw_systemFont(16, true), halves[i].color, area);
-        ViewGeometry::setFrame(label, QRectF(10, 0, ViewGeometry::left(icon) - 15 - 10, 80));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setAdjustsFontSizeToFitWidth(true);
-        passTapsThrough(label);
-        const auto action = halves[i].action;
-        area->addTouchUpInside([this, action] { (this->*action)(); });
-    }
-    makeLine(QRectF(half, 0, 0.5, 80), SPWSeparatorGrey, row);
-    return row;
-}
-
-QWidget* SPWTeacherHomeViewController::createChildCountView() {
-    return SPWClassGrid::makeChildCountRow(view()->width(), *m_viewModel, 10);
-}
-
-QWidget* SPWTeacherHomeViewController::createInvitationView() {
-    const qreal width = view()->width();
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("invitationBlock"));
-    ViewGeometry::setFrame(block, QRectF(0, 0, width, 110));
-    ViewGeometry::setBackgroundColor(block, SPWPageGrey);
-    Label* label =
-        spw_makeLabel(QStringLiteral("您的班级还没有学生"), spw_systemFont(14), SPWMidText, block);
-    label->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setFrame(label, QRectF(0, 5, width, 55));
-    auto* invite = new Button(block);
-    invite->setObjectName(QStringLiteral("invitationButton"));
-    invite->setTitle(QStringLiteral("邀请家长"));
-    invite->setTitleColor(SPWMainColor);
-    invite->setTitleFont(spw_systemFont(16));
-    ViewGeometry::setFrame(invite, QRectF(10, ViewGeometry::bottom(label), width - 20, 45));
-    ViewGeometry::setBackgroundColor(invite, Qt::white);
-    ViewGeometry::setBorder(invite, 1, SPWInvitationBlue);
-    ViewGeometry::setCornerRadius(invite, 2);
-    invite->addTouchUpInside([this] { showInvitationView(); });
-    return block;
+    SPWTeacherClassHeader::Actions actions{
+        [weakSelf](int index) {
+            if (weakSelf)
+                weakSelf->showTeacherView(index);
+        },
+        call(&SPWTeacherHomeViewController::showBirthdayView),
+        call(&SPWTeacherHomeViewController::showLeaveListView),
+        call(&SPWTeacherHomeViewController::showPostLiveRecordView),
+        call(&SPWTeacherHomeViewController::showPostGrowRecordView),
+        call(&SPWTeacherHomeViewController::showInvitationView)};
+    auto* header = new SPWTeacherClassHeader(*m_viewModel, view()->width(),
+                                             m_collectionView->height(), std::move(actions));
+    m_pRedDotView = header->redDotView();
+    m_header = header;
 }
 
 // What the header's controls open.
@@ -722,7 +473,8 @@ void SPWTeacherHomeViewController::showLeaveListView() {
         return;
     if (m_pRedDotView)
         m_pRedDotView->hide();
-    UserDefaults::standard().setValue(LeaveCountKey, m_viewModel->leaveCount());
+    UserDefaults::standard().setValue(SPWTeacherClassHeader::LeaveCountKey,
+                                      m_viewModel->leaveCount());
     performSegue(QStringLiteral("SPWLeaveListSegue"));
 }
 

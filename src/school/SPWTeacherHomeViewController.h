@@ -1,6 +1,7 @@
 #pragma once
 
 #include "school/SPWClassGridViewController.h"
+#include "widgets/SPWArtworkList.h"
 
 #include <QPointer>
 #include <memory>
@@ -23,6 +24,8 @@ class SPWTeacherHomeViewModel;
 class SPWTeacherHomeViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
+    // The faces and pictures of the bar, the class header and the grid's tiles.
+    static SPWArtworkList artwork();
     // The faces of the class header and the grid, loaded ahead while a reply travels.
     static void loadFaces();
     // The artwork of the first frame, rendered ahead on workers while the login travels.
@@ -45,16 +48,8 @@ public:
     // Asks for the first page of broadcasts to light the broadcast button's dot.
     void loadMessageList();
 
-    // The header, built anew from the view model.
+    // The header (SPWTeacherClassHeader), built anew from the view model.
     void setupClassHeader();
-    QWidget* createClassNameView();
-    QWidget* createTeacherListView();
-    QWidget* createBirthdayView();
-    QWidget* createLeaveInfoView();
-    QWidget* createActionView();
-    QWidget* createChildCountView();
-    QWidget* createInvitationView();
-    QWidget* createSeplineWithWidth(qreal width);
 
     // What the header's controls do.
     void showTeacherView(int index);

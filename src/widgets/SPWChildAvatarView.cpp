@@ -27,13 +27,13 @@ SPWChildAvatarView::SPWChildAvatarView(const QString& reuseIdentifier, QWidget* 
                            QRectF(0, ViewGeometry::bottom(m_avatar) + 10, size.width(), 12));
     m_nameLabel->setTextColor(SPWMidText);
     QFont font = m_nameLabel->font();
-    font.setPixelSize(12);
+    font.setPixelSize(nameFace().pixelSize);
     m_nameLabel->setFont(font);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setAdjustsFontSizeToFitWidth(true);
 
     m_flag = new ImageView(this);
-    m_flag->setImage(ImageLibrary::image(QStringLiteral("laoshibanji-queqin")));
+    m_flag->setImage(ImageLibrary::image(flagPicture()));
     fitFlagToImage();
 
     m_redDotView = new QWidget(this);
@@ -42,6 +42,14 @@ SPWChildAvatarView::SPWChildAvatarView(const QString& reuseIdentifier, QWidget* 
     ViewGeometry::setBackgroundColor(m_redDotView, Qt::red);
     ViewGeometry::setCornerRadius(m_redDotView, DotSide / 2);
     m_redDotView->hide();
+}
+
+SPWFace SPWChildAvatarView::nameFace() {
+    return {12};
+}
+
+QLatin1StringView SPWChildAvatarView::flagPicture() {
+    return QLatin1StringView("laoshibanji-queqin");
 }
 
 QSizeF SPWChildAvatarView::avatarSize() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SPWArtworkList.h"
+
 #include "platform/ui/CollectionViewCell.h"
 
 #include <QSizeF>
@@ -21,6 +23,9 @@ public:
 
     // 87.5 × 95 points, the cell's size: grids use it as their item size.
     static QSizeF avatarSize();
+    // The name's face and the flag's picture, for a page to load ahead.
+    static SPWFace nameFace();
+    static QLatin1StringView flagPicture();
 
     ImageView* avatar() const { return m_avatar; }
     // Shrinks a long name to fit.

@@ -7,6 +7,11 @@
 
 #include <QtMath>
 
+namespace {
+constexpr SPWFace OptionFace{14};
+constexpr QSizeF ArrowSize(9, 5);
+} // namespace
+
 SPWSortOptionView::SPWSortOptionView(const QString& option, QWidget* parent)
     : QWidget(parent) {
     ViewGeometry::setFrame(this, QRectF(0, 0, 50, 45));
@@ -15,7 +20,7 @@ SPWSortOptionView::SPWSortOptionView(const QString& option, QWidget* parent)
 
     m_optionLabel = new Label(option, this);
     QFont font = m_optionLabel->font();
-    font.setPixelSize(14);
+    font.setPixelSize(OptionFace.pixelSize);
     m_optionLabel->setFont(font);
     m_optionLabel->setTextColor(unselectedColor());
     const qreal fitted = qCeil(m_optionLabel->fontMetrics().horizontalAdvance(option));
@@ -52,7 +57,13 @@ QString SPWSortOptionView::directionImageName() const {
 }
 
 void SPWSortOptionView::changeDirectionImage() {
-    m_optionDirection->setPixmap(ImageLibrary::pixmap(directionImageName(), QSizeF(9, 5)));
+    m_optionDirection->setPixmap(ImageLibrary::pixmap(directionImageName(), ArrowSize));
+}
+
+SPWArtworkList SPWSortOptionView::artwork() {
+    return {{OptionFace},
+            {{QStringLiteral("yuanzhangzhuye-xuanzhong-jiangxu"), ArrowSize},
+             {QStringLiteral("yuanzhangzhuye-weixuan-jiangxu"), ArrowSize}}};
 }
 
 QColor SPWSortOptionView::selectedColor() {

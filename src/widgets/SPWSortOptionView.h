@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SPWArtworkList.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -28,6 +30,10 @@ public:
     // The arrow image the current state shows.
     QString directionImageName() const;
     void changeDirectionImage();
+
+    // The caption's face and the arrows of a bar as it first shows (the first option selected,
+    // every option descending), for a page to load ahead.
+    static SPWArtworkList artwork();
 
     static QColor selectedColor();
     static QColor unselectedColor();

@@ -19,7 +19,7 @@ Label* spw_makeLabel(const QString& text, const QFont& font, const QColor& color
     return label;
 }
 
-void spw_loadFonts(std::initializer_list<QFont> fonts) {
+void spw_loadFonts(const QList<QFont>& fonts) {
     for (const QFont& font : fonts)
         QFontMetricsF(font).horizontalAdvance(QStringLiteral("园1"));
 }

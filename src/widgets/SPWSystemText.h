@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <QtContainerFwd>
 
 class Label;
 class QColor;
@@ -15,4 +15,4 @@ Label* spw_makeLabel(const QString& text, const QFont& font, const QColor& color
 // Loads, for the calling thread, what the Chinese text and the digits of these fonts need (a face
 // and its fallback per size, a millisecond or more each on first use), so that a screen can do
 // it while a request travels instead of when the reply's texts are first measured.
-void spw_loadFonts(std::initializer_list<QFont> fonts);
+void spw_loadFonts(const QList<QFont>& fonts);

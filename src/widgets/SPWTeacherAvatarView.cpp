@@ -30,19 +30,27 @@ SPWTeacherAvatarView::SPWTeacherAvatarView(const QRectF& frame, QWidget* parent)
         QRectF((width - size.width()) / 2, ViewGeometry::bottom(m_avatar) + 7, size.width(), 12));
     m_nameLabel->setTextColor(SPWDarkText);
     QFont font = m_nameLabel->font();
-    font.setPixelSize(12);
+    font.setPixelSize(nameFace().pixelSize);
     m_nameLabel->setFont(font);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setAdjustsFontSizeToFitWidth(true);
 
     // The mark's centre sits on the avatar's top-right corner, 6 points down.
     m_flag = new ImageView(this);
-    const Image mark = ImageLibrary::image(QStringLiteral("banjizhuye-daishenhe"));
+    const Image mark = ImageLibrary::image(flagPicture());
     m_flag->setImage(mark);
     const QSizeF markSize = mark.size();
     ViewGeometry::setFrame(m_flag, QRectF(ViewGeometry::right(m_avatar) - markSize.width() / 2,
                                           ViewGeometry::top(m_avatar) + 6 - markSize.height() / 2,
                                           markSize.width(), markSize.height()));
+}
+
+SPWFace SPWTeacherAvatarView::nameFace() {
+    return {12};
+}
+
+QLatin1StringView SPWTeacherAvatarView::flagPicture() {
+    return QLatin1StringView("banjizhuye-daishenhe");
 }
 
 QSizeF SPWTeacherAvatarView::avatarSize() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SPWArtworkList.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
@@ -25,6 +27,9 @@ public:
 
     // 64 × 95 points: the tile's pitch in a strip, without its 13 points of room for the flag.
     static QSizeF avatarSize();
+    // The name's face and the flag's picture, for a page to load ahead.
+    static SPWFace nameFace();
+    static QLatin1StringView flagPicture();
 
     ImageView* avatar() const { return m_avatar; }
     // Shrinks a long name to fit.

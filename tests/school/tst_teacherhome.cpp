@@ -691,6 +691,56 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::capture("teacher-home-no-class"));
         QCOMPARE(ScreenCheck::unreadableTexts(m_home->view()), QStringList());
     }
+
+    // A scroll step moves what the grid has drawn and paints only the tiles it uncovers: every
+    // tile on screen repainting at every step is what made the grid of a large class lag. A
+    // tile scrolled to answers a tap as before.
+    void scrollingPaintsOnlyTheTilesItUncovers() {
+        UserDefaults::standard().setValue("LeaveCount", 0);
+        logInTeacher("7", "1");
+        answer(classJson(200));
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        CollectionView* grid = m_home->collectionView();
+        grid->setContentOffset(QPointF(0, 600));
+        QCoreApplication::processEvents();
+
+        struct TilePaints : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                count +=
+                    event->type() == QEvent::Paint && qobject_cast<SPWChildAvatarView*>(watched);
+                return false;
+            }
+        } painted;
+        constexpr int Steps = 20;
+        qApp->installEventFilter(&painted);
+        for (int i = 0; i < Steps; ++i) {
+            grid->drag(QPointF(0, -30));
+            QCoreApplication::processEvents();
+        }
+        qApp->removeEventFilter(&painted);
+        grid->endDrag();
+        QCoreApplication::processEvents();
+        // A 30-point step uncovers a row of four tiles, at times two rows; one full repaint of
+        // the screen is allowed on top. Repainting every tile at every step is some 27 a step.
+        const int onScreen = int(grid->indexPathsForVisibleItems().size());
+        QVERIFY2(painted.count <= Steps * 8 + onScreen,
+                 qPrintable(QStringLiteral("%1 tiles painted in %2 steps, %3 on screen")
+                                .arg(painted.count)
+                                .arg(Steps)
+                                .arg(onScreen)));
+
+        const QRectF shown(grid->contentOffset(), QSizeF(grid->size()));
+        const QList<IndexPath> visible = grid->indexPathsForVisibleItems();
+        const auto whole = std::find_if(visible.begin(), visible.end(), [&](const IndexPath& path) {
+            return shown.contains(grid->rectForItem(path));
+        });
+        QVERIFY(whole != visible.end());
+        QVERIFY(Finger::tap(grid->cellForItem(*whole)));
+        QTRY_COMPARE(QString::fromLatin1(top()->metaObject()->className()),
+                     QString("SPWChildDetailViewController"));
+    }
 };
 
 QTEST_MAIN(TeacherHomeTest)
