@@ -268,8 +268,8 @@ void SPWLeaveDetailViewController::pushDetail(ViewController* from, const Option
     if (!detail)
         return;
     detail->setLeaveId(leaveId);
-    if (NavigationController* navigation = from ? from->navigationController() : nullptr)
-        navigation->pushViewController(detail, true);
+    if (from)
+        from->pushScreen(detail);
     else
         delete detail;
 }
