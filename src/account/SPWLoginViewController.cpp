@@ -180,14 +180,8 @@ void SPWLoginViewController::login() {
 }
 
 void SPWLoginViewController::registerAction() {
-    ViewController* identity = Storyboard::instantiate(
-        QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
-    if (!identity)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(identity, true);
-    else
-        delete identity;
+    pushScreen(Storyboard::instantiate(QStringLiteral("Login"),
+                                       QStringLiteral("SPWSelectIdentityViewController")));
 }
 
 void SPWLoginViewController::forgetPasswordAction() {

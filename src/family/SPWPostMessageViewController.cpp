@@ -182,11 +182,7 @@ void SPWPostMessageViewController::postBroadcast() {
     auto handler = std::make_shared<SPWSendPushMessageHandler>();
     handler->setupSendPushMessageContent(m_contentTextView->text(), m_strIsSelectAll);
     spw_send(this, handler,
-             {.success =
-                  [this](const QVariant&) {
-                      if (NavigationController* navigation = navigationController())
-                          navigation->popViewController(true);
-                  },
+             {.success = [this](const QVariant&) { spw_closeSentForm(this); },
               .leavesWhenRemovedFromClass = true});
 }
 

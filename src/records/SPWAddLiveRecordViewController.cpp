@@ -167,10 +167,6 @@ void SPWAddLiveRecordViewController::finishAction() {
     handler->setupWithUid(SPWSession::sharedInstance()->uid(),
                           m_liveRecord ? m_liveRecord->type() : std::nullopt, entries);
     spw_send(this, handler,
-             {.success =
-                  [this](const QVariant&) {
-                      if (NavigationController* navigation = navigationController())
-                          navigation->popViewController(true);
-                  },
+             {.success = [this](const QVariant&) { spw_closeSentForm(this); },
               .leavesWhenRemovedFromClass = true});
 }
