@@ -164,17 +164,8 @@ void SPWCenterViewController::Back() {
         navigation->popViewController(true);
 }
 
-void SPWCenterViewController::push(ViewController* screen) {
-    if (!screen)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void SPWCenterViewController::pushStoryboard(const QString& storyboard, const QString& identifier) {
-    push(Storyboard::instantiate(storyboard, identifier));
+    pushScreen(Storyboard::instantiate(storyboard, identifier));
 }
 
 int SPWCenterViewController::numberOfSections(TableView*) {

@@ -57,8 +57,6 @@ protected:
                              bool divider = true);
     // A row of the page grey that only keeps two groups apart.
     TableViewCell* makeSpacer();
-    // Pushes a screen on the centre's navigation controller (nothing happens without one).
-    void push(ViewController* screen);
     void pushStoryboard(const QString& storyboard, const QString& identifier);
     Button* profileButton() const { return m_profileButton; }
 

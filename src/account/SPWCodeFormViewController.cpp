@@ -75,11 +75,8 @@ void SPWCodeFormViewController::showPasswordAction() {
 }
 
 void SPWCodeFormViewController::authCodeAction() {
-    if (const QString problem = SPWAuthCode::phoneProblem(m_phoneTextField->text());
-        !problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
+    if (refused(SPWAuthCode::phoneProblem(m_phoneTextField->text())))
         return;
-    }
     checkCellNumber();
 }
 
@@ -109,6 +106,13 @@ void SPWCodeFormViewController::stopTimer() {
 
 QString SPWCodeFormViewController::authCodeProblem() const {
     return SPWAuthCode::codeProblem(m_authCodeTextField->text(), m_iAuthCode);
+}
+
+bool SPWCodeFormViewController::refused(const QString& problem) {
+    if (problem.isEmpty())
+        return false;
+    spw_showToastMessage(problem, this);
+    return true;
 }
 
 QString SPWCodeFormViewController::passwordProblem(const QString& password) {

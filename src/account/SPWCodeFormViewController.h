@@ -57,6 +57,8 @@ protected:
 
     // The first thing wrong with the typed code, or the empty text.
     QString authCodeProblem() const;
+    // A step stops at the first thing wrong: true, with `problem` shown, when there is one.
+    bool refused(const QString& problem);
     // The form is about to be sent: the keyboard goes and the countdown stops.
     void endFormEditing();
 

@@ -1,5 +1,7 @@
 #include "account/SPWInviteCodeCheck.h"
 
+#include "models/handlers/SPWStateCode.h"
+
 namespace SPWInviteCodeCheck {
 
 bool hasCodeLength(const QString& code) {
@@ -7,8 +9,9 @@ bool hasCodeLength(const QString& code) {
 }
 
 QString failureMessage(int errorCode) {
-    return errorCode == 1001 ? QStringLiteral("请检查您的邀请码")
-                             : QStringLiteral("请求失败，请检查您的网络");
+    return errorCode == SPWStateCode::ParameterCheckFailed
+               ? QStringLiteral("请检查您的邀请码")
+               : QStringLiteral("请求失败，请检查您的网络");
 }
 
 } // namespace SPWInviteCodeCheck

@@ -7,7 +7,8 @@ namespace SPWInviteCodeCheck {
 
 // Codes have 8 to 10 characters.
 bool hasCodeLength(const QString& code);
-// The text of a failed check: the server's 1001 means the code itself is wrong.
+// The text of a failed check: the server's parameter check failing means the code itself is
+// wrong.
 QString failureMessage(int errorCode);
 
 } // namespace SPWInviteCodeCheck

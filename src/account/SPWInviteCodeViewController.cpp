@@ -23,6 +23,7 @@
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QLabel>
 
@@ -281,43 +282,31 @@ void SPWInviteCodeViewController::getInviteCode() {
             handler->setChildID(Values::describe(child));
     }
     handler->setupGetInviteCode();
-    spw_showProgress(this);
-    QPointer<SPWInviteCodeViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        // Removed from the class: the user the app keeps is out of date, screen or not.
-        const bool removed = error && error->code() == 1019;
-        if (removed)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (!weakSelf)
-            return;
-        weakSelf->m_requesting = false;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            // Without a code the hint says how to ask again.
-            if (!weakSelf->m_inviteCode)
-                weakSelf->m_hintMessageLabel->setText(retryHint());
-            NavigationController* navigation = weakSelf->navigationController();
-            // The screen leaves when the user was removed: the toast stays with what remains.
-            const QObject* host =
-                removed && navigation ? static_cast<const QObject*>(navigation) : weakSelf.data();
-            spw_showToastMessage(error->localizedDescription(), host);
-            if (removed && navigation)
-                navigation->popToRootViewController(true);
-            return;
-        }
-        const QJsonObject data = resultAs<QJsonObject>(result, error).value_or(QJsonObject());
-        const QJsonValue code = data.value(QStringLiteral("inviteCode"));
-        const QString codeText =
-            code.isString() || code.isDouble() ? Values::describe(code) : QString();
-        weakSelf->m_gardenNameLabel->setText(data.value(QStringLiteral("schoolName")).toString());
-        weakSelf->m_inviteCodeLabel->setText(codeText);
-        weakSelf->m_hintMessageLabel->setText(validityHint());
-        if (!codeText.isEmpty()) {
-            weakSelf->m_inviteCode = codeText;
-            weakSelf->setSharingOffered(true);
-        }
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.answered = [this] { m_requesting = false; },
+              .success = [this](const QVariant& result) { showCode(result); },
+              .failure =
+                  [this](const Error& error) {
+                      // Without a code the hint says how to ask again.
+                      if (!m_inviteCode)
+                          m_hintMessageLabel->setText(retryHint());
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  },
+              .leavesWhenRemovedFromClass = true});
+}
+
+void SPWInviteCodeViewController::showCode(const QVariant& result) {
+    const QJsonObject data = resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject());
+    const QJsonValue code = data.value(QStringLiteral("inviteCode"));
+    const QString codeText =
+        code.isString() || code.isDouble() ? Values::describe(code) : QString();
+    m_gardenNameLabel->setText(data.value(QStringLiteral("schoolName")).toString());
+    m_inviteCodeLabel->setText(codeText);
+    m_hintMessageLabel->setText(validityHint());
+    if (!codeText.isEmpty()) {
+        m_inviteCode = codeText;
+        setSharingOffered(true);
+    }
 }
 
 QString SPWInviteCodeViewController::shareTitle() const {

@@ -65,6 +65,8 @@ private:
     int identity() const;
     void initViews();
     void getInviteCode();
+    // The reply's school and code; sharing opens once there is a code.
+    void showCode(const QVariant& result);
     // A tap on the code: asks again while no code has arrived and none is on its way.
     void retryInviteCode();
     void layoutShareButtons();

@@ -118,7 +118,7 @@ void SPWLeaderCenterViewController::Edit() {
         QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController")));
     if (info)
         info->setSchoolInfo(m_viewModel->schoolInfo());
-    push(info);
+    pushScreen(info);
 }
 
 void SPWLeaderCenterViewController::createSchoolAction() {
@@ -157,7 +157,7 @@ void SPWLeaderCenterViewController::open(int row) {
             QStringLiteral("Login"), QStringLiteral("SPWEditClassViewController")));
         if (classes)
             classes->setEditMode(1);
-        push(classes);
+        pushScreen(classes);
         break;
     }
     case InviteRow:
@@ -169,7 +169,7 @@ void SPWLeaderCenterViewController::open(int row) {
     case BusRow: {
         auto* bus = new SPWBusScheduleViewController;
         bus->setSchoolID(currentUser()->schoolID());
-        push(bus);
+        pushScreen(bus);
         break;
     }
     default:

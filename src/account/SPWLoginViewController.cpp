@@ -4,6 +4,7 @@
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
+#include "models/handlers/SPWStateCode.h"
 #include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -166,7 +167,7 @@ void SPWLoginViewController::login() {
             return;
         spw_hideProgress(weakSelf);
         if (error) {
-            spw_showToastMessage(error->code() == 1001
+            spw_showToastMessage(error->code() == SPWStateCode::ParameterCheckFailed
                                      ? QStringLiteral("账号或密码错误，请重新输入")
                                      : error->localizedDescription(),
                                  weakSelf);
@@ -179,14 +180,8 @@ void SPWLoginViewController::login() {
 }
 
 void SPWLoginViewController::registerAction() {
-    ViewController* identity = Storyboard::instantiate(
-        QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
-    if (!identity)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(identity, true);
-    else
-        delete identity;
+    pushScreen(Storyboard::instantiate(QStringLiteral("Login"),
+                                       QStringLiteral("SPWSelectIdentityViewController")));
 }
 
 void SPWLoginViewController::forgetPasswordAction() {

@@ -113,7 +113,7 @@ void SPWParentCenterViewController::Edit() {
         Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("TestVC")));
     if (info)
         info->setIsParentsInfoView(true);
-    push(info);
+    pushScreen(info);
 }
 
 void SPWParentCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {

@@ -71,12 +71,9 @@ void SPWRegisterViewController::loginAction() {
 }
 
 void SPWRegisterViewController::registerAction() {
-    const QString problem = formProblem(phoneTextField()->text(), authCodeTextField()->text(),
-                                        passwordTextField()->text());
-    if (!problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
+    if (refused(formProblem(phoneTextField()->text(), authCodeTextField()->text(),
+                            passwordTextField()->text())))
         return;
-    }
     registerUser();
 }
 
@@ -84,10 +81,8 @@ void SPWRegisterViewController::registerUser() {
     endFormEditing();
     const QString phone = phoneTextField()->text();
     const QString code = authCodeTextField()->text();
-    if (const QString problem = authCodeProblem(); !problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
+    if (refused(authCodeProblem()))
         return;
-    }
     auto handler = std::make_shared<SPWRegisterHandler>();
     handler->setupRegisterWithCellNumber(phone, code, passwordTextField()->text(), m_userIdentify);
     // The progress stays up through the sign-in that follows.

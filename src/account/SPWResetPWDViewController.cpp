@@ -3,7 +3,6 @@
 #include "models/handlers/SPWResetPWDHandler.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/SPWFormPage.h"
-#include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
 
 SPWResetPWDViewController::SPWResetPWDViewController(QObject* parent)
@@ -56,10 +55,8 @@ QString SPWResetPWDViewController::formProblem() const {
 
 void SPWResetPWDViewController::resetPasswordAction() {
     // The countdown runs on through a refused form: the user corrects it without a new code.
-    if (const QString problem = formProblem(); !problem.isEmpty()) {
-        spw_showToastMessage(problem, this);
+    if (refused(formProblem()))
         return;
-    }
     resetPassword();
 }
 

@@ -157,14 +157,14 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
     // The touched row stays selected.
     switch (indexPath.row) {
     case RelinkSchoolRow:
-        push(Storyboard::instantiate(QStringLiteral("Login"),
-                                     QStringLiteral("SPWTeacherInputInviteCodeViewController")));
+        pushScreen(Storyboard::instantiate(
+            QStringLiteral("Login"), QStringLiteral("SPWTeacherInputInviteCodeViewController")));
         break;
     case ShareRow:
         showShareView();
         break;
     case BindingTelRow:
-        push(new SPWBindingTelViewController);
+        pushScreen(new SPWBindingTelViewController);
         break;
     case PushRow:
         openPushSettings();
@@ -185,27 +185,18 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
     }
 }
 
-void SPWSettingsViewController::push(ViewController* screen) {
-    if (!screen)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void SPWSettingsViewController::openPushSettings() {
     switch (identity()) {
     case 1:
-        push(Storyboard::instantiate(QStringLiteral("Teacher"),
-                                     QStringLiteral("SPWTeacherPushViewController")));
+        pushScreen(Storyboard::instantiate(QStringLiteral("Teacher"),
+                                           QStringLiteral("SPWTeacherPushViewController")));
         break;
     case 0:
         performSegue(QStringLiteral("SPWDirectorPushSegue"));
         break;
     default:
-        push(Storyboard::instantiate(QStringLiteral("Parent"),
-                                     QStringLiteral("SPWParentPushViewController")));
+        pushScreen(Storyboard::instantiate(QStringLiteral("Parent"),
+                                           QStringLiteral("SPWParentPushViewController")));
         break;
     }
 }

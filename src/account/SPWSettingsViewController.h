@@ -65,7 +65,6 @@ private:
     static qint64 identity();
     void showShareView();
     void openPushSettings();
-    void push(ViewController* screen);
 
     QList<QPointer<TableViewCell>> m_cells;
     QPointer<Button> m_logoutButton;

@@ -172,7 +172,7 @@ void SPWTeacherCenterViewController::open(int row) {
     case BusRow: {
         auto* bus = new SPWBusScheduleViewController;
         bus->setSchoolID(user->schoolID());
-        push(bus);
+        pushScreen(bus);
         break;
     }
     case TimetableRow: {
@@ -180,7 +180,7 @@ void SPWTeacherCenterViewController::open(int row) {
             QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
         if (timetable)
             timetable->setClassId(user->classID());
-        push(timetable);
+        pushScreen(timetable);
         break;
     }
     default:

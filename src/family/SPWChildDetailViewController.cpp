@@ -38,6 +38,7 @@
 #include "widgets/SPWChooseTimeFilterView.h"
 #include "widgets/SPWFloatingButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/ZVCheckBigImageView.h"
 
 #include <QEvent>
@@ -472,40 +473,21 @@ void SPWChildDetailViewController::reviewChildWithState(int state) {
         handler = review;
     }
     m_deciding = true;
-    spw_showProgress(this);
-    QPointer<SPWChildDetailViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, state](const QVariant&, const OptionalError& error) {
-        const bool removedFromClass = error && error->code() == 1019;
-        // The user's class is gone on the server: the user is refreshed even when the screen
-        // has closed meanwhile.
-        if (removedFromClass)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (!weakSelf)
-            return;
-        SPWChildDetailViewController* self = weakSelf;
-        self->m_deciding = false;
-        spw_hideProgress(self);
-        if (error) {
-            NavigationController* navigation = self->navigationController();
-            if (removedFromClass && navigation) {
-                navigation->popToRootViewController(true);
-                spw_showToastMessage(error->localizedDescription());
-                return;
-            }
-            spw_showToastMessage(error->localizedDescription(), self);
-            return;
-        }
-        if (state == 3) {
-            ++self->m_statusGeneration;
-            self->m_childStatus =
-                QJsonObject{{"childId", self->m_childId.value_or(QString())}, {"reviewState", 1}};
-            self->reloadData();
-            return;
-        }
-        if (NavigationController* navigation = self->navigationController())
-            navigation->popViewController(true);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.answered = [this] { m_deciding = false; },
+              .success = [this, state](const QVariant&) { decided(state); },
+              .leavesWhenRemovedFromClass = true});
+}
+
+void SPWChildDetailViewController::decided(int state) {
+    if (state == 3) {
+        ++m_statusGeneration;
+        m_childStatus = QJsonObject{{"childId", m_childId.value_or(QString())}, {"reviewState", 1}};
+        reloadData();
+        return;
+    }
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 // Buttons, pictures and the month panel.

@@ -80,6 +80,8 @@ public:
     // The more button: remove the child (2) after the sheet's "删除".
     void deleteChild();
     void reviewChildWithState(int state);
+    // An approval shows the child in class; a rejection or a removal closes the screen.
+    void decided(int state);
     void postGrowRecordAction();
     void Screening();
 

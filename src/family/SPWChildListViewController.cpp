@@ -54,14 +54,8 @@ bool SPWChildListViewController::isCanDoOperate(const QJsonObject& child) {
 }
 
 void SPWChildListViewController::addChildAction() {
-    ViewController* entry = SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController"));
-    if (!entry)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(entry, true);
-    else
-        delete entry;
+    pushScreen(SPWTools::viewControllerWithStoryboard(
+        QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
 }
 
 int SPWChildListViewController::numberOfSections(TableView*) {

@@ -177,14 +177,8 @@ void SPWMessageViewController::PostMessage() {
         ShowGraduatedClassAlert();
         return;
     }
-    ViewController* post = Storyboard::instantiate(QStringLiteral("Leader"),
-                                                   QStringLiteral("SPWPostMessageViewController"));
-    if (!post)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(post, true);
-    else
-        delete post;
+    pushScreen(Storyboard::instantiate(QStringLiteral("Leader"),
+                                       QStringLiteral("SPWPostMessageViewController")));
 }
 
 int SPWMessageViewController::numberOfRows(TableView*, int) {

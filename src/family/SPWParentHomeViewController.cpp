@@ -721,15 +721,6 @@ void SPWParentHomeViewController::prepareForSegue(const StoryboardSegue& segue, 
     }
 }
 
-void SPWParentHomeViewController::pushScreen(ViewController* screen) {
-    if (!screen)
-        return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void SPWParentHomeViewController::showTeacher(int index) {
     const QJsonObject teacher =
         m_childInfo.value(QStringLiteral("teachers")).toArray().at(index).toObject();

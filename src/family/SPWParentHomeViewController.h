@@ -101,7 +101,6 @@ private:
     void buildEmptyView();
     void scrollViewDidScroll();
     void showTeacher(int index);
-    void pushScreen(ViewController* screen);
     // The child the requests name: the user's current child, else the child shown.
     std::optional<QString> currentChildId();
     QString uid() const;

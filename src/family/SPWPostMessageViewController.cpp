@@ -14,6 +14,7 @@
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/TapGesture.h"
 
 #include <QEvent>
@@ -179,32 +180,11 @@ void SPWPostMessageViewController::postAction() {
 void SPWPostMessageViewController::postBroadcast() {
     m_contentTextView->clearFocus();
     removeTapGesture(this);
-    spw_showProgress(this);
     auto handler = std::make_shared<SPWSendPushMessageHandler>();
     handler->setupSendPushMessageContent(m_contentTextView->text(), m_strIsSelectAll);
-    QPointer<SPWPostMessageViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        NavigationController* navigation = weakSelf->navigationController();
-        if (!error) {
-            if (navigation)
-                navigation->popViewController(true);
-            return;
-        }
-        const QString message = error->localizedDescription();
-        if (error->code() == 1019 && navigation) {
-            // Removed from the class: the user as the server now has it, from the home.
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-            ViewController* root = navigation->viewControllers().value(0);
-            navigation->popToRootViewController(true);
-            spw_showToastMessage(message, root);
-            return;
-        }
-        spw_showToastMessage(message, weakSelf);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success = [this](const QVariant&) { spw_closeSentForm(this); },
+              .leavesWhenRemovedFromClass = true});
 }
 
 TextView* SPWPostMessageViewController::contentTextView() const {

@@ -13,7 +13,7 @@ class TextView;
 // teachers only ("2"); a teacher's broadcast goes to the class's families (an empty type). The
 // text is sent exactly as typed; only an empty text is refused ("请输入内容"). A success returns
 // to the list, which shows the new broadcast when it reappears. A teacher the class removed
-// meanwhile (code 1019) has the user refreshed and returns to the home before being told.
+// meanwhile has the user refreshed and returns to the home before being told.
 class SPWPostMessageViewController : public ViewController {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@
 #include "records/SPWChooseChildSectionView.h"
 #include "widgets/Cut.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSelectPhoto.h"
 
 #include <QEvent>
@@ -341,37 +342,19 @@ void SPWAddGrowRecordViewController::sendAction() {
     m_posting = true;
     if (m_sendButton)
         m_sendButton->setEnabled(false);
-    spw_showProgress(this);
-    QPointer<SPWAddGrowRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        // The server removed the teacher from the class: the user is refreshed whatever became
-        // of the screen.
-        if (error && error->code() == 1019)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (weakSelf)
-            weakSelf->postFinished(error);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWAddGrowRecordViewController::postFinished(const OptionalError& error) {
-    spw_hideProgress(this);
-    m_posting = false;
-    if (m_sendButton)
-        m_sendButton->setEnabled(true);
-    NavigationController* navigation = navigationController();
-    if (!error) {
-        if (SPWAddGrowRecordViewControllerDelegate* delegate = m_propDelegate.get())
-            delegate->PostSuccess();
-        if (navigation)
-            navigation->popViewController(true);
-        return;
-    }
-    if (error->code() == 1019 && navigation) {
-        navigation->popToRootViewController(true);
-        // This screen is gone: the toast goes to the window.
-        spw_showToastMessage(error->localizedDescription());
-        return;
-    }
-    spw_showToastMessage(error->localizedDescription(), this);
+    spw_send(this, handler,
+             {.answered =
+                  [this] {
+                      m_posting = false;
+                      if (m_sendButton)
+                          m_sendButton->setEnabled(true);
+                  },
+              .success =
+                  [this](const QVariant&) {
+                      if (SPWAddGrowRecordViewControllerDelegate* delegate = m_propDelegate.get())
+                          delegate->PostSuccess();
+                      if (NavigationController* navigation = navigationController())
+                          navigation->popViewController(true);
+                  },
+              .leavesWhenRemovedFromClass = true});
 }

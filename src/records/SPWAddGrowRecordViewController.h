@@ -82,7 +82,6 @@ private:
     void endEditing();
     void followSelection();
     QStringList chosenChildIds() const;
-    void postFinished(const OptionalError& error);
 
     WeakDelegate<SPWAddGrowRecordViewControllerDelegate> m_propDelegate;
     QStringList m_selectedChildIds;

@@ -22,8 +22,6 @@
 #include "widgets/SPWScreenRequest.h"
 
 namespace {
-constexpr qint64 RemovedFromClass = 1019;
-
 template <class Cell>
 std::function<TableViewCell*()> factory() {
     return [] { return new Cell; };
@@ -169,22 +167,6 @@ void SPWAddLiveRecordViewController::finishAction() {
     handler->setupWithUid(SPWSession::sharedInstance()->uid(),
                           m_liveRecord ? m_liveRecord->type() : std::nullopt, entries);
     spw_send(this, handler,
-             {.success =
-                  [this](const QVariant&) {
-                      if (NavigationController* navigation = navigationController())
-                          navigation->popViewController(true);
-                  },
-              .failure =
-                  [this](const Error& error) {
-                      if (error.code() == RemovedFromClass) {
-                          // No longer in the class: refresh who the teacher is and leave the
-                          // class's pages.
-                          SPWSession::sharedInstance()->updateUserInfoFromServer();
-                          if (NavigationController* navigation = navigationController())
-                              navigation->popToRootViewController(true);
-                          spw_showToastMessage(error.localizedDescription());
-                          return;
-                      }
-                      spw_showToastMessage(error.localizedDescription(), this);
-                  }});
+             {.success = [this](const QVariant&) { spw_closeSentForm(this); },
+              .leavesWhenRemovedFromClass = true});
 }

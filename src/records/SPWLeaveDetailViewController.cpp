@@ -21,6 +21,7 @@
 #include "widgets/SPWCellLabel.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 namespace {
 constexpr int Margin = 15;
@@ -231,32 +232,15 @@ void SPWLeaveDetailViewController::knowAction() {
     auto handler = std::make_shared<SPWReadLeaveHandler>();
     handler->setupReadLeave(SPWSession::sharedInstance()->uid(), m_leaveInfo->leaveID());
     m_acknowledging = true;
-    spw_showProgress(this);
-    QPointer<SPWLeaveDetailViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (error && error->code() == 1019)
-            SPWSession::sharedInstance()->updateUserInfoFromServer();
-        if (weakSelf)
-            weakSelf->acknowledged(error);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
-}
-
-void SPWLeaveDetailViewController::acknowledged(const OptionalError& error) {
-    spw_hideProgress(this);
-    m_acknowledging = false;
-    if (error) {
-        if (error->code() == 1019 && navigationController()) {
-            navigationController()->popToRootViewController(true);
-            spw_showToastMessage(error->localizedDescription());
-            return;
-        }
-        spw_showToastMessage(error->localizedDescription(), this);
-        return;
-    }
-    m_leaveInfo->setIsRead(QStringLiteral("1"));
-    m_leaveInfo->setReadDate(Clock::now());
-    updateView();
+    spw_send(this, handler,
+             {.answered = [this] { m_acknowledging = false; },
+              .success =
+                  [this](const QVariant&) {
+                      m_leaveInfo->setIsRead(QStringLiteral("1"));
+                      m_leaveInfo->setReadDate(Clock::now());
+                      updateView();
+                  },
+              .leavesWhenRemovedFromClass = true});
 }
 
 void SPWLeaveDetailViewController::pushDetail(ViewController* from, const OptionalString& leaveId) {
@@ -265,8 +249,8 @@ void SPWLeaveDetailViewController::pushDetail(ViewController* from, const Option
     if (!detail)
         return;
     detail->setLeaveId(leaveId);
-    if (NavigationController* navigation = from ? from->navigationController() : nullptr)
-        navigation->pushViewController(detail, true);
+    if (from)
+        from->pushScreen(detail);
     else
         delete detail;
 }

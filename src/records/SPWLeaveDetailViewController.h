@@ -58,7 +58,6 @@ protected:
 
 private:
     TableViewCell* makeRow(int index);
-    void acknowledged(const OptionalError& error);
 
     OptionalString m_leaveId;
     std::shared_ptr<SPWLeaveInfo> m_leaveInfo;

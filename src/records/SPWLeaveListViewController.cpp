@@ -13,6 +13,7 @@
 #include "records/SPWLeavePages.h"
 #include "records/SPWLeavePresentation.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 SPWLeaveListViewController::SPWLeaveListViewController(QObject* parent)
     : ViewController(parent) {
@@ -96,28 +97,12 @@ void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeav
     auto handler = std::make_shared<SPWReadLeaveHandler>();
     handler->setupReadLeave(SPWSession::sharedInstance()->uid(), leave->leaveID());
     m_acknowledging.insert(id);
-    spw_showProgress(this);
-    QPointer<SPWLeaveListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, leave, id](const QVariant&, const OptionalError& error) {
-            if (error && error->code() == 1019)
-                SPWSession::sharedInstance()->updateUserInfoFromServer();
-            if (!weakSelf)
-                return;
-            weakSelf->m_acknowledging.remove(id);
-            spw_hideProgress(weakSelf);
-            if (error) {
-                NavigationController* navigation = weakSelf->navigationController();
-                if (error->code() == 1019 && navigation) {
-                    navigation->popToRootViewController(true);
-                    spw_showToastMessage(error->localizedDescription());
-                    return;
-                }
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            leave->setIsRead(QStringLiteral("1"));
-            weakSelf->m_tableView->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.answered = [this, id] { m_acknowledging.remove(id); },
+              .success =
+                  [this, leave](const QVariant&) {
+                      leave->setIsRead(QStringLiteral("1"));
+                      m_tableView->reloadData();
+                  },
+              .leavesWhenRemovedFromClass = true});
 }

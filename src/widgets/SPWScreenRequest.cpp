@@ -2,6 +2,7 @@
 
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "models/handlers/SPWStateCode.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/SPWProgressHUD.h"
@@ -17,6 +18,10 @@ void spw_send(ViewController* screen, const std::shared_ptr<SPWBaseHandler>& han
     QPointer<ViewController> weakScreen(screen);
     auto answer = [weakScreen, request = std::move(request)](const QVariant& result,
                                                              const OptionalError& error) {
+        const bool removedFromClass = request.leavesWhenRemovedFromClass && error &&
+                                      error->code() == SPWStateCode::RemovedFromClass;
+        if (removedFromClass)
+            SPWSession::sharedInstance()->updateUserInfoFromServer();
         if (!error && request.modelWork)
             request.modelWork(result);
         if (!weakScreen)
@@ -25,6 +30,15 @@ void spw_send(ViewController* screen, const std::shared_ptr<SPWBaseHandler>& han
         // root) is gone before the queued hide runs, and the window must not keep it.
         if (request.showsProgress)
             spw_hideProgress(spw_showView(weakScreen));
+        if (request.answered)
+            request.answered();
+        NavigationController* navigation =
+            removedFromClass ? weakScreen->navigationController() : nullptr;
+        if (navigation) {
+            navigation->popToRootViewController(true);
+            spw_showToastMessage(error->localizedDescription());
+            return;
+        }
         if (error) {
             if (request.failure)
                 request.failure(*error);

@@ -17,9 +17,18 @@ class ViewController;
 // the main thread, also for a request its setup refused (which answers on a worker).
 struct SPWScreenRequest {
     std::function<void(const QVariant& result)> modelWork = {};
+    // Runs first on every answer that reaches the screen, before success, failure or leaving:
+    // the screen ends its waiting (a busy flag, a disabled button).
+    std::function<void()> answered = {};
     std::function<void(const QVariant& result)> success = {};
     std::function<void(const Error& error)> failure = {};
     bool showsProgress = true;
+    // For the actions that change class data. When the server says the user was removed from
+    // the class (SPWStateCode::RemovedFromClass), the user is refreshed from the server, also
+    // when the screen has gone meanwhile (the user the app keeps is out of date either way);
+    // a screen still on a navigation then returns it to its root and the message shows on the
+    // window, which outlives the screens that leave, in place of `failure`.
+    bool leavesWhenRemovedFromClass = false;
 };
 
 // Configures the handler's completion and hands it to the session.

@@ -4,6 +4,7 @@
 #include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGatewayReply.h"
+#include "models/handlers/SPWStateCode.h"
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Json.h"
@@ -433,7 +434,7 @@ void SPWBaseHandler::requestFinished(const QJsonValue& reply, OptionalError tran
             m_error = createErrorFromResponse(reply);
     }
 
-    if (m_error && m_error->code() == 1002) {
+    if (m_error && m_error->code() == SPWStateCode::LoggedInElsewhere) {
         // A login that has ended meanwhile (the user signed out) cannot be logged in elsewhere.
         if (!sentForCurrentLogin()) {
             SPWLogError(QStringLiteral("a sign-in elsewhere reported for an ended login: %1")
@@ -541,8 +542,8 @@ bool SPWBaseHandler::isRequestSuccessForResponse(const QJsonValue& response) {
 
 std::optional<QString> SPWBaseHandler::errorMessageFromStateCode(int code) {
     static const QHash<int, QString> table{
-        {1001, QStringLiteral(" 参数验证失败")},
-        {1002, QStringLiteral("账号在另一处登录，请重新登录")},
+        {SPWStateCode::ParameterCheckFailed, QStringLiteral(" 参数验证失败")},
+        {SPWStateCode::LoggedInElsewhere, QStringLiteral("账号在另一处登录，请重新登录")},
         {1003, QStringLiteral("数据库操作失败")},
         {1004, QStringLiteral("用户不存在")},
         {1005, QStringLiteral("此用户已注册")},
@@ -559,7 +560,7 @@ std::optional<QString> SPWBaseHandler::errorMessageFromStateCode(int code) {
         {1016, QStringLiteral("班级已毕业，不允许认领")},
         {1017, QStringLiteral("超出评价日期(每月1-5号才可提交评价)")},
         {1018, QStringLiteral("您所在的班级已被删除，请重新关联")},
-        {1019, QStringLiteral("你已经被班级删除")},
+        {SPWStateCode::RemovedFromClass, QStringLiteral("你已经被班级删除")},
         {1020, QStringLiteral("关系已存在")},
         {1021, QStringLiteral("您已经请过假了")},
     };

@@ -258,17 +258,10 @@ void CollectionView::layoutPass() {
         m_visibleHeaders.keepOnly(wantedHeaders,
                                   [this](QWidget* header) { recycleHeader(header); });
         CollectionViewDataSource* source = m_dataSource.get();
-        for (int s : wantedHeaders) {
-            QPointer<QWidget>& header = m_visibleHeaders.slot(s);
-            if (!header && source)
-                header = source->viewForHeader(this, s);
-            if (!header)
-                continue;
-            if (header->parentWidget() != contentView())
-                header->setParent(contentView());
-            header->setGeometry(rectForHeader(s).toAlignedRect());
-            header->show();
-        }
+        m_visibleHeaders.show(
+            wantedHeaders, contentView(),
+            [&](int s) { return source ? source->viewForHeader(this, s) : nullptr; },
+            [this](int s) { return rectForHeader(s); });
         for (const IndexPath& path : wanted) {
             const QRect frame = rectForItem(path).toAlignedRect();
             if (m_cells.moveVisible(path, frame))

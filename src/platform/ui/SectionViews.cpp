@@ -14,6 +14,23 @@ void SectionViews::keepOnly(const std::set<int>& sections, const Recycle& recycl
     });
 }
 
+void SectionViews::show(const std::set<int>& sections, QWidget* parent, const Make& make,
+                        const Frame& frame, bool onTop) {
+    for (int section : sections) {
+        QPointer<QWidget>& view = m_views[section];
+        if (!view)
+            view = make(section);
+        if (!view)
+            continue;
+        if (view->parentWidget() != parent)
+            view->setParent(parent);
+        view->setGeometry(frame(section).toAlignedRect());
+        view->show();
+        if (onTop)
+            view->raise();
+    }
+}
+
 void SectionViews::recycleAll(const Recycle& recycle) {
     for (const auto& [section, view] : m_views)
         recycle(view);

@@ -393,27 +393,13 @@ void TableView::layoutPass() {
         m_visibleHeaders.keepOnly(wantedHeaders, recycle);
         m_visibleFooters.keepOnly(wantedFooters, recycle);
 
-        for (int s : wantedHeaders) {
-            QPointer<QWidget>& view = m_visibleHeaders.slot(s);
-            if (!view)
-                view = makeSupplementary(s, true);
-            if (view) {
-                view->setGeometry(
-                    QRectF(0, m_sections[s].top, w, m_sections[s].headerHeight).toAlignedRect());
-                view->show();
-                view->raise();
-            }
-        }
-        for (int s : wantedFooters) {
-            QPointer<QWidget>& view = m_visibleFooters.slot(s);
-            if (!view)
-                view = makeSupplementary(s, false);
-            if (view) {
-                view->setGeometry(QRectF(0, m_sections[s].footerTop, w, m_sections[s].footerHeight)
-                                      .toAlignedRect());
-                view->show();
-            }
-        }
+        // Headers lie over the rows they head.
+        m_visibleHeaders.show(
+            wantedHeaders, contentView(), [this](int s) { return makeSupplementary(s, true); },
+            [this](int s) { return rectForHeader(s); }, true);
+        m_visibleFooters.show(
+            wantedFooters, contentView(), [this](int s) { return makeSupplementary(s, false); },
+            [this](int s) { return rectForFooter(s); });
 
         TableViewDataSource* source = m_dataSource.get();
         for (const IndexPath& path : wanted) {

@@ -107,6 +107,15 @@ void ViewController::prepareForSegue(const StoryboardSegue& segue, const QVarian
     Q_UNUSED(sender);
 }
 
+void ViewController::pushScreen(ViewController* screen) {
+    if (!screen)
+        return;
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
 void ViewController::presentViewController(ViewController* controller, bool animated,
                                            std::function<void()> completion) {
     if (!controller || controller == this)

@@ -48,6 +48,9 @@ public:
     // (or presents it when there is none). Unknown identifier: logs an error, answers false.
     bool performSegue(const QString& identifier, const QVariant& sender = {});
     virtual void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender);
+    // Pushes `screen`, animated, on this screen's navigation controller. Without one nothing
+    // would ever show or own it, so it is deleted. nullptr does nothing.
+    void pushScreen(ViewController* screen);
 
     // Modal presentation over this screen's window, covering it. The presented screen is
     // owned by this one until it is dismissed, then deleted later. `completion` runs on a later
