@@ -38,10 +38,7 @@ void changeIdentify(ViewController* screen) {
     if (!choice)
         return;
     choice->setPropChangeIdentify(true);
-    if (NavigationController* navigation = screen->navigationController())
-        navigation->pushViewController(choice, true);
-    else
-        delete choice;
+    screen->pushScreen(choice);
 }
 
 QWidget* makeChangeIdentifyView(ViewController* screen, int width) {

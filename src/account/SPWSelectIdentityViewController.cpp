@@ -195,8 +195,5 @@ void SPWSelectIdentityViewController::PushToTargetViewControllerWithIdentify(int
         teacher->setPropChangeIdentify(true);
     else if (auto* parent = qobject_cast<SPWInputParentInfoViewController*>(target))
         parent->setPropChangeIdentify(true);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(target, true);
-    else
-        delete target;
+    pushScreen(target);
 }

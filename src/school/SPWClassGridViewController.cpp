@@ -39,10 +39,3 @@ void SPWClassGridViewController::viewDidLayoutSubviews() {
 QWidget* SPWClassGridViewController::viewForHeader(CollectionView* collectionView, int) {
     return SPWClassGrid::headerView(collectionView, m_cellIdentifier, m_header);
 }
-
-void SPWClassGridViewController::push(ViewController* screen) {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}

@@ -34,8 +34,6 @@ protected:
     void viewDidLayoutSubviews() override;
     // Sets the grid's frame and flow layout (the header's height included).
     virtual void layoutPage() = 0;
-    // Pushes `screen` on the navigation; without one the screen goes.
-    void push(ViewController* screen);
 
     const QString m_cellIdentifier;
     QPointer<CollectionView> m_collectionView;

@@ -315,7 +315,7 @@ void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
     if (!detail)
         return;
     detail->setChildId(m_viewModel->childIdAtIndex(indexPath.row));
-    push(detail);
+    pushScreen(detail);
 }
 
 void SPWClassInfoViewController::showTeacherView(int index) {
@@ -325,13 +325,13 @@ void SPWClassInfoViewController::showTeacherView(int index) {
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
     info->setPropIsAudio(m_viewModel->isAuditingForTeacherIndex(index));
-    push(info);
+    pushScreen(info);
 }
 
 void SPWClassInfoViewController::showReviewView() {
     auto* reviews = new SPWDirectorReviewListViewController;
     reviews->setClassID(m_classID);
-    push(reviews);
+    pushScreen(reviews);
 }
 
 void SPWClassInfoViewController::showLeaveListView() {
@@ -340,7 +340,7 @@ void SPWClassInfoViewController::showLeaveListView() {
     if (!leaves)
         return;
     leaves->setClassId(m_classID);
-    push(leaves);
+    pushScreen(leaves);
 }
 
 void SPWClassInfoViewController::showClassScheduleView() {
@@ -350,5 +350,5 @@ void SPWClassInfoViewController::showClassScheduleView() {
     if (!schedule)
         return;
     schedule->setClassId(m_classID);
-    push(schedule);
+    pushScreen(schedule);
 }

@@ -561,7 +561,7 @@ TableViewCell* SPWDirectorViewController::cellForRow(TableView* tableView,
     return cell;
 }
 
-void SPWDirectorViewController::pushScreen(const QString& storyboard, const QString& identifier) {
+void SPWDirectorViewController::openScreen(const QString& storyboard, const QString& identifier) {
     ViewController* screen = Storyboard::instantiate(storyboard, identifier);
     if (!screen)
         return;
@@ -571,51 +571,43 @@ void SPWDirectorViewController::pushScreen(const QString& storyboard, const QStr
         identity->setPropChangeIdentify(true);
     if (auto* centre = qobject_cast<SPWLeaderCenterViewController*>(screen))
         centre->setViewModel(m_viewModel);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
+    pushScreen(screen);
 }
 
 void SPWDirectorViewController::showBroadcastView() {
-    pushScreen(QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController"));
+    openScreen(QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController"));
 }
 
 void SPWDirectorViewController::showPersonalView() {
-    pushScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
+    openScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
 }
 
 void SPWDirectorViewController::GoTodayLeaveDetailPage() {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new SPWDirectorLeaveListViewController, true);
+    pushScreen(new SPWDirectorLeaveListViewController);
 }
 
 void SPWDirectorViewController::GoRateCommendDetailPage() {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new SPWEvaluateListViewController, true);
+    pushScreen(new SPWEvaluateListViewController);
 }
 
 void SPWDirectorViewController::didSelectRow(TableView*, const IndexPath& indexPath) {
     auto* page = new SPWClassInfoViewController;
     page->setClassID(m_viewModel->classIDForClassIndex(indexPath.row));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(page, true);
-    else
-        delete page;
+    pushScreen(page);
 }
 
 void SPWDirectorViewController::showInvitationView() {
-    pushScreen(QStringLiteral("Login"), m_viewModel->countOfClass() > 0
+    openScreen(QStringLiteral("Login"), m_viewModel->countOfClass() > 0
                                             ? QStringLiteral("SPWInviteCodeViewController")
                                             : QStringLiteral("SPWEditClassViewController"));
 }
 
 void SPWDirectorViewController::createSchoolAction() {
-    pushScreen(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
+    openScreen(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
 }
 
 void SPWDirectorViewController::ChangeIdentify() {
-    pushScreen(QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
+    openScreen(QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
 }
 
 void SPWDirectorViewController::bannerAction() {

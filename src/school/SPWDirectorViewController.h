@@ -124,7 +124,7 @@ private:
     void doneWithView();
     // The pull-to-refresh control over the table, with refresh() as its action.
     void AddHeader();
-    void pushScreen(const QString& storyboard, const QString& identifier);
+    void openScreen(const QString& storyboard, const QString& identifier);
     void placeBanner();
 
     std::shared_ptr<SPWDirectorViewModel> m_viewModel;

@@ -233,13 +233,13 @@ void SPWTeacherHomeViewController::openMessageList() {
     if (!list)
         return;
     list->setPropClassIsGraduation(m_viewModel->IsGraduation());
-    push(list);
+    pushScreen(list);
 }
 
 void SPWTeacherHomeViewController::pushStoryboardScreen(const QString& storyboard,
                                                         const QString& identifier) {
     if (ViewController* screen = Storyboard::instantiate(storyboard, identifier))
-        push(screen);
+        pushScreen(screen);
 }
 
 bool SPWTeacherHomeViewController::refusedForGraduation() {
@@ -377,7 +377,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
         if (!identity)
             return;
         identity->setPropChangeIdentify(true);
-        push(identity);
+        pushScreen(identity);
     });
     ViewGeometry::setHeight(container, ViewGeometry::bottom(strip));
 }
@@ -459,7 +459,7 @@ void SPWTeacherHomeViewController::showTeacherView(int index) {
     if (!info)
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
-    push(info);
+    pushScreen(info);
 }
 
 void SPWTeacherHomeViewController::showBirthdayView() {
