@@ -1,7 +1,7 @@
 #include "records/SPWAddGrowRecordViewController.h"
 
-#include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
 #include "models/handlers/SPWPostGrowRecordHandler.h"
