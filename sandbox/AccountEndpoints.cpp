@@ -1,10 +1,10 @@
 #include "AccountEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
 #include "SandboxServer.h"
-#include "support/FixtureServer.h"
 
 namespace {
 // No SMS leaves the sandbox: every code it "sends" is this one, five digits as the app expects.
@@ -20,7 +20,7 @@ bool isMobile(const QString& text) {
     return true;
 }
 
-FixtureReply login(const SandboxRequest& request, DemoSchool& school) {
+HttpReply login(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::User* user = school.userByMobile(request.text(QStringLiteral("mobile")));
     if (!user)
         return SandboxRoutes::refuse(1004);
@@ -31,7 +31,7 @@ FixtureReply login(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(json);
 }
 
-FixtureReply registerUser(const SandboxRequest& request, DemoSchool& school) {
+HttpReply registerUser(const SandboxRequest& request, DemoSchool& school) {
     const QString mobile = request.text(QStringLiteral("mobile"));
     const QString identity = request.text(QStringLiteral("identity"));
     const QString password = request.text(QStringLiteral("password"));
@@ -55,14 +55,14 @@ FixtureReply registerUser(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(QJsonObject{{"uid", user.uid}});
 }
 
-FixtureReply detectMobile(const SandboxRequest& request, DemoSchool& school) {
+HttpReply detectMobile(const SandboxRequest& request, DemoSchool& school) {
     const QString mobile = request.text(QStringLiteral("mobile"));
     if (mobile.isEmpty())
         return SandboxRoutes::refuse(1001);
     return SandboxRoutes::ok(QJsonObject{{"isset", school.userByMobile(mobile) ? 1 : 0}});
 }
 
-FixtureReply resetPassword(const SandboxRequest& request, DemoSchool& school) {
+HttpReply resetPassword(const SandboxRequest& request, DemoSchool& school) {
     DemoSchool::User* user = school.userByMobile(request.text(QStringLiteral("mobile")));
     if (!user)
         return SandboxRoutes::refuse(1004);
@@ -75,8 +75,8 @@ FixtureReply resetPassword(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok();
 }
 
-FixtureReply changeMobile(const SandboxRequest& request, DemoSchool& school,
-                          DemoSchool::User& caller) {
+HttpReply changeMobile(const SandboxRequest& request, DemoSchool& school,
+                       DemoSchool::User& caller) {
     const QString mobile = request.text(QStringLiteral("mobile"));
     if (!isMobile(mobile))
         return SandboxRoutes::refuse(1001);
@@ -91,7 +91,7 @@ FixtureReply changeMobile(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply switchIdentity(const SandboxRequest& request, DemoSchool&, DemoSchool::User& caller) {
+HttpReply switchIdentity(const SandboxRequest& request, DemoSchool&, DemoSchool::User& caller) {
     const QString identity = request.text(QStringLiteral("identity"));
     if (identity != QLatin1String("0") && identity != QLatin1String("1") &&
         identity != QLatin1String("2"))
@@ -100,7 +100,7 @@ FixtureReply switchIdentity(const SandboxRequest& request, DemoSchool&, DemoScho
     return SandboxRoutes::ok();
 }
 
-FixtureReply createUserInfo(const SandboxRequest& request, DemoSchool&, DemoSchool::User& caller) {
+HttpReply createUserInfo(const SandboxRequest& request, DemoSchool&, DemoSchool::User& caller) {
     const QList<std::pair<QString, QString DemoSchool::User::*>> fields = {
         {QStringLiteral("userName"), &DemoSchool::User::name},
         {QStringLiteral("headIcon"), &DemoSchool::User::headIcon},
@@ -120,8 +120,7 @@ FixtureReply createUserInfo(const SandboxRequest& request, DemoSchool&, DemoScho
     return SandboxRoutes::ok();
 }
 
-FixtureReply openState(const SandboxRequest& request, DemoSchool& school,
-                       DemoSchool::User& caller) {
+HttpReply openState(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     DemoSchool::Garden* garden = school.garden(caller.schoolId);
     if (caller.identity != QLatin1String("0") || !garden)
         return SandboxRoutes::refuse(1010);

@@ -1,9 +1,9 @@
 #include "ClassEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 #include <QJsonDocument>
 
@@ -43,8 +43,7 @@ QString addClass(DemoSchool& school, const QString& schoolId, const QString& nam
     return room.id;
 }
 
-FixtureReply classInfo(const SandboxRequest& request, DemoSchool& school,
-                       DemoSchool::User& caller) {
+HttpReply classInfo(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const QString classId = request.text(QStringLiteral("classId"));
     const DemoSchool::Room* room = school.room(classId);
     if (!room)
@@ -52,8 +51,7 @@ FixtureReply classInfo(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok(DemoJson(school, request.base()).classObject(*room));
 }
 
-FixtureReply createClass(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply createClass(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const DemoSchool::Garden* garden = school.garden(caller.schoolId);
     if (caller.identity != QLatin1String("0") || !garden || garden->directorUid != caller.uid)
         return SandboxRoutes::refuse(1010);
@@ -68,8 +66,8 @@ FixtureReply createClass(const SandboxRequest& request, DemoSchool& school,
 }
 
 // One list serves adding (no "classId") and editing (with it).
-FixtureReply createClasses(const SandboxRequest& request, DemoSchool& school,
-                           DemoSchool::User& caller) {
+HttpReply createClasses(const SandboxRequest& request, DemoSchool& school,
+                        DemoSchool::User& caller) {
     const DemoSchool::Garden* garden = school.garden(caller.schoolId);
     if (caller.identity != QLatin1String("0") || !garden || garden->directorUid != caller.uid)
         return SandboxRoutes::refuse(1010);
@@ -107,8 +105,7 @@ FixtureReply createClasses(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply deleteClass(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply deleteClass(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!directedClass(school, caller, classId))
         return SandboxRoutes::refuse(1012);
@@ -118,8 +115,8 @@ FixtureReply deleteClass(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply editClassInfo(const SandboxRequest& request, DemoSchool& school,
-                           DemoSchool::User& caller) {
+HttpReply editClassInfo(const SandboxRequest& request, DemoSchool& school,
+                        DemoSchool::User& caller) {
     DemoSchool::Room* room = directedClass(school, caller, request.text(QStringLiteral("classId")));
     if (!room)
         return SandboxRoutes::refuse(1012);
@@ -133,7 +130,7 @@ FixtureReply editClassInfo(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply schedule(const SandboxRequest& request, DemoSchool& school) {
+HttpReply schedule(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);
@@ -160,7 +157,7 @@ FixtureReply schedule(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(days);
 }
 
-FixtureReply childrenList(const SandboxRequest& request, DemoSchool& school) {
+HttpReply childrenList(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);
@@ -173,7 +170,7 @@ FixtureReply childrenList(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(list);
 }
 
-FixtureReply commentStatistics(const SandboxRequest& request, DemoSchool& school) {
+HttpReply commentStatistics(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);

@@ -1,9 +1,9 @@
 #include "FamilyEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 namespace {
 bool isFirstParent(const DemoSchool::Child& child, const DemoSchool::User& user) {
@@ -45,8 +45,7 @@ void leaveFamily(DemoSchool& school, const QString& memberId) {
         makeCurrent(school, *user, *others.first());
 }
 
-FixtureReply childList(const SandboxRequest& request, DemoSchool& school,
-                       DemoSchool::User& caller) {
+HttpReply childList(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const DemoJson json(school, request.base());
     QJsonArray list;
     for (const DemoSchool::Child* child : school.childrenOfUser(caller.uid))
@@ -54,8 +53,7 @@ FixtureReply childList(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok(list);
 }
 
-FixtureReply switchChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply switchChild(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child)
         return SandboxRoutes::refuse(1011);
@@ -65,8 +63,7 @@ FixtureReply switchChild(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply createChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply createChild(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     if (caller.identity != QLatin1String("2"))
         return SandboxRoutes::refuse(1007);
     const DemoSchool::Room* room = school.room(caller.classId);
@@ -100,8 +97,7 @@ FixtureReply createChild(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok(QJsonObject{{"childId", child.id}});
 }
 
-FixtureReply updateChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply updateChild(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child)
         return SandboxRoutes::refuse(1011);
@@ -130,8 +126,8 @@ FixtureReply updateChild(const SandboxRequest& request, DemoSchool& school,
 
 // The teacher's answer to a child asking into the class (1 approves, 2 refuses), or the
 // child's removal from the class.
-FixtureReply decideChild(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller, bool removal) {
+HttpReply decideChild(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller,
+                      bool removal) {
     DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child || child->classId != request.text(QStringLiteral("classId")))
         return SandboxRoutes::refuse(1011);
@@ -147,7 +143,7 @@ FixtureReply decideChild(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply familyMembers(const SandboxRequest& request, DemoSchool& school) {
+HttpReply familyMembers(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child)
         return SandboxRoutes::refuse(1011);
@@ -180,8 +176,8 @@ DemoSchool::Member* managedRelative(const SandboxRequest& request, DemoSchool& s
 
 // Approval (1) or refusal (0) of a relative by the child's first parent; a refusal takes the
 // relative out of the family, as a removal does.
-FixtureReply manageRelative(const SandboxRequest& request, DemoSchool& school,
-                            DemoSchool::User& caller, bool removal) {
+HttpReply manageRelative(const SandboxRequest& request, DemoSchool& school,
+                         DemoSchool::User& caller, bool removal) {
     int refusal = 0;
     DemoSchool::Member* member = managedRelative(request, school, caller, &refusal);
     if (!member)
@@ -193,7 +189,7 @@ FixtureReply manageRelative(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply parentsOfChild(const SandboxRequest& request, DemoSchool& school) {
+HttpReply parentsOfChild(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child)
         return SandboxRoutes::refuse(1011);
@@ -231,7 +227,7 @@ const DemoSchool::Child* childByCode(const DemoSchool& school, const QString& ty
     return nullptr;
 }
 
-FixtureReply classTeacher(const SandboxRequest& request, DemoSchool& school) {
+HttpReply classTeacher(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::Room* room = classByCode(school, request.text(QStringLiteral("inviteCode")));
     if (!room)
         return SandboxRoutes::refuse(1001, QStringLiteral("邀请码错误"));
@@ -253,8 +249,8 @@ FixtureReply classTeacher(const SandboxRequest& request, DemoSchool& school) {
 }
 
 // A parent's way into a class: with a child (re-linking it) or without (a new child follows).
-FixtureReply joinClass(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller,
-                       bool withChild) {
+HttpReply joinClass(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller,
+                    bool withChild) {
     const DemoSchool::Room* room = school.room(request.text(QStringLiteral("classId")));
     if (!room || room->schoolId != request.text(QStringLiteral("schoolId")))
         return SandboxRoutes::refuse(1012);
@@ -277,8 +273,8 @@ FixtureReply joinClass(const SandboxRequest& request, DemoSchool& school, DemoSc
     return SandboxRoutes::ok();
 }
 
-FixtureReply confirmRelation(const SandboxRequest& request, DemoSchool& school,
-                             DemoSchool::User& caller) {
+HttpReply confirmRelation(const SandboxRequest& request, DemoSchool& school,
+                          DemoSchool::User& caller) {
     const DemoSchool::Child* child =
         childByCode(school, request.text(QStringLiteral("inviteCode")));
     if (!child || (request.has(QStringLiteral("childId")) &&

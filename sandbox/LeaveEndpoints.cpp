@@ -1,9 +1,9 @@
 #include "LeaveEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 #include <algorithm>
 
@@ -21,8 +21,7 @@ QJsonArray leaveList(const DemoSchool& school, const QString& base, const LeaveF
     return list;
 }
 
-FixtureReply askForLeave(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply askForLeave(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const QString childId = request.text(QStringLiteral("childId"));
     if (const int refusal = school.familyRefusal(childId, caller.uid))
         return SandboxRoutes::refuse(refusal);
@@ -54,8 +53,7 @@ FixtureReply askForLeave(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok(QJsonObject{{"id", leave.id}});
 }
 
-FixtureReply readLeave(const SandboxRequest& request, DemoSchool& school,
-                       DemoSchool::User& caller) {
+HttpReply readLeave(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     DemoSchool::Leave* leave = school.leave(request.text(QStringLiteral("recordId")));
     if (!leave)
         return SandboxRoutes::refuse(1001);
@@ -74,7 +72,7 @@ FixtureReply readLeave(const SandboxRequest& request, DemoSchool& school,
 }
 
 // The leave of a class or of a child, by page from 0.
-FixtureReply pagedLeaves(const SandboxRequest& request, DemoSchool& school, bool ofClass) {
+HttpReply pagedLeaves(const SandboxRequest& request, DemoSchool& school, bool ofClass) {
     const QString id =
         request.text(ofClass ? QStringLiteral("classId") : QStringLiteral("childId"));
     if (ofClass ? !school.room(id) : !school.child(id))
@@ -87,7 +85,7 @@ FixtureReply pagedLeaves(const SandboxRequest& request, DemoSchool& school, bool
         request.integer(QStringLiteral("page")), request.integer(QStringLiteral("pageCount")), 0));
 }
 
-FixtureReply todaysLeaves(const SandboxRequest& request, DemoSchool& school) {
+HttpReply todaysLeaves(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);
@@ -99,7 +97,7 @@ FixtureReply todaysLeaves(const SandboxRequest& request, DemoSchool& school) {
 
 // The leave of the whole school on one day, by class (codes 1 and 2) or by kind (3 and 4),
 // descending for the odd codes; pages count from 1.
-FixtureReply schoolLeaves(const SandboxRequest& request, DemoSchool& school) {
+HttpReply schoolLeaves(const SandboxRequest& request, DemoSchool& school) {
     const QString schoolId = QString::number(request.integer(QStringLiteral("schoolId")));
     if (!school.garden(schoolId))
         return SandboxRoutes::refuse(1010);

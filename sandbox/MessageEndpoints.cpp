@@ -1,9 +1,9 @@
 #include "MessageEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 namespace {
 // System notices reach everyone; the director's reach the school (or its teachers only); a
@@ -31,8 +31,7 @@ bool reaches(const DemoSchool& school, const DemoSchool::Broadcast& b,
     return user.identity == QLatin1String("0") || classes.contains(b.classId);
 }
 
-FixtureReply messageList(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply messageList(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const DemoJson json(school, request.base());
     QJsonArray list;
     for (const DemoSchool::Broadcast& b : std::as_const(school.broadcasts)) {
@@ -43,8 +42,7 @@ FixtureReply messageList(const SandboxRequest& request, DemoSchool& school,
                                                  request.integer(QStringLiteral("pageCount")), 0));
 }
 
-FixtureReply sendMessage(const SandboxRequest& request, DemoSchool& school,
-                         DemoSchool::User& caller) {
+HttpReply sendMessage(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const QString content = request.text(QStringLiteral("content"));
     if (content.isEmpty())
         return SandboxRoutes::refuse(1001);

@@ -1,9 +1,9 @@
 #include "RecordEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 #include <QJsonDocument>
 
@@ -25,8 +25,8 @@ const DemoSchool::Room* ownClass(DemoSchool& school, const DemoSchool::User& cal
     return nullptr;
 }
 
-FixtureReply postLiveRecord(const SandboxRequest& request, DemoSchool& school,
-                            DemoSchool::User& caller, int type) {
+HttpReply postLiveRecord(const SandboxRequest& request, DemoSchool& school,
+                         DemoSchool::User& caller, int type) {
     int refusal = 0;
     const DemoSchool::Room* room = ownClass(school, caller, &refusal);
     if (!room)
@@ -54,7 +54,7 @@ FixtureReply postLiveRecord(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply classRecords(const SandboxRequest& request, DemoSchool& school) {
+HttpReply classRecords(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);
@@ -80,7 +80,7 @@ QJsonArray childRecords(const DemoSchool& school, const QString& base, const QSt
     return list;
 }
 
-FixtureReply statistics(const SandboxRequest& request, DemoSchool& school) {
+HttpReply statistics(const SandboxRequest& request, DemoSchool& school) {
     const QString classId = request.text(QStringLiteral("classId"));
     if (!school.room(classId))
         return SandboxRoutes::refuse(1012);
@@ -101,8 +101,7 @@ FixtureReply statistics(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(list);
 }
 
-FixtureReply postGrowth(const SandboxRequest& request, DemoSchool& school,
-                        DemoSchool::User& caller) {
+HttpReply postGrowth(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const QStringList childIds =
         request.text(QStringLiteral("childIds")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString content = request.text(QStringLiteral("content"));
@@ -149,7 +148,7 @@ FixtureReply postGrowth(const SandboxRequest& request, DemoSchool& school,
 }
 
 // A child's posts, newest first; a "date" keeps the month that holds it. Pages count from 0.
-FixtureReply growthOfChild(const SandboxRequest& request, DemoSchool& school) {
+HttpReply growthOfChild(const SandboxRequest& request, DemoSchool& school) {
     const QString childId = request.text(QStringLiteral("childId"));
     if (!school.child(childId))
         return SandboxRoutes::refuse(1011);

@@ -1,9 +1,9 @@
 #include "ReviewEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 #include <algorithm>
 
@@ -34,8 +34,8 @@ QString rating(const SandboxRequest& request, const QString& key) {
 
 // The sandbox takes a review on any day of the month (the real server only on the 1st to the
 // 5th), so the form can be tried whenever the demo runs; one review a child and month still holds.
-FixtureReply sendEvaluation(const SandboxRequest& request, DemoSchool& school,
-                            DemoSchool::User& caller) {
+HttpReply sendEvaluation(const SandboxRequest& request, DemoSchool& school,
+                         DemoSchool::User& caller) {
     const QString childId = request.text(QStringLiteral("childId"));
     if (const int refusal = school.familyRefusal(childId, caller.uid))
         return SandboxRoutes::refuse(refusal);
@@ -62,7 +62,7 @@ FixtureReply sendEvaluation(const SandboxRequest& request, DemoSchool& school,
 
 // The reviews of the whole school in one month: by meals (codes 1 and 2) or by the bus (3 and
 // 4), descending for the odd codes; pages count from 1.
-FixtureReply schoolReviews(const SandboxRequest& request, DemoSchool& school) {
+HttpReply schoolReviews(const SandboxRequest& request, DemoSchool& school) {
     const QString schoolId = QString::number(request.integer(QStringLiteral("schoolId")));
     if (!school.garden(schoolId))
         return SandboxRoutes::refuse(1010);
@@ -87,7 +87,7 @@ FixtureReply schoolReviews(const SandboxRequest& request, DemoSchool& school) {
                                                  request.integer(QStringLiteral("pageCount")), 1));
 }
 
-FixtureReply reply(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
+HttpReply reply(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     DemoSchool::Review* review = school.review(request.text(QStringLiteral("eid")));
     if (!review)
         return SandboxRoutes::refuse(1001);

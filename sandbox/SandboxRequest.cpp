@@ -1,8 +1,8 @@
 #include "SandboxRequest.h"
 
-#include "support/FixtureServer.h"
+#include "HttpMessage.h"
 
-SandboxRequest::SandboxRequest(const RecordedRequest& raw, const QString& endpoint, QString base)
+SandboxRequest::SandboxRequest(const HttpRequest& raw, const QString& endpoint, QString base)
     : m_endpoint(endpoint)
     , m_base(std::move(base))
     , m_fields(raw.method == "POST" ? raw.form : raw.query) {

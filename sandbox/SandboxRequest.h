@@ -4,13 +4,13 @@
 #include <QString>
 #include <optional>
 
-struct RecordedRequest;
+struct HttpRequest;
 
 // One request to an endpoint as the endpoints read it: its fields (the query of a GET, the form
 // of a POST) and the caller's "uid", plus the sandbox's own address for picture links.
 class SandboxRequest {
 public:
-    SandboxRequest(const RecordedRequest& raw, const QString& endpoint, QString base);
+    SandboxRequest(const HttpRequest& raw, const QString& endpoint, QString base);
 
     const QString& endpoint() const { return m_endpoint; }
     const QString& base() const { return m_base; }

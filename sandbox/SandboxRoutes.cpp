@@ -3,6 +3,7 @@
 #include "AccountEndpoints.h"
 #include "ClassEndpoints.h"
 #include "FamilyEndpoints.h"
+#include "HttpMessage.h"
 #include "LeaveEndpoints.h"
 #include "MessageEndpoints.h"
 #include "RecordEndpoints.h"
@@ -10,7 +11,6 @@
 #include "SandboxRequest.h"
 #include "SchoolEndpoints.h"
 #include "models/handlers/SPWBaseHandler.h"
-#include "support/FixtureServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,8 +58,8 @@ QStringList SandboxRoutes::endpoints() const {
     return all;
 }
 
-FixtureReply SandboxRoutes::answer(const RecordedRequest& request, const QString& endpoint,
-                                   const QString& base, DemoSchool& school) const {
+HttpReply SandboxRoutes::answer(const HttpRequest& request, const QString& endpoint,
+                                const QString& base, DemoSchool& school) const {
     const SandboxRequest fields(request, endpoint, base);
     const bool login = endpoint == QLatin1String("user/login");
     if (request.method == "GET" && endpoint == EndSession) {
@@ -76,7 +76,7 @@ FixtureReply SandboxRoutes::answer(const RecordedRequest& request, const QString
     if (handler == m_handlers.constEnd())
         return refuse(UnknownEndpoint, QStringLiteral("沙盒不认识这个接口：%1 %2")
                                            .arg(QString::fromLatin1(request.method), endpoint));
-    FixtureReply reply = (*handler)(fields, school);
+    HttpReply reply = (*handler)(fields, school);
     if (login &&
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1) ==
             0) {
@@ -86,12 +86,12 @@ FixtureReply SandboxRoutes::answer(const RecordedRequest& request, const QString
     return reply;
 }
 
-FixtureReply SandboxRoutes::ok(const QJsonValue& data) {
-    return FixtureServer::envelope(0, data);
+HttpReply SandboxRoutes::ok(const QJsonValue& data) {
+    return HttpReply::envelope(0, data);
 }
 
-FixtureReply SandboxRoutes::refuse(int code, const QString& message) {
-    return FixtureServer::envelope(
+HttpReply SandboxRoutes::refuse(int code, const QString& message) {
+    return HttpReply::envelope(
         code, QJsonValue(QJsonValue::Undefined),
         message.isEmpty() ? SPWBaseHandler::errorMessageFromStateCode(code).value_or(QString())
                           : message);

@@ -10,17 +10,17 @@
 #include <functional>
 
 class SandboxRequest;
-struct FixtureReply;
-struct RecordedRequest;
+struct HttpReply;
+struct HttpRequest;
 
 // The sandbox's endpoints: "METHOD path" → the function that answers it from the demo school.
 // Each area of endpoints installs its own (AccountEndpoints, SchoolEndpoints, …); a path that
 // nobody installed answers an error envelope.
 class SandboxRoutes {
 public:
-    using Handler = std::function<FixtureReply(const SandboxRequest&, DemoSchool&)>;
+    using Handler = std::function<HttpReply(const SandboxRequest&, DemoSchool&)>;
     using CallerHandler =
-        std::function<FixtureReply(const SandboxRequest&, DemoSchool&, DemoSchool::User&)>;
+        std::function<HttpReply(const SandboxRequest&, DemoSchool&, DemoSchool::User&)>;
 
     // The code of the envelope that answers an endpoint the sandbox does not know.
     static constexpr int UnknownEndpoint = 9404;
@@ -40,13 +40,13 @@ public:
     // "METHOD path" of every endpoint, sorted.
     QStringList endpoints() const;
 
-    FixtureReply answer(const RecordedRequest& request, const QString& endpoint,
-                        const QString& base, DemoSchool& school) const;
+    HttpReply answer(const HttpRequest& request, const QString& endpoint, const QString& base,
+                     DemoSchool& school) const;
 
     // A success envelope, with "data" when given.
-    static FixtureReply ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    static HttpReply ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
     // A failure envelope; the message defaults to the server's text of the code.
-    static FixtureReply refuse(int code, const QString& message = QString());
+    static HttpReply refuse(int code, const QString& message = QString());
     // One page of a list: pages count from `firstPage`; a page before the first, a size below
     // 1 or a page past the end is empty.
     static QJsonArray page(const QJsonArray& all, qint64 page, qint64 pageCount, int firstPage);

@@ -3,8 +3,8 @@
 #include "DemoPictures.h"
 #include "DemoSchool.h"
 #include "DemoSchoolBuilder.h"
+#include "HttpServer.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -27,7 +27,7 @@ struct SandboxServer::State {
     QString base;
     QStringList failing;
 
-    std::optional<FixtureReply> answer(const RecordedRequest& request);
+    std::optional<HttpReply> answer(const HttpRequest& request);
 };
 
 const QString SandboxServer::UploadToken = QStringLiteral("sandbox-upload-token");
@@ -49,8 +49,8 @@ bool SandboxServer::start(const Options& options, QString* error) {
     if (!state->pictures.loadArtwork(QDir(options.dataDir).filePath(QStringLiteral("pictures")),
                                      error))
         return false;
-    auto server = std::make_unique<FixtureServer>();
-    FixtureServer::Limits limits;
+    auto server = std::make_unique<HttpServer>();
+    HttpServer::Limits limits;
     limits.maxHeaderBytes = options.maxHeaderBytes;
     limits.maxBodyBytes = options.maxBodyBytes;
     limits.headDeadlineMs = options.headDeadlineMs;
@@ -66,7 +66,7 @@ bool SandboxServer::start(const Options& options, QString* error) {
     server->enableUploadRoute(UploadPath, UploadToken);
     server->serveUploadedObjects(BucketPath + QLatin1Char('/'));
     std::weak_ptr<State> weak = state;
-    server->setResponder([weak](const RecordedRequest& request) -> std::optional<FixtureReply> {
+    server->setResponder([weak](const HttpRequest& request) -> std::optional<HttpReply> {
         const std::shared_ptr<State> alive = weak.lock();
         if (!alive)
             return std::nullopt;
@@ -85,8 +85,8 @@ QString SandboxServer::baseUrl() const {
     return m_server ? m_server->baseUrl() : QString();
 }
 
-QList<RecordedRequest> SandboxServer::requests() const {
-    return m_server ? m_server->requests() : QList<RecordedRequest>();
+QList<HttpRequest> SandboxServer::requests() const {
+    return m_server ? m_server->requests() : QList<HttpRequest>();
 }
 
 QList<SandboxServer::Answer> SandboxServer::answers() const {
@@ -111,7 +111,7 @@ QString SandboxServer::defaultDataDir() {
     return QStringLiteral(SPW_SOURCE_DIR "/sandbox");
 }
 
-std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& request) {
+std::optional<HttpReply> SandboxServer::State::answer(const HttpRequest& request) {
     static const QString Pictures = QStringLiteral("/pictures/");
     static const QString Api = QStringLiteral("/api/");
     QMutexLocker lock(&mutex);
@@ -119,7 +119,7 @@ std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& 
         const QByteArray png = pictures.png(request.path.mid(Pictures.size()));
         if (png.isEmpty())
             return std::nullopt;
-        FixtureReply reply;
+        HttpReply reply;
         reply.contentType = "image/png";
         reply.body = png;
         return reply;
@@ -127,15 +127,14 @@ std::optional<FixtureReply> SandboxServer::State::answer(const RecordedRequest& 
     if (request.method == "GET" && request.path == WeatherPath) {
         if (request.query.value(QStringLiteral("ak")).isEmpty() ||
             request.query.value(QStringLiteral("location")).isEmpty())
-            return FixtureServer::json(R"({"error":-3,"status":"No result available"})");
-        return FixtureServer::weatherReply(school.weatherToday(), school.temperatureToday());
+            return HttpReply::json(R"({"error":-3,"status":"No result available"})");
+        return HttpReply::weather(school.weatherToday(), school.temperatureToday());
     }
     if (!request.path.startsWith(Api))
         return std::nullopt;
     const QString endpoint = request.path.mid(Api.size());
-    FixtureReply reply = failing.contains(endpoint)
-                             ? FixtureServer::envelope(1003)
-                             : routes.answer(request, endpoint, base, school);
+    HttpReply reply = failing.contains(endpoint) ? HttpReply::envelope(1003)
+                                                 : routes.answer(request, endpoint, base, school);
     const int stateCode =
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1);
     while (!answers.isEmpty() && answers.size() >= maxAnswers)

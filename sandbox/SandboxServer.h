@@ -9,11 +9,11 @@
 #include <memory>
 
 class DemoSchool;
-class FixtureServer;
-struct RecordedRequest;
+class HttpServer;
+struct HttpRequest;
 
 // A loopback stand-in for the app's server, for running the app by hand and for the screen
-// tour: the fixture server's gateway, and below "api/" every endpoint of the app answered from a
+// tour: HttpServer's gateway, and below "api/" every endpoint of the app answered from a
 // living demo school (DemoSchool, built by DemoSchoolBuilder) that remembers what the app writes
 // until the sandbox stops. Pictures are served under "pictures/". It also plays the outside
 // services the app reaches without the gateway: the object store for photo uploads and the map
@@ -88,7 +88,7 @@ public:
     QList<Answer> answers() const;
     // Every request received so far, pictures and the gateway included, in arrival order: what
     // a benchmark replays. Empty unless the options asked to keep them.
-    QList<RecordedRequest> requests() const;
+    QList<HttpRequest> requests() const;
     // "METHOD path" of every endpoint the sandbox answers.
     QStringList endpoints() const;
     // Runs `look` on the demo school under the lock the answers take.
@@ -100,5 +100,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
-    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<HttpServer> m_server;
 };

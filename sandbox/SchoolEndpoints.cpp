@@ -1,9 +1,9 @@
 #include "SchoolEndpoints.h"
 
 #include "DemoJson.h"
+#include "HttpMessage.h"
 #include "SandboxRequest.h"
 #include "SandboxRoutes.h"
-#include "support/FixtureServer.h"
 
 namespace {
 bool isDirector(const DemoSchool::User& user) {
@@ -24,8 +24,8 @@ void copyFields(const SandboxRequest& request, DemoSchool::Garden& garden,
     }
 }
 
-FixtureReply createSchool(const SandboxRequest& request, DemoSchool& school,
-                          DemoSchool::User& caller) {
+HttpReply createSchool(const SandboxRequest& request, DemoSchool& school,
+                       DemoSchool::User& caller) {
     if (!isDirector(caller))
         return SandboxRoutes::refuse(1007);
     DemoSchool::Garden* garden = ownSchool(school, caller);
@@ -66,8 +66,7 @@ FixtureReply createSchool(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok(QJsonObject{{"schoolId", garden->id}});
 }
 
-FixtureReply editSchool(const SandboxRequest& request, DemoSchool& school,
-                        DemoSchool::User& caller) {
+HttpReply editSchool(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     DemoSchool::Garden* garden = ownSchool(school, caller);
     if (!garden || garden->id != request.text(QStringLiteral("schoolId")))
         return SandboxRoutes::refuse(1010);
@@ -85,16 +84,14 @@ FixtureReply editSchool(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply schoolInfo(const SandboxRequest& request, DemoSchool& school,
-                        DemoSchool::User& caller) {
+HttpReply schoolInfo(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     const DemoSchool::Garden* garden = school.garden(caller.schoolId);
     if (!garden)
         return SandboxRoutes::refuse(1010);
     return SandboxRoutes::ok(DemoJson(school, request.base()).school(*garden));
 }
 
-FixtureReply inviteCode(const SandboxRequest& request, DemoSchool& school,
-                        DemoSchool::User& caller) {
+HttpReply inviteCode(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller) {
     QString code;
     QString schoolId = caller.schoolId;
     if (caller.identity == QLatin1String("0")) {
@@ -120,7 +117,7 @@ FixtureReply inviteCode(const SandboxRequest& request, DemoSchool& school,
         QJsonObject{{"inviteCode", code}, {"schoolName", garden ? garden->name : QString()}});
 }
 
-FixtureReply schoolByTeacherCode(const SandboxRequest& request, DemoSchool& school) {
+HttpReply schoolByTeacherCode(const SandboxRequest& request, DemoSchool& school) {
     const QString code = request.text(QStringLiteral("inviteCode")).trimmed().toUpper();
     for (const DemoSchool::Garden& garden : std::as_const(school.gardens)) {
         if (garden.teacherCode == code)
@@ -130,8 +127,8 @@ FixtureReply schoolByTeacherCode(const SandboxRequest& request, DemoSchool& scho
     return SandboxRoutes::refuse(1001, QStringLiteral("邀请码错误"));
 }
 
-FixtureReply receiveInvitation(const SandboxRequest& request, DemoSchool& school,
-                               DemoSchool::User& caller) {
+HttpReply receiveInvitation(const SandboxRequest& request, DemoSchool& school,
+                            DemoSchool::User& caller) {
     if (caller.identity != QLatin1String("1"))
         return SandboxRoutes::refuse(1007);
     const DemoSchool::Room* room = school.room(request.text(QStringLiteral("classId")));
@@ -149,7 +146,7 @@ FixtureReply receiveInvitation(const SandboxRequest& request, DemoSchool& school
     return SandboxRoutes::ok();
 }
 
-FixtureReply teacherInfo(const SandboxRequest& request, DemoSchool& school) {
+HttpReply teacherInfo(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::User* teacher = school.user(request.text(QStringLiteral("teacherId")));
     if (!teacher || teacher->identity != QLatin1String("1"))
         return SandboxRoutes::refuse(1004);
@@ -179,8 +176,8 @@ FixtureReply teacherInfo(const SandboxRequest& request, DemoSchool& school) {
 }
 
 // Approval (1), refusal (2) or removal ("delete") of a teacher by the director of the school.
-FixtureReply reviewTeacher(const SandboxRequest& request, DemoSchool& school,
-                           DemoSchool::User& caller, const QString& teacherKey, bool approveOnly) {
+HttpReply reviewTeacher(const SandboxRequest& request, DemoSchool& school, DemoSchool::User& caller,
+                        const QString& teacherKey, bool approveOnly) {
     DemoSchool::User* teacher = school.user(request.text(teacherKey));
     if (!teacher || teacher->identity != QLatin1String("1"))
         return SandboxRoutes::refuse(1004);
@@ -197,7 +194,7 @@ FixtureReply reviewTeacher(const SandboxRequest& request, DemoSchool& school,
     return SandboxRoutes::ok();
 }
 
-FixtureReply contacts(const SandboxRequest& request, DemoSchool& school) {
+HttpReply contacts(const SandboxRequest& request, DemoSchool& school) {
     const DemoSchool::Child* child = school.child(request.text(QStringLiteral("childId")));
     if (!child)
         return SandboxRoutes::refuse(1011);
@@ -227,7 +224,7 @@ FixtureReply contacts(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(list);
 }
 
-FixtureReply cookbook(const SandboxRequest& request, DemoSchool& school) {
+HttpReply cookbook(const SandboxRequest& request, DemoSchool& school) {
     if (!school.garden(request.text(QStringLiteral("schoolId"))))
         return SandboxRoutes::refuse(1010);
     const int weekday = school.dateOf(request.integer(QStringLiteral("date"))).dayOfWeek();
@@ -238,7 +235,7 @@ FixtureReply cookbook(const SandboxRequest& request, DemoSchool& school) {
     return SandboxRoutes::ok(*entry);
 }
 
-FixtureReply busSchedule(const SandboxRequest& request, DemoSchool& school) {
+HttpReply busSchedule(const SandboxRequest& request, DemoSchool& school) {
     const QString schoolId = request.text(QStringLiteral("schoolId"));
     if (!school.garden(schoolId))
         return SandboxRoutes::refuse(1010);

@@ -1,6 +1,5 @@
 #include "account/SPWInviteCodeViewController.h"
 
-#include "app/BackBarButton.h"
 #include "common/AppDelegateCalls.h"
 #include "common/SPWPalette.h"
 #include "models/SPWSession.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/BackBarButton.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"

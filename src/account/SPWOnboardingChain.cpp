@@ -1,13 +1,13 @@
 #include "account/SPWOnboardingChain.h"
 
 #include "account/SPWSelectIdentityViewController.h"
-#include "app/BackBarButton.h"
 #include "common/AppDelegateCalls.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "widgets/BackBarButton.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 

@@ -1,7 +1,7 @@
 #include "account/SPWRegisterViewController.h"
 
-#include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWRegisterHandler.h"
 #include "platform/ui/Label.h"

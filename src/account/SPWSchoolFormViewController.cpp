@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/TableView.h"
+#include "widgets/SPWCityPicker.h"
 #include "widgets/SPWFormCardCell.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
@@ -57,7 +58,7 @@ SPWTextField* SPWSchoolFormViewController::addRegionField(SPWFormCardCell* card,
 
 void SPWSchoolFormViewController::pickRegion() {
     QPointer<SPWSchoolFormViewController> self(this);
-    SPWCityManager::sharedInstance()->selectCity(
+    SPWCityPicker::sharedInstance()->selectCity(
         [self](const SPWCityManager::OptionalRegion& city,
                const SPWCityManager::OptionalRegion& county, const QString& text) {
             if (self)

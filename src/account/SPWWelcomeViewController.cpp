@@ -1,8 +1,8 @@
 #include "account/SPWWelcomeViewController.h"
 
 #include "common/AppDelegateCalls.h"
-#include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"

@@ -4,22 +4,17 @@
 #include "models/handlers/SPWGetCityHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/PickerSheet.h"
-#include "platform/ui/PickerView.h"
-#include "widgets/SPWProgressHUD.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 
 namespace {
 QBasicMutex instanceMutex;
 SPWCityManager* instance = nullptr;
 
-QString pickerTitle() {
-    return QStringLiteral("请选择城市");
-}
 constexpr QLatin1StringView RootId{"1"};
 
 // An id as text, whether the server wrote it as text or as a number.
@@ -49,12 +44,6 @@ std::optional<SPWCityManager::Region> find(const QList<SPWCityManager::Region>& 
     return std::nullopt;
 }
 
-template <class T>
-std::optional<T> at(const QList<T>& list, int row) {
-    if (row < 0 || row >= list.size())
-        return std::nullopt;
-    return list.at(row);
-}
 } // namespace
 
 SPWCityManager* SPWCityManager::sharedInstance() {
@@ -78,8 +67,6 @@ void SPWCityManager::resetSharedInstance() {
         old = instance;
         instance = nullptr;
     }
-    if (old && old->m_sheet)
-        old->m_sheet->cancel();
     delete old;
 }
 
@@ -127,19 +114,11 @@ void SPWCityManager::getCityList() {
         const std::optional<QJsonArray> list = resultAs<QJsonArray>(result, error);
         if (list) {
             weakSelf->handleResponseData(*list);
-            if (weakSelf->m_needShowSelection) {
-                weakSelf->m_needShowSelection = false;
-                weakSelf->showPicker();
-            }
+            Q_EMIT weakSelf->tableArrived();
             return;
         }
-        // Only a picker that waits hears of it; the table stays missing until one is asked for.
-        if (!weakSelf->m_needShowSelection)
-            return;
-        const QString message = error ? error->localizedDescription() : QString();
-        spw_showToastMessage(message.isEmpty() ? QStringLiteral("加载失败，请重新尝试") : message);
-        weakSelf->m_needShowSelection = false;
-        weakSelf->release();
+        // The table stays missing until a picker asks for it again.
+        Q_EMIT weakSelf->tableFailed(error ? error->localizedDescription() : QString());
     });
     SPWSession::sharedInstance()->addHandler(handler);
 }
@@ -165,154 +144,9 @@ void SPWCityManager::handleResponseData(const QJsonArray& list) {
     }
 }
 
-void SPWCityManager::selectCity(RegionCallback callback, QWidget* view) {
-    m_callback = std::move(callback);
-    m_original = view;
-    if (m_sheet)
-        return; // the picker on screen answers the new callback
-    if (hasTable()) {
-        showPicker();
-        return;
-    }
-    m_needShowSelection = true;
-    // After a failed request nothing else would ever fetch the table again.
+void SPWCityManager::fetchTable() {
     if (!m_loading)
         getCityList();
-}
-
-void SPWCityManager::showPicker() {
-    auto* sheet = new PickerSheet(pickerTitle(), m_original);
-    m_sheet = sheet;
-    PickerView* picker = sheet->pickerView();
-    picker->setDataSource(this);
-    picker->setDelegate(this);
-    QPointer<SPWCityManager> self(this);
-    sheet->setDoneHandler([self] {
-        if (self)
-            self->pickerDone();
-    });
-    sheet->setCancelHandler([self] {
-        if (self)
-            self->pickerCancelled();
-    });
-    sheet->show();
-}
-
-PickerView* SPWCityManager::pickerView() const {
-    return m_sheet ? m_sheet->pickerView() : nullptr;
-}
-
-std::optional<SPWCityManager::Region> SPWCityManager::selectedProvince() const {
-    const PickerView* picker = pickerView();
-    return picker ? at(provinceList(), picker->selectedRow(0)) : std::nullopt;
-}
-
-std::optional<SPWCityManager::Region> SPWCityManager::selectedCity() const {
-    const std::optional<Region> province = selectedProvince();
-    if (!province)
-        return std::nullopt;
-    return at(citiesOf(regionId(*province)), pickerView()->selectedRow(1));
-}
-
-std::optional<SPWCityManager::Region> SPWCityManager::selectedCounty() const {
-    const std::optional<Region> city = selectedCity();
-    if (!city)
-        return std::nullopt;
-    return at(countiesOf(regionId(*city)), pickerView()->selectedRow(2));
-}
-
-int SPWCityManager::numberOfComponents(PickerView*) {
-    return 3;
-}
-
-int SPWCityManager::numberOfRows(PickerView* picker, int component) {
-    const QList<Region> provinces = provinceList();
-    switch (component) {
-    case 0:
-        return int(provinces.size());
-    case 1:
-        if (const auto province = at(provinces, picker->selectedRow(0)))
-            return int(cityNamesWithRegionId(regionId(*province)).size());
-        return 0;
-    case 2:
-        if (const auto province = at(provinces, picker->selectedRow(0))) {
-            if (const auto city = at(citiesOf(regionId(*province)), picker->selectedRow(1)))
-                return int(countyNamesWithCityId(regionId(*city)).size());
-        }
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-QString SPWCityManager::fontFamilyForComponent(PickerView*, int) {
-    return QStringLiteral("Arial");
-}
-
-QString SPWCityManager::titleForRow(PickerView* picker, int row, int component) {
-    const QList<Region> provinces = provinceList();
-    std::optional<Region> region;
-    switch (component) {
-    case 0:
-        region = at(provinces, row);
-        break;
-    case 1:
-        if (const auto province = at(provinces, picker->selectedRow(0)))
-            region = at(citiesOf(regionId(*province)), row);
-        break;
-    case 2:
-        if (const auto province = at(provinces, picker->selectedRow(0))) {
-            if (const auto city = at(citiesOf(regionId(*province)), picker->selectedRow(1)))
-                region = at(countiesOf(regionId(*city)), row);
-        }
-        break;
-    default:
-        break;
-    }
-    return region ? regionName(*region) : QString();
-}
-
-void SPWCityManager::didSelectRow(PickerView* picker, int, int component) {
-    // The columns to the right keep whatever row the wheel leaves them on; every read checks it.
-    if (component == 0) {
-        picker->reloadComponent(1);
-        picker->reloadComponent(2);
-    } else if (component == 1) {
-        picker->reloadComponent(2);
-    }
-}
-
-void SPWCityManager::pickerDone() {
-    const RegionCallback callback = m_callback;
-    const std::optional<Region> province = selectedProvince();
-    const std::optional<Region> city = selectedCity();
-    const std::optional<Region> county = selectedCounty();
-    release();
-    // A table without provinces has nothing to report.
-    if (!callback || !province)
-        return;
-    if (!city) {
-        callback(province, std::nullopt, regionName(*province));
-        return;
-    }
-    if (!county) {
-        callback(city, std::nullopt,
-                 QStringLiteral("%1 %2").arg(regionName(*province), regionName(*city)));
-        return;
-    }
-    callback(city, county,
-             QStringLiteral("%1 %2 %3")
-                 .arg(regionName(*province), regionName(*city), regionName(*county)));
-}
-
-void SPWCityManager::pickerCancelled() {
-    release();
-}
-
-void SPWCityManager::release() {
-    m_callback = nullptr;
-    m_needShowSelection = false;
-    m_original = nullptr;
 }
 
 QStringList SPWCityManager::cityNamesWithRegionId(const QString& provinceId) {

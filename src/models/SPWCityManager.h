@@ -1,30 +1,22 @@
 #pragma once
 
-#include "platform/ui/PickerViewDataSource.h"
-#include "platform/ui/PickerViewDelegate.h"
-
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class PickerSheet;
-class PickerView;
-class QWidget;
-
-// The server's region table (province, city, county) for the whole process, and the
-// three-column bottom sheet in which a director picks the school's region. The table is asked
-// for once, when the manager is created (a director's login does that, so the table is usually
-// there before a school form opens), and again only when a picker is wanted after that request
-// failed. Main thread only, except sharedInstance().
+// The server's region table (province, city, county) for the whole process; SPWCityPicker offers
+// it as the bottom sheet in which a director picks the school's region. The table is asked for
+// once, when the manager is created (a director's login does that, so the table is usually there
+// before a school form opens), and again only when a picker is wanted after that request failed.
+// Main thread only, except sharedInstance().
 //
 // A region entry is a dictionary of the reply as it came: "region_id", "parent_id" ("1" for a
 // province) and "region_name".
-class SPWCityManager : public QObject, public PickerViewDataSource, public PickerViewDelegate {
+class SPWCityManager : public QObject {
     Q_OBJECT
 public:
     using Region = QJsonObject;
@@ -47,9 +39,8 @@ public:
     // Tests start each case without a manager; a reply for the old one is dropped.
     static void resetSharedInstance();
 
-    // Keeps the callback and the view and shows the picker from the view, at once when the table
-    // is there, otherwise as soon as it arrives (a second call before then replaces the first).
-    void selectCity(RegionCallback callback, QWidget* view);
+    // Asks for the table again unless a request is out: after a failed one nothing else would.
+    void fetchTable();
 
     // "province city county" for a stored address: "province city" when the county is not the
     // city's, the province alone for a province that has no cities; "" when the table has not
@@ -74,43 +65,24 @@ public:
     QList<Region> provinceList() const { return m_provinceList.value_or(QList<Region>()); }
     QList<Region> citiesOf(const QString& provinceId) const { return m_cityDic.value(provinceId); }
     QList<Region> countiesOf(const QString& cityId) const { return m_countyDic.value(cityId); }
-    bool needShowSelection() const { return m_needShowSelection; }
     bool isLoading() const { return m_loading; }
-    // The wheel of the picker on screen, or nullptr.
-    PickerView* pickerView() const;
 
-    // PickerViewDataSource, PickerViewDelegate
-    int numberOfComponents(PickerView* picker) override;
-    int numberOfRows(PickerView* picker, int component) override;
-    QString titleForRow(PickerView* picker, int row, int component) override;
-    // Every wheel in "Arial" where the system has it.
-    QString fontFamilyForComponent(PickerView* picker, int component) override;
-    void didSelectRow(PickerView* picker, int row, int component) override;
-
-    // The sheet's buttons.
-    void pickerDone();
-    void pickerCancelled();
+Q_SIGNALS:
+    // The table arrived.
+    void tableArrived();
+    // The request for it failed; the message is the error's, possibly empty.
+    void tableFailed(const QString& message);
 
 private:
     SPWCityManager();
     void startFirstFetch();
     void getCityList();
     void handleResponseData(const QJsonArray& list);
-    void showPicker();
-    void release();
-    // The selected province and city of the wheel, when the rows exist.
-    OptionalRegion selectedProvince() const;
-    OptionalRegion selectedCity() const;
-    OptionalRegion selectedCounty() const;
 
     std::optional<QList<Region>> m_provinceList;
     QHash<QString, QList<Region>> m_cityDic;
     QHash<QString, QList<Region>> m_countyDic;
     QHash<QString, QStringList> m_cityNamesDic;
     QHash<QString, QStringList> m_countyNamesDic;
-    bool m_needShowSelection = false;
     bool m_loading = false;
-    RegionCallback m_callback;
-    QPointer<QWidget> m_original;
-    QPointer<PickerSheet> m_sheet;
 };

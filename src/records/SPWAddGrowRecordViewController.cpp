@@ -1,8 +1,8 @@
 #include "records/SPWAddGrowRecordViewController.h"
 
 #include "common/SPWPalette.h"
-#include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "models/SPWUserInfo.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
 #include "models/handlers/SPWPostGrowRecordHandler.h"

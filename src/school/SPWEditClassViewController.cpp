@@ -2,7 +2,6 @@
 
 #include "account/SPWInviteCodeViewController.h"
 #include "account/SPWLoginViewController.h"
-#include "app/BackBarButton.h"
 #include "common/AppDelegateCalls.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWCreateClassHandler.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "school/SPWEditClassCell.h"
+#include "widgets/BackBarButton.h"
 #include "widgets/Block.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"

@@ -1,6 +1,6 @@
 #include "widgets/SPWSelectPhoto.h"
 
-#include "common/SPWUploadMgr.h"
+#include "models/SPWUploadMgr.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/ObjectStoreUploader.h"

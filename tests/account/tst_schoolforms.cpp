@@ -27,6 +27,7 @@
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
+#include "widgets/SPWCityPicker.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -268,9 +269,10 @@ private Q_SLOTS:
         QFETCH(QString, city);
         QFETCH(QString, county);
         QFETCH(QString, text);
-        SPWCityManager* manager = readyManager();
+        QVERIFY(readyManager());
         Picked picked;
-        manager->selectCity(picked.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(picked.callback(),
+                                                    Application::shared()->window());
         QCOMPARE(PickerSheet::visibleSheets().size(), 1);
         QCOMPARE(PickerSheet::visibleSheets().first()->title(), QString("请选择城市"));
         for (const auto& [component, row] : picks)
@@ -288,19 +290,21 @@ private Q_SLOTS:
     }
 
     void cancelNeverCallsBack() {
-        SPWCityManager* manager = readyManager();
+        QVERIFY(readyManager());
         Picked picked;
-        manager->selectCity(picked.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(picked.callback(),
+                                                    Application::shared()->window());
         QVERIFY(PickerSheet::cancelNewest());
         QCOMPARE(picked.calls, 0);
-        QVERIFY(!manager->needShowSelection());
+        QVERIFY(!SPWCityPicker::sharedInstance()->needShowSelection());
     }
 
     // A table without provinces offers nothing to pick, and Done reports nothing.
     void emptyProvinceListIsNeverIndexed() {
-        SPWCityManager* manager = readyManager(QJsonArray{region("52", "2", "北京市")});
+        QVERIFY(readyManager(QJsonArray{region("52", "2", "北京市")}));
         Picked picked;
-        manager->selectCity(picked.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(picked.callback(),
+                                                    Application::shared()->window());
         QCOMPARE(UiTestHooks::visiblePickers().first().columns, (QList<QStringList>{{}, {}, {}}));
         QVERIFY(PickerSheet::confirmNewest());
         QCOMPARE(picked.calls, 0);
@@ -311,14 +315,16 @@ private Q_SLOTS:
         FixtureReply held = FixtureServer::envelope(0, regionTable());
         held.hold = true;
         server().setReply("GET", "/api/school/getCity", held);
-        SPWCityManager* manager = SPWCityManager::sharedInstance();
+        SPWCityManager::sharedInstance();
         QVERIFY(QTest::qWaitFor([&] { return server().heldCount() == 1; }));
         Picked first;
         Picked second;
-        manager->selectCity(first.callback(), Application::shared()->window());
-        manager->selectCity(second.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(first.callback(),
+                                                    Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(second.callback(),
+                                                    Application::shared()->window());
         QVERIFY(PickerSheet::visibleSheets().isEmpty());
-        QVERIFY(manager->needShowSelection());
+        QVERIFY(SPWCityPicker::sharedInstance()->needShowSelection());
         server().releaseAll();
         QTRY_COMPARE(PickerSheet::visibleSheets().size(), 1);
         QVERIFY(PickerSheet::confirmNewest());
@@ -334,13 +340,15 @@ private Q_SLOTS:
         server().queueReplies("GET", "/api/school/getCity",
                               {FixtureServer::envelope(3000, QJsonValue(), QString("网络繁忙")),
                                FixtureServer::envelope(0, regionTable())});
-        SPWCityManager* manager = SPWCityManager::sharedInstance();
+        SPWCityManager::sharedInstance();
         Picked picked;
-        manager->selectCity(picked.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(picked.callback(),
+                                                    Application::shared()->window());
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"网络繁忙"});
-        QVERIFY(!manager->needShowSelection());
+        QVERIFY(!SPWCityPicker::sharedInstance()->needShowSelection());
         QVERIFY(PickerSheet::visibleSheets().isEmpty());
-        manager->selectCity(picked.callback(), Application::shared()->window());
+        SPWCityPicker::sharedInstance()->selectCity(picked.callback(),
+                                                    Application::shared()->window());
         QTRY_COMPARE(PickerSheet::visibleSheets().size(), 1);
         QCOMPARE(server().hits("GET", "/api/school/getCity"), 2);
     }

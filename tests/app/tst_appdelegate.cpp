@@ -1,7 +1,6 @@
 #include "account/SPWLoginViewController.h"
 #include "account/SPWWelcomeViewController.h"
 #include "app/AppDelegate.h"
-#include "app/BackBarButton.h"
 #include "app/SPWNavigationController.h"
 #include "family/SPWParentHomeViewController.h"
 #include "models/SPWParentHood.h"
@@ -26,6 +25,7 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "support/ScreenTestFixture.h"
+#include "widgets/BackBarButton.h"
 #include "widgets/SPWBroadcastButton.h"
 
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "common/SPWUploadMgr.h"
 #include "models/SPWCookBook.h"
 #include "models/SPWParentHood.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"

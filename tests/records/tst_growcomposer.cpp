@@ -1,5 +1,5 @@
-#include "common/SPWUploadMgr.h"
 #include "models/SPWSession.h"
+#include "models/SPWUploadMgr.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Keychain.h"

@@ -1,6 +1,6 @@
 #include "support/AvatarUpload.h"
 
-#include "common/SPWUploadMgr.h"
+#include "models/SPWUploadMgr.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/services/PhotoSource.h"

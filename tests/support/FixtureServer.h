@@ -1,24 +1,20 @@
 #pragma once
 
+#include "HttpServer.h"
+
 #include <QByteArray>
-#include <QJsonValue>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QThread;
 class FixtureServerCore;
 
-// One canned answer.
-struct FixtureReply {
-    int status = 200;
-    QByteArray contentType = "application/json"; // empty: no Content-Type header
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
-    int delayMs = 0;                              // answer later (a timer on the server thread)
+// One canned answer, with the faults a test can ask of it.
+struct FixtureReply : HttpReply {
+    int delayMs = 0;               // answer later (a timer on the server thread)
     bool hold = false;             // keep the answer until releaseHeld()/releaseAll()
     bool closeMidBody = false;     // announce the full Content-Length, send half the body, close
     bool closeBeforeReply = false; // read the request, then close without a byte of reply
@@ -33,27 +29,17 @@ struct FixtureReply {
 };
 
 // One request as the server received it.
-struct RecordedRequest {
-    QByteArray method;
-    QByteArray target;            // the request target as sent, query included
-    QString path;                 // percent-decoded, without the query
-    QMap<QString, QString> query; // fields percent-decoded (%XX only; '+' stays '+')
-    QMap<QString, QString> form;  // the same, for an application/x-www-form-urlencoded body
-    QByteArray body;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    // The fields of a multipart/form-data body, by name, and the content type each part gave.
-    QMap<QString, QByteArray> parts;
-    QMap<QString, QByteArray> partTypes;
-};
+using RecordedRequest = HttpRequest;
 
-// A loopback HTTP/1.1 server for tests: a QTcpServer on 127.0.0.1 (random port) running on a
-// thread of its own. One request per connection, answered with Content-Length and
-// "Connection: close". Every member is thread-safe and meant for the test's main thread.
+// The loopback HTTP server (HttpServer) with what tests ask of it: canned replies per route, the
+// faults of FixtureReply, held replies and the map service's weather. Every member is
+// thread-safe and meant for the test's main thread.
 //
 // Routes are "METHOD path" (path without query). A hit takes the oldest queued reply of its
-// route, else the reply set with setReply(), else the responder's answer, else a default: "GET
-// /gate.php" with version=3 answers {"stateCode":0,"url":apiUrl()} (400 for another version);
-// anything else a 404 with a JSON body.
+// route, else the reply set with setReply(), else the object store's or the weather route's
+// answer, else the responder's, else HttpServer's default: "GET /gate.php" with version=3
+// answers {"stateCode":0,"url":apiUrl()} (an error envelope for another version); anything
+// else a 404 with a JSON body.
 class FixtureServer {
 public:
     // Answers a request from its content, or gives nothing to fall through to the defaults. It
@@ -61,37 +47,18 @@ public:
     // the server.
     using Responder = std::function<std::optional<FixtureReply>(const RecordedRequest&)>;
 
-    // What a server that others reach (the sandbox) holds against a hostile or broken client;
-    // 0 leaves a limit out, and a test fixture keeps none. A request whose head passes
-    // maxHeaderBytes is answered 431, one announcing a body over maxBodyBytes 413, both without
-    // reading the rest; one whose head is not whole headDeadlineMs after the connection opened
-    // 408; one whose body would take the bodies being read at once past maxPendingBodyBytes
-    // 503. A connection that sends nothing for idleTimeoutMs while its request is read is
-    // closed. With maxConnections open, a newcomer takes the place of the connection whose
-    // request has been read the longest without being whole, so slow or silent clients cannot
-    // shut others out; only when every open connection has its whole request in is the newcomer
-    // answered 503. An upload that would take the stored objects past maxStoredBytes is
-    // answered 507.
-    struct Limits {
-        qint64 maxHeaderBytes = 0;
-        qint64 maxBodyBytes = 0;
-        int headDeadlineMs = 0;
-        qint64 maxPendingBodyBytes = 0;
-        int idleTimeoutMs = 0;
-        int maxConnections = 0;
-        qint64 maxStoredBytes = 0;
-        // Whether requests() keeps every request, bodies included.
-        bool keepsLog = true;
-    };
+    // What a server that others reach holds against a hostile or broken client (see
+    // HttpServer::Limits); a test fixture keeps none unless the test sets them.
+    using Limits = HttpServer::Limits;
 
     FixtureServer();
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
 
-    quint16 port() const { return m_port; }
-    QString baseUrl() const; // "http://127.0.0.1:<port>/"
-    QString apiUrl() const;  // baseUrl() + "api/": what the gateway answers as "url"
+    quint16 port() const { return m_server->port(); }
+    QString baseUrl() const { return m_server->baseUrl(); } // "http://127.0.0.1:<port>/"
+    QString apiUrl() const { return m_server->apiUrl(); }   // what the gateway answers as "url"
 
     void setReply(const QByteArray& method, const QString& path, FixtureReply reply);
     void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
@@ -103,7 +70,7 @@ public:
     static quint16 unusedPort();
 
     static FixtureReply json(const QByteArray& body, int status = 200);
-    // {"stateCode":N,"errorMsg":...,"data":...}; errorMsg and data are left out when absent.
+    // The gateway's envelope (HttpReply::envelope).
     static FixtureReply envelope(int stateCode,
                                  const QJsonValue& data = QJsonValue(QJsonValue::Undefined),
                                  const std::optional<QString>& errorMsg = std::nullopt);
@@ -131,14 +98,10 @@ public:
     // Forgets routes, the responder, queued replies and the log (held replies stay held).
     void reset();
 
-    // A recording object store on "POST <path>", used when the route has no reply of its own:
-    // a multipart form whose "token" is not the given one answers 401; otherwise the "file"
-    // part's bytes are kept under the "key" part and the answer is {"key":...,"hash":...}.
+    // The object store of HttpServer, used when the route has no reply of its own.
     void enableUploadRoute(const QString& path, const QString& token);
     // Stored objects by key; reset() keeps them.
     QMap<QString, QByteArray> uploadedObjects() const;
-    // Serves the stored objects as the store's public bucket does: "GET <prefix><key>" answers
-    // the bytes with the content type their upload gave, an unknown key a 404.
     void serveUploadedObjects(const QString& prefix);
 
     // The map service's weather query on "GET <path>", used when the route has no reply of its
@@ -147,12 +110,10 @@ public:
     // which is how a test scripts a delayed, held or failed answer.
     void enableWeatherRoute(const QString& path, const QString& accessKey, const QString& weather,
                             const QString& temperature);
-    // What the map service answers: results[0].weather_data[0] holds "weather" and
-    // "temperature", beside the service's other fields.
+    // What the map service answers (HttpReply::weather).
     static FixtureReply weatherReply(const QString& weather, const QString& temperature);
 
 private:
-    QThread* m_thread = nullptr;
-    FixtureServerCore* m_core = nullptr;
-    quint16 m_port = 0;
+    std::unique_ptr<HttpServer> m_server;
+    FixtureServerCore* m_core = nullptr; // the server's core
 };

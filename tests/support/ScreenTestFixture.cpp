@@ -12,6 +12,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/ScreenCheck.h"
+#include "widgets/SPWCityPicker.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -22,6 +23,7 @@ ScreenTestFixture::ScreenTestFixture()
     Animation::setDurationFactor(0);
     ProgressOverlay::clearRecentToasts();
     // The region table of an earlier case (a director's login fetches it) belongs to its server.
+    SPWCityPicker::resetSharedInstance();
     SPWCityManager::resetSharedInstance();
 }
 
@@ -53,6 +55,7 @@ AppDelegate* ScreenTestFixture::launch(const QVariantMap& options) {
 
 void ScreenTestFixture::closeScreens() {
     UiTestHooks::dismissAllPopups();
+    SPWCityPicker::resetSharedInstance();
     SPWCityManager::resetSharedInstance();
     m_delegate.reset();
     Application::shared()->reset();

@@ -1,4 +1,4 @@
-#include "common/SPWUploadMgr.h"
+#include "models/SPWUploadMgr.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/services/ObjectStoreUploader.h"

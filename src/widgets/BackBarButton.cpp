@@ -1,6 +1,6 @@
-#include "app/BackBarButton.h"
+#include "widgets/BackBarButton.h"
 
-#include "app/AppDelegate.h"
+#include "common/AppDelegateCalls.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/NavigationItem.h"
@@ -21,6 +21,6 @@ void showBackToMainViewButton(ViewController* controller) {
 
 void backBarButtonItemAction(ViewController* controller) {
     Q_UNUSED(controller);
-    if (AppDelegate* delegate = AppDelegate::sharedAppDelegate())
-        delegate->enterMainViewController();
+    if (AppDelegateCalls* app = AppDelegateCalls::shared())
+        app->enterMainViewController();
 }

@@ -1,4 +1,4 @@
-#include "common/SPWUploadMgr.h"
+#include "models/SPWUploadMgr.h"
 
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetQiniuTokenHandler.h"

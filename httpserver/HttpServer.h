@@ -1,0 +1,88 @@
+#pragma once
+
+#include "HttpMessage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+class HttpServerCore;
+
+// A loopback HTTP/1.1 server: a QTcpServer on 127.0.0.1 (a free port) running on a thread of its
+// own. One request per connection, answered with Content-Length and "Connection: close". Every
+// member is thread-safe and meant for the owner's thread.
+//
+// A request is answered by the object store when it is one of its routes, else by the
+// responder, else by the gateway's default: "GET /gate.php" with version=3 answers
+// {"stateCode":0,"url":apiUrl()} (an error envelope for another version); anything else a 404
+// with a JSON body. A core of its own (HttpServerCore's subclass) answers otherwise.
+class HttpServer {
+public:
+    // Answers a request from its content, or gives nothing to fall through to the default. It
+    // runs on the server thread with the server's state locked, so it must not call back into
+    // the server.
+    using Responder = std::function<std::optional<HttpReply>(const HttpRequest&)>;
+
+    // What a server that others reach holds against a hostile or broken client; 0 leaves a
+    // limit out. A request whose head passes maxHeaderBytes is answered 431, one announcing a
+    // body over maxBodyBytes 413, both without reading the rest; one whose head is not whole
+    // headDeadlineMs after the connection opened 408; one whose body would take the bodies being
+    // read at once past maxPendingBodyBytes 503. A connection that sends nothing for
+    // idleTimeoutMs while its request is read is closed. With maxConnections open, a newcomer
+    // takes the place of the connection whose request has been read the longest without being
+    // whole, so slow or silent clients cannot shut others out; only when every open connection
+    // has its whole request in is the newcomer answered 503. An upload that would take the
+    // stored objects past maxStoredBytes is answered 507.
+    struct Limits {
+        qint64 maxHeaderBytes = 0;
+        qint64 maxBodyBytes = 0;
+        int headDeadlineMs = 0;
+        qint64 maxPendingBodyBytes = 0;
+        int idleTimeoutMs = 0;
+        int maxConnections = 0;
+        qint64 maxStoredBytes = 0;
+        // Whether requests() keeps every request, bodies included.
+        bool keepsLog = true;
+    };
+
+    HttpServer();
+    // Runs the given core, a subclass that answers in its own way, in place of the plain one.
+    explicit HttpServer(std::unique_ptr<HttpServerCore> core);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    QString baseUrl() const; // "http://127.0.0.1:<port>/"
+    QString apiUrl() const;  // baseUrl() + "api/": what the gateway answers as "url"
+
+    // Applies to connections accepted from now on.
+    void setLimits(const Limits& limits);
+    void setResponder(Responder responder);
+
+    // A recording object store on "POST <path>": a multipart form whose "token" is not the
+    // given one answers 401; otherwise the "file" part's bytes are kept under the "key" part and
+    // the answer is {"key":...,"hash":...}.
+    void enableUploadRoute(const QString& path, const QString& token);
+    // Stored objects by key.
+    QMap<QString, QByteArray> uploadedObjects() const;
+    // Serves the stored objects as the store's public bucket does: "GET <prefix><key>" answers
+    // the bytes with the content type their upload gave, an unknown key a 404.
+    void serveUploadedObjects(const QString& prefix);
+
+    // Every request so far, in arrival order, while the limits keep the log.
+    QList<HttpRequest> requests() const;
+
+    // The core on the server thread, for a subclass's owner.
+    HttpServerCore& core() const { return *m_core; }
+
+private:
+    QThread* m_thread = nullptr;
+    std::unique_ptr<HttpServerCore> m_core;
+    quint16 m_port = 0;
+};

@@ -1,0 +1,394 @@
+#include "HttpServerCore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <limits>
+
+namespace {
+
+// A request is read this much at a time while a limit holds, so it is checked as it arrives.
+constexpr qint64 ReadChunk = 64 * 1024;
+
+// Decodes %XX only: a '+' stays a '+'.
+QMap<QString, QString> decodeFields(const QByteArray& encoded) {
+    QMap<QString, QString> fields;
+    if (encoded.isEmpty())
+        return fields;
+    for (const QByteArray& pair : encoded.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        fields.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return fields;
+}
+
+// The named fields of a multipart/form-data body; files keep their bytes as sent.
+void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequest& request) {
+    const qsizetype at = contentType.indexOf("boundary=");
+    if (at < 0)
+        return;
+    QByteArray boundary = contentType.mid(at + 9);
+    if (const qsizetype semicolon = boundary.indexOf(';'); semicolon >= 0)
+        boundary = boundary.left(semicolon);
+    boundary = "--" + boundary.trimmed().replace("\"", "");
+    qsizetype pos = body.indexOf(boundary);
+    while (pos >= 0) {
+        const qsizetype start = pos + boundary.size();
+        if (body.mid(start, 2) == "--")
+            break;
+        const qsizetype next = body.indexOf(boundary, start);
+        if (next < 0)
+            break;
+        QByteArray part = body.mid(start, next - start);
+        if (part.startsWith("\r\n"))
+            part.remove(0, 2);
+        if (part.endsWith("\r\n"))
+            part.chop(2);
+        const qsizetype headerEnd = part.indexOf("\r\n\r\n");
+        if (headerEnd >= 0) {
+            QByteArray name;
+            QByteArray type;
+            for (const QByteArray& line : part.left(headerEnd).split('\n')) {
+                const QByteArray lower = line.trimmed().toLower();
+                if (lower.startsWith("content-disposition:")) {
+                    const qsizetype n = lower.indexOf("name=\"");
+                    if (n >= 0) {
+                        const QByteArray rest = line.trimmed().mid(n + 6);
+                        name = rest.left(rest.indexOf('"'));
+                    }
+                } else if (lower.startsWith("content-type:")) {
+                    type = line.trimmed().mid(13).trimmed();
+                }
+            }
+            if (!name.isEmpty()) {
+                request.parts.insert(QString::fromUtf8(name), part.mid(headerEnd + 4));
+                request.partTypes.insert(QString::fromUtf8(name), type);
+            }
+        }
+        pos = next;
+    }
+}
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 507:
+        return "Insufficient Storage";
+    default:
+        return "Status";
+    }
+}
+
+bool hasHeader(const HttpReply& reply, const QByteArray& name) {
+    for (const auto& header : reply.headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HttpServerCore::HttpServerCore() = default;
+
+HttpServerCore::~HttpServerCore() = default;
+
+quint16 HttpServerCore::listen() {
+    m_server = new QTcpServer(this);
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("HttpServer: cannot listen: %s", qPrintable(m_server->errorString()));
+    connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+    return m_server->serverPort();
+}
+
+// Accepted sockets are children of the server: they go with it.
+void HttpServerCore::stop() {
+    m_pending.clear();
+    m_pendingBodyBytes = 0;
+    m_open.clear();
+    for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+    delete m_server;
+    m_server = nullptr;
+}
+
+void HttpServerCore::record(const HttpRequest& request) {
+    if (limits.keepsLog)
+        log.append(request);
+}
+
+bool HttpServerCore::isUpload(const HttpRequest& request) const {
+    return !uploadPath.isEmpty() && request.method == "POST" && request.path == uploadPath;
+}
+
+HttpReply HttpServerCore::storeUpload(const HttpRequest& request) {
+    if (QString::fromUtf8(request.parts.value(QStringLiteral("token"))) != uploadToken)
+        return HttpReply::json(R"({"error":"bad token"})", 401);
+    const QString objectKey = QString::fromUtf8(request.parts.value(QStringLiteral("key")));
+    const QByteArray data = request.parts.value(QStringLiteral("file"));
+    const qint64 after = storedBytes - uploaded.value(objectKey).size() + data.size();
+    if (limits.maxStoredBytes > 0 && after > limits.maxStoredBytes)
+        return HttpReply::json(R"({"error":"the store is full"})", 507);
+    storedBytes = after;
+    uploaded.insert(objectKey, data);
+    uploadedTypes.insert(objectKey, request.partTypes.value(QStringLiteral("file")));
+    return HttpReply::json(
+        QJsonDocument(QJsonObject{{QStringLiteral("key"), objectKey},
+                                  {QStringLiteral("hash"),
+                                   QString::fromLatin1(QByteArray::number(qHash(data), 16))}})
+            .toJson(QJsonDocument::Compact));
+}
+
+std::optional<HttpReply> HttpServerCore::objectStore(const HttpRequest& request) {
+    if (isUpload(request))
+        return storeUpload(request);
+    if (bucketPrefix.isEmpty() || request.method != "GET" || !request.path.startsWith(bucketPrefix))
+        return std::nullopt;
+    const QString objectKey = request.path.mid(bucketPrefix.size());
+    if (!uploaded.contains(objectKey))
+        return HttpReply::json(R"({"error":"no such key"})", 404);
+    HttpReply reply;
+    reply.contentType = uploadedTypes.value(objectKey);
+    reply.body = uploaded.value(objectKey);
+    return reply;
+}
+
+HttpReply HttpServerCore::fallback(const HttpRequest& request) const {
+    if (request.method == "GET" && request.path == QStringLiteral("/gate.php")) {
+        if (request.query.value(QStringLiteral("version")) != QStringLiteral("3"))
+            return HttpReply::envelope(1, QJsonValue(QJsonValue::Undefined),
+                                       QStringLiteral("unsupported version"));
+        return HttpReply::json(QJsonDocument(QJsonObject{{QStringLiteral("stateCode"), 0},
+                                                         {QStringLiteral("url"), apiUrl}})
+                                   .toJson(QJsonDocument::Compact));
+    }
+    return HttpReply::json(
+        QJsonDocument(QJsonObject{{QStringLiteral("error"),
+                                   QStringLiteral("no route for %1 %2")
+                                       .arg(QString::fromLatin1(request.method), request.path)}})
+            .toJson(QJsonDocument::Compact),
+        404);
+}
+
+void HttpServerCore::answer(QTcpSocket* socket, const HttpRequest& request) {
+    HttpReply reply;
+    {
+        QMutexLocker lock(&mutex);
+        record(request);
+        if (std::optional<HttpReply> kept = objectStore(request))
+            reply = std::move(*kept);
+        else if (std::optional<HttpReply> answered = responder ? responder(request) : std::nullopt)
+            reply = std::move(*answered);
+        else
+            reply = fallback(request);
+    }
+    send(socket, reply);
+}
+
+void HttpServerCore::closed(QTcpSocket*) {
+}
+
+QByteArray HttpServerCore::head(const HttpReply& reply, bool withLength) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    if (withLength && !hasHeader(reply, "Content-Length"))
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto& header : reply.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
+void HttpServerCore::send(QTcpSocket* socket, const HttpReply& reply) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write(head(reply, true) + reply.body);
+    socket->disconnectFromHost(); // after the pending bytes are written
+}
+
+void HttpServerCore::accept() {
+    const HttpServer::Limits limit = currentLimits();
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
+        // Every connection is taken off the queue and answered, so a flood of them neither fills
+        // the queue nor leaves the listening socket ready for ever.
+        if (limit.maxConnections > 0 && m_open.size() >= limit.maxConnections && !evictSlowest()) {
+            send(socket, HttpReply::json(R"({"error":"too many connections"})", 503));
+            continue;
+        }
+        m_open.insert(socket);
+        m_pending.insert(socket, Pending{{}, m_accepted++, 0});
+        if (limit.headDeadlineMs > 0) {
+            QTimer::singleShot(limit.headDeadlineMs, socket, [this, socket] {
+                const auto it = m_pending.constFind(socket);
+                if (it != m_pending.constEnd() && !it->headRead)
+                    refuse(socket, 408, "the request head took too long");
+            });
+        }
+        if (limit.maxHeaderBytes > 0 || limit.maxBodyBytes > 0)
+            socket->setReadBufferSize(ReadChunk);
+        if (limit.idleTimeoutMs > 0) {
+            auto* idle = new QTimer(socket);
+            idle->setSingleShot(true);
+            // Also a reply the client never reads: the connection moves or it goes.
+            connect(idle, &QTimer::timeout, socket, [this, socket] {
+                forget(socket);
+                socket->abort();
+                if (m_open.contains(socket))
+                    dropped(socket);
+            });
+            connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+            connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+            idle->start(limit.idleTimeoutMs);
+        }
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+    }
+}
+
+HttpServer::Limits HttpServerCore::currentLimits() const {
+    QMutexLocker lock(&mutex);
+    return limits;
+}
+
+// A request over a limit: the reply says which, and the rest of it is never read.
+void HttpServerCore::refuse(QTcpSocket* socket, int status, const QByteArray& reason) {
+    forget(socket);
+    send(socket, HttpReply::json(R"({"error":")" + reason + R"("})", status));
+}
+
+// Stops reading the connection's request.
+void HttpServerCore::forget(QTcpSocket* socket) {
+    const auto it = m_pending.constFind(socket);
+    if (it == m_pending.constEnd())
+        return;
+    m_pendingBodyBytes -= it->bodyBytes;
+    m_pending.erase(it);
+}
+
+// Closes the connection whose request has been read the longest without being whole; false when
+// every open connection has its whole request in.
+bool HttpServerCore::evictSlowest() {
+    QTcpSocket* oldest = nullptr;
+    quint64 serial = std::numeric_limits<quint64>::max();
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (it->serial < serial) {
+            serial = it->serial;
+            oldest = it.key();
+        }
+    }
+    if (!oldest)
+        return false;
+    forget(oldest);
+    oldest->abort();
+    if (m_open.contains(oldest))
+        dropped(oldest);
+    return true;
+}
+
+void HttpServerCore::dropped(QTcpSocket* socket) {
+    m_open.remove(socket);
+    forget(socket);
+    closed(socket);
+    socket->deleteLater();
+}
+
+void HttpServerCore::read(QTcpSocket* socket) {
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end())
+        return; // answered already; the rest is ignored
+    QByteArray& buffer = it->data;
+    buffer += socket->readAll();
+    const HttpServer::Limits limit = currentLimits();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (limit.maxHeaderBytes > 0 &&
+        (headerEnd < 0 ? buffer.size() : headerEnd + 4) > limit.maxHeaderBytes) {
+        refuse(socket, 431, "the request head is too large");
+        return;
+    }
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    HttpRequest request;
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.insert(line.left(colon).trimmed().toLower(),
+                                   line.mid(colon + 1).trimmed());
+    }
+    bool known = true;
+    const QByteArray announced = request.headers.value("content-length", "0");
+    const qint64 length = announced.toLongLong(&known);
+    if (!known || length < 0) {
+        refuse(socket, 400, "bad Content-Length");
+        return;
+    }
+    if (limit.maxBodyBytes > 0 && length > limit.maxBodyBytes) {
+        refuse(socket, 413, "the body is too large");
+        return;
+    }
+    if (!it->headRead) {
+        it->headRead = true;
+        if (limit.maxPendingBodyBytes > 0 &&
+            m_pendingBodyBytes + length > limit.maxPendingBodyBytes) {
+            refuse(socket, 503, "too many bodies are being received");
+            return;
+        }
+        it->bodyBytes = length;
+        m_pendingBodyBytes += length;
+    }
+    if (buffer.size() < headerEnd + 4 + length)
+        return;
+    request.body = buffer.mid(headerEnd + 4, length);
+    forget(socket);
+
+    request.target = target;
+    const qsizetype question = target.indexOf('?');
+    request.path = QString::fromUtf8(
+        QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
+    if (question >= 0)
+        request.query = decodeFields(target.mid(question + 1));
+    if (request.headers.value("content-type").startsWith("application/x-www-form-urlencoded"))
+        request.form = decodeFields(request.body);
+    if (request.headers.value("content-type").startsWith("multipart/form-data"))
+        decodeParts(request.headers.value("content-type"), request.body, request);
+    answer(socket, request);
+}

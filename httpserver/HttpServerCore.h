@@ -1,0 +1,87 @@
+#pragma once
+
+#include "HttpServer.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The part of HttpServer that lives on the server thread: it accepts connections, reads each
+// request under the limits and answers it. The state below is shared with the owner's thread
+// under the mutex; sockets are touched on the server thread only. A subclass answers in its own
+// way by overriding answer(), from the pieces below.
+class HttpServerCore : public QObject {
+public:
+    HttpServerCore();
+    ~HttpServerCore() override;
+
+    // Guards the members below and a subclass's own shared state.
+    mutable QMutex mutex;
+    HttpServer::Limits limits;
+    HttpServer::Responder responder;
+    QString apiUrl;
+    QList<HttpRequest> log;
+    QString uploadPath;
+    QString uploadToken;
+    QString bucketPrefix;
+    QMap<QString, QByteArray> uploaded;
+    QMap<QString, QByteArray> uploadedTypes;
+    qint64 storedBytes = 0;
+
+    quint16 listen();
+    // Closes every connection and stops listening.
+    virtual void stop();
+
+protected:
+    // A whole request. The plain server answers at once: the object store, the responder, then
+    // fallback().
+    virtual void answer(QTcpSocket* socket, const HttpRequest& request);
+    // The connection went (closed by either side, or dropped by a limit), before its deletion.
+    virtual void closed(QTcpSocket* socket);
+
+    // Under the mutex: keeps the request when the limits keep the log.
+    void record(const HttpRequest& request);
+    // Under the mutex: whether the request is an upload to the object store.
+    bool isUpload(const HttpRequest& request) const;
+    // Under the mutex: stores the upload (see HttpServer::enableUploadRoute).
+    HttpReply storeUpload(const HttpRequest& request);
+    // Under the mutex: the object store's answer to an upload or a read of the bucket.
+    std::optional<HttpReply> objectStore(const HttpRequest& request);
+    // Under the mutex: the gateway's default, or a 404.
+    HttpReply fallback(const HttpRequest& request) const;
+
+    // Writes the whole reply and closes the connection once it is written.
+    static void send(QTcpSocket* socket, const HttpReply& reply);
+    // The status line and headers; Content-Length only when `withLength`.
+    static QByteArray head(const HttpReply& reply, bool withLength);
+
+private:
+    // A request still being read: what came so far, when its connection was accepted (in
+    // order), and the body it announced once its head is read.
+    struct Pending {
+        QByteArray data;
+        quint64 serial = 0;
+        qint64 bodyBytes = 0;
+        bool headRead = false;
+    };
+
+    void accept();
+    HttpServer::Limits currentLimits() const;
+    void read(QTcpSocket* socket);
+    void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
+    void forget(QTcpSocket* socket);
+    bool evictSlowest();
+    void dropped(QTcpSocket* socket);
+
+    QTcpServer* m_server = nullptr;
+    // Connections whose request is still being read.
+    QHash<QTcpSocket*, Pending> m_pending;
+    qint64 m_pendingBodyBytes = 0;
+    quint64 m_accepted = 0;
+    // Connections counted against the limit: accepted and not yet closed.
+    QSet<QTcpSocket*> m_open;
+};
