@@ -460,7 +460,10 @@ private Q_SLOTS:
             SPWSession::sharedInstance()->addHandler(probe("probe", *recorders.last()));
         }
         QTRY_COMPARE(m_world->server().heldCount(), 4);
-        QTest::qWait(100);
+        // The fifth waits in the queue itself, so it cannot be on its way to the server.
+        const OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+        QCOMPARE(queue.executingCount(), 4);
+        QCOMPARE(queue.waitingCount(), 1);
         QCOMPARE(m_world->server().hits("GET", "/api/probe"), 4);
         m_world->server().releaseHeld(1);
         QTRY_COMPARE(m_world->server().hits("GET", "/api/probe"), 5);
@@ -484,7 +487,12 @@ private Q_SLOTS:
         SPWSession::sharedInstance()->addHandler(probe("probe", recorder));
         QTRY_COMPARE(posted, 1);
         QTRY_COMPARE(SPWSession::sharedInstance()->handlerQueue().executingCount(), 0);
-        QTest::qWait(50);
+        // A request after it goes the same road to its end: anything late of the first would
+        // have come by then.
+        m_world->server().setReply("GET", "/api/after", FixtureServer::envelope(0));
+        CompletionRecorder after;
+        SPWSession::sharedInstance()->addHandler(probe("after", after));
+        QVERIFY(after.wait());
         QCOMPARE(posted, 1);
         QCOMPARE(hooked, 1);
         QCOMPARE(recorder.calls(), 0);
