@@ -504,6 +504,7 @@ private Q_SLOTS:
         QFETCH(QString, teachers);
         answerSchool(classes, teachers);
         SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
         QWidget* header = home->table()->tableHeaderView();
         QVERIFY(header);
         QFETCH(int, height);
@@ -610,6 +611,7 @@ private Q_SLOTS:
     void cardsAlternateAndSortFromTheBar() {
         answerSchool(3, "4");
         SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
         const QColor colours[] = {Qt::white, QColor(246, 253, 254), Qt::white};
         for (int row = 0; row < 3; ++row) {
             auto* cell =
@@ -638,6 +640,7 @@ private Q_SLOTS:
     void topBarFadesInWhenScrolled() {
         answerSchool(6, "4");
         SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
         auto topPixel = [] {
             const QImage drawn = ScreenCheck::render();
             return drawn.pixelColor(QPoint(drawn.width() / 2, 4 * drawn.devicePixelRatio()));
