@@ -7,17 +7,28 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWArtworkList.h"
+
+namespace {
+constexpr int NoticeSize = 15;
+constexpr int ButtonSize = 16;
+constexpr QLatin1StringView WaitingPicture{"shenhedengdai"};
+} // namespace
+
+SPWArtworkList SPWParentAuditCell::artwork() {
+    return {{{NoticeSize}, {ButtonSize}}, {{QString(WaitingPicture)}}};
+}
 
 SPWParentAuditCell::SPWParentAuditCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     ViewGeometry::setBackgroundColor(this, SPWPageGrey);
     m_pictureView = new ImageView(this);
     m_pictureView->setContentMode(ImageView::ContentMode::AspectFit);
-    m_pictureView->setImage(ImageLibrary::image(QStringLiteral("shenhedengdai")));
+    m_pictureView->setImage(ImageLibrary::image(QString(WaitingPicture)));
     m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("auditNotice"));
     QFont font = m_titleLabel->font();
-    font.setPixelSize(15);
+    font.setPixelSize(NoticeSize);
     m_titleLabel->setFont(font);
     m_titleLabel->setTextColor(SPWMidText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -27,7 +38,7 @@ SPWParentAuditCell::SPWParentAuditCell(QWidget* parent)
     m_againAssociatedButton->setTitle(QStringLiteral("重新申请班级"));
     m_againAssociatedButton->setTitleColor(Qt::white);
     QFont buttonFont = m_againAssociatedButton->titleFont();
-    buttonFont.setPixelSize(16);
+    buttonFont.setPixelSize(ButtonSize);
     m_againAssociatedButton->setTitleFont(buttonFont);
     ViewGeometry::setBackgroundColor(m_againAssociatedButton, SPWMainColor);
     ViewGeometry::setCornerRadius(m_againAssociatedButton, 4);

@@ -7,6 +7,7 @@
 class Button;
 class ImageView;
 class Label;
+struct SPWArtworkList;
 
 // The notice that takes the place of the parent home's rows while the family member or the
 // child awaits approval, or after the teacher rejected the child: a picture, the text, and for
@@ -15,6 +16,8 @@ class SPWParentAuditCell : public TableViewCell {
     Q_OBJECT
 public:
     static constexpr QLatin1StringView Identifier{"SPWParentAuditCell"};
+    // Every face and picture it draws.
+    static SPWArtworkList artwork();
 
     explicit SPWParentAuditCell(QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWActionControl.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWSystemText.h"
 
 #include <QCoreApplication>
@@ -23,17 +24,23 @@ const QColor StripShade(0, 0, 0, 51);
 constexpr qreal TextLeft = 96;
 constexpr qreal HeadTop = 18;
 constexpr qreal HeadSide = 66;
+constexpr SPWFace NameFace{18, true};
+constexpr SPWFace SchoolFace{13};
+constexpr SPWFace LineFace{12}; // food and leave
+constexpr SPWFace MarkFace{11};
+constexpr SPWFace PromptFace{15};
+constexpr QLatin1StringView HeadPlaceholder{"morentouxiang-common"};
 
-Label* whiteLabel(int pixelSize, QWidget* parent, bool bold = false) {
+Label* whiteLabel(const SPWFace& face, QWidget* parent) {
     auto* label = new Label(parent);
-    label->setFont(spw_systemFont(pixelSize, bold));
+    label->setFont(face.font());
     label->setTextColor(Qt::white);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
 Label* markLabel(const QString& text, QWidget* parent) {
-    Label* label = whiteLabel(11, parent);
+    Label* label = whiteLabel(MarkFace, parent);
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
     ViewGeometry::setBorder(label, 0.5, SPWMainColor);
@@ -53,6 +60,13 @@ QDateTime secondsToDate(const QJsonValue& value) {
     return QDateTime::fromSecsSinceEpoch(Values::integerValue(value));
 }
 } // namespace
+
+SPWArtworkList SPWParentHomeHeadCell::artwork() {
+    SPWArtworkList list{{NameFace, SchoolFace, LineFace, MarkFace, PromptFace},
+                        {{QString(HeadPlaceholder)}}};
+    list += SPWActionControl::artwork();
+    return list;
+}
 
 SPWParentHomeHeadCell::SPWParentHomeHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
@@ -78,22 +92,22 @@ void SPWParentHomeHeadCell::configView() {
     ViewGeometry::setFrame(m_headImageView, QRectF(3, 3, HeadSide - 6, HeadSide - 6));
     ViewGeometry::setCornerRadius(m_headImageView, (HeadSide - 6) / 2);
 
-    m_nameLabel = whiteLabel(18, this, true);
+    m_nameLabel = whiteLabel(NameFace, this);
     m_nameLabel->setObjectName(QStringLiteral("childName"));
     m_graduateLabel = markLabel(QStringLiteral("已毕业"), this);
     m_classDeletedLabel = markLabel(QStringLiteral("班级已删除"), this);
-    m_gardenNameAndClassNameLabel = whiteLabel(13, this);
+    m_gardenNameAndClassNameLabel = whiteLabel(SchoolFace, this);
 
     m_foodProhibitView = new QWidget(this);
-    m_foodProhibitLabel = whiteLabel(12, m_foodProhibitView);
+    m_foodProhibitLabel = whiteLabel(LineFace, m_foodProhibitView);
     m_leaveRecordView = new QWidget(this);
-    m_leaveRecordLabel = whiteLabel(12, m_leaveRecordView);
+    m_leaveRecordLabel = whiteLabel(LineFace, m_leaveRecordView);
 
     m_backView = new QWidget(this);
     ViewGeometry::setBackgroundColor(m_backView, StripShade);
     m_scrollView = new ScrollView(m_backView);
     m_scrollView->setObjectName(QStringLiteral("teacherStrip"));
-    m_pPromptLabel = whiteLabel(15, m_backView);
+    m_pPromptLabel = whiteLabel(PromptFace, m_backView);
     m_pPromptLabel->setText(
         QStringLiteral("您的孩子已经被老师移除班级，请去子女管理中重新关联班级。"));
     m_pPromptLabel->setNumberOfLines(2);
@@ -172,7 +186,7 @@ void SPWParentHomeHeadCell::loadPicture(const QString& address) {
     m_headIcon = address;
     QPointer<SPWParentHomeHeadCell> weakSelf(this);
     m_headImageView->setImageUrl(
-        QUrl(address), ImageLibrary::image(QStringLiteral("morentouxiang-common")),
+        QUrl(address), ImageLibrary::image(QString(HeadPlaceholder)),
         [weakSelf, address](const Image& image, const OptionalError& error, const QUrl&) {
             if (weakSelf && !error && !image.isNull())
                 weakSelf->blur(image, address);

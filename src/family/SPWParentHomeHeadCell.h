@@ -13,6 +13,7 @@ class ImageView;
 class Label;
 class ScrollView;
 class SPWActionControl;
+struct SPWArtworkList;
 
 // The first row of the parent's home: the current child over a blurred copy of its picture
 // (round picture, name, school and class, food restrictions, latest leave with its read state,
@@ -30,6 +31,9 @@ public:
     static constexpr qreal TeacherStripHeight = 68;
     static constexpr qreal BlurRadius = 5;
     using Callback = std::function<void(int index)>;
+
+    // Every face and picture it draws, the teachers' tiles included.
+    static SPWArtworkList artwork();
 
     explicit SPWParentHomeHeadCell(QWidget* parent = nullptr);
 

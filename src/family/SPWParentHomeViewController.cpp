@@ -42,7 +42,9 @@
 #include "records/SPWRatingViewController.h"
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
+#include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWEmptyListView.h"
@@ -63,6 +65,10 @@ using Action = SPWParentHomeRows::Action;
 constexpr QLatin1StringView GroupHeadIdentifier{"SPWGroupHeadCell"};
 constexpr QLatin1StringView ActionsIdentifier{"SPWActionsCell"};
 constexpr QLatin1StringView LifeRecordIdentifier{"SPWLifeRecordCell"};
+constexpr QLatin1StringView CentrePicture{"grzx-common"};
+constexpr QLatin1StringView BroadcastPicture{"guangbo-conmon"}; // the broadcast button's
+constexpr QLatin1StringView LifeRecordsPicture{"jzhshy-shenghuojulu"};
+constexpr QLatin1StringView GrowthPicture{"jzhshy-chengzhangjilu"};
 constexpr qreal CollapsedHeaderHeight = 142;
 
 // The forms keep their own word on what the child's status is: a number or its text.
@@ -122,7 +128,7 @@ void SPWParentHomeViewController::viewDidLoad() {
     QPointer<SPWParentHomeViewController> weakSelf(this);
     m_broadcastButton = spw_putBroadcastButton(this, [weakSelf] { weakSelf->showBroadcast(); });
     m_centerItem =
-        BarButtonItem::withImage(ImageLibrary::pixmap(QStringLiteral("grzx-common")), [weakSelf] {
+        BarButtonItem::withImage(ImageLibrary::pixmap(QString(CentrePicture)), [weakSelf] {
             if (weakSelf)
                 weakSelf->performSegue(QStringLiteral("SPWParentCenterSegue"));
         });
@@ -236,36 +242,39 @@ void SPWParentHomeViewController::Refresh() {
     loadNextFaces();
 }
 
-namespace {
-// The faces the first rows draw, in two parts: the child's name (18 bold) and class line (13),
-// then the food, leave and teacher lines (12), the marks (11) and the group heads (15).
-void loadFirstRowFaces(int part) {
-    if (part == 0)
-        spw_loadFonts({spw_systemFont(18, true), spw_systemFont(13)});
-    else
-        spw_loadFonts({spw_systemFont(12), spw_systemFont(11), spw_systemFont(15)});
+SPWArtworkList SPWParentHomeViewController::artwork() {
+    // The bar's buttons, then the rows as their cells list themselves, with the pictures the
+    // home hands the group heads and the action row.
+    SPWArtworkList list{{}, {{QString(BroadcastPicture)}, {QString(CentrePicture)}}};
+    list += SPWParentHomeHeadCell::artwork();
+    list += SPWParentAuditCell::artwork();
+    list += SPWGroupHeadCell::artwork();
+    list.pictures += {{QString(LifeRecordsPicture)}, {QString(GrowthPicture)}};
+    list += SPWLifeRecordCell::artwork();
+    list += SPWActionControl::artwork();
+    for (Action action : {Action::Leave, Action::Schedule, Action::Bus, Action::Rating})
+        list.pictures.append({SPWParentHomeRows::imageName(action)});
+    list += SPWGrowRecordCell::artwork();
+    return list;
 }
-} // namespace
 
 void SPWParentHomeViewController::loadFaces() {
-    loadFirstRowFaces(0);
-    loadFirstRowFaces(1);
+    artwork().loadFaces();
 }
 
 void SPWParentHomeViewController::prepareArtwork() {
-    // The bar's buttons, the child's placeholder and approval mark, and the tiles of the rows.
-    using namespace Qt::Literals::StringLiterals;
-    ImageLibrary::prepare({"guangbo-conmon"_L1, "grzx-common"_L1, "morentouxiang-common"_L1,
-                           "shenhedengdai"_L1, "jzhshy-shenghuojulu"_L1, "jzhshy-xiujia"_L1,
-                           "jzhshy-kechengbiao"_L1, "jzhshy-banche"_L1, "jzhshy-pingjia"_L1,
-                           "jzhshy-chengzhangjilu"_L1});
+    artwork().preparePictures();
 }
 
 void SPWParentHomeViewController::loadNextFaces() {
     // One part while each request of the first load travels (the user refresh, then the child),
-    // since a face per size is a millisecond or more on first use.
-    if (m_facesLoaded < 2)
-        loadFirstRowFaces(m_facesLoaded++);
+    // since a face per size is a millisecond or more on first use: the head's first, as it shows
+    // first.
+    if (m_facesLoaded == 0)
+        SPWParentHomeHeadCell::artwork().loadFaces();
+    else if (m_facesLoaded == 1)
+        artwork().loadFaces();
+    m_facesLoaded = std::min(m_facesLoaded + 1, 2);
 }
 
 void SPWParentHomeViewController::getChildList() {
@@ -577,10 +586,10 @@ TableViewCell* SPWParentHomeViewController::cellForRow(TableView* tableView,
             static_cast<SPWGroupHeadCell*>(tableView->dequeueReusableCell(GroupHeadIdentifier));
         ViewGeometry::setBackgroundColor(cell, Qt::white);
         if (row.kind == Kind::LifeRecordHead)
-            cell->updateCellWithImage(ImageLibrary::image(QStringLiteral("jzhshy-shenghuojulu")),
+            cell->updateCellWithImage(ImageLibrary::image(QString(LifeRecordsPicture)),
                                       QStringLiteral("生活记录"));
         else
-            cell->updateCellWithImage(ImageLibrary::image(QStringLiteral("jzhshy-chengzhangjilu")),
+            cell->updateCellWithImage(ImageLibrary::image(QString(GrowthPicture)),
                                       QStringLiteral("联系册"));
         return cell;
     }

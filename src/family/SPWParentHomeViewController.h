@@ -14,6 +14,7 @@ class BarButtonItem;
 class ImageView;
 class RefreshControl;
 class SPWBroadcastButton;
+struct SPWArtworkList;
 class SPWGrowRecord;
 class SPWGrowRecordCell;
 class SPWLiveRecord;
@@ -35,6 +36,8 @@ class SPWParentHomeViewController : public TableViewController,
     // Push routing hands the family list the child of the screen on top.
     Q_PROPERTY(QJsonObject childInfo READ childInfo)
 public:
+    // Every face and picture the bar and the rows draw, as their cells list them.
+    static SPWArtworkList artwork();
     // The faces of the first rows, all at once, loaded ahead while a reply travels.
     static void loadFaces();
     // The artwork of the first frame, rendered ahead on workers while the login travels.

@@ -172,6 +172,15 @@ QString SPWLiveRecord::countString() const {
     }
 }
 
+QStringList SPWLiveRecord::mealImages() {
+    QStringList names;
+    for (const char* condition : {"1", "2", "3", "4"})
+        names.append(mealChoice(QString::fromLatin1(condition)).imageName);
+    for (const char* condition : {"1", "0"})
+        names.append(snackChoice(QString::fromLatin1(condition)).imageName);
+    return names;
+}
+
 OptionalString SPWLiveRecord::countImage() const {
     switch (kind()) {
     case Water:

@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonModel.h"
 
 #include <QMetaType>
+#include <QStringList>
 
 // One daily life record of one child: the kind ("1" water, "2" toilet, "3" nap, "4" to "8" the
 // meals) and its value, with the texts and image names every life-record screen shows for them.
@@ -48,6 +49,8 @@ public:
     QString countString() const;     // display text of the value
     // Image marking the chosen value; nil for water, which has none, "" for an unknown kind.
     OptionalString countImage() const;
+    // Every icon countImage() gives a meal or a snack, for drawing them ahead.
+    static QStringList mealImages();
 
     int kind() const; // the kind's integer value, 0 when none
 };

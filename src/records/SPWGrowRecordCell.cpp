@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "widgets/Cut.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWHeadButton.h"
 
 #include <QJsonValue>
@@ -20,13 +21,15 @@
 namespace {
 constexpr qreal HeaderHeight = 65;
 constexpr qreal AvatarSide = 40;
+constexpr SPWFace NameFace{15, true};
+constexpr SPWFace SmallFace{12}; // relation, time and weather
+constexpr SPWFace TextFace{15};
+constexpr QLatin1StringView AuthorPlaceholder{"morentouxiang-common"};
+constexpr QLatin1StringView LoadingPicture{"jiazai-common"};
 
-Label* makeLabel(QWidget* parent, int pixels, const QColor& color, bool bold = false) {
+Label* makeLabel(QWidget* parent, const SPWFace& face, const QColor& color) {
     auto* label = new Label(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(face.font());
     label->setTextColor(color);
     return label;
 }
@@ -47,7 +50,7 @@ Image named(const QString& name) {
 }
 
 Image loadingPlaceholder() {
-    return named(QStringLiteral("jiazai-common"));
+    return named(QString(LoadingPicture));
 }
 
 // The post's picture as its square shows it: the centred square, scaled once to the square's
@@ -65,6 +68,11 @@ ImageForm squareForm(const QSize& points) {
 }
 } // namespace
 
+SPWArtworkList SPWGrowRecordCell::artwork() {
+    return {{NameFace, SmallFace, TextFace},
+            {{QString(AuthorPlaceholder)}, {QString(LoadingPicture)}}};
+}
+
 SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
     setAutoFillBackground(true);
@@ -76,11 +84,11 @@ SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     m_headButton = new SPWHeadButton(this);
     m_headButton->setObjectName(QStringLiteral("growHeadButton"));
     m_headButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_nameLabel = makeLabel(this, 15, SPWDarkText, true);
-    m_relationLabel = makeLabel(this, 12, SPWMainColor);
-    m_timeLabel = makeLabel(this, 12, SPWGreyText);
+    m_nameLabel = makeLabel(this, NameFace, SPWDarkText);
+    m_relationLabel = makeLabel(this, SmallFace, SPWMainColor);
+    m_timeLabel = makeLabel(this, SmallFace, SPWGreyText);
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_weatherLabel = makeLabel(this, 12, SPWGreyText);
+    m_weatherLabel = makeLabel(this, SmallFace, SPWGreyText);
     m_weatherLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_growImageView = new ImageView(this);
@@ -89,7 +97,7 @@ SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
     m_imageButton->setObjectName(QStringLiteral("growImageButton"));
     m_imageButton->addTouchUpInside([this] { SaveGrowImage(); });
 
-    m_growTextLabel = makeLabel(this, 15, SPWDarkText);
+    m_growTextLabel = makeLabel(this, TextFace, SPWDarkText);
     m_growTextLabel->setNumberOfLines(0);
     m_growTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -144,7 +152,7 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
 
     if (!m_measuring) {
         m_headButton->setImageUrl(record->headIcon().value_or(QUrl()), Button::State::Normal,
-                                  ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                                  ImageLibrary::pixmap(QString(AuthorPlaceholder)));
     }
     m_nameLabel->setText(record->parentName().value_or(QString()));
     const QString hood = record->parentHood().value_or(QString());

@@ -11,6 +11,7 @@ class ImageView;
 class Label;
 class SPWGrowRecord;
 class SPWHeadButton;
+struct SPWArtworkList;
 
 // One growth post: the author's avatar and name, whose the child is to the author, when it was
 // posted and the weather, one square picture across the width, then the text. The growth list,
@@ -23,6 +24,8 @@ class SPWGrowRecordCell : public TableViewCell {
     Q_OBJECT
 public:
     static constexpr QLatin1StringView Identifier{"SPWGrowRecordCell"};
+    // Every face and named picture it draws (the photo and the author's picture are fetched).
+    static SPWArtworkList artwork();
 
     explicit SPWGrowRecordCell(QWidget* parent = nullptr);
 

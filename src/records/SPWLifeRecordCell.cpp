@@ -6,10 +6,20 @@
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWLiveRecordListCell.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWFormPage.h"
 
 namespace {
 constexpr qreal IconSide = SPWLiveRecordListCell::ValueSide;
+constexpr int TypeSize = 15;
+constexpr int ConditionSize = 14;
+} // namespace
+
+SPWArtworkList SPWLifeRecordCell::artwork() {
+    SPWArtworkList list{{{TypeSize}, {ConditionSize}}, {}};
+    for (const QString& name : SPWLiveRecord::mealImages())
+        list.pictures.append({name, QSizeF(IconSide, IconSide)});
+    return list;
 }
 
 SPWLifeRecordCell::SPWLifeRecordCell(QWidget* parent)
@@ -17,13 +27,13 @@ SPWLifeRecordCell::SPWLifeRecordCell(QWidget* parent)
     ViewGeometry::setBackgroundColor(this, Qt::white);
     m_typeLabel = new Label(this);
     m_typeLabel->setObjectName(QStringLiteral("typeLabel"));
-    m_typeLabel->setFont(SPWFormPage::font(15));
+    m_typeLabel->setFont(SPWFormPage::font(TypeSize));
     m_typeLabel->setTextColor(SPWFormPage::textColor());
     m_countImage = new ImageView(this);
     m_countImage->setObjectName(QStringLiteral("countImage"));
     m_conditionLabel = new Label(this);
     m_conditionLabel->setObjectName(QStringLiteral("conditionLabel"));
-    m_conditionLabel->setFont(SPWFormPage::font(14));
+    m_conditionLabel->setFont(SPWFormPage::font(ConditionSize));
     m_conditionLabel->setTextColor(QColor(85, 85, 85));
     m_seperatorLine = new QWidget(this);
     m_seperatorLine->setObjectName(QStringLiteral("seperatorLine"));

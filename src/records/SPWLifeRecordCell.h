@@ -7,6 +7,7 @@
 class ImageView;
 class Label;
 class SPWLiveRecord;
+struct SPWArtworkList;
 
 // A meal of today on the parent's home: the meal's name, and on the right the icon and text of
 // what the child ate, or "没吃" when the meal has no record of the child.
@@ -14,6 +15,8 @@ class SPWLifeRecordCell : public TableViewCell {
     Q_OBJECT
 public:
     static constexpr qreal RowHeight = 40;
+    // The faces of its texts and the icons of every meal and snack value.
+    static SPWArtworkList artwork();
 
     explicit SPWLifeRecordCell(QWidget* parent = nullptr);
 

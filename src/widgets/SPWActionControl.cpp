@@ -4,7 +4,17 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWFrame.h"
+
+namespace {
+constexpr int CaptionSize = 12;
+constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
+} // namespace
+
+SPWArtworkList SPWActionControl::artwork() {
+    return {{{CaptionSize}}, {{QString(Placeholder)}}};
+}
 
 SPWActionControl::SPWActionControl(const QRectF& frame, QWidget* parent)
     : Button(parent) {
@@ -21,7 +31,7 @@ void SPWActionControl::configView() {
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLabel->setTextColor(QColor::fromRgbF(0.4f, 0.4f, 0.4f, 1.0f));
     QFont font = m_textLabel->font();
-    font.setPixelSize(12);
+    font.setPixelSize(CaptionSize);
     m_textLabel->setFont(font);
     m_textLabel->setAlignment(Qt::AlignCenter);
     layoutSubviews();
@@ -55,7 +65,7 @@ void SPWActionControl::updateControlWithURL(const QUrl& url, const QString& text
 }
 
 Image SPWActionControl::placeholderImage() {
-    const QPixmap pixmap = ImageLibrary::pixmap(QStringLiteral("morentouxiang-common"));
+    const QPixmap pixmap = ImageLibrary::pixmap(QString(Placeholder));
     return Image(pixmap.toImage(), pixmap.devicePixelRatio());
 }
 

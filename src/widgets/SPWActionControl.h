@@ -8,6 +8,7 @@
 
 class ImageView;
 class Label;
+struct SPWArtworkList;
 
 // A tappable round picture with a caption under it. Touch-up-inside actions come from the button
 // it is built on.
@@ -26,6 +27,8 @@ public:
     void updateControlWithURL(const QUrl& url, const QString& text);
 
     static Image placeholderImage();
+    // The caption's face and the placeholder, for drawing them ahead.
+    static SPWArtworkList artwork();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

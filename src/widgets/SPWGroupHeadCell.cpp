@@ -4,11 +4,17 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
+#include "widgets/SPWArtworkList.h"
 
 namespace {
 constexpr qreal Margin = 15;
 constexpr qreal ImageSide = 20;
+constexpr int TitleSize = 15;
 } // namespace
+
+SPWArtworkList SPWGroupHeadCell::artwork() {
+    return {{{TitleSize}}, {}};
+}
 
 SPWGroupHeadCell::SPWGroupHeadCell(QWidget* parent)
     : TableViewCell(Style::Default, QStringLiteral("SPWGroupHeadCell"), parent) {
@@ -16,7 +22,7 @@ SPWGroupHeadCell::SPWGroupHeadCell(QWidget* parent)
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_titleLable = new Label(this);
     QFont font = m_titleLable->font();
-    font.setPixelSize(15);
+    font.setPixelSize(TitleSize);
     m_titleLable->setFont(font);
     m_titleLable->setTextColor(SPWDarkText);
     layoutSubviews();

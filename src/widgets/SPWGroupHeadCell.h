@@ -5,11 +5,15 @@
 
 class ImageView;
 class Label;
+struct SPWArtworkList;
 
 // A section head row: a small picture and a title.
 class SPWGroupHeadCell : public TableViewCell {
     Q_OBJECT
 public:
+    // The title's face; the picture is the caller's.
+    static SPWArtworkList artwork();
+
     explicit SPWGroupHeadCell(QWidget* parent = nullptr);
 
     ImageView* headImageView() const { return m_headImageView; }

@@ -29,11 +29,13 @@
 #include "records/SPWLiveRecordListViewController.h"
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWClassScheduleViewController.h"
+#include "support/ArtworkCheck.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenStage.h"
 #include "widgets/SPWActionControl.h"
 #include "widgets/SPWActionsCell.h"
+#include "widgets/SPWArtworkList.h"
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWEmptyListView.h"
 
@@ -777,6 +779,57 @@ private Q_SLOTS:
     }
 
     // The parent's centre learns the child and whether it is approved.
+    // The home loads its rows' faces and pictures ahead, while the chain travels, from one list
+    // (artwork()); every row of a loaded home, in each of its shapes and with every meal value,
+    // draws only what that list holds.
+    void rowsDrawOnlyWhatTheHomeLists_data() {
+        QTest::addColumn<QString>("reviewState");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("approved: meals, actions and a post") << "1"
+                                                             << "1";
+        QTest::newRow("awaiting the teacher: the notice") << "0"
+                                                          << "1";
+        QTest::newRow("graduated, removed from the class") << "1"
+                                                           << "3";
+    }
+    void rowsDrawOnlyWhatTheHomeLists() {
+        QFETCH(QString, reviewState);
+        QFETCH(QString, status);
+        logInParent("301");
+        QJsonObject info = firstParentsChild(status);
+        info.insert("is_graduation", "1");
+        info.insert("startTime", "1700000000");
+        info.insert("endTime", "1700086400");
+        QJsonObject post{{"id", "1"}, {"parentName", "李老师"}, {"content", "今天画了一幅画。"}};
+        answer(info, reviewState, {}, QJsonArray{post});
+        QJsonArray meals;
+        for (const char* condition : {"1", "2", "3", "4"})
+            meals.append(QJsonObject{{"type", "4"}, {"condition", condition}, {"childId", "301"}});
+        for (const char* condition : {"0", "1"})
+            meals.append(QJsonObject{{"type", "5"}, {"condition", condition}, {"childId", "301"}});
+        meals.append(QJsonObject{{"type", "6"}}); // not eaten: no value
+        server().setReply("GET", MealPath, FixtureServer::envelope(0, meals));
+        QVERIFY(showSettledHome());
+
+        const SPWArtworkList listed = SPWParentHomeViewController::artwork();
+        TableView* table = m_home->tableView();
+        QStringList unlisted;
+        int faces = 0;
+        int pictures = 0;
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            table->scrollToRow({0, row});
+            TableViewCell* cell = table->cellForRow({0, row});
+            QVERIFY(cell);
+            const ArtworkCheck::Drawn drawn = ArtworkCheck::drawnBy(cell, listed);
+            for (const QString& entry : drawn.unlisted)
+                unlisted.append(QStringLiteral("row %1: %2").arg(row).arg(entry));
+            faces += drawn.faces;
+            pictures += drawn.pictures;
+        }
+        QVERIFY(faces > 0 && pictures > 0); // the walk itself finds what shows
+        QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(", ")));
+    }
+
     void centreGetsTheChildAndItsApproval_data() {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("relationStatus");

@@ -11,6 +11,7 @@
 #include "school/SPWDirectorViewModel.h"
 #include "school/SPWTeacherClassHeader.h"
 #include "school/SPWTeacherHomeViewModel.h"
+#include "support/ArtworkCheck.h"
 #include "widgets/SPWChildAvatarView.h"
 
 #include <QJsonArray>
@@ -24,72 +25,10 @@
 class HomeHeadersTest : public QObject {
     Q_OBJECT
 
-    struct Drawn {
-        QStringList unlistedFaces;
-        int unlistedPictures = 0;
-        int faces = 0;
-        int pictures = 0;
-    };
-
-    static QString faceName(const QFont& font) {
-        return QStringLiteral("%1%2").arg(font.pixelSize()).arg(font.bold() ? " bold" : "");
-    }
-
-    static QImage comparable(const QImage& image) {
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-
-    // Every text's face and every picture of `view` and its children, shown or not (a hidden
-    // part is rendered when it is built), held to `list`.
-    static Drawn drawnBy(QWidget* view, const SPWArtworkList& list) {
-        QSet<QString> listedFaces;
-        for (const SPWFace& face : list.faces)
-            listedFaces.insert(faceName(face.font()));
-        QList<QImage> listedPictures;
-        for (const SPWPicture& picture : list.pictures)
-            listedPictures.append(
-                comparable(ImageLibrary::pixmap(picture.name, picture.points).toImage()));
-
-        Drawn drawn;
-        const auto face = [&](const QFont& font) {
-            ++drawn.faces;
-            if (!listedFaces.contains(faceName(font)))
-                drawn.unlistedFaces.append(faceName(font));
-        };
-        const auto picture = [&](const QImage& image) {
-            if (image.isNull())
-                return;
-            ++drawn.pictures;
-            if (!listedPictures.contains(comparable(image)))
-                ++drawn.unlistedPictures;
-        };
-        QList<QWidget*> widgets = view->findChildren<QWidget*>();
-        widgets.prepend(view);
-        for (QWidget* widget : widgets) {
-            if (auto* label = qobject_cast<QLabel*>(widget)) {
-                if (!label->text().isEmpty())
-                    face(label->font());
-                picture(label->pixmap().toImage());
-            } else if (auto* button = qobject_cast<Button*>(widget)) {
-                for (auto state : {Button::State::Normal, Button::State::Highlighted}) {
-                    if (!button->title(state).isEmpty())
-                        face(button->titleFont());
-                    picture(button->image(state).toImage());
-                    picture(button->backgroundImage(state).toImage());
-                }
-            } else if (auto* image = qobject_cast<ImageView*>(widget)) {
-                picture(image->image().bitmap());
-            }
-        }
-        return drawn;
-    }
-
     static void verifyListed(QWidget* view, const SPWArtworkList& list) {
-        const Drawn drawn = drawnBy(view, list);
+        const ArtworkCheck::Drawn drawn = ArtworkCheck::drawnBy(view, list);
         QVERIFY(drawn.faces > 0 && drawn.pictures > 0); // the walk itself finds what shows
-        QVERIFY2(drawn.unlistedFaces.isEmpty(),
-                 qPrintable(QStringLiteral("faces not listed: ") + drawn.unlistedFaces.join(", ")));
-        QCOMPARE(drawn.unlistedPictures, 0);
+        QVERIFY2(drawn.unlisted.isEmpty(), qPrintable(drawn.unlisted.join(", ")));
     }
 
     static QJsonObject classJson(int children, int teachersAwaiting) {
