@@ -34,6 +34,23 @@ int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
 }
 
+// Writes a transferred body as its disk entry. Runs on the decoding thread: a file written,
+// synced to disk and renamed takes a millisecond or more, which on the main thread delayed the
+// rows that the replies of the same moment filled.
+void keepOnDisk(const ImageLoader::DiskEntry& entry, const QByteArray& data) {
+    // Pictures of children are the user's private data, like the rest of what the app keeps.
+    if (!Folders::ensure(entry.directory))
+        return;
+    QSaveFile file(entry.path);
+    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file) ||
+        file.write(data) != data.size() || !file.commit())
+        return;
+    // The entry's age is measured on the loader's clock, so it is stamped with it.
+    QFile stamped(entry.path);
+    if (stamped.open(QIODevice::Append))
+        stamped.setFileTime(entry.stamp, QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 ImageLoader::ImageLoader(QObject* parent)
@@ -236,9 +253,14 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGua
 // thread, so a list scrolls on while pictures arrive. The answer comes back queued; a loader gone
 // by then is never touched.
 void ImageLoader::decode(const QString& key, const QByteArray& data, const QString& diskPath) {
-    const ImageForm form = m_fetches.value(key).form;
+    const Fetch fetch = m_fetches.value(key);
+    const ImageForm form = fetch.form;
+    // A transferred body is kept on disk once it decodes; one read from disk stays as it was.
+    DiskEntry entry;
+    if (diskPath.isEmpty())
+        entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
     QPointer<ImageLoader> self(this);
-    m_decoder->start([self, key, data, diskPath, form] {
+    m_decoder->start([self, key, data, diskPath, form, entry] {
         QByteArray bytes = data;
         if (!diskPath.isEmpty()) {
             QFile file(diskPath);
@@ -255,18 +277,19 @@ void ImageLoader::decode(const QString& key, const QByteArray& data, const QStri
             malloc_trim(0);
 #endif
         }
+        if (!image.isNull() && !entry.path.isEmpty())
+            keepOnDisk(entry, data);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, key, data, diskPath, image] {
+            [self, key, diskPath, image] {
                 if (self)
-                    self->decoded(key, data, diskPath, image);
+                    self->decoded(key, diskPath, image);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ImageLoader::decoded(const QString& key, const QByteArray& data, const QString& diskPath,
-                          const Image& image) {
+void ImageLoader::decoded(const QString& key, const QString& diskPath, const Image& image) {
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->decoding;
     if (waited && image.isNull() && !diskPath.isEmpty()) {
@@ -279,7 +302,7 @@ void ImageLoader::decoded(const QString& key, const QByteArray& data, const QStr
         if (image.isNull()) {
             complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
         } else {
-            store(key, it->url, data, image);
+            m_memory.insert(key, new Image(image), costOf(image));
             complete(key, image, std::nullopt);
         }
     }
@@ -297,25 +320,6 @@ void ImageLoader::complete(const QString& key, const Image& image, const Optiona
     for (const Waiter& waiter : waiters)
         if (waiter.completion)
             waiter.completion(image, error);
-}
-
-void ImageLoader::store(const QString& key, const QUrl& url, const QByteArray& data,
-                        const Image& image) {
-    m_memory.insert(key, new Image(image), costOf(image));
-    if (data.isEmpty())
-        return; // read from the disk entry, which stays as it was
-    // Pictures of children are the user's private data, like the rest of what the app keeps.
-    if (!Folders::ensure(diskCacheDirectory()))
-        return;
-    const QString path = diskCachePath(url);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file) ||
-        file.write(data) != data.size() || !file.commit())
-        return;
-    // The entry's age is measured on the loader's clock, so it is stamped with it.
-    QFile stamped(path);
-    if (stamped.open(QIODevice::Append))
-        stamped.setFileTime(m_clock(), QFileDevice::FileModificationTime);
 }
 
 int ImageLoader::removeExpiredDiskEntries() {

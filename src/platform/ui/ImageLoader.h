@@ -28,6 +28,14 @@ public:
     // Disk entries older than this are removed by removeExpiredDiskEntries().
     static constexpr qint64 DiskEntryLifetimeSeconds = 7 * 24 * 60 * 60;
 
+    // Where a transferred picture is kept and the time it is stamped with, handed to the
+    // decoding thread that writes it.
+    struct DiskEntry {
+        QString directory;
+        QString path;
+        QDateTime stamp;
+    };
+
     explicit ImageLoader(QObject* parent = nullptr);
     ~ImageLoader() override;
 
@@ -81,10 +89,8 @@ private:
     void decode(const QString& key, const QByteArray& data, const QString& diskPath);
     void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
     void quiet(QNetworkReply* reply);
-    void decoded(const QString& key, const QByteArray& data, const QString& diskPath,
-                 const Image& image);
+    void decoded(const QString& key, const QString& diskPath, const Image& image);
     void complete(const QString& key, const Image& image, const OptionalError& error);
-    void store(const QString& key, const QUrl& url, const QByteArray& data, const Image& image);
 
     QNetworkAccessManager* m_network;
     // One thread decodes the bodies, in the order their transfers ended, away from the screens.
