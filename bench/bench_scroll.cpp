@@ -36,8 +36,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QThread>
@@ -366,7 +368,10 @@ private:
     BareFeed* m_feed;
 };
 
-bool feedBenchmark() {
+// The photo server of the feed: `bench_scroll serve` answers every ".png" with a small head
+// picture and everything else with the photo, and prints its address. It runs as a process of its
+// own, so that the buffers in which it sends 500 photos are not counted as the feed's memory.
+int servePhotos() {
     FixtureServer server;
     const QByteArray photo = photoJpeg();
     QImage headImage(80, 80, QImage::Format_RGB32);
@@ -383,13 +388,37 @@ bool feedBenchmark() {
         reply.body = request.path.endsWith(".png") ? head : photo;
         return std::optional<FixtureReply>(reply);
     });
+    std::printf("%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    // Ends with its launcher, should that end without stopping it: its standard input closes then.
+    QSocketNotifier closed(0, QSocketNotifier::Read);
+    QObject::connect(&closed, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
+// The address of the photo server, started as `child`, which stops it when it goes.
+QString startPhotoServer(QProcess& child) {
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("serve")});
+    if (!child.waitForStarted() || !child.waitForReadyRead(30000))
+        return QString();
+    return QString::fromUtf8(child.readLine().trimmed());
+}
+
+bool feedBenchmark() {
+    QProcess serverProcess;
+    const QString base = startPhotoServer(serverProcess);
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "bench_scroll: the photo server did not start\n");
+        return false;
+    }
     QTemporaryDir cacheDir;
     ImageLoader::shared()->setDiskCacheDirectory(cacheDir.path());
 
     const double before = residentMegabytes();
     Feed feed;
     for (int n = 0; n < Posts; ++n)
-        feed.posts.append(JsonModel::model<SPWGrowRecord>(postJson(server.baseUrl(), n)));
+        feed.posts.append(JsonModel::model<SPWGrowRecord>(postJson(base, n)));
     TableView table;
     table.registerCell(SPWGrowRecordCell::Identifier, [] { return new SPWGrowRecordCell; });
     table.resize(375, 667);
@@ -409,7 +438,7 @@ bool feedBenchmark() {
     table.hide();
 
     BareFeed bareFeed;
-    bareFeed.base = server.baseUrl();
+    bareFeed.base = base;
     BarePostDelegate delegate(&bareFeed);
     QListView bare;
     bare.setModel(&bareFeed);
@@ -439,6 +468,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (QCoreApplication::arguments().value(1) == QLatin1String("serve"))
+        return servePhotos();
     Pairs::printLoad();
     const QByteArray only = qgetenv("SPW_BENCH_SCROLL");
     bool met = true;

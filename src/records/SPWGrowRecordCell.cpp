@@ -64,6 +64,15 @@ ImageForm squareForm(const QSize& points) {
                 return clipImagefromBiggestSquare(decoded)
                     .resized(pixels, Image::InterpolationQuality::High)
                     .withScale(ratio);
+            },
+            // Decoded with its shorter side at the square's: its centred square is then the
+            // square's pixels already.
+            [side = std::max(pixels.width(), pixels.height())](const QSize& stored) {
+                const int shorter = std::min(stored.width(), stored.height());
+                if (shorter <= side)
+                    return stored;
+                return QSize(std::max(side, int(qint64(stored.width()) * side / shorter)),
+                             std::max(side, int(qint64(stored.height()) * side / shorter)));
             }};
 }
 } // namespace

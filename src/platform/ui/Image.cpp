@@ -57,6 +57,22 @@ Image Image::fromData(const QByteArray& data, qreal scale) {
     return decode(reader, scale);
 }
 
+Image Image::fromData(const QByteArray& data,
+                      const std::function<QSize(const QSize& stored)>& size) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize stored = reader.size();
+    if (size && stored.isValid()) {
+        const QSize wanted = size(stored);
+        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
+            wanted.height() < stored.height())
+            reader.setScaledSize(wanted);
+    }
+    return decode(reader, 1.0);
+}
+
 Image Image::fromFile(const QString& path, qreal scale) {
     QImageReader reader(path);
     return decode(reader, scale);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QTransform>
+#include <functional>
 
 // A picture as the phone keeps it: a bitmap as stored, the scale of its pixels to points and the
 // orientation in which it is to be displayed. Nothing here touches pixels unless it says so; the
@@ -31,6 +32,10 @@ public:
 
     // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it.
     static Image fromData(const QByteArray& data, qreal scale = 1.0);
+    // Decoded at the size `size` gives for the stored one when that is smaller (a JPEG then
+    // decodes at that scale instead of at full size), else at its own size.
+    static Image fromData(const QByteArray& data,
+                          const std::function<QSize(const QSize& stored)>& size);
     static Image fromFile(const QString& path, qreal scale = 1.0);
 
     bool isNull() const { return m_bitmap.isNull(); }

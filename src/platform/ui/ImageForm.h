@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -13,4 +14,9 @@
 struct ImageForm {
     QString name; // names the form in the memory cache: the same name, the same pixels
     std::function<Image(const Image& decoded)> make; // must be safe on any thread
+    // The size, given the picture's stored size, that `make` still serves: smaller, in the same
+    // proportions. A JPEG then decodes straight at about that size (a 1500-pixel photo for a
+    // square of 375 at a quarter), never holding the full-size picture. None, or a size not
+    // smaller than the stored one: decoded at its own size. Must be safe on any thread.
+    std::function<QSize(const QSize& stored)> decodedSize;
 };

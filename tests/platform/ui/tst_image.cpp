@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using O = Image::Orientation;
@@ -213,6 +214,38 @@ private Q_SLOTS:
         QCOMPARE(image.bitmap().size(), QSize(40, 20));
         QCOMPARE(image.size(), Image::swapsSides(orientation) ? QSizeF(10, 20) : QSizeF(20, 10));
         QVERIFY(Image::fromData("not a picture").isNull());
+    }
+
+    // A picture is decoded at the size asked for only when that is smaller on both sides; its
+    // proportions and recorded orientation stay.
+    void decodingAtAsmallerSize_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("JPEG at a quarter") << "JPEG" << QSize(40, 30) << QSize(40, 30);
+        QTest::newRow("JPEG at a size not a power of two")
+            << "JPEG" << QSize(100, 75) << QSize(100, 75);
+        QTest::newRow("PNG at a quarter") << "PNG" << QSize(40, 30) << QSize(40, 30);
+        QTest::newRow("larger: its own size") << "JPEG" << QSize(320, 240) << QSize(160, 120);
+        QTest::newRow("wider only: its own size") << "JPEG" << QSize(200, 60) << QSize(160, 120);
+        QTest::newRow("nothing asked") << "JPEG" << QSize() << QSize(160, 120);
+    }
+    void decodingAtAsmallerSize() {
+        QFETCH(QString, format);
+        QFETCH(QSize, asked);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(distinctBitmap(160, 120).save(&buffer, qPrintable(format)));
+        QSize seen;
+        const Image image = Image::fromData(bytes, [&](const QSize& stored) {
+            seen = stored;
+            return asked;
+        });
+        QCOMPARE(seen, QSize(160, 120));
+        QFETCH(QSize, decoded);
+        QCOMPARE(image.pixelSize(), decoded);
+        QCOMPARE(image.orientation(), O::Up);
     }
 };
 

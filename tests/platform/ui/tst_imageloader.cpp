@@ -161,19 +161,22 @@ private Q_SLOTS:
         QCOMPARE(server.requested, QStringList{"/a.png"});
     }
 
-    // A form is made on the decoding thread, kept in memory under its name beside the plain
-    // picture, and made from the disk entry off the main thread when memory lacks it. An entry
-    // that no longer decodes is fetched again.
+    // A form is made on the decoding thread from the picture decoded at the size the form asks
+    // for, kept in memory under its name beside the plain picture, and made from the disk entry
+    // off the main thread when memory lacks it. An entry that no longer decodes is fetched again.
     void keepsAPictureInTheFormAViewAskedFor() {
         PictureServer server;
         server.pictures.insert("/f.png", pngOf(QSize(8, 6), Qt::green));
         QAtomicInt madeOnMainThread = 0;
-        const ImageForm form{"half", [&madeOnMainThread](const Image& decoded) {
+        QAtomicInt madeFromWidth = 0;
+        const ImageForm form{"half",
+                             [&](const Image& decoded) {
                                  if (QThread::currentThread() == qApp->thread())
                                      madeOnMainThread.storeRelaxed(1);
-                                 return decoded.resized(decoded.pixelSize() / 2,
-                                                        Image::InterpolationQuality::High);
-                             }};
+                                 madeFromWidth.storeRelaxed(decoded.pixelSize().width());
+                                 return decoded;
+                             },
+                             [](const QSize& stored) { return stored / 2; }};
         const auto loadInto = [&form](ImageLoader& loader, const QUrl& url, Outcome& outcome) {
             loader.load(url, form, [&outcome](const Image& image, const OptionalError& error) {
                 ++outcome.calls;
@@ -186,6 +189,7 @@ private Q_SLOTS:
         loadInto(*loader, server.url("/f.png"), fetched);
         QTRY_COMPARE(fetched.calls, 1);
         QCOMPARE(fetched.image.pixelSize(), QSize(4, 3));
+        QCOMPARE(madeFromWidth.loadRelaxed(), 4); // never the full-size picture
         Outcome fromMemory;
         loadInto(*loader, server.url("/f.png"), fromMemory);
         QCOMPARE(fromMemory.calls, 1);
