@@ -94,7 +94,8 @@ bool SPWParentHomeRows::childAuditState(const QJsonObject& childInfo) {
 
 SPWParentHomeRows::Page SPWParentHomeRows::page(const QJsonObject& childInfo,
                                                 std::optional<bool> isAudit, int lifeRecords,
-                                                int growRecords, const QString& uid) {
+                                                int growRecords, const QString& uid,
+                                                bool verdictOnItsWay) {
     Page page;
     if (childInfo.isEmpty())
         return page;
@@ -106,6 +107,8 @@ SPWParentHomeRows::Page SPWParentHomeRows::page(const QJsonObject& childInfo,
                        ? QList<Action>{Action::Leave, Action::Schedule, Action::Bus, Action::Rating}
                        : QList<Action>{Action::Schedule, Action::Bus};
     page.rows.append({Kind::Header});
+    if (verdictOnItsWay && !isAudit && status(childInfo) != 4)
+        return page;
     if (!audit || status(childInfo) == 4) {
         page.rows.append({Kind::Notice});
         page.notice = noticeFor(childInfo, isAudit, firstParent);

@@ -48,8 +48,11 @@ public:
         QList<Action> actions;
     };
 
+    // `verdictOnItsWay`: the request whose answer decides the approval (the review state, or
+    // the child list for a relative) is out. While it is, an approval not yet known shows no
+    // notice: the rows wait for the answer instead of saying that it could not be had.
     static Page page(const QJsonObject& childInfo, std::optional<bool> isAudit, int lifeRecords,
-                     int growRecords, const QString& uid);
+                     int growRecords, const QString& uid, bool verdictOnItsWay = false);
 
     // What a tap on an action does.
     static Outcome outcome(const QJsonObject& childInfo, Action action, const QString& uid);

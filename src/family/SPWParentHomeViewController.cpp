@@ -279,6 +279,7 @@ void SPWParentHomeViewController::loadNextFaces() {
 
 void SPWParentHomeViewController::getChildList() {
     m_childListAsked = true;
+    ++m_verdictsOut;
     auto handler = std::make_shared<SPWMyChildrenHandler>();
     handler->setupGetChildren();
     QPointer<SPWParentHomeViewController> weakSelf(this);
@@ -301,9 +302,12 @@ void SPWParentHomeViewController::getChildList() {
                      }
                      self->m_isAudit = SPWParentHomeRows::approvedByList(self->m_childInfo);
                      self->SetBackgroundImageView();
-                     self->reload();
                  },
-                 [weakSelf] { weakSelf->doneWithView(); }));
+                 [weakSelf] {
+                     --weakSelf->m_verdictsOut;
+                     weakSelf->reload();
+                     weakSelf->doneWithView();
+                 }));
 }
 
 void SPWParentHomeViewController::getChildInfo() {
@@ -370,6 +374,7 @@ void SPWParentHomeViewController::askForTheDay() {
 void SPWParentHomeViewController::getChildStatus() {
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChildStatus(currentChildId());
+    ++m_verdictsOut;
     QPointer<SPWParentHomeViewController> weakSelf(this);
     spw_send(this, handler,
              goingOn(
@@ -381,6 +386,7 @@ void SPWParentHomeViewController::getChildStatus() {
                          Values::truthValue(state.value(QStringLiteral("reviewState")));
                  },
                  [weakSelf] {
+                     --weakSelf->m_verdictsOut;
                      weakSelf->askForTheDay();
                      weakSelf->reload();
                  },
@@ -434,7 +440,7 @@ void SPWParentHomeViewController::getMessagelist() {
 
 void SPWParentHomeViewController::reload() {
     m_page = SPWParentHomeRows::page(m_childInfo, m_isAudit, int(m_liveRecordList.size()),
-                                     int(m_growRecordList.size()), uid());
+                                     int(m_growRecordList.size()), uid(), m_verdictsOut > 0);
     tableView()->reloadData();
 }
 

@@ -112,6 +112,8 @@ private:
     std::optional<bool> m_isAudit;
     // The child list was asked for in the refresh under way.
     bool m_childListAsked = false;
+    // Requests out whose answer decides the approval (review state, child list).
+    int m_verdictsOut = 0;
     // The child whose meals and posts the refresh under way has asked for.
     std::optional<QString> m_dayAskedFor;
     // How many of the two parts of the first rows' faces are loaded (loadNextFaces()).

@@ -306,6 +306,36 @@ private Q_SLOTS:
             QCOMPARE(page.rows.at(4), (Rows::Row{Rows::Kind::LifeRecord, 2}));
     }
 
+    // While the request that decides the approval is out, an approval not yet known shows the
+    // header alone; a known one, and a rejection (which needs no verdict), show as ever.
+    void rowsWhileTheVerdictIsOnItsWay_data() {
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<int>("audit"); // -1 not yet known, 0 no, 1 yes
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("notice"); // "-": none
+        QTest::newRow("first parent, review state out") << child("1", Uid, "1", "1") << -1 << "H"
+                                                        << "-";
+        QTest::newRow("relative, list out") << child("1", "1001", "5", "0") << -1 << "H"
+                                            << "-";
+        QTest::newRow("rejected child") << child("4", Uid, "1", "1") << -1 << "HN" << Rejected;
+        QTest::newRow("approval known, asked again")
+            << child("1", Uid, "1", "1") << 1 << "HLMMMAGPP"
+            << "-";
+        QTest::newRow("refusal known, asked again")
+            << child("0", Uid, "1", "1") << 0 << "HN" << Teacher;
+    }
+    void rowsWhileTheVerdictIsOnItsWay() {
+        QFETCH(QJsonObject, info);
+        QFETCH(int, audit);
+        const std::optional<bool> isAudit =
+            audit < 0 ? std::nullopt : std::optional<bool>(audit == 1);
+        const Rows::Page page = Rows::page(info, isAudit, 3, 2, Uid, true);
+        QFETCH(QString, rows);
+        QCOMPARE(letters(page.rows), rows);
+        QFETCH(QString, notice);
+        QCOMPARE(page.notice.value_or("-"), notice);
+    }
+
     void actionOutcome_data() {
         QTest::addColumn<QJsonObject>("info");
         QTest::addColumn<int>("action");
@@ -384,6 +414,8 @@ private Q_SLOTS:
         QFETCH(QList<QStringList>, groups);
         QFETCH(QString, rows);
         QFETCH(QString, notice);
+        const QStringList status{"child/getChildReviewState"};
+        const QStringList list{"School/getUserChildList"};
         logInParent(nowChildId);
         QJsonObject post{{"id", "1"}, {"parentName", "李老师"}, {"content", "今天画了一幅画。"}};
         answer(info, reviewState, {}, QJsonArray{post}, true);
@@ -402,6 +434,11 @@ private Q_SLOTS:
             QStringList sorted = expected;
             sorted.sort();
             QCOMPARE(asked, sorted);
+            // While the answer that decides an approval not yet known is on its way, the header
+            // stands alone: no notice says the approval could not be had.
+            if ((group == status || group == list) && !m_home->isAudit() &&
+                !m_home->page().rows.isEmpty())
+                QCOMPARE(letters(m_home->page().rows), QString("H"));
             server().releaseAll();
         }
         QVERIFY(QTest::qWaitFor([] { return queueDrained(); }));
