@@ -227,9 +227,15 @@ void SPWParentInputInviteCodeViewController::verifyCode(const Next& next) {
 void SPWParentInputInviteCodeViewController::checkChildrenRelation(const QString& childId) {
     auto handler = std::make_shared<SPWGetChildParentRelationHandler>();
     handler->setupChildId(childId);
+    // No progress covers this request, so the code may change while it travels: the relatives
+    // then belong to a child no longer shown, and a father or mother taken there says nothing
+    // about the child now accepted.
+    const QString code = m_model->verifiedCode();
     spw_send(this, handler,
              {.success =
-                  [this](const QVariant& result) {
+                  [this, code](const QVariant& result) {
+                      if (!m_model->authInviteCode() || m_model->verifiedCode() != code)
+                          return;
                       m_relationData =
                           resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
                       searchHaveParent();

@@ -84,6 +84,11 @@ SPWParentInputInviteCodeViewModel::codeChecked(Kind kind, const QString& code,
             : SPWUtilities::idString(data.value(QStringLiteral("childId"))).has_value();
     if (!usable)
         return codeFailed(-1);
+    // A relation was chosen against the relatives of another code's child.
+    if (code != m_verifiedCode) {
+        m_selectedRelation.reset();
+        m_relationTitle.clear();
+    }
     m_kind = kind;
     m_verifiedCode = code;
     m_personInfo = data;
@@ -122,7 +127,7 @@ SPWParentInputInviteCodeViewModel::Next
 SPWParentInputInviteCodeViewModel::relationPicked(const QString& title,
                                                   const QJsonValue& relationId) {
     const OptionalString id = SPWUtilities::idString(relationId);
-    if (!id)
+    if (!id || !m_authInviteCode || m_kind != Kind::Family)
         return make(Step::None);
     m_selectedRelation = id;
     m_relationTitle = title;

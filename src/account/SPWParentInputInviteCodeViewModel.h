@@ -16,8 +16,9 @@
 // The kind of code, the code, the reply and the "accepted" flag change together, and only when
 // the server accepted a code; a failed check changes nothing. The field stays open: editing it
 // away from the accepted code forgets that code, its rows and the relation picked for its child,
-// and a reply for a code that is no longer typed is dropped. The join sends only the accepted
-// code and the ids of its reply.
+// and a reply for a code that is no longer typed is dropped. A relation is taken only while a
+// family code is accepted and goes when another code is. The join sends only the accepted code
+// and the ids of its reply.
 class SPWParentInputInviteCodeViewModel {
 public:
     enum class Kind { Class, Family };
@@ -59,7 +60,8 @@ public:
 
     Next relationFieldTapped() const;
     Next relationsLoaded(const QJsonArray& relations) const;
-    // The relation picked: its title and its id as the relation list gave it.
+    // The relation picked: its title and its id as the relation list gave it. Nothing while no
+    // family code is accepted: the picker was offered for a child no longer shown.
     Next relationPicked(const QString& title, const QJsonValue& relationId);
 
     Next confirmPressed() const;

@@ -216,20 +216,32 @@ void SPWTeacherInputInviteCodeViewController::verifyCode(const QString& code) {
 void SPWTeacherInputInviteCodeViewController::loadClasses(const QString& schoolId) {
     auto handler = std::make_shared<SPWGetClassListHandler>();
     handler->setupGetClassList(schoolId);
-    spw_send(this, handler, {.success = [this](const QVariant& result) {
-                 perform(m_model.classesLoaded(
-                     resultAs<QList<std::shared_ptr<SPWClassInfo>>>(result, std::nullopt)
-                         .value_or(QList<std::shared_ptr<SPWClassInfo>>())));
-             }});
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant& result) {
+                      perform(m_model.classesLoaded(
+                          resultAs<QList<std::shared_ptr<SPWClassInfo>>>(result, std::nullopt)
+                              .value_or(QList<std::shared_ptr<SPWClassInfo>>())));
+                  },
+              .failure = [this](const Error& error) { listFailed(error); }});
 }
 
 void SPWTeacherInputInviteCodeViewController::loadJobs(const QString& schoolId) {
     auto handler = std::make_shared<SPWJobListHandler>();
     handler->setupGetJobList(schoolId);
-    spw_send(this, handler, {.success = [this](const QVariant& result) {
-                 perform(m_model.jobsLoaded(
-                     resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray())));
-             }});
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant& result) {
+                      perform(m_model.jobsLoaded(
+                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray())));
+                  },
+              .failure = [this](const Error& error) { listFailed(error); }});
+}
+
+void SPWTeacherInputInviteCodeViewController::listFailed(const Error& error) {
+    const Next next = m_model.listFailed(error.localizedDescription());
+    updateView();
+    perform(next);
 }
 
 void SPWTeacherInputInviteCodeViewController::join(const Next& next) {

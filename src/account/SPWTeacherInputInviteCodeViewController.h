@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+class Error;
+
 // Where a teacher joins a school: the school's code, then a class and a job, then the request
 // to be received, which the director still has to approve. A teacher who has a school sees the
 // school, class and job here ("班级信息"), may change class or job, or leave for another school.
@@ -53,6 +55,7 @@ private:
     void verifyCode(const QString& code);
     void loadClasses(const QString& schoolId);
     void loadJobs(const QString& schoolId);
+    void listFailed(const Error& error);
     void join(const Next& next);
     void addInviteParentsButton();
     void ask(const QString& message, std::function<Next()> confirmed);

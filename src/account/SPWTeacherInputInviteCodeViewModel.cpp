@@ -129,7 +129,11 @@ SPWTeacherInputInviteCodeViewModel::jobsLoaded(const QJsonArray& jobs) {
 }
 
 SPWTeacherInputInviteCodeViewModel::Next
-SPWTeacherInputInviteCodeViewModel::listFailed(const QString& message) const {
+SPWTeacherInputInviteCodeViewModel::listFailed(const QString& message) {
+    // Only a new check of the code asks for the lists again; left locked, the field and its
+    // button would stay disabled with nothing below them to go on with.
+    if (!m_hasSchool)
+        m_codeLocked = false;
     return toast(message);
 }
 

@@ -20,8 +20,10 @@ class SPWClassInfo;
 //
 // A code counts as verified only once the server named its school: the school, the code and the
 // flag change together then, the code can no longer be edited, and the class and job picked for
-// another school are forgotten. A failed check changes nothing. The join sends the school of
-// that reply (or the user's own school when changing class or job).
+// another school are forgotten. A failed check changes nothing. A class or job list that cannot
+// be had opens the code again, so that the teacher can check it once more and with it ask for
+// the lists anew. The join sends the school of that reply (or the user's own school when
+// changing class or job).
 class SPWTeacherInputInviteCodeViewModel {
 public:
     enum class Step {
@@ -74,8 +76,9 @@ public:
     Next codeFailed(int errorCode) const;
     Next classesLoaded(const QList<std::shared_ptr<SPWClassInfo>>& classes);
     Next jobsLoaded(const QJsonArray& jobs);
-    // A class or job list could not be had.
-    Next listFailed(const QString& message) const;
+    // A class or job list could not be had: `message` shows, and a teacher without a school may
+    // check the code again.
+    Next listFailed(const QString& message);
 
     Next classFieldTapped() const;
     Next classPicked(int index);

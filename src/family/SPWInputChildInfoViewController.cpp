@@ -218,28 +218,30 @@ void SPWInputChildInfoViewController::getChild() {
     spw_send(this, handler, {.success = [this](const QVariant& result) {
                  m_model->childLoaded(
                      resultAs<QJsonObject>(result, std::nullopt).value_or(QJsonObject()));
-                 // The relation's title needs the relation kinds: the form is
-                 // filled at once from the cached kinds, and again when they
-                 // have been fetched anew.
+                 // The form is whole before the edit button shows: a save sends the
+                 // texts as they stand, and the relation kinds may come late or never.
+                 fillForm();
+                 // Only the relation's title needs the kinds: it comes at once from the
+                 // cached ones, and again when they have been fetched anew.
                  QPointer<SPWInputChildInfoViewController> weakSelf(this);
                  SPWParentHood::sharedInstance()->getParentHood([weakSelf] {
                      if (weakSelf)
-                         weakSelf->fillForm();
+                         weakSelf->fillRelation();
                  });
                  updateView();
              }});
 }
 
-void SPWInputChildInfoViewController::fillForm() {
-    const QJsonObject& info = m_model->childInfo();
+void SPWInputChildInfoViewController::fillRelation() {
     // A relation picked in this form is the one the save sends: the field keeps its title when
     // the kinds arrive again.
     if (!m_selectedRelation)
         m_relationTextField->setText(SPWParentHood::sharedInstance()->nameForRelationId(
-            info.value(QStringLiteral("relation"))));
-    // A second fill (the kinds arrived again) leaves what the parent is editing alone.
-    if (m_model->isEditing())
-        return;
+            m_model->childInfo().value(QStringLiteral("relation"))));
+}
+
+void SPWInputChildInfoViewController::fillForm() {
+    const QJsonObject& info = m_model->childInfo();
     SPWPersonalInfo::showAvatar(m_headButton,
                                 QUrl(info.value(QStringLiteral("headIcon")).toString()));
     m_nameTextField->setText(info.value(QStringLiteral("childName")).toString());

@@ -88,7 +88,10 @@ private:
     void perform(const Next& next);
     void updateView();
     void getChild();
+    // Every field but the relation, from the loaded child; once, as it arrives.
     void fillForm();
+    // The loaded relation's title, once the relation kinds are known.
+    void fillRelation();
     void save(const Next& next);
     void switchChild(const QString& childId);
     SPWInputChildInfoViewModel::Values formValues() const;

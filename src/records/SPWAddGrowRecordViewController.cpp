@@ -329,6 +329,12 @@ void SPWAddGrowRecordViewController::sendAction() {
     if (m_posting)
         return;
     endEditing();
+    // The send button sits outside the view the upload's spinner covers; sent now, the post
+    // would go without the photo the user has picked.
+    if (m_selectPhoto && m_selectPhoto->isUploading()) {
+        spw_showToastMessage(QStringLiteral("图片上传中，请稍候"), this);
+        return;
+    }
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
     m_draft.setText(m_textView->text());
     m_draft.setSelectedChildIds(chosenChildIds());

@@ -28,6 +28,8 @@
 #include "widgets/TapGesture.h"
 
 #include <QLabel>
+#include <QStringList>
+#include <utility>
 
 namespace {
 constexpr QLatin1StringView AddClassCellIdentifier{"SPWAddClassCell"};
@@ -123,13 +125,20 @@ void SPWEditClassViewController::reload() {
     tableView()->reloadData();
 }
 
-void SPWEditClassViewController::getClassList() {
+void SPWEditClassViewController::getClassList(const QString& message) {
     m_model.resetLists();
     reload();
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     const std::optional<QString> schoolId = user ? user->schoolID() : std::nullopt;
-    if (!SPWEditClassModel::isUsable(schoolId))
+    if (!SPWEditClassModel::isUsable(schoolId)) {
+        if (!message.isEmpty())
+            spw_showToastMessage(message, this);
         return;
+    }
+    // The hide at the list's reply takes every toast with it: the message waits for that reply,
+    // and a later request that overtakes this one carries it on.
+    if (!message.isEmpty())
+        m_listToast = message;
     const quint64 request = ++m_listRequest;
     auto handler = std::make_shared<SPWGetClassListHandler>();
     handler->setupGetClassList(schoolId);
@@ -142,13 +151,22 @@ void SPWEditClassViewController::getClassList() {
             spw_hideProgress(weakSelf);
             if (request != weakSelf->m_listRequest)
                 return;
+            const QString message = std::exchange(weakSelf->m_listToast, QString());
             if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
+                // One toast with both lines: a second toast would cover the first, and either
+                // alone leaves the user guessing (why the changes are gone, why the list is
+                // empty).
+                QStringList lines{error->localizedDescription()};
+                if (!message.isEmpty())
+                    lines.prepend(message);
+                spw_showToastMessage(lines.join(QLatin1Char('\n')), weakSelf);
                 return;
             }
             weakSelf->m_model.setClasses(resultAs<QList<SPWEditClassModel::ClassPtr>>(result, error)
                                              .value_or(QList<SPWEditClassModel::ClassPtr>()));
             weakSelf->reload();
+            if (!message.isEmpty())
+                spw_showToastMessage(message, weakSelf);
         });
     SPWSession::sharedInstance()->addHandler(handler);
 }
@@ -300,13 +318,15 @@ bool SPWEditClassViewController::addClasses() {
             return;
         spw_hideProgress(weakSelf);
         if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
             // The list may already show the changes as if saved: it shows the server's classes
-            // again, and what was typed comes back in the open rows of the next edit. Adding
-            // shows only its own open rows, which keep what was typed as they are.
+            // again, and what was typed comes back in the open rows of the next edit. The reason
+            // is said once that list is in, so that it stays up over it. Adding shows only its
+            // own open rows, which keep what was typed as they are.
             if (weakSelf->m_model.editMode() != SPWEditClassModel::Adding) {
                 weakSelf->m_model.holdTypedWork();
-                weakSelf->getClassList();
+                weakSelf->getClassList(error->localizedDescription());
+            } else {
+                spw_showToastMessage(error->localizedDescription(), weakSelf);
             }
             return;
         }

@@ -62,7 +62,8 @@ private:
     // The onboarding chain: the login navigation is the root, or the opener switched identity.
     bool isFirstRun() const;
     void reload();
-    void getClassList();
+    // `message` (a refusal the fetch follows) is shown once the list's reply is in.
+    void getClassList(const QString& message = QString());
     void deleteClass(const SPWEditClassModel::ClassPtr& info);
     void graduateClass(const SPWEditClassModel::ClassPtr& info);
     // Sends a delete or a graduation of an existing class and removes its row once done.
@@ -78,4 +79,6 @@ private:
     QPointer<QWidget> m_clearView;
     // Only the reply to the latest list request is shown.
     quint64 m_listRequest = 0;
+    // What the next list reply shows once its progress is gone.
+    QString m_listToast;
 };

@@ -106,6 +106,7 @@ void SPWSelectPhoto::uploadImage(const Image& image, const OptionalString& image
         return;
     }
     const quint64 generation = ++m_uploadGeneration;
+    m_uploading = true;
     QPointer<SPWSelectPhoto> self(this);
     ObjectStoreUploader::putData(
         data, key, *token,
@@ -120,6 +121,7 @@ void SPWSelectPhoto::uploadCompleted(quint64 generation, int statusCode, const Q
                                      const Image& picture) {
     if (generation != m_uploadGeneration)
         return; // a later pick is under way or done; its answer decides
+    m_uploading = false;
     spw_hideProgress(m_viewController);
     if (statusCode != 200) {
         spw_showToastMessage(QStringLiteral("上传失败，请重新添加"), m_viewController);

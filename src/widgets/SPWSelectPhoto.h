@@ -44,6 +44,9 @@ public:
     ViewController* viewController() const { return m_viewController; }
     // Public address of the last successful upload; nothing before.
     OptionalString imageURL() const { return m_imageURL; }
+    // From the start of an upload until the latest one has answered, whatever the answer: a
+    // screen that sends the address must wait, for imageURL() still holds the earlier state.
+    bool isUploading() const { return m_uploading; }
     QVariantMap imageInfo() const { return m_imageInfo; }
     SPWPhotoCallback callback() const { return m_callback; }
     void setCallback(SPWPhotoCallback callback) { m_callback = std::move(callback); }
@@ -71,4 +74,5 @@ private:
     bool m_haveTakePhoto = true;
     // Uploads may answer out of order; only the latest pick may set the address.
     quint64 m_uploadGeneration = 0;
+    bool m_uploading = false;
 };

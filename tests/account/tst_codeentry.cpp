@@ -502,6 +502,9 @@ private Q_SLOTS:
         QTest::newRow("a refused second code accepts nothing")
             << "class" << QStringList{"edit YG200301", "refused"} << "1"
             << "none";
+        QTest::newRow("a relation picked while no code is accepted")
+            << "family" << QStringList{"edit YG200302", "relation", "family YG200302"} << "1,0,5,1"
+            << "toast 请填写您和孩子的关系";
     }
     void parentSecondCodeReplacesTheFirst() {
         QFETCH(QString, first);
@@ -802,6 +805,45 @@ private Q_SLOTS:
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
+    // A class or job list that fails once the code is verified: its message, and the code can
+    // be checked again, which asks for the lists anew.
+    void teacherFailedListLetsTheCodeBeCheckedAgain_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("classes") << "/api/school/GetClasses";
+        QTest::newRow("jobs") << "/api/school/GetJobs";
+    }
+    void teacherFailedListLetsTheCodeBeCheckedAgain() {
+        QFETCH(QString, failing);
+        logIn({{"schoolId", "0"}});
+        m_fixture->server().setReply(
+            "GET", "/api/school/GetSchoolName",
+            FixtureServer::envelope(0,
+                                    QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光幼儿园"}}));
+        replyLists();
+        m_fixture->server().queueReplies("GET", failing, {FixtureServer::envelope(1010)});
+        auto* screen = show<SPWTeacherInputInviteCodeViewController>(
+            "SPWTeacherInputInviteCodeViewController");
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::type("YG000001"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"学校不存在"});
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(screen->tableView()->numberOfSections(), 1);
+        QVERIFY(screen->inviteCodeTextField()->isEnabled());
+        QVERIFY(screen->authButton()->isEnabled());
+        // The toast has gone by.
+        ProgressOverlay::hideNow(nullptr);
+
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
+        QCOMPARE(m_fixture->server().hits("GET", "/api/school/GetSchoolName"), 2);
+        QVERIFY(!screen->inviteCodeTextField()->isEnabled());
+        QVERIFY(Finger::tap(screen->classTextField()));
+        QCOMPARE(StringPickerSheet::visibleSheets().last()->rows(),
+                 QStringList({"2026级 小一班", "2025级 中一班"}));
+        QVERIFY(StringPickerSheet::cancelNewest());
+    }
+
     // A family code: the child, then the relation picker without the parents already taken.
     void parentFamilyCodeOffersTheFreeRelations() {
         logIn({{"identity", "2"}});
@@ -905,6 +947,69 @@ private Q_SLOTS:
         QCOMPARE(join.form.value("childId"), QString("301"));
         QCOMPARE(join.form.value("relationId"), QString("2"));
         QCOMPARE(m_fixture->server().hits("POST", "/api/parent/ReceiveInvite"), 0);
+    }
+
+    // The relatives of the first child arrive only after the parent typed another family code
+    // and the server accepted it: they open no picker, and the relation goes with the second
+    // child, chosen among its own free relations.
+    void parentLateRelativesOfAnotherChildAreDropped() {
+        logIn({{"identity", "2"}});
+        m_fixture->server().setReply(
+            "GET", "/api/comment/getParenthoodList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
+                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}}));
+        SPWParentHood* relations = SPWParentHood::sharedInstance();
+        QTRY_VERIFY(relations->parentHood().has_value());
+        QJsonObject secondChild = FamilyReply;
+        secondChild["childId"] = "302";
+        secondChild["childName"] = "王一诺";
+        m_fixture->server().queueReplies(
+            "GET", "/api/parent/receiveParentInvite",
+            {FixtureServer::envelope(0, FamilyReply), FixtureServer::envelope(0, secondChild)});
+        FixtureReply firstChildsRelatives = FixtureServer::envelope(0, QJsonArray());
+        firstChildsRelatives.hold = true;
+        m_fixture->server().queueReplies(
+            "GET", "/api/Parent/getRelation",
+            {firstChildsRelatives,
+             FixtureServer::envelope(
+                 0, QJsonArray{QJsonObject{{"relation", "1"}}, QJsonObject{{"relation", "2"}}})});
+        m_fixture->server().setReply("POST", "/api/parent/ComfirmChildRelation",
+                                     FixtureServer::envelope(0));
+        auto* screen =
+            show<SPWParentInputInviteCodeViewController>("SPWParentInputInviteCodeViewController");
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::type("YG200301"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 4);
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QVERIFY(Finger::tap(screen->relationTextField()));
+        QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::press(Qt::Key_End));
+        QVERIFY(Finger::press(Qt::Key_Backspace));
+        QVERIFY(Finger::type("2"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->childNameTextField()->text(), QString("王一诺"));
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->tableView()->numberOfRows(2), 5);
+        m_fixture->server().releaseHeld();
+        QVERIFY(ScreenTestFixture::settled());
+        QVERIFY(StringPickerSheet::visibleSheets().isEmpty());
+        QCOMPARE(screen->relationTextField()->text(), QString());
+
+        QVERIFY(Finger::tap(screen->relationTextField()));
+        QTRY_COMPARE(StringPickerSheet::visibleSheets().size(), 1);
+        QCOMPARE(StringPickerSheet::visibleSheets().first()->rows(), QStringList{"爷爷"});
+        QCOMPARE(m_fixture->server().requests().last().query.value("childId"), QString("302"));
+        QVERIFY(StringPickerSheet::pickRow(0));
+        QVERIFY(Finger::tap(screen->nextButton()));
+        QTRY_COMPARE(m_fixture->server().hits("POST", "/api/parent/ComfirmChildRelation"), 1);
+        const RecordedRequest join = m_fixture->server().requests().last();
+        QCOMPARE(join.form.value("inviteCode"), QString("YG200302"));
+        QCOMPARE(join.form.value("childId"), QString("302"));
+        QCOMPARE(join.form.value("relationId"), QString("3"));
     }
 
     // A class code with a child to move: "School/RebindClass" and back to the root.

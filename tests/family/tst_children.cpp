@@ -339,6 +339,62 @@ private Q_SLOTS:
         QCOMPARE(screen->relationTextField()->text(), QString("妈妈"));
     }
 
+    // The relation kinds may come late, or not at all when their fetch fails (the launch-time
+    // one failed too): the loaded child fills the form anyway, so an edit saved before or
+    // without them sends the child's own texts, never empty ones.
+    void loadedChildFillsTheFormWithoutTheKinds_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("relation");
+        QTest::newRow("kinds arrive while editing") << true << "爷爷";
+        QTest::newRow("kinds refused") << false << "";
+    }
+    void loadedChildFillsTheFormWithoutTheKinds() {
+        QFETCH(bool, held);
+        QFETCH(QString, relation);
+        m_fixture->server().setReply(
+            "GET", "/api/School/getChildInfo",
+            FixtureServer::envelope(0, child({{"parentId", Uid}, {"foodProhibited", "海鲜过敏"}})));
+        m_fixture->server().setReply("POST", "/api/user/updateChildInfo",
+                                     FixtureServer::envelope(0));
+        FixtureReply kinds = held ? FixtureServer::envelope(
+                                        0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                      QJsonObject{{"id", "2"}, {"title", "妈妈"}},
+                                                      QJsonObject{{"id", "3"}, {"title", "爷爷"}}})
+                                  : FixtureServer::envelope(1099, {}, QString("服务器繁忙"));
+        kinds.hold = held;
+        m_fixture->server().setReply("GET", "/api/comment/getParenthoodList", kinds);
+        SPWParentHood::resetSharedInstance();
+
+        SPWInputChildInfoViewController* screen = showChild();
+        // The fresh cache's own fetch and the form's.
+        QVERIFY(m_fixture->server().waitForHits("GET", "/api/comment/getParenthoodList", 2));
+        QTRY_VERIFY(screen->rightBarButton() && !ProgressOverlay::isProgressVisible());
+        QVERIFY(!SPWParentHood::sharedInstance()->parentHood().has_value());
+        QCOMPARE(screen->nameTextField()->text(), QString("张子轩"));
+        QCOMPARE(screen->nickNameTextField()->text(), QString("轩轩"));
+        QCOMPARE(screen->genderTextField()->text(), QString("男"));
+        QCOMPARE(screen->birthdayTextField()->text(), QString("2020-01-01"));
+        QCOMPARE(screen->foodProhibitTextField()->text(), QString("海鲜过敏"));
+
+        NavigationBar* bar = m_navigation->navigationBar();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QCOMPARE(screen->rightBarButton()->title(), QString("完成"));
+        m_fixture->server().releaseAll();
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(screen->relationTextField()->text(), relation);
+        QCOMPARE(screen->nameTextField()->text(), QString("张子轩"));
+
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
+        const RecordedRequest save = sent("user/updateChildInfo").first();
+        QCOMPARE(keysOf(save.form),
+                 QStringList({"aliasName", "childId", "childName", "foodProhibited", "gender"}));
+        QCOMPARE(save.form.value("childName"), QString("张子轩"));
+        QCOMPARE(save.form.value("aliasName"), QString("轩轩"));
+        QCOMPARE(save.form.value("gender"), QString("1"));
+        QCOMPARE(save.form.value("foodProhibited"), QString("海鲜过敏"));
+    }
+
     // A new child as a parent enters it: the gender is left as shown ("男"), the birthday comes
     // from the bottom-sheet picker, and the save sends what the form shows.
     void creationSendsTheShownGenderAndThePickedBirthday() {

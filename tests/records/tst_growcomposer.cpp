@@ -439,6 +439,55 @@ private Q_SLOTS:
         QCOMPARE(sent.value("img_width"), QString("640"));
     }
 
+    // The send button stays within reach while the photo uploads: it waits for the upload's
+    // answer rather than posting what was there before the photo.
+    void sendingWaitsForThePhotoUpload_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("toasts");
+        const QString waiting = QStringLiteral("图片上传中，请稍候");
+        QTest::newRow("text, then the photo is stored: both posted")
+            << true << true << QStringList{waiting};
+        QTest::newRow("photo alone: posted once stored") << false << true << QStringList{waiting};
+        QTest::newRow("the upload fails: the text goes alone")
+            << true << false << QStringList{waiting, QStringLiteral("上传失败，请重新添加")};
+    }
+    void sendingWaitsForThePhotoUpload() {
+        QFETCH(bool, typed);
+        QFETCH(bool, stored);
+        QFETCH(QStringList, toasts);
+        // A stored upload answers as the store does; the status is for the failing one.
+        FixtureReply upload = FixtureServer::json("{}", 500);
+        upload.hold = true;
+        upload.stored = stored;
+        server().queueReplies("POST", UploadRoute, {upload});
+        ScriptedLocationSource location;
+        logIn("2");
+        Opener opener;
+        SPWAddGrowRecordViewController* composer = open({}, &opener);
+        if (typed)
+            QVERIFY(typeText(composer, Text));
+        QVERIFY(pickPhoto(composer));
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(send(composer));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toasts.first()});
+        QCOMPARE(posts().size(), 0);
+        QCOMPARE(m_navigation->topViewController(), composer);
+
+        server().releaseAll();
+        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(composer->view()));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), toasts);
+        const OptionalString photoUrl = composer->imageURL(); // gone once the composer closes
+        QCOMPARE(bool(photoUrl), stored);
+        QVERIFY(send(composer));
+        QTRY_COMPARE(posts().size(), 1);
+        const QMap<QString, QString> sent = posts().first().form;
+        QCOMPARE(sent.value("content", Absent), typed ? Text : Absent);
+        QCOMPARE(sent.value("img", Absent), photoUrl.value_or(Absent));
+        QCOMPARE(sent.value("img_width", Absent), stored ? QString("640") : Absent);
+        QTRY_COMPARE(opener.posted, 1);
+    }
+
     void everyTextCanBeRead() {
         ScriptedLocationSource location;
         logIn("1");

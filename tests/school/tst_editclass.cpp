@@ -719,6 +719,8 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row)
             names << cellAt(screen, row)->className();
         QCOMPARE(names, (QStringList{"小一班", "中一班", "大一班"}));
+        // The reason covers the window until its time is up.
+        QTRY_VERIFY(ProgressOverlay::overlays().isEmpty());
 
         screen->rightBarButtonItem()->trigger();
         QCOMPARE(screen->editMode(), 2u);
@@ -741,6 +743,48 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 2);
         QVERIFY(sent.first().startsWith("大二班/"));
         QCOMPARE(sent.last(), QString("小三班/2025级/11"));
+    }
+
+    // The refusal stays on screen over the list fetched after it: the list's reply takes its
+    // progress down, and the reason must outlive that. When the list fails too, both are said.
+    void refusalStaysUpOverTheListFetchedAfterIt_data() {
+        QTest::addColumn<int>("listCode");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("list arrives")
+            << 0 << "已经有相同名称的记录存在了" << QStringList{"小一班", "中一班", "大一班"};
+        QTest::newRow("list fails")
+            << 1010 << "已经有相同名称的记录存在了\n学校不存在" << QStringList();
+    }
+    void refusalStaysUpOverTheListFetchedAfterIt() {
+        QFETCH(int, listCode);
+        QFETCH(QString, toast);
+        QFETCH(QStringList, names);
+        server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(1009));
+        SPWEditClassViewController* screen = showEditing();
+        SPWEditClassCell* first = cellAt(screen, 0);
+        first->classNameTextField()->clear();
+        QVERIFY(Finger::tap(first->classNameTextField()));
+        QVERIFY(Finger::type("中一班"));
+        QVERIFY(Finger::press(Qt::Key_Return));
+        FixtureReply list = listCode == 0 ? FixtureServer::envelope(0, fetchedJson())
+                                          : FixtureServer::envelope(listCode);
+        list.hold = true;
+        server().setReply("GET", "/api/school/GetClasses", list);
+        screen->rightBarButtonItem()->trigger();
+        QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 1));
+        QTRY_COMPARE(server().heldCount(), 1);
+        server().releaseAll();
+        QVERIFY(ScreenTestFixture::settled());
+        QStringList shown;
+        for (int row = 0; row < screen->tableView()->numberOfRows(0); ++row)
+            shown << cellAt(screen, row)->className();
+        QCOMPARE(shown, names);
+        QStringList onScreen;
+        for (ProgressOverlay* overlay : ProgressOverlay::overlays(Application::shared()->window()))
+            if (overlay->mode() == ProgressOverlay::Mode::Toast)
+                onScreen << overlay->text();
+        QCOMPARE(onScreen, QStringList{toast});
     }
 
     void keyboardCoverEndsEditing() {
