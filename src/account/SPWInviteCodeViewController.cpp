@@ -4,6 +4,7 @@
 #include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetInviteCodeHandler.h"
+#include "models/handlers/SPWNetwork.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -285,13 +286,7 @@ void SPWInviteCodeViewController::getInviteCode() {
     spw_send(this, handler,
              {.answered = [this] { m_requesting = false; },
               .success = [this](const QVariant& result) { showCode(result); },
-              .failure =
-                  [this](const Error& error) {
-                      // Without a code the hint says how to ask again.
-                      if (!m_inviteCode)
-                          m_hintMessageLabel->setText(retryHint());
-                      spw_showToastMessage(error.localizedDescription(), this);
-                  },
+              .failure = [this](const Error& error) { showLoadFailure(error); },
               .leavesWhenRemovedFromClass = true});
 }
 
@@ -300,13 +295,24 @@ void SPWInviteCodeViewController::showCode(const QVariant& result) {
     const QJsonValue code = data.value(QStringLiteral("inviteCode"));
     const QString codeText =
         code.isString() || code.isDouble() ? Values::describe(code) : QString();
+    // A reply without a code has nothing to show or share: it fails like a refused request
+    // instead of wiping the placeholder under a validity hint.
+    if (codeText.isEmpty()) {
+        showLoadFailure(SPW_invalidresponseData());
+        return;
+    }
     m_gardenNameLabel->setText(data.value(QStringLiteral("schoolName")).toString());
     m_inviteCodeLabel->setText(codeText);
     m_hintMessageLabel->setText(validityHint());
-    if (!codeText.isEmpty()) {
-        m_inviteCode = codeText;
-        setSharingOffered(true);
-    }
+    m_inviteCode = codeText;
+    setSharingOffered(true);
+}
+
+void SPWInviteCodeViewController::showLoadFailure(const Error& error) {
+    // Without a code the hint says how to ask again.
+    if (!m_inviteCode)
+        m_hintMessageLabel->setText(retryHint());
+    spw_showToastMessage(error.localizedDescription(), this);
 }
 
 QString SPWInviteCodeViewController::shareTitle() const {

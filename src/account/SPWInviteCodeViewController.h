@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageComposeViewController.h"
@@ -65,8 +66,10 @@ private:
     int identity() const;
     void initViews();
     void getInviteCode();
-    // The reply's school and code; sharing opens once there is a code.
+    // The reply's school and code; sharing opens with the code. A reply without one fails.
     void showCode(const QVariant& result);
+    // The retry hint while no code was shown, and the error's toast.
+    void showLoadFailure(const Error& error);
     // A tap on the code: asks again while no code has arrived and none is on its way.
     void retryInviteCode();
     void layoutShareButtons();

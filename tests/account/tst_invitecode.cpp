@@ -23,6 +23,7 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 #include <memory>
@@ -348,16 +349,44 @@ private Q_SLOTS:
         Q_UNUSED(screen);
     }
 
+    // A refusal, or a reply that carries no code, leaves the placeholder, asks for a tap to
+    // try again and offers no sharing.
+    void failureKeepsTheLabels_data() {
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << 1008 << QJsonValue(QJsonValue::Undefined) << "请先关联一个班级";
+        QTest::newRow("no code") << 0 << QJsonValue(QJsonObject{{"schoolName", "阳光幼儿园"}})
+                                 << "返回数据错误";
+        QTest::newRow("empty code")
+            << 0 << QJsonValue(QJsonObject{{"inviteCode", ""}, {"schoolName", "阳光幼儿园"}})
+            << "返回数据错误";
+        QTest::newRow("code of another kind")
+            << 0
+            << QJsonValue(QJsonObject{{"inviteCode", QJsonArray{"YG000001"}},
+                                      {"schoolName", "阳光幼儿园"}})
+            << "返回数据错误";
+        QTest::newRow("data a text") << 0 << QJsonValue("YG000001") << "返回数据错误";
+    }
+
     void failureKeepsTheLabels() {
-        server().setReply("GET", "/api/School/GetInviteCode", FixtureServer::envelope(1008));
+        QFETCH(int, stateCode);
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, toast);
+        server().setReply("GET", "/api/School/GetInviteCode",
+                          FixtureServer::envelope(stateCode, data));
         logIn("1");
         SPWInviteCodeViewController* screen = show();
         const QString before = screen->inviteCodeLabel()->text();
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请先关联一个班级"});
+        const QString school = screen->gardenNameLabel()->text();
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
         QCOMPARE(screen->inviteCodeLabel()->text(), before);
+        QCOMPARE(screen->gardenNameLabel()->text(), school);
+        QCOMPARE(screen->hintMessageLabel()->text(), QString("获取失败，轻点邀请码重新获取"));
         QCOMPARE(m_navigation->topViewController(), screen);
         QCOMPARE(server().hits("GET", "/api/user/getUserInfo"), 0);
         QVERIFY(!screen->weChatButton()->isEnabled());
+        QVERIFY(!screen->inviteCode());
     }
 
     // After a failed request the screen asks again when the code is tapped, one request at a

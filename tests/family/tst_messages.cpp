@@ -190,16 +190,48 @@ private Q_SLOTS:
         QCOMPARE(rowTexts().first(), QString("通知0"));
     }
 
+    // A page that fails, refused by the server or answered with something that is no list,
+    // leaves the rows shown, says why and marks nothing read; the same page may be asked again.
+    void failedPageKeepsTheRows_data() {
+        QTest::addColumn<bool>("pulled"); // the first page asked again, else the next page
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("next page refused") << false << 1099 << QJsonValue() << "服务器繁忙";
+        QTest::newRow("next page is one message")
+            << false << 0 << QJsonValue(page(1).first()) << "返回数据错误";
+        QTest::newRow("pulled first page is a text")
+            << true << 0 << QJsonValue("通知") << "返回数据错误";
+        QTest::newRow("pulled first page is an object")
+            << true << 0 << QJsonValue(QJsonObject{{"list", page(3)}}) << "返回数据错误";
+    }
+
     void failedPageKeepsTheRows() {
-        server().queueReplies("GET", ListPath,
-                              {FixtureServer::envelope(0, page(20)),
-                               FixtureServer::envelope(1099, {}, QString("服务器繁忙"))});
+        QFETCH(bool, pulled);
+        QFETCH(int, stateCode);
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, toast);
+        server().queueReplies(
+            "GET", ListPath,
+            {FixtureServer::envelope(0, page(20)),
+             FixtureServer::envelope(stateCode, data,
+                                     stateCode ? std::optional<QString>(toast) : std::nullopt)});
         showList();
         QTRY_COMPARE(m_list->tableView()->numberOfRows(0), 20);
-        m_list->tableView()->scrollToRow(IndexPath{0, 19});
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"服务器繁忙"});
+        QVERIFY(server().waitForHits("POST", ReadPath, 1));
+        if (pulled) {
+            QVERIFY(ScreenTestFixture::settled());
+            QVERIFY(Finger::drag(m_list->tableView(), QPoint(5, 5),
+                                 QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
+        } else {
+            m_list->tableView()->scrollToRow(IndexPath{0, 19});
+        }
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QCOMPARE(server().hits("GET", ListPath), 2);
         QCOMPARE(m_list->tableView()->numberOfRows(0), 20);
-        QCOMPARE(m_list->page(), qint64(1));
+        QCOMPARE(rowTexts().first(), QString("通知0"));
+        QCOMPARE(m_list->page(), qint64(pulled ? 0 : 1));
+        QCOMPARE(server().hits("POST", ReadPath), 1);
     }
 
     void replyAfterTheListClosedTouchesNothing() {

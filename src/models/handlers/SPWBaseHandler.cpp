@@ -479,6 +479,15 @@ QJsonValue SPWBaseHandler::dataToMap(const QJsonValue& response) {
     return data.isNull() ? QJsonValue(QJsonValue::Undefined) : data;
 }
 
+QVariant SPWBaseHandler::listFromData(const QJsonValue& response) {
+    const QJsonValue data = dataOf(response);
+    if (data.isNull() || data.isUndefined())
+        return QVariant();
+    if (!data.isArray())
+        return invalidData(response);
+    return jsonResult(data);
+}
+
 QVariant SPWBaseHandler::valueFromData(const QJsonValue& response, const QString& key) {
     const QJsonValue value = dataOf(response).toObject().value(key);
     if (value.isUndefined())

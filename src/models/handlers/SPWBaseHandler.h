@@ -124,6 +124,9 @@ protected:
             return QVariant::fromValue(*list);
         return invalidData(response, mappingError);
     }
+    // "data" as a list: an array is handed on, a null or missing "data" (how servers send an
+    // empty list) hands on nothing, any other kind is invalid data, never an empty list.
+    QVariant listFromData(const QJsonValue& response);
     // The value under `key` of "data", or the invalid-data error when it is absent.
     QVariant valueFromData(const QJsonValue& response, const QString& key);
     // The id under `key` of "data" as text (a number as its decimal text), for data steps that

@@ -8,3 +8,7 @@ void SPWBusScheduleHandler::setupGetBusSchedule(const std::optional<QString>& sc
         .valid(QStringLiteral("schoolId"), schoolID)
         .done(QStringLiteral("schoolID wrong:%1").arg(Values::describe(schoolID)));
 }
+
+QVariant SPWBusScheduleHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

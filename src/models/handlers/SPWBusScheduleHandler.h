@@ -6,4 +6,8 @@
 class SPWBusScheduleHandler : public SPWBaseHandler {
 public:
     void setupGetBusSchedule(const std::optional<QString>& schoolID);
+
+protected:
+    // listFromData(): the "data" array, nothing for no list, any other kind invalid data.
+    QVariant processData(const QJsonValue& response) override;
 };

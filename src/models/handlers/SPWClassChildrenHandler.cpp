@@ -19,3 +19,7 @@ void SPWClassChildrenHandler::setupGetChildrenOfUserClass() {
     setupGetChildren(user ? user->uid() : std::nullopt,
                      user ? SPWUtilities::usableId(user->classID()) : std::nullopt);
 }
+
+QVariant SPWClassChildrenHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

@@ -2,7 +2,7 @@
 
 #include "models/handlers/SPWBaseHandler.h"
 
-// The children of a class. The result is the reply's "data" array as it came: one child object
+// The children of a class. The result is the reply's "data" array: one child object
 // each, of which the screens read "childId", "childName", "headIcon" and "birthday".
 class SPWClassChildrenHandler : public SPWBaseHandler {
 public:
@@ -11,4 +11,8 @@ public:
     // (no class) counts as none, so the request fails its own check instead of asking for
     // class 0. Main thread.
     void setupGetChildrenOfUserClass();
+
+protected:
+    // listFromData(): the "data" array, nothing for no list, any other kind invalid data.
+    QVariant processData(const QJsonValue& response) override;
 };

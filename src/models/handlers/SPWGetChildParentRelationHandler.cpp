@@ -8,3 +8,7 @@ void SPWGetChildParentRelationHandler::setupChildId(const std::optional<QString>
         .valid(QStringLiteral("childId"), childId)
         .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
 }
+
+QVariant SPWGetChildParentRelationHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

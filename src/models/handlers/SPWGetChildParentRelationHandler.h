@@ -7,4 +7,8 @@
 class SPWGetChildParentRelationHandler : public SPWBaseHandler {
 public:
     void setupChildId(const std::optional<QString>& childId);
+
+protected:
+    // listFromData(): the "data" array, nothing for no list, any other kind invalid data.
+    QVariant processData(const QJsonValue& response) override;
 };

@@ -11,3 +11,7 @@ void SPWGetClassScheduleHandler::setupGetClassSchedule(const std::optional<QStri
         .done(QStringLiteral("param wrong:uid:%1,classID:%2")
                   .arg(Values::describe(uid), Values::describe(classID)));
 }
+
+QVariant SPWGetClassScheduleHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

@@ -7,4 +7,8 @@ class SPWGetClassScheduleHandler : public SPWBaseHandler {
 public:
     void setupGetClassSchedule(const std::optional<QString>& uid,
                                const std::optional<QString>& classID);
+
+protected:
+    // listFromData(): the "data" array, nothing for no list, any other kind invalid data.
+    QVariant processData(const QJsonValue& response) override;
 };

@@ -11,3 +11,7 @@ void SPWGetClassStatisticsHandler::setupGetLiveRecords(const std::optional<QStri
         .secondsRoundedDown(QStringLiteral("time"), time.value_or(Clock::now()))
         .done(QStringLiteral("classId wrong:%1").arg(Values::describe(classID)));
 }
+
+QVariant SPWGetClassStatisticsHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

@@ -8,3 +8,7 @@ void SPWGetPushMessageHandler::setupGetMessageWithPage(qint64 page, qint64 pageC
         .value(QStringLiteral("pageCount"), pageCount < 0 ? qint64(20) : pageCount)
         .done(QString());
 }
+
+QVariant SPWGetPushMessageHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

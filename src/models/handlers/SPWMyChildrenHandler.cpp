@@ -11,20 +11,18 @@ void SPWMyChildrenHandler::setupGetChildren() {
 }
 
 QVariant SPWMyChildrenHandler::processData(const QJsonValue& response) {
-    const QJsonValue data = dataOf(response);
     // A parent without children may get no list at all: nothing to hand on, which the screens
     // show as no children, not as an error.
-    if (data.isNull() || data.isUndefined())
-        return QVariant();
-    if (!data.isArray())
-        return invalidData(response);
-    QJsonArray children = data.toArray();
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        if (Values::truthValue(children.at(i).toObject().value(QStringLiteral("is_current")))) {
-            const QJsonValue current = children.takeAt(i);
-            children.prepend(current);
+    const QVariant list = listFromData(response);
+    std::optional<QJsonArray> children = resultAs<QJsonArray>(list, error());
+    if (!children)
+        return list;
+    for (qsizetype i = 0; i < children->size(); ++i) {
+        if (Values::truthValue(children->at(i).toObject().value(QStringLiteral("is_current")))) {
+            const QJsonValue current = children->takeAt(i);
+            children->prepend(current);
             break;
         }
     }
-    return QVariant::fromValue(QJsonValue(children));
+    return QVariant::fromValue(QJsonValue(*children));
 }

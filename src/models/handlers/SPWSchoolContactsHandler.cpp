@@ -9,3 +9,7 @@ void SPWSchoolContactsHandler::setupGetSchoolContactsWithChildId(
         .valid(QStringLiteral("childId"), childId)
         .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
 }
+
+QVariant SPWSchoolContactsHandler::processData(const QJsonValue& response) {
+    return listFromData(response);
+}

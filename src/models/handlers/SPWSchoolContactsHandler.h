@@ -7,4 +7,8 @@
 class SPWSchoolContactsHandler : public SPWBaseHandler {
 public:
     void setupGetSchoolContactsWithChildId(const std::optional<QString>& childId);
+
+protected:
+    // listFromData(): the "data" array, nothing for no list, any other kind invalid data.
+    QVariant processData(const QJsonValue& response) override;
 };

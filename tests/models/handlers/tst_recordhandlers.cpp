@@ -52,6 +52,8 @@ QJsonObject post(const char* child, const char* content) {
 
 // What a data step handed on, in a form a table can hold: records as type/child/condition/id.
 QString summary(const QVariant& result) {
+    if (!result.isValid())
+        return QStringLiteral("nothing");
     QStringList parts;
     if (result.metaType() == QMetaType::fromType<LiveRecords>()) {
         for (const auto& r : result.value<LiveRecords>())
@@ -281,6 +283,22 @@ private Q_SLOTS:
             << make<SPWClassChildrenHandler>([](auto& h) { h.setupGetChildren("12", "3"); })
             << QByteArray("GET") << "/api/class/getChildrenList"
             << QJsonValue(QJsonArray{QJsonObject{{"childId", "7"}}}) << R"([{"childId":"7"}])";
+        const auto statistics = make<SPWGetClassStatisticsHandler>(
+            [](auto& h) { h.setupGetLiveRecords("3", std::nullopt); });
+        const auto children =
+            make<SPWClassChildrenHandler>([](auto& h) { h.setupGetChildren("12", "3"); });
+        QTest::newRow("statistics given an object")
+            << statistics << QByteArray("GET") << "/api/message/getLiveRecordsStatisticsOfSchool"
+            << QJsonValue(QJsonObject{{"type", "1"}, {"recordsCount", "20"}}) << "invalid";
+        QTest::newRow("statistics of null, no list")
+            << statistics << QByteArray("GET") << "/api/message/getLiveRecordsStatisticsOfSchool"
+            << QJsonValue(QJsonValue::Null) << "nothing";
+        QTest::newRow("children given a text")
+            << children << QByteArray("GET") << "/api/class/getChildrenList" << QJsonValue("[]")
+            << "invalid";
+        QTest::newRow("children left out, no list")
+            << children << QByteArray("GET") << "/api/class/getChildrenList"
+            << QJsonValue(QJsonValue::Undefined) << "nothing";
     }
     void dataSteps() {
         QFETCH(QString, result);

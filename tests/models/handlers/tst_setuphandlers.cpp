@@ -1,5 +1,6 @@
 #include "models/SPWClassInfo.h"
 #include "models/SPWSession.h"
+#include "models/handlers/SPWBusScheduleHandler.h"
 #include "models/handlers/SPWConfirmInvitationHandler.h"
 #include "models/handlers/SPWConnectChildHandler.h"
 #include "models/handlers/SPWCreateSchoolHandler.h"
@@ -7,7 +8,9 @@
 #include "models/handlers/SPWGetChildParentRelationHandler.h"
 #include "models/handlers/SPWGetCityHandler.h"
 #include "models/handlers/SPWGetClassListHandler.h"
+#include "models/handlers/SPWGetClassScheduleHandler.h"
 #include "models/handlers/SPWGetInviteCodeHandler.h"
+#include "models/handlers/SPWGetPushMessageHandler.h"
 #include "models/handlers/SPWGetTeacherInfoHandler.h"
 #include "models/handlers/SPWJobListHandler.h"
 #include "models/handlers/SPWSchoolContactsHandler.h"
@@ -15,6 +18,7 @@
 #include "models/handlers/SPWUpdateTeacherStateHandler.h"
 #include "models/handlers/SPWVerifyParentCodeHandler.h"
 #include "models/handlers/SPWVerifyTeacherCodeHandler.h"
+#include "platform/foundation/Json.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureEnvironment.h"
 #include "support/HandlerTables.h"
@@ -440,6 +444,73 @@ private Q_SLOTS:
             QVERIFY(!recorder.error());
             QCOMPARE(describeClasses(recorder.result()), result);
         }
+    }
+
+    // The lists that screens show as they come: a list is handed on, a null or missing one is
+    // nothing (the servers' empty list), and any other kind is invalid, never an empty list.
+    void lists_data() {
+        addDataStepColumns(); // result: compact JSON of the list, "nothing" or "invalid"
+        const QByteArray get("GET");
+        const auto contacts = make<SPWSchoolContactsHandler>(
+            [](auto& h) { h.setupGetSchoolContactsWithChildId("5"); });
+        const QString contactsRoute = "/api/parent/getSchoolAddressList";
+        const QJsonObject person{{"name", "王园长"}, {"mobile", "13800000001"}};
+        QTest::newRow("contacts") << contacts << get << contactsRoute
+                                  << QJsonValue(QJsonArray{person})
+                                  << R"([{"mobile":"13800000001","name":"王园长"}])";
+        QTest::newRow("contacts null")
+            << contacts << get << contactsRoute << QJsonValue(QJsonValue::Null) << "nothing";
+        QTest::newRow("contacts left out")
+            << contacts << get << contactsRoute << QJsonValue(QJsonValue::Undefined) << "nothing";
+        QTest::newRow("contacts given one person")
+            << contacts << get << contactsRoute << QJsonValue(person) << "invalid";
+        QTest::newRow("contacts given a text")
+            << contacts << get << contactsRoute << QJsonValue("王园长") << "invalid";
+        QTest::newRow("contacts given a number")
+            << contacts << get << contactsRoute << QJsonValue(0) << "invalid";
+        QTest::newRow("contacts given true")
+            << contacts << get << contactsRoute << QJsonValue(true) << "invalid";
+
+        const auto relations =
+            make<SPWGetChildParentRelationHandler>([](auto& h) { h.setupChildId("5"); });
+        QTest::newRow("relations")
+            << relations << get << "/api/Parent/getRelation"
+            << QJsonValue(QJsonArray{QJsonObject{{"relation", "1"}}}) << R"([{"relation":"1"}])";
+        QTest::newRow("relations given one entry")
+            << relations << get << "/api/Parent/getRelation"
+            << QJsonValue(QJsonObject{{"relation", "1"}}) << "invalid";
+
+        const auto messages =
+            make<SPWGetPushMessageHandler>([](auto& h) { h.setupGetMessageWithPage(0, 20); });
+        const QString messagesRoute = "/api/common/GetPushMessageList";
+        QTest::newRow("broadcasts")
+            << messages << get << messagesRoute
+            << QJsonValue(QJsonArray{QJsonObject{{"is_read", "0"}}}) << R"([{"is_read":"0"}])";
+        QTest::newRow("broadcasts null")
+            << messages << get << messagesRoute << QJsonValue(QJsonValue::Null) << "nothing";
+        QTest::newRow("broadcasts given one message")
+            << messages << get << messagesRoute << QJsonValue(QJsonObject{{"is_read", "0"}})
+            << "invalid";
+
+        const auto timetable =
+            make<SPWGetClassScheduleHandler>([](auto& h) { h.setupGetClassSchedule("12", "31"); });
+        QTest::newRow("timetable given a day")
+            << timetable << get << "/api/School/getClassSchedule"
+            << QJsonValue(QJsonObject{{"week", "1"}}) << "invalid";
+        const auto bus = make<SPWBusScheduleHandler>([](auto& h) { h.setupGetBusSchedule("9"); });
+        QTest::newRow("bus routes given a text")
+            << bus << get << "/api/school/GetSchoolBusSchedule" << QJsonValue("1路") << "invalid";
+    }
+    void lists() {
+        QFETCH(QString, result);
+        FixtureEnvironment world;
+        CompletionRecorder recorder = sendDataStepRow(world.server());
+        QVERIFY(recorder.wait());
+        verifyDataStepOutcome(recorder, result, [](const QVariant& handedOn) {
+            if (!handedOn.isValid())
+                return QStringLiteral("nothing");
+            return QString::fromUtf8(Json::compact(handedOn.value<QJsonValue>()));
+        });
     }
 
     // Free text typed into the forms and code fields reaches the server as typed.
