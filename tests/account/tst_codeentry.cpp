@@ -141,6 +141,17 @@ class CodeEntryTest : public QObject {
                                      FixtureServer::envelope(0, Jobs));
     }
 
+    // The relation kinds a family code's picker offers, fetched as the launch fetches them.
+    bool loadRelationKinds() {
+        m_fixture->server().setReply(
+            "GET", "/api/comment/getParenthoodList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
+                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
+                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}}));
+        SPWParentHood* relations = SPWParentHood::sharedInstance();
+        return QTest::qWaitFor([relations] { return relations->parentHood().has_value(); });
+    }
+
     QStringList paths() const {
         QStringList list;
         for (const RecordedRequest& request : m_fixture->server().requests()) {
@@ -847,13 +858,7 @@ private Q_SLOTS:
     // A family code: the child, then the relation picker without the parents already taken.
     void parentFamilyCodeOffersTheFreeRelations() {
         logIn({{"identity", "2"}});
-        m_fixture->server().setReply(
-            "GET", "/api/comment/getParenthoodList",
-            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
-                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
-                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}}));
-        SPWParentHood* relations = SPWParentHood::sharedInstance();
-        QTRY_VERIFY(relations->parentHood().has_value());
+        QVERIFY(loadRelationKinds());
         m_fixture->server().setReply("GET", "/api/parent/receiveParentInvite",
                                      FixtureServer::envelope(0, FamilyReply));
         m_fixture->server().setReply(
@@ -954,13 +959,7 @@ private Q_SLOTS:
     // child, chosen among its own free relations.
     void parentLateRelativesOfAnotherChildAreDropped() {
         logIn({{"identity", "2"}});
-        m_fixture->server().setReply(
-            "GET", "/api/comment/getParenthoodList",
-            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"title", "爸爸"}},
-                                                  QJsonObject{{"id", "2"}, {"title", "妈妈"}},
-                                                  QJsonObject{{"id", "3"}, {"title", "爷爷"}}}));
-        SPWParentHood* relations = SPWParentHood::sharedInstance();
-        QTRY_VERIFY(relations->parentHood().has_value());
+        QVERIFY(loadRelationKinds());
         QJsonObject secondChild = FamilyReply;
         secondChild["childId"] = "302";
         secondChild["childName"] = "王一诺";

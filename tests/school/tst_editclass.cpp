@@ -154,6 +154,14 @@ class EditClassTest : public QObject {
         return qobject_cast<SPWEditClassCell*>(screen->tableView()->cellForRow(IndexPath{0, row}));
     }
 
+    // The name of the row's class typed anew, as a person clears the field, types and confirms.
+    bool rename(SPWEditClassViewController* screen, int row, const QString& name) {
+        SPWEditClassCell* cell = cellAt(screen, row);
+        cell->classNameTextField()->clear();
+        return Finger::tap(cell->classNameTextField()) && Finger::type(name) &&
+               Finger::press(Qt::Key_Return);
+    }
+
     RecordedRequest lastRequest(const QString& path) {
         RecordedRequest found;
         for (const RecordedRequest& request : server().requests()) {
@@ -557,11 +565,7 @@ private Q_SLOTS:
         SPWEditClassViewController* screen = showEditing();
         QCOMPARE(screen->editMode(), 2u);
         QCOMPARE(screen->rightBarButtonItem()->title(), QString("完成"));
-        SPWEditClassCell* first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("小二班"));
-        QVERIFY(Finger::press(Qt::Key_Return));
+        QVERIFY(rename(screen, 0, "小二班"));
         SPWEditClassCell* second = cellAt(screen, 1);
         second->classNameTextField()->clear();
         QVERIFY(Finger::tap(second->classNameTextField()));
@@ -571,11 +575,7 @@ private Q_SLOTS:
         QVERIFY(!TextField::firstResponder());
         QTRY_COMPARE(screen->model().editList().size(), 2);
         // Renamed again: still one entry.
-        first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("小三班"));
-        QVERIFY(Finger::press(Qt::Key_Return));
+        QVERIFY(rename(screen, 0, "小三班"));
         QTRY_COMPARE(screen->model().editList().last()->name(), OptionalString("小三班"));
         QCOMPARE(screen->model().editList().size(), 2);
         screen->rightBarButtonItem()->trigger();
@@ -587,11 +587,8 @@ private Q_SLOTS:
 
     void tooLongNameIsStoppedAndCut() {
         SPWEditClassViewController* screen = showEditing();
+        QVERIFY(rename(screen, 0, "abcdefghijklm"));
         SPWEditClassCell* first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("abcdefghijklm"));
-        QVERIFY(Finger::press(Qt::Key_Return));
         QCOMPARE(UiTestHooks::visiblePopups().size(), 1);
         QCOMPARE(UiTestHooks::visiblePopups().first().message, QString("最多输入6个字"));
         QVERIFY(first->classNameTextField()->isFirstResponder());
@@ -697,11 +694,7 @@ private Q_SLOTS:
     void failedBatchShowsTheServersListAndKeepsWhatWasTyped() {
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(1009));
         SPWEditClassViewController* screen = showEditing();
-        SPWEditClassCell* first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("中一班"));
-        QVERIFY(Finger::press(Qt::Key_Return));
+        QVERIFY(rename(screen, 0, "中一班"));
         screen->tableView()->tapRow(IndexPath{0, 3});
         SPWEditClassCell* open = screen->editingCell();
         QVERIFY(open);
@@ -731,11 +724,7 @@ private Q_SLOTS:
 
         // Renamed again and sent: the one class, once, with its latest name, and the new one.
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(0));
-        first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("小三班"));
-        QVERIFY(Finger::press(Qt::Key_Return));
+        QVERIFY(rename(screen, 0, "小三班"));
         screen->rightBarButtonItem()->trigger();
         QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 2));
         const QStringList sent =
@@ -762,11 +751,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(1009));
         SPWEditClassViewController* screen = showEditing();
-        SPWEditClassCell* first = cellAt(screen, 0);
-        first->classNameTextField()->clear();
-        QVERIFY(Finger::tap(first->classNameTextField()));
-        QVERIFY(Finger::type("中一班"));
-        QVERIFY(Finger::press(Qt::Key_Return));
+        QVERIFY(rename(screen, 0, "中一班"));
         FixtureReply list = listCode == 0 ? FixtureServer::envelope(0, fetchedJson())
                                           : FixtureServer::envelope(listCode);
         list.hold = true;
