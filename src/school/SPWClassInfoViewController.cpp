@@ -153,13 +153,18 @@ void SPWClassInfoViewController::loadClassInfo() {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
-            if (message) {
-                spw_showToastMessage(*message, weakSelf);
-                return;
+            // Taps look children and teachers up by position in the class the view model now
+            // holds, so a class that came before a later step failed is drawn too once it
+            // differs from the one shown.
+            const bool classChanged = weakSelf->m_header && weakSelf->m_viewModel->classInfo() !=
+                                                                weakSelf->m_drawnClassInfo;
+            if (!message || classChanged) {
+                weakSelf->setupClassHeader();
+                weakSelf->layoutPage();
+                weakSelf->m_collectionView->reloadData();
             }
-            weakSelf->setupClassHeader();
-            weakSelf->layoutPage();
-            weakSelf->m_collectionView->reloadData();
+            if (message)
+                spw_showToastMessage(*message, weakSelf);
         });
 }
 
@@ -196,6 +201,7 @@ void SPWClassInfoViewController::setupClassHeader() {
     rule();
     ViewGeometry::setFrame(header, QRectF(0, 0, width, y));
     m_header = header;
+    m_drawnClassInfo = m_viewModel->classInfo();
 }
 
 QWidget* SPWClassInfoViewController::createClassNameView(qreal width) {

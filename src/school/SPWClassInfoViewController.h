@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonModel.h"
 #include "school/SPWClassGridViewController.h"
 
+#include <QJsonObject>
 #include <memory>
 
 class SPWClassViewModel;
@@ -10,7 +11,8 @@ class SPWClassViewModel;
 // The director's page of one class ("班级主页"): the class name, its teachers (those awaiting
 // approval flagged), last month's parents' reviews, today's leave requests and the number of
 // children present, above a grid of the children. Every appearance loads the class again; the
-// header is rebuilt only after the whole load succeeded.
+// header is rebuilt after the whole load succeeded, or when a class differing from the one shown
+// came before a later step failed.
 class SPWClassInfoViewController : public SPWClassGridViewController {
     Q_OBJECT
 public:
@@ -51,4 +53,6 @@ private:
 
     OptionalString m_classID;
     std::shared_ptr<SPWClassViewModel> m_viewModel;
+    // The class the header and the grid were drawn from.
+    QJsonObject m_drawnClassInfo;
 };

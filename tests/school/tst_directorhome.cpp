@@ -2,6 +2,7 @@
 #include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
 #include "app/AppDelegate.h"
+#include "family/SPWChildDetailViewController.h"
 #include "models/SPWClassBrief.h"
 #include "models/SPWCookBook.h"
 #include "models/SPWSchoolInfo.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Reachability.h"
@@ -39,6 +41,7 @@
 #include "support/ScreenTestFixture.h"
 #include "support/TestEnvironment.h"
 #include "widgets/SPWBroadcastButton.h"
+#include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWImageEditorView.h"
 #include "widgets/SPWSortOptionView.h"
 #include "widgets/SPWTeacherAvatarView.h"
@@ -789,6 +792,63 @@ private Q_SLOTS:
             counts << header->findChild<Label*>(QStringLiteral("reviewCount%1").arg(i))->text();
         QCOMPARE(counts, (QStringList{"(0)", "(-2)", "(2)"}));
         QVERIFY(ScreenCheck::unreadableTexts(header).isEmpty());
+    }
+
+    // The class changed between two appearances (a child left, another came) and the reload
+    // failed after the class came: the page draws the class it came with, so a tile opens the
+    // child it shows.
+    void classPageReloadFailingAfterTheClassDrawsTheNewClass_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("reviews fail") << ReviewPath;
+        QTest::newRow("leaves fail") << LeavePath;
+    }
+    void classPageReloadFailingAfterTheClassDrawsTheNewClass() {
+        QFETCH(QString, failing);
+        logInDirector(QStringLiteral("5"));
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, classInfoJson(3)));
+        server().setReply("GET", ReviewPath, FixtureServer::envelope(0, QJsonObject{}));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson(1)));
+        auto* page = new SPWClassInfoViewController;
+        page->setClassID(QStringLiteral("31"));
+        m_navigation = new NavigationController(page);
+        Application::shared()->setRootViewController(m_navigation);
+        QTRY_VERIFY(page->header() && !ScreenCheck::progressShowing());
+        const auto firstTile = [page] {
+            return qobject_cast<SPWChildAvatarView*>(
+                page->collectionView()->cellForItem(IndexPath{0, 0}));
+        };
+        QVERIFY(firstTile());
+        QCOMPARE(firstTile()->nameLabel()->text(), QString("孩子0"));
+
+        QJsonObject changed = classInfoJson(3);
+        QJsonArray children = changed.value("children").toArray();
+        children.replace(0, QJsonObject{{"childId", "c9"},
+                                        {"childName", "新来的孩子"},
+                                        {"headIcon", ""},
+                                        {"isLeave", "0"}});
+        changed.insert("children", children);
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, changed));
+        server().setReply("GET", failing, FixtureServer::envelope(1099, QJsonValue(), "忙"));
+        QVERIFY(Finger::tap(page->header()->findChild<QWidget*>("reviewPanel")));
+        QTRY_VERIFY(m_navigation->topViewController() != page);
+        // A toast (here the list's own failure) covers the screen until it fades.
+        const auto toastGone = [] {
+            return Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty();
+        };
+        QTRY_VERIFY(toastGone());
+        QVERIFY(Finger::tap(m_navigation->navigationBar()->backButton()));
+        QTRY_VERIFY(m_navigation->topViewController() == page &&
+                    server().hits("GET", failing) == 2 && !ScreenCheck::progressShowing());
+        QVERIFY(ProgressOverlay::recentToasts().contains("忙"));
+
+        QVERIFY(firstTile());
+        QCOMPARE(firstTile()->nameLabel()->text(), QString("新来的孩子"));
+        QTRY_VERIFY(toastGone());
+        QVERIFY(Finger::tap(firstTile()));
+        SPWChildDetailViewController* detail = nullptr;
+        QTRY_VERIFY((detail = qobject_cast<SPWChildDetailViewController*>(
+                         m_navigation->topViewController())));
+        QCOMPARE(detail->childId(), OptionalString("c9"));
     }
 
     void homeOpensTheClassPageOfTheRow() {
