@@ -1,6 +1,7 @@
 #include "account/SPWPersonalInfo.h"
 
 #include "account/SPWOnboardingChain.h"
+#include "common/SPWPictures.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/ui/ImageLibrary.h"
@@ -14,7 +15,7 @@
 namespace SPWPersonalInfo {
 
 void showAvatar(SPWHeadButton* button, const std::optional<QUrl>& url) {
-    const QPixmap placeholder = ImageLibrary::pixmap(QStringLiteral("morentouxiang-common"));
+    const QPixmap placeholder = ImageLibrary::pixmap(QString(SPWAvatarPlaceholder));
     // Only web addresses load; anything else ("", "(null)") keeps the default head.
     const QString scheme = url ? url->scheme() : QString();
     if (url && url->isValid() &&

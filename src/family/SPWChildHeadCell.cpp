@@ -1,6 +1,7 @@
 #include "family/SPWChildHeadCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
@@ -51,7 +52,7 @@ SPWChildHeadCell::SPWChildHeadCell(QWidget* parent)
     m_headIcon = new SPWHeadButton(m_card);
     m_headIcon->setObjectName(QStringLiteral("headIcon"));
     m_headIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_headIcon->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+    m_headIcon->setImage(ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     m_childGenderImg = new ImageView(m_card);
     m_childGenderImg->setObjectName(QStringLiteral("childGenderImg"));
     m_childGenderImg->hide();
@@ -100,7 +101,7 @@ void SPWChildHeadCell::updateCellWithData(const QJsonObject& childInfo) {
     if (childInfo.isEmpty())
         return;
     m_headIcon->setImageUrl(QUrl(text(childInfo, "headIcon")), Button::State::Normal,
-                            ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                            ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     const QString name = text(childInfo, "childName");
     const QString full = nameText(childInfo);
     QString html = spw_richTextRun(name, SPWDarkText, 16);

@@ -1,6 +1,7 @@
 #include "family/SPWParentHomeHeadCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "family/SPWParentHomeRows.h"
 #include "platform/foundation/Values.h"
@@ -29,7 +30,6 @@ constexpr SPWFace SchoolFace{13};
 constexpr SPWFace LineFace{12}; // food and leave
 constexpr SPWFace MarkFace{11};
 constexpr SPWFace PromptFace{15};
-constexpr QLatin1StringView HeadPlaceholder{"morentouxiang-common"};
 
 Label* whiteLabel(const SPWFace& face, QWidget* parent) {
     auto* label = new Label(parent);
@@ -63,7 +63,7 @@ QDateTime secondsToDate(const QJsonValue& value) {
 
 SPWArtworkList SPWParentHomeHeadCell::artwork() {
     SPWArtworkList list{{NameFace, SchoolFace, LineFace, MarkFace, PromptFace},
-                        {{QString(HeadPlaceholder)}}};
+                        {{QString(SPWAvatarPlaceholder)}}};
     list += SPWActionControl::artwork();
     return list;
 }
@@ -186,7 +186,7 @@ void SPWParentHomeHeadCell::loadPicture(const QString& address) {
     m_headIcon = address;
     QPointer<SPWParentHomeHeadCell> weakSelf(this);
     m_headImageView->setImageUrl(
-        QUrl(address), ImageLibrary::image(QString(HeadPlaceholder)),
+        QUrl(address), ImageLibrary::image(QString(SPWAvatarPlaceholder)),
         [weakSelf, address](const Image& image, const OptionalError& error, const QUrl&) {
             if (weakSelf && !error && !image.isNull())
                 weakSelf->blur(image, address);

@@ -1,6 +1,7 @@
 #include "records/SPWChooseChildCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -44,7 +45,7 @@ SPWChooseChildCell::SPWChooseChildCell(QWidget* parent)
 void SPWChooseChildCell::updateCellData(const QJsonObject& child) {
     m_headIcon->setImageUrl(QUrl(child.value(QStringLiteral("headIcon")).toString()),
                             Button::State::Normal,
-                            ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                            ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     m_nameLabel->setText(child.value(QStringLiteral("childName")).toString());
 }
 

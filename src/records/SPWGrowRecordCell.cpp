@@ -1,6 +1,7 @@
 #include "records/SPWGrowRecordCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "models/SPWGrowRecord.h"
 #include "models/SPWParentHood.h"
@@ -24,7 +25,6 @@ constexpr qreal AvatarSide = 40;
 constexpr SPWFace NameFace{15, true};
 constexpr SPWFace SmallFace{12}; // relation, time and weather
 constexpr SPWFace TextFace{15};
-constexpr QLatin1StringView AuthorPlaceholder{"morentouxiang-common"};
 constexpr QLatin1StringView LoadingPicture{"jiazai-common"};
 
 Label* makeLabel(QWidget* parent, const SPWFace& face, const QColor& color) {
@@ -79,7 +79,7 @@ ImageForm squareForm(const QSize& points) {
 
 SPWArtworkList SPWGrowRecordCell::artwork() {
     return {{NameFace, SmallFace, TextFace},
-            {{QString(AuthorPlaceholder)}, {QString(LoadingPicture)}}};
+            {{QString(SPWAvatarPlaceholder)}, {QString(LoadingPicture)}}};
 }
 
 SPWGrowRecordCell::SPWGrowRecordCell(QWidget* parent)
@@ -161,7 +161,7 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
 
     if (!m_measuring) {
         m_headButton->setImageUrl(record->headIcon().value_or(QUrl()), Button::State::Normal,
-                                  ImageLibrary::pixmap(QString(AuthorPlaceholder)));
+                                  ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     }
     m_nameLabel->setText(record->parentName().value_or(QString()));
     const QString hood = record->parentHood().value_or(QString());

@@ -1,6 +1,7 @@
 #include "records/SPWLeaveDetailViewController.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "models/SPWSession.h"
@@ -38,12 +39,12 @@ SPWHeadButton* makeAvatar(QWidget* parent, const QRect& frame) {
     avatar->setGeometry(frame);
     // A picture only: the detail offers no photo choice.
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    avatar->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+    avatar->setImage(ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     return avatar;
 }
 
 void loadAvatar(SPWHeadButton* avatar, const OptionalString& address) {
-    const QPixmap placeholder = ImageLibrary::pixmap(QStringLiteral("morentouxiang-common"));
+    const QPixmap placeholder = ImageLibrary::pixmap(QString(SPWAvatarPlaceholder));
     if (!SPWLeavePresentation::isUsableText(address)) {
         avatar->cancelImageLoad();
         avatar->setImage(placeholder);

@@ -1,6 +1,7 @@
 #include "records/SPWLeaveListCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -75,7 +76,7 @@ void SPWLeaveListCell::updateCellWithData(const std::shared_ptr<SPWLeaveInfo>& l
     if (!leave)
         return;
     m_headIcon->setImageUrl(QUrl(leave->childHeadIcon().value_or(QString())), Button::State::Normal,
-                            ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                            ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     m_nameLabel->setText(leave->childName().value_or(QString()));
     m_isFeverButton->setVisible(SPWLeavePresentation::hasFever(*leave));
     m_timeLabel->setText(SPWLeavePresentation::listLine(*leave));

@@ -1,6 +1,7 @@
 #include "records/SPWTodayLeaveListCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "models/SPWLeaveInfo.h"
 #include "platform/ui/Button.h"
@@ -61,7 +62,7 @@ void SPWTodayLeaveListCell::SetData(const std::shared_ptr<SPWLeaveInfo>& leave) 
     if (!leave)
         return;
     m_pHeadIcon->setImageUrl(QUrl(leave->headIcon().value_or(QString())), Button::State::Normal,
-                             ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                             ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     m_pNameLb->setText(leave->childName().value_or(QString()));
     m_pClasss->setText(leave->className().value_or(QString()));
     m_pLeaveLb->setText(

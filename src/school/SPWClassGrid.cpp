@@ -1,6 +1,7 @@
 #include "school/SPWClassGrid.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
@@ -18,12 +19,11 @@
 #include <cmath>
 
 namespace {
-constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
 constexpr QLatin1StringView MorePicture{"laoshibanji-gengduo"};
 constexpr SPWFace CountFace{10};
 
 Image placeholder() {
-    return ImageLibrary::image(Placeholder);
+    return ImageLibrary::image(SPWAvatarPlaceholder);
 }
 } // namespace
 
@@ -157,12 +157,13 @@ QWidget* makeChildCountRow(qreal width, const SPWClassRecord& record, qreal labe
 }
 
 SPWArtworkList tileArtwork() {
-    return {{SPWChildAvatarView::nameFace()}, {{Placeholder}, {SPWChildAvatarView::flagPicture()}}};
+    return {{SPWChildAvatarView::nameFace()},
+            {{SPWAvatarPlaceholder}, {SPWChildAvatarView::flagPicture()}}};
 }
 
 SPWArtworkList headerArtwork() {
     return {{SPWTeacherAvatarView::nameFace(), CountFace},
-            {{Placeholder}, {SPWTeacherAvatarView::flagPicture()}, {MorePicture}}};
+            {{SPWAvatarPlaceholder}, {SPWTeacherAvatarView::flagPicture()}, {MorePicture}}};
 }
 
 } // namespace SPWClassGrid

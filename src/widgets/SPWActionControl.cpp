@@ -1,5 +1,6 @@
 #include "widgets/SPWActionControl.h"
 
+#include "common/SPWPictures.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -9,11 +10,10 @@
 
 namespace {
 constexpr int CaptionSize = 12;
-constexpr QLatin1StringView Placeholder{"morentouxiang-common"};
 } // namespace
 
 SPWArtworkList SPWActionControl::artwork() {
-    return {{{CaptionSize}}, {{QString(Placeholder)}}};
+    return {{{CaptionSize}}, {{QString(SPWAvatarPlaceholder)}}};
 }
 
 SPWActionControl::SPWActionControl(const QRectF& frame, QWidget* parent)
@@ -65,7 +65,7 @@ void SPWActionControl::updateControlWithURL(const QUrl& url, const QString& text
 }
 
 Image SPWActionControl::placeholderImage() {
-    const QPixmap pixmap = ImageLibrary::pixmap(QString(Placeholder));
+    const QPixmap pixmap = ImageLibrary::pixmap(QString(SPWAvatarPlaceholder));
     return Image(pixmap.toImage(), pixmap.devicePixelRatio());
 }
 

@@ -12,7 +12,7 @@ class Label;
 // A child in a grid of the class: a rounded 50-point avatar with the name below it, a flag near
 // the avatar's top-right corner and a small red dot at its bottom-right corner. The cell builds
 // its parts once; the grid's data source fills every part each time it hands the cell out (the
-// cell is reused): the avatar (placeholder "morentouxiang-common"), the name, the flag's image
+// cell is reused): the avatar (placeholder `SPWAvatarPlaceholder`), the name, the flag's image
 // and whether it shows (it starts with the absence mark "laoshibanji-queqin", shown; call
 // fitFlagToImage() after changing its image), and the red dot (hidden at first).
 class SPWChildAvatarView : public CollectionViewCell {

@@ -1,5 +1,6 @@
 #include "widgets/SPWHeadButton.h"
 
+#include "common/SPWPictures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/TextField.h"
@@ -42,12 +43,12 @@ SPWHeadButton::SPWHeadButton(QWidget* parent)
 SPWHeadButton* SPWHeadButton::stillAvatar(QWidget* parent) {
     auto* avatar = new SPWHeadButton(parent);
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    avatar->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+    avatar->setImage(ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     return avatar;
 }
 
 void SPWHeadButton::loadAvatar(const QString& url) {
-    const QPixmap placeholder = ImageLibrary::pixmap(QStringLiteral("morentouxiang-common"));
+    const QPixmap placeholder = ImageLibrary::pixmap(QString(SPWAvatarPlaceholder));
     if (url.isEmpty()) {
         // Nobody to ask: no picture yet, or a row made ready for another child.
         cancelImageLoad();

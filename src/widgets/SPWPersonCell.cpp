@@ -1,6 +1,7 @@
 #include "widgets/SPWPersonCell.h"
 
 #include "common/SPWPalette.h"
+#include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "models/SPWParentHood.h"
 #include "platform/ui/ImageLibrary.h"
@@ -22,7 +23,7 @@ SPWPersonCell::SPWPersonCell(QWidget* parent)
     : TableViewCell(Style::Default, QStringLiteral("SPWPersonCell"), parent) {
     m_headIcon = new SPWHeadButton(this);
     m_headIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_headIcon->setImage(ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+    m_headIcon->setImage(ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_phoneLabel = new Label(this);
@@ -74,7 +75,7 @@ void SPWPersonCell::OpenMobile() {
 void SPWPersonCell::loadAvatar(const QVariantMap& values) {
     m_headIcon->setImageUrl(QUrl(values.value(QStringLiteral("headIcon")).toString()),
                             Button::State::Normal,
-                            ImageLibrary::pixmap(QStringLiteral("morentouxiang-common")));
+                            ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
 }
 
 void SPWPersonCell::setMobile(const QVariantMap& values) {

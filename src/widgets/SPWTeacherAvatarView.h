@@ -12,11 +12,11 @@ class Label;
 // A teacher in a horizontal strip: a round 45-point avatar with the name below it and a flag on
 // the avatar's top-right corner (the "waiting for approval" mark). The tile builds its parts
 // once and leaves them to its screen, which loads the avatar (placeholder
-// "morentouxiang-common"), sets the name and decides whether the flag shows. Strips place tile
+// `SPWAvatarPlaceholder`), sets the name and decides whether the flag shows. Strips place tile
 // i at x = i × (avatarSize().width() + 4).
 //
 //     auto* tile = new SPWTeacherAvatarView(QRectF(x, 15, 0, 0), strip);
-//     tile->avatar()->setImageUrl(url, ImageLibrary::image("morentouxiang-common"));
+//     tile->avatar()->setImageUrl(url, ImageLibrary::image(SPWAvatarPlaceholder));
 //     tile->nameLabel()->setText(name);
 //     tile->flag()->setHidden(approved);
 class SPWTeacherAvatarView : public QWidget {

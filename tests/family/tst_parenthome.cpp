@@ -815,7 +815,6 @@ private Q_SLOTS:
         QVERIFY(headCell() && texts(headCell()).contains("轩轩"));
     }
 
-    // The parent's centre learns the child and whether it is approved.
     // The home loads its rows' faces and pictures ahead, while the chain travels, from one list
     // (artwork()); every row of a loaded home, in each of its shapes and with every meal value,
     // draws only what that list holds.
@@ -867,6 +866,7 @@ private Q_SLOTS:
         QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(", ")));
     }
 
+    // The parent's centre learns the child and whether it is approved.
     void centreGetsTheChildAndItsApproval_data() {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("relationStatus");

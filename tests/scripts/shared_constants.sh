@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main colour, the page grey and the app's notification names are each written once:
-# src/common/SPWPalette.h and src/common/SPWNotifications.h. Fails on any other file of src/ that
+# The main colour, the page grey, the app's notification names and the avatar placeholder's
+# picture are each written once: src/common/SPWPalette.h, src/common/SPWNotifications.h and
+# src/common/SPWPictures.h. Fails on any other file of src/ that
 # writes one of them out again. The platform layer sits below those headers and keeps its own
 # defaults (the bar colour, the switch tint, a table page), so it is not searched for colours.
 set -euo pipefail
@@ -12,9 +13,12 @@ names=$(grep -rnE '"(SPWReceivedBroadcastNotification|updateTeacherAndParendInfo
     src --include='*.h' --include='*.cpp' | grep -v '^src/common/SPWNotifications\.h:' |
     awk '{ code = $0; sub(/^[^:]*:[0-9]*:/, "", code); sub(/\/\/.*/, "", code) } code ~ /"[A-Za-z]+"/' ||
     true)
-if [ -n "$colours$names" ]; then
+pictures=$(grep -rn '"morentouxiang-common"' src --include='*.h' --include='*.cpp' |
+    grep -v '^src/common/SPWPictures\.h:' || true)
+if [ -n "$colours$names$pictures" ]; then
     [ -z "$colours" ] || printf 'FAIL: use the colours of src/common/SPWPalette.h:\n%s\n' "$colours"
     [ -z "$names" ] || printf 'FAIL: use the names of src/common/SPWNotifications.h:\n%s\n' "$names"
+    [ -z "$pictures" ] || printf 'FAIL: use the names of src/common/SPWPictures.h:\n%s\n' "$pictures"
     exit 1
 fi
 echo "PASS"
