@@ -41,6 +41,22 @@ Image decode(QImageReader& reader, qreal scale) {
     return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
 }
 
+Image decodeData(const QByteArray& data, qreal scale,
+                 const std::function<QSize(const QSize& stored)>& size) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize stored = size ? reader.size() : QSize();
+    if (stored.isValid()) {
+        const QSize wanted = size(stored);
+        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
+            wanted.height() < stored.height())
+            reader.setScaledSize(wanted);
+    }
+    return decode(reader, scale);
+}
+
 } // namespace
 
 Image::Image(QImage bitmap, qreal scale, Orientation orientation)
@@ -50,27 +66,12 @@ Image::Image(QImage bitmap, qreal scale, Orientation orientation)
 }
 
 Image Image::fromData(const QByteArray& data, qreal scale) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader, scale);
+    return decodeData(data, scale, {});
 }
 
 Image Image::fromData(const QByteArray& data,
                       const std::function<QSize(const QSize& stored)>& size) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize stored = reader.size();
-    if (size && stored.isValid()) {
-        const QSize wanted = size(stored);
-        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
-            wanted.height() < stored.height())
-            reader.setScaledSize(wanted);
-    }
-    return decode(reader, 1.0);
+    return decodeData(data, 1.0, size);
 }
 
 Image Image::fromFile(const QString& path, qreal scale) {

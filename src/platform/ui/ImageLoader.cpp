@@ -267,8 +267,7 @@ void ImageLoader::decode(const QString& key, const QByteArray& data, const QStri
             if (file.open(QIODevice::ReadOnly))
                 bytes = file.readAll();
         }
-        Image image =
-            form.decodedSize ? Image::fromData(bytes, form.decodedSize) : Image::fromData(bytes);
+        Image image = Image::fromData(bytes, form.decodedSize);
         if (!image.isNull() && form.make) {
             image = form.make(image);
 #ifdef __GLIBC__
