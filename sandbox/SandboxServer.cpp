@@ -58,6 +58,9 @@ bool SandboxServer::start(const Options& options, QString* error) {
     limits.maxStoredBytes = options.maxStoredBytes;
     limits.idleTimeoutMs = options.idleTimeoutMs;
     limits.maxConnections = options.maxConnections;
+    limits.replyStallMs = options.replyStallMs;
+    limits.replyDeadlineMs = options.replyDeadlineMs;
+    limits.maxQueuedReplyBytes = options.maxQueuedReplyBytes;
     // answers() keeps what the sandbox reports, without bodies; requests() only when asked.
     limits.keepsLog = options.keepsRequests;
     server->setLimits(limits);
