@@ -63,6 +63,11 @@ void HttpServer::serveUploadedObjects(const QString& prefix) {
     m_core->bucketPrefix = prefix;
 }
 
+HttpServer::Traffic HttpServer::traffic() const {
+    QMutexLocker lock(&m_core->mutex);
+    return m_core->traffic;
+}
+
 QList<HttpRequest> HttpServer::requests() const {
     QMutexLocker lock(&m_core->mutex);
     return m_core->log;

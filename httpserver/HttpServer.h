@@ -38,6 +38,13 @@ public:
     // whole, so slow or silent clients cannot shut others out; only when every open connection
     // has its whole request in is the newcomer answered 503. An upload that would take the
     // stored objects past maxStoredBytes is answered 507.
+    //
+    // A reply is written a slice at a time as the client takes it, its body shared with
+    // whatever holds it (a stored object is never copied per client). A reply whose client
+    // takes nothing for replyStallMs, or that is not taken whole replyDeadlineMs after it
+    // began, is cut off and its connection closed. What replies hold for their clients
+    // together (see Traffic) stays within maxQueuedReplyBytes: a reply that would pass it is
+    // answered 503 in its place.
     struct Limits {
         qint64 maxHeaderBytes = 0;
         qint64 maxBodyBytes = 0;
@@ -46,8 +53,20 @@ public:
         int idleTimeoutMs = 0;
         int maxConnections = 0;
         qint64 maxStoredBytes = 0;
+        int replyStallMs = 0;
+        int replyDeadlineMs = 0;
+        qint64 maxQueuedReplyBytes = 0;
         // Whether requests() keeps every request, bodies included.
         bool keepsLog = true;
+    };
+
+    // The replies being written and what they hold for their clients: their bodies, one that
+    // several replies share counted once, and the bytes handed to sockets that the system has
+    // not taken yet.
+    struct Traffic {
+        int replies = 0;
+        qint64 queuedBytes = 0;
+        qint64 peakQueuedBytes = 0; // the most queuedBytes has been
     };
 
     HttpServer();
@@ -74,6 +93,8 @@ public:
     // Serves the stored objects as the store's public bucket does: "GET <prefix><key>" answers
     // the bytes with the content type their upload gave, an unknown key a 404.
     void serveUploadedObjects(const QString& prefix);
+
+    Traffic traffic() const;
 
     // Every request so far, in arrival order, while the limits keep the log.
     QList<HttpRequest> requests() const;

@@ -11,6 +11,9 @@ namespace {
 
 // A request is read this much at a time while a limit holds, so it is checked as it arrives.
 constexpr qint64 ReadChunk = 64 * 1024;
+// A reply is handed to its socket this much at a time, the next slice once the system has taken
+// all but one: what a client does not read stays in the body it shares with others.
+constexpr qint64 WriteSlice = 64 * 1024;
 
 // Decodes %XX only: a '+' stays a '+'.
 QMap<QString, QString> decodeFields(const QByteArray& encoded) {
@@ -138,6 +141,13 @@ void HttpServerCore::stop() {
     m_pending.clear();
     m_pendingBodyBytes = 0;
     m_open.clear();
+    m_replies.clear();
+    m_bodyUsers.clear();
+    {
+        QMutexLocker lock(&mutex);
+        traffic.replies = 0;
+        traffic.queuedBytes = 0;
+    }
     for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) {
         socket->disconnect(this);
         socket->abort();
@@ -235,10 +245,113 @@ QByteArray HttpServerCore::head(const HttpReply& reply, bool withLength) {
 }
 
 void HttpServerCore::send(QTcpSocket* socket, const HttpReply& reply) {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || m_replies.contains(socket))
         return;
-    socket->write(head(reply, true) + reply.body);
-    socket->disconnectFromHost(); // after the pending bytes are written
+    const HttpServer::Limits limit = currentLimits();
+    if (limit.maxQueuedReplyBytes > 0) {
+        const bool shared = !reply.body.isEmpty() && m_bodyUsers.contains(reply.body.constData());
+        const qint64 cost = head(reply, true).size() + qMin(WriteSlice, reply.body.size()) +
+                            (shared ? 0 : reply.body.size());
+        QMutexLocker lock(&mutex);
+        if (traffic.queuedBytes + cost > limit.maxQueuedReplyBytes) {
+            lock.unlock();
+            // A few bytes, let through whatever is queued, so that the client hears why.
+            start(socket, HttpReply::json(R"({"error":"too many replies are being sent"})", 503));
+            return;
+        }
+    }
+    start(socket, reply);
+}
+
+void HttpServerCore::start(QTcpSocket* socket, const HttpReply& reply) {
+    const HttpServer::Limits limit = currentLimits();
+    Outgoing& out = m_replies[socket];
+    out.body = reply.body;
+    const QByteArray start = head(reply, true);
+    {
+        QMutexLocker lock(&mutex);
+        ++traffic.replies;
+        if (!out.body.isEmpty() && m_bodyUsers[out.body.constData()]++ == 0)
+            queue(out.body.size());
+        queue(start.size());
+    }
+    out.buffered = start.size();
+    connect(socket, &QTcpSocket::bytesWritten, this,
+            [this, socket](qint64 bytes) { written(socket, bytes); });
+    if (limit.replyStallMs > 0) {
+        auto* stall = new QTimer(socket);
+        stall->setSingleShot(true);
+        connect(stall, &QTimer::timeout, this, [this, socket] { cutOff(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, stall, qOverload<>(&QTimer::start));
+        stall->start(limit.replyStallMs);
+    }
+    if (limit.replyDeadlineMs > 0)
+        QTimer::singleShot(limit.replyDeadlineMs, socket, [this, socket] { cutOff(socket); });
+    socket->write(start);
+    writeMore(socket);
+}
+
+void HttpServerCore::writeMore(QTcpSocket* socket) {
+    const auto it = m_replies.find(socket);
+    if (it == m_replies.end() || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    Outgoing& out = *it;
+    if (out.offset < out.body.size() && out.buffered <= WriteSlice) {
+        const qint64 slice = qMin(WriteSlice, out.body.size() - out.offset);
+        // The socket copies the slice; the body itself is never copied.
+        socket->write(out.body.constData() + out.offset, slice);
+        out.offset += slice;
+        out.buffered += slice;
+        QMutexLocker lock(&mutex);
+        queue(slice);
+    }
+    if (out.offset >= out.body.size())
+        socket->disconnectFromHost(); // after the pending bytes are written
+}
+
+void HttpServerCore::written(QTcpSocket* socket, qint64 bytes) {
+    const auto it = m_replies.find(socket);
+    if (it == m_replies.end())
+        return;
+    it->buffered -= bytes;
+    {
+        QMutexLocker lock(&mutex);
+        queue(-bytes);
+    }
+    writeMore(socket);
+}
+
+// A reply past its stall limit or deadline: the connection goes, and what it held with it.
+void HttpServerCore::cutOff(QTcpSocket* socket) {
+    if (!m_replies.contains(socket))
+        return;
+    socket->abort();
+    if (m_open.contains(socket))
+        dropped(socket);
+    finish(socket);
+}
+
+// The reply's connection closed: what it held is queued no more.
+void HttpServerCore::finish(QTcpSocket* socket) {
+    const auto it = m_replies.find(socket);
+    if (it == m_replies.end())
+        return;
+    QMutexLocker lock(&mutex);
+    --traffic.replies;
+    queue(-it->buffered);
+    if (!it->body.isEmpty()) {
+        const auto users = m_bodyUsers.find(it->body.constData());
+        if (--*users == 0) {
+            queue(-it->body.size());
+            m_bodyUsers.erase(users);
+        }
+    }
+    m_replies.erase(it);
+}
+
+void HttpServerCore::queue(qint64 bytes) {
+    traffic.queuedBytes += bytes;
+    traffic.peakQueuedBytes = qMax(traffic.peakQueuedBytes, traffic.queuedBytes);
 }
 
 void HttpServerCore::accept() {
@@ -265,15 +378,15 @@ void HttpServerCore::accept() {
         if (limit.idleTimeoutMs > 0) {
             auto* idle = new QTimer(socket);
             idle->setSingleShot(true);
-            // Also a reply the client never reads: the connection moves or it goes.
             connect(idle, &QTimer::timeout, socket, [this, socket] {
+                if (m_replies.contains(socket))
+                    return; // the reply's own limits hold from its start
                 forget(socket);
                 socket->abort();
                 if (m_open.contains(socket))
                     dropped(socket);
             });
             connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
-            connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
             idle->start(limit.idleTimeoutMs);
         }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
@@ -323,6 +436,7 @@ bool HttpServerCore::evictSlowest() {
 void HttpServerCore::dropped(QTcpSocket* socket) {
     m_open.remove(socket);
     forget(socket);
+    finish(socket);
     closed(socket);
     socket->deleteLater();
 }

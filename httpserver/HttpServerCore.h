@@ -31,6 +31,7 @@ public:
     QMap<QString, QByteArray> uploaded;
     QMap<QString, QByteArray> uploadedTypes;
     qint64 storedBytes = 0;
+    HttpServer::Traffic traffic;
 
     quint16 listen();
     // Closes every connection and stops listening.
@@ -54,8 +55,9 @@ protected:
     // Under the mutex: the gateway's default, or a 404.
     HttpReply fallback(const HttpRequest& request) const;
 
-    // Writes the whole reply and closes the connection once it is written.
-    static void send(QTcpSocket* socket, const HttpReply& reply);
+    // Writes the reply as the client takes it, under the limits, and closes the connection once
+    // it is written.
+    void send(QTcpSocket* socket, const HttpReply& reply);
     // The status line and headers; Content-Length only when `withLength`.
     static QByteArray head(const HttpReply& reply, bool withLength);
 
@@ -69,6 +71,14 @@ private:
         bool headRead = false;
     };
 
+    // A reply being written: its body, shared with whoever else holds it, how much of it the
+    // socket has been given and how much of what the socket was given it still holds.
+    struct Outgoing {
+        QByteArray body;
+        qint64 offset = 0;
+        qint64 buffered = 0;
+    };
+
     void accept();
     HttpServer::Limits currentLimits() const;
     void read(QTcpSocket* socket);
@@ -76,6 +86,13 @@ private:
     void forget(QTcpSocket* socket);
     bool evictSlowest();
     void dropped(QTcpSocket* socket);
+    void start(QTcpSocket* socket, const HttpReply& reply);
+    void writeMore(QTcpSocket* socket);
+    void written(QTcpSocket* socket, qint64 bytes);
+    void cutOff(QTcpSocket* socket);
+    void finish(QTcpSocket* socket);
+    // Under the mutex.
+    void queue(qint64 bytes);
 
     QTcpServer* m_server = nullptr;
     // Connections whose request is still being read.
@@ -84,4 +101,7 @@ private:
     quint64 m_accepted = 0;
     // Connections counted against the limit: accepted and not yet closed.
     QSet<QTcpSocket*> m_open;
+    QHash<QTcpSocket*, Outgoing> m_replies;
+    // How many replies hold each body being written, by its bytes' address.
+    QHash<const char*, int> m_bodyUsers;
 };

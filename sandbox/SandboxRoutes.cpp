@@ -10,7 +10,6 @@
 #include "ReviewEndpoints.h"
 #include "SandboxRequest.h"
 #include "SchoolEndpoints.h"
-#include "models/handlers/SPWBaseHandler.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,10 +90,33 @@ HttpReply SandboxRoutes::ok(const QJsonValue& data) {
 }
 
 HttpReply SandboxRoutes::refuse(int code, const QString& message) {
-    return HttpReply::envelope(
-        code, QJsonValue(QJsonValue::Undefined),
-        message.isEmpty() ? SPWBaseHandler::errorMessageFromStateCode(code).value_or(QString())
-                          : message);
+    return HttpReply::envelope(code, QJsonValue(QJsonValue::Undefined),
+                               message.isEmpty() ? serverMessage(code) : message);
+}
+
+QString SandboxRoutes::serverMessage(int code) {
+    static const QHash<int, QString> texts{
+        {1001, QStringLiteral(" 参数验证失败")},
+        {1002, QStringLiteral("账号在另一处登录，请重新登录")},
+        {1003, QStringLiteral("数据库操作失败")},
+        {1004, QStringLiteral("用户不存在")},
+        {1005, QStringLiteral("此用户已注册")},
+        {1006, QStringLiteral("验证码错误")},
+        {1007, QStringLiteral("身份错误")},
+        {1008, QStringLiteral("请先关联一个班级")},
+        {1009, QStringLiteral("已经有相同名称的记录存在了")},
+        {1010, QStringLiteral("学校不存在")},
+        {1011, QStringLiteral("孩子不存在")},
+        {1012, QStringLiteral("班级不存在")},
+        {1014, QStringLiteral("用户还没有通过审核")},
+        {1015, QStringLiteral("当月已经评价过了")},
+        {1016, QStringLiteral("班级已毕业，不允许认领")},
+        {1018, QStringLiteral("您所在的班级已被删除，请重新关联")},
+        {1019, QStringLiteral("你已经被班级删除")},
+        {1020, QStringLiteral("关系已存在")},
+        {1021, QStringLiteral("您已经请过假了")},
+    };
+    return texts.value(code);
 }
 
 QJsonArray SandboxRoutes::page(const QJsonArray& all, qint64 page, qint64 pageCount,

@@ -47,6 +47,9 @@ public:
     static HttpReply ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
     // A failure envelope; the message defaults to the server's text of the code.
     static HttpReply refuse(int code, const QString& message = QString());
+    // The text the server sends with a failure code the sandbox answers; empty for another.
+    // Kept here rather than borrowed from the app, whose own table is what the answers check.
+    static QString serverMessage(int code);
     // One page of a list: pages count from `firstPage`; a page before the first, a size below
     // 1 or a page past the end is empty.
     static QJsonArray page(const QJsonArray& all, qint64 page, qint64 pageCount, int firstPage);

@@ -58,6 +58,9 @@ bool SandboxServer::start(const Options& options, QString* error) {
     limits.maxStoredBytes = options.maxStoredBytes;
     limits.idleTimeoutMs = options.idleTimeoutMs;
     limits.maxConnections = options.maxConnections;
+    limits.replyStallMs = options.replyStallMs;
+    limits.replyDeadlineMs = options.replyDeadlineMs;
+    limits.maxQueuedReplyBytes = options.maxQueuedReplyBytes;
     // answers() keeps what the sandbox reports, without bodies; requests() only when asked.
     limits.keepsLog = options.keepsRequests;
     server->setLimits(limits);
@@ -133,7 +136,7 @@ std::optional<HttpReply> SandboxServer::State::answer(const HttpRequest& request
     if (!request.path.startsWith(Api))
         return std::nullopt;
     const QString endpoint = request.path.mid(Api.size());
-    HttpReply reply = failing.contains(endpoint) ? HttpReply::envelope(1003)
+    HttpReply reply = failing.contains(endpoint) ? SandboxRoutes::refuse(1003)
                                                  : routes.answer(request, endpoint, base, school);
     const int stateCode =
         QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("stateCode")).toInt(-1);

@@ -40,6 +40,12 @@ public:
         // refused (507).
         qint64 maxStoredBytes = 256 * 1024 * 1024;
         int idleTimeoutMs = 30 * 1000;
+        // A reply whose client takes nothing for this long, or that is not taken whole within
+        // the deadline, is cut off; what replies hold for all clients together (a stored photo
+        // counted once however many read it) stays within the bound, past it 503.
+        int replyStallMs = 30 * 1000;
+        int replyDeadlineMs = 120 * 1000;
+        qint64 maxQueuedReplyBytes = 64 * 1024 * 1024;
         // Past this, a newcomer takes the place of the slowest request still being received.
         int maxConnections = 64;
         // answers() keeps the most recent ones.

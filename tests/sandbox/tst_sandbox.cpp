@@ -1,6 +1,7 @@
 #include "DemoPictures.h"
 #include "DemoSchool.h"
 #include "DemoSchoolBuilder.h"
+#include "HttpMessage.h"
 #include "SandboxRoutes.h"
 #include "SandboxServer.h"
 #include "models/SPWClassInfo.h"
@@ -11,6 +12,7 @@
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
+#include "models/handlers/SPWBaseHandler.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWUpdateUserInfoHandler.h"
 #include "platform/foundation/DeploymentSettings.h"
@@ -304,6 +306,21 @@ private Q_SLOTS:
         QCOMPARE(done.error()->code(), code);
         QVERIFY(!done.error()->localizedDescription().trimmed().isEmpty());
         QVERIFY(!SPWSession::sharedInstance()->isLoggedIn());
+    }
+
+    // The sandbox keeps the server's texts of its failures apart from the app's table, which
+    // shows its own text for a known code: the two agree on every code the sandbox answers,
+    // and a refusal carries its text.
+    void refusalsCarryTheServersTexts() {
+        for (int code = 1001; code <= 1021; ++code) {
+            if (code == 1013 || code == 1017)
+                continue; // never answered: no codes expire, reviews are taken on any day
+            QCOMPARE(SandboxRoutes::serverMessage(code),
+                     SPWBaseHandler::errorMessageFromStateCode(code).value_or(QString()));
+            const QJsonObject refusal =
+                QJsonDocument::fromJson(SandboxRoutes::refuse(code).body).object();
+            QCOMPARE(refusal.value("errorMsg").toString(), SandboxRoutes::serverMessage(code));
+        }
     }
 
     // The 86 paths of the app (one of them answered to GET and to POST), and nothing else.

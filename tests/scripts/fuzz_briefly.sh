@@ -19,10 +19,11 @@ if ! SPW_FUZZ_NO_BOOTSTRAP=1 SPW_BUILD_DIR="$build" SPW_FUZZ_SECONDS=3 SPW_FUZZ_
     exit 1
 fi
 # scripts/fuzz ends with a line per target; a target that never ran has none.
+targets=$(sed -n 's/^targets=(\(.*\))$/\1/p' "$root/scripts/fuzz" | wc -w)
 ran=$(grep -c '^fuzz: fuzz_[a-z]* ran [1-9][0-9]* inputs' "$log" || true)
-if [ "$ran" -ne 4 ]; then
+if [ "$targets" -eq 0 ] || [ "$ran" -ne "$targets" ]; then
     tail -40 "$log"
-    echo "FAIL: expected all four targets to run, found $ran"
+    echo "FAIL: expected all $targets targets of scripts/fuzz to run, found $ran"
     exit 1
 fi
 grep '^fuzz: ' "$log"

@@ -31,12 +31,43 @@ Image::Orientation orientationOf(QImageIOHandler::Transformations transformation
     }
 }
 
-Image decode(QImageReader& reader, qreal scale) {
+bool withinBudget(const QSize& pixels) {
+    return qint64(pixels.width()) * pixels.height() <= Image::MaximumPixels;
+}
+
+// Every decoder that allocates through Qt's image handlers stops at the bytes of the largest
+// picture at four bytes a pixel: the guard for a header that says less than it holds (an icon's
+// directory against the picture inside it) or a reader that cannot tell the size beforehand.
+void limitAllocations() {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(int(Image::MaximumPixels * 4 / (1024 * 1024)));
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
+
+// `size`, when given, gives the size to decode at for the stored one (see fromData).
+Image decode(QImageReader& reader, qreal scale,
+             const std::function<QSize(const QSize& stored)>& size) {
+    limitAllocations();
+    // Refused on its header, before a pixel is allocated: a few bytes of GIF or JPEG may
+    // announce a bitmap of hundreds of megabytes that takes seconds to fill.
+    const QSize stored = reader.size();
+    if (stored.isValid() && !withinBudget(stored))
+        return Image();
+    if (size && stored.isValid()) {
+        const QSize wanted = size(stored);
+        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
+            wanted.height() < stored.height())
+            reader.setScaledSize(wanted);
+    }
     // The orientation stays a property of the picture, as the phone keeps it, instead of being
     // baked into the pixels on load.
     reader.setAutoTransform(false);
     QImage bitmap = reader.read();
-    if (bitmap.isNull())
+    // A bitmap of one bit or byte a pixel passes the allocation limit with more pixels than the
+    // budget, and every drawing of it would take four bytes a pixel.
+    if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
     return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
 }
@@ -47,14 +78,7 @@ Image decodeData(const QByteArray& data, qreal scale,
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize stored = size ? reader.size() : QSize();
-    if (stored.isValid()) {
-        const QSize wanted = size(stored);
-        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
-            wanted.height() < stored.height())
-            reader.setScaledSize(wanted);
-    }
-    return decode(reader, scale);
+    return decode(reader, scale, size);
 }
 
 } // namespace
@@ -76,7 +100,12 @@ Image Image::fromData(const QByteArray& data,
 
 Image Image::fromFile(const QString& path, qreal scale) {
     QImageReader reader(path);
-    return decode(reader, scale);
+    return decode(reader, scale, {});
+}
+
+Image Image::fromFile(const QString& path, const std::function<QSize(const QSize& stored)>& size) {
+    QImageReader reader(path);
+    return decode(reader, 1.0, size);
 }
 
 bool Image::swapsSides(Orientation orientation) {

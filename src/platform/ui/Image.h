@@ -30,13 +30,20 @@ public:
     Image() = default;
     explicit Image(QImage bitmap, qreal scale = 1.0, Orientation orientation = Orientation::Up);
 
-    // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it.
+    // No screen shows more pixels than a 24-megapixel photo (the camera's are 12): a picture
+    // with more is refused as undecodable, before decoding when its header tells its size.
+    static constexpr qint64 MaximumPixels = 24 * 1024 * 1024;
+
+    // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it. A
+    // picture that cannot be decoded, or has more than MaximumPixels, gives a null image.
     static Image fromData(const QByteArray& data, qreal scale = 1.0);
     // Decoded at the size `size` gives for the stored one when that is smaller (a JPEG then
     // decodes at that scale instead of at full size), else at its own size.
     static Image fromData(const QByteArray& data,
                           const std::function<QSize(const QSize& stored)>& size);
     static Image fromFile(const QString& path, qreal scale = 1.0);
+    static Image fromFile(const QString& path,
+                          const std::function<QSize(const QSize& stored)>& size);
 
     bool isNull() const { return m_bitmap.isNull(); }
     const QImage& bitmap() const { return m_bitmap; }

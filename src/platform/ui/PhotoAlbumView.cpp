@@ -1,6 +1,7 @@
 #include "platform/ui/PhotoAlbumView.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QStandardPaths>
 #include <algorithm>
@@ -42,17 +42,20 @@ QStringList picturesIn(const QString& folder) {
 }
 
 // The picture shrunk while it is read (a camera photo is never decoded whole for a tile), cut
-// to a square and turned upright; a null pixmap when the file is not a picture.
+// to a square and turned upright; a null pixmap when the file is not a picture or one too large
+// to decode.
 QPixmap thumbnail(const QString& path, qreal side) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
     const int pixels = int(side * ScreenMetrics::pixelRatio());
-    if (stored.isValid() && !stored.isEmpty())
-        reader.setScaledSize(stored.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding));
-    const QImage image = reader.read();
-    if (image.isNull())
+    const Image picture = Image::fromFile(path, [pixels](const QSize& stored) {
+        return stored.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding);
+    });
+    if (picture.isNull())
         return {};
+    QImage image = picture.uprightBitmap();
+    // A picture smaller than its tile still fills it.
+    if (image.width() < pixels || image.height() < pixels)
+        image =
+            image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QImage square =
         image.copy(QRect((image.width() - std::min(image.width(), pixels)) / 2,
                          (image.height() - std::min(image.height(), pixels)) / 2,
@@ -184,7 +187,7 @@ void PhotoAlbumView::choose() {
         return;
     const QString path = m_paths[m_selected];
     // Read whole: a name that promises a picture, or a header that does, is not enough.
-    if (QImageReader(path).read().isNull()) {
+    if (Image::fromFile(path).isNull()) {
         ProgressOverlay::showToast(notAPictureText(), this);
         return;
     }

@@ -1,7 +1,10 @@
 #include "platform/ui/Image.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using O = Image::Orientation;
 Q_DECLARE_METATYPE(Image::Orientation)
@@ -46,6 +49,74 @@ void addOrientationRows() {
                            "upMirrored", "downMirrored", "leftMirrored", "rightMirrored"};
     for (int i = 0; i < 8; ++i)
         QTest::newRow(names[i]) << O(i);
+}
+
+QByteArray encoded(const QImage& bitmap, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian(quint32 value, int size) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(size);
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A whole PNG of w × h black pixels, one bit a pixel (which Qt keeps at one bit) or RGB: a few
+// kilobytes, as its rows of zeros compress.
+QByteArray blackPng(int w, int h, bool oneBit) {
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const qsizetype row = oneBit ? (w + 7) / 8 : 3 * qsizetype(w);
+    const QByteArray rows(h * (row + 1), '\0');
+    const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) +
+                              QByteArray(1, oneBit ? 1 : 8) + QByteArray(1, oneBit ? 0 : 2) +
+                              QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", {});
+}
+
+// A 16 × 16 JPEG whose frame header claims w × h: the decoder fills what the data leaves out.
+QByteArray claimingJpeg(int w, int h) {
+    QImage bitmap(16, 16, QImage::Format_RGB32);
+    bitmap.fill(Qt::gray);
+    QByteArray bytes = encoded(bitmap, "JPEG");
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    bytes.replace(frame + 5, 4, bigEndian(quint32(h) << 16 | quint32(w)));
+    return bytes;
+}
+
+// 35 bytes of GIF whose screen and only frame are w × h.
+QByteArray claimingGif(int w, int h) {
+    const QByteArray size = littleEndian(quint32(w), 2) + littleEndian(quint32(h), 2);
+    return "GIF89a" + size + QByteArray("\x80\0\0\0\0\0\xff\xff\xff", 9) + ',' +
+           QByteArray(4, '\0') + size + QByteArray("\0\x02\x02\x44\x01\x00;", 7);
+}
+
+// An icon whose directory says 16 × 16 around a PNG of another size.
+QByteArray iconAround(const QByteArray& png) {
+    return QByteArray("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14) +
+           littleEndian(quint32(png.size()), 4) + littleEndian(22, 4) + png;
 }
 } // namespace
 
@@ -246,6 +317,45 @@ private Q_SLOTS:
         QFETCH(QSize, decoded);
         QCOMPARE(image.pixelSize(), decoded);
         QCOMPARE(image.orientation(), O::Up);
+    }
+
+    // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12): a
+    // picture with more is refused, by its header before a pixel is decoded, or, where the
+    // header tells less than the picture holds, by the decoder's allocation limit or the
+    // decoded size. Each refused one here is a few bytes that Qt alone decodes to tens of
+    // megabytes, over seconds.
+    void picturesPastThePixelBudgetAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        const QSize refused(0, 0);
+        QTest::newRow("GIF of 512 x 50,000") << claimingGif(512, 50000) << refused;
+        QTest::newRow("JPEG claiming 6,000 x 5,000") << claimingJpeg(6000, 5000) << refused;
+        QTest::newRow("one-bit PNG a row past the budget") << blackPng(5120, 4916, true) << refused;
+        QTest::newRow("icon of 16 x 16 holding a PNG of 5,200 x 5,200")
+            << iconAround(blackPng(5200, 5200, false)) << refused;
+        QTest::newRow("icon of 16 x 16 holding a one-bit PNG past the budget")
+            << iconAround(blackPng(5120, 4916, true)) << refused;
+        QTest::newRow("one-bit PNG at the budget")
+            << blackPng(5120, 4915, true) << QSize(5120, 4915);
+        QTest::newRow("camera photo of 4,032 x 3,024")
+            << claimingJpeg(4032, 3024) << QSize(4032, 3024);
+    }
+    void picturesPastThePixelBudgetAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        QVERIFY(bytes.size() < 100 * 1024);
+        QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
+        // Asked for smaller, a refused picture is still refused, and one within the budget
+        // comes at the size asked.
+        const auto quarter = [](const QSize& stored) { return stored / 4; };
+        QCOMPARE(Image::fromData(bytes, quarter).pixelSize(), decoded / 4);
+        QCOMPARE(Image::fromFile(path, quarter).pixelSize(), decoded / 4);
     }
 };
 
