@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // The network thread waits at most this long when nothing is due; a start or a cancel wakes it.
 constexpr int IdleWaitMs = 60 * 1000;
+constexpr int MaxConnectionsPerHost = 6;
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -251,6 +252,10 @@ public:
     Engine() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         m_multi = curl_multi_init();
+        // As browsers and Qt's manager do: more requests to one server wait for one of these,
+        // instead of a burst of connections overflowing what the server queues and waiting out
+        // a retransmission.
+        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(MaxConnectionsPerHost));
         m_thread = QThread::create([this] { run(); });
         m_thread->setObjectName(QStringLiteral("HttpTransport"));
         m_thread->start();
