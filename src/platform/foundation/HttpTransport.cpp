@@ -8,11 +8,78 @@
 #include <QThread>
 #include <cerrno>
 #include <chrono>
+#include <dlfcn.h>
+// Calls go through the table below, loaded at run time: no call is a macro.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+// libcurl and the twenty-odd libraries it brings (TLS, LDAP, SSH, IDN, …) are loaded with the
+// first transfer rather than when the process starts, so the launch neither waits for them nor
+// holds their memory before anything is sent (about 5 MB resident).
+struct CurlApi {
+#define SPW_CURL_FUNCTION(name) decltype(&::curl_##name) name = nullptr;
+    SPW_CURL_FUNCTION(global_init)
+    SPW_CURL_FUNCTION(global_cleanup)
+    SPW_CURL_FUNCTION(multi_init)
+    SPW_CURL_FUNCTION(multi_setopt)
+    SPW_CURL_FUNCTION(multi_wakeup)
+    SPW_CURL_FUNCTION(multi_perform)
+    SPW_CURL_FUNCTION(multi_info_read)
+    SPW_CURL_FUNCTION(multi_poll)
+    SPW_CURL_FUNCTION(multi_cleanup)
+    SPW_CURL_FUNCTION(multi_add_handle)
+    SPW_CURL_FUNCTION(multi_remove_handle)
+    SPW_CURL_FUNCTION(easy_init)
+    SPW_CURL_FUNCTION(easy_reset)
+    SPW_CURL_FUNCTION(easy_setopt)
+    SPW_CURL_FUNCTION(easy_getinfo)
+    SPW_CURL_FUNCTION(easy_cleanup)
+    SPW_CURL_FUNCTION(slist_append)
+    SPW_CURL_FUNCTION(slist_free_all)
+#undef SPW_CURL_FUNCTION
+};
+
+const CurlApi& curl() {
+    static const CurlApi api = [] {
+        CurlApi loaded;
+        // Never closed: the process keeps it once it has it.
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            qFatal("HttpTransport: cannot load libcurl.so.4: %s", dlerror());
+        const auto find = [library](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function)
+                qFatal("HttpTransport: libcurl.so.4 has no %s", name);
+        };
+#define SPW_CURL_FIND(name) find(loaded.name, "curl_" #name);
+        SPW_CURL_FIND(global_init)
+        SPW_CURL_FIND(global_cleanup)
+        SPW_CURL_FIND(multi_init)
+        SPW_CURL_FIND(multi_setopt)
+        SPW_CURL_FIND(multi_wakeup)
+        SPW_CURL_FIND(multi_perform)
+        SPW_CURL_FIND(multi_info_read)
+        SPW_CURL_FIND(multi_poll)
+        SPW_CURL_FIND(multi_cleanup)
+        SPW_CURL_FIND(multi_add_handle)
+        SPW_CURL_FIND(multi_remove_handle)
+        SPW_CURL_FIND(easy_init)
+        SPW_CURL_FIND(easy_reset)
+        SPW_CURL_FIND(easy_setopt)
+        SPW_CURL_FIND(easy_getinfo)
+        SPW_CURL_FIND(easy_cleanup)
+        SPW_CURL_FIND(slist_append)
+        SPW_CURL_FIND(slist_free_all)
+#undef SPW_CURL_FIND
+        return loaded;
+    }();
+    return api;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -191,7 +258,7 @@ Error errorFor(const Transfer& t, CURLcode code) {
         return TransportRules::error(UrlLoading::CannotFindHost);
     case CURLE_COULDNT_CONNECT: {
         long osError = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+        curl().easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
         if (osError == ENETUNREACH || osError == ENETDOWN)
             return TransportRules::error(UrlLoading::NotConnectedToInternet);
         return TransportRules::error(UrlLoading::CannotConnectToHost);
@@ -250,12 +317,12 @@ Error errorFor(const Transfer& t, CURLcode code) {
 class HttpTransport::Engine {
 public:
     Engine() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m_multi = curl_multi_init();
+        curl().global_init(CURL_GLOBAL_DEFAULT);
+        m_multi = curl().multi_init();
         // As browsers and Qt's manager do: more requests to one server wait for one of these,
         // instead of a burst of connections overflowing what the server queues and waiting out
         // a retransmission.
-        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(MaxConnectionsPerHost));
+        curl().multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(MaxConnectionsPerHost));
         m_thread = QThread::create([this] { run(); });
         m_thread->setObjectName(QStringLiteral("HttpTransport"));
         m_thread->start();
@@ -273,7 +340,7 @@ public:
         const quint64 id = m_nextId++;
         transfer->id = id;
         m_starting.push_back(std::move(transfer));
-        curl_multi_wakeup(m_multi);
+        curl().multi_wakeup(m_multi);
         return id;
     }
 
@@ -282,7 +349,7 @@ public:
         if (!m_multi || m_stopping || id == 0)
             return;
         m_cancelling.push_back(id);
-        curl_multi_wakeup(m_multi);
+        curl().multi_wakeup(m_multi);
     }
 
     void trust(const QByteArray& pem) {
@@ -299,13 +366,13 @@ public:
                 return;
             m_stopping = true;
             if (m_multi)
-                curl_multi_wakeup(m_multi);
+                curl().multi_wakeup(m_multi);
         }
         Q_ASSERT_X(!isNetworkThread(), "HttpTransport::stop", "called on the network thread");
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;
-        curl_global_cleanup();
+        curl().global_cleanup();
     }
 
 private:
@@ -314,14 +381,14 @@ private:
             if (!takeCommands())
                 break;
             int running = 0;
-            curl_multi_perform(m_multi, &running);
+            curl().multi_perform(m_multi, &running);
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+            while (CURLMsg* message = curl().multi_info_read(m_multi, &queued)) {
                 if (message->msg == CURLMSG_DONE)
                     ended(message->easy_handle, message->data.result);
             }
             checkLimits();
-            curl_multi_poll(m_multi, nullptr, 0, waitMs(), nullptr);
+            curl().multi_poll(m_multi, nullptr, 0, waitMs(), nullptr);
         }
         // Stopping: nothing more is delivered.
         for (auto& [id, transfer] : m_transfers)
@@ -330,7 +397,7 @@ private:
         std::vector<std::unique_ptr<Transfer>> starting;
         QMutexLocker lock(&m_mutex);
         starting.swap(m_starting);
-        curl_multi_cleanup(m_multi);
+        curl().multi_cleanup(m_multi);
         m_multi = nullptr;
     }
 
@@ -376,11 +443,11 @@ private:
     // Sends the transfer's current hop.
     void contact(Transfer& t) {
         if (t.easy)
-            curl_easy_reset(t.easy);
+            curl().easy_reset(t.easy);
         else
-            t.easy = curl_easy_init();
+            t.easy = curl().easy_init();
         if (t.headerList) {
-            curl_slist_free_all(t.headerList);
+            curl().slist_free_all(t.headerList);
             t.headerList = nullptr;
         }
         t.status = 0;
@@ -395,61 +462,61 @@ private:
         t.errorText[0] = '\0';
 
         CURL* easy = t.easy;
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(easy, CURLOPT_URL, t.url.toEncoded().constData());
+        curl().easy_setopt(easy, CURLOPT_PRIVATE, &t);
+        curl().easy_setopt(easy, CURLOPT_URL, t.url.toEncoded().constData());
         // Plain http only where the address rule allowed it, which it checked for this hop.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
+        curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
         // Decoded as it comes; the body callback counts the decoded bytes against the cap.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
+        curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl().easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+        curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         if (!m_trusted.isEmpty()) {
             curl_blob blob{m_trusted.data(), size_t(m_trusted.size()), CURL_BLOB_COPY};
-            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+            curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
 
         for (const Header& header : std::as_const(t.request.headers)) {
             if (t.method == "GET" && header.first.compare("content-type", Qt::CaseInsensitive) == 0)
                 continue;
-            t.headerList =
-                curl_slist_append(t.headerList, (header.first + ": " + header.second).constData());
+            t.headerList = curl().slist_append(t.headerList,
+                                               (header.first + ": " + header.second).constData());
         }
         // The body goes at once, without waiting for a 100 Continue.
-        t.headerList = curl_slist_append(t.headerList, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
+        t.headerList = curl().slist_append(t.headerList, "Expect:");
+        curl().easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
 
         if (t.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.constData());
+            curl().easy_setopt(easy, CURLOPT_POST, 1L);
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.constData());
             // A connection of its own, used for nothing after: curl sends a request again on its
             // own only over a reused connection that turns out closed, so a write goes out once.
-            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+            curl().easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
         } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
-        curl_multi_add_handle(m_multi, easy);
+        curl().multi_add_handle(m_multi, easy);
     }
 
     void ended(CURL* easy, CURLcode code) {
         Transfer* t = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+        curl().easy_getinfo(easy, CURLINFO_PRIVATE, &t);
         if (!t)
             return;
-        curl_multi_remove_handle(m_multi, easy);
+        curl().multi_remove_handle(m_multi, easy);
         if (t->redirectTo.isEmpty() || t->reason) {
             finish(t->id, t->reason          ? *t->reason
                           : code == CURLE_OK ? OptionalError()
@@ -499,12 +566,12 @@ private:
     // Closes the transfer's connection unless it ended cleanly, and frees what curl holds.
     void release(Transfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(m_multi, t.easy); // nothing for one already removed
-            curl_easy_cleanup(t.easy);
+            curl().multi_remove_handle(m_multi, t.easy); // nothing for one already removed
+            curl().easy_cleanup(t.easy);
             t.easy = nullptr;
         }
         if (t.headerList) {
-            curl_slist_free_all(t.headerList);
+            curl().slist_free_all(t.headerList);
             t.headerList = nullptr;
         }
     }
