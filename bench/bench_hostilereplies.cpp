@@ -1,10 +1,11 @@
 // Peak memory and time to fail of the transfers that meet a hostile server at the deployment's
-// own figures (4 MB cap, 30 s stall, 60 s deadline): a POST whose reply never ends (plain and
-// chunked), a GET whose small gzip body decodes to 256 MB, and 300 pictures just under the cap
-// asked for at once. Each case runs in a child process of its own, so that its peak is its own;
-// the peak is the child's high-water mark of resident memory above what it held when the case
-// started. The bare side is Qt's own POST, read and aborted at the cap as the app used to,
-// given a few seconds.
+// own figures (4 MB cap, 30 s stall, 60 s deadline), through the app's one client: a POST whose
+// reply never ends (plain and chunked), a GET whose head never ends, one whose trailers never
+// end, a GET whose small gzip body decodes to 256 MB, and 300 pictures just under the cap asked
+// for at once. Each case runs in a child process of its own, so that its peak is its own; the
+// peak is the child's high-water mark of resident memory above what it held when the case
+// started. The bare side is a bare QNetworkAccessManager GET of the endless head, as the app's
+// GETs went before, given a few seconds.
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/ImageLoader.h"
 #include "support/FixtureServer.h"
@@ -78,9 +79,15 @@ int runCase(const QString& name) {
     FixtureServer server;
     FixtureReply reply;
     QByteArray method = "POST";
-    if (name == "endless POST" || name == "endless chunked POST" || name == "bare endless POST") {
+    if (name == "endless POST" || name == "endless chunked POST") {
         reply.streamBytes = std::numeric_limits<qint64>::max();
         reply.chunked = name.contains("chunked");
+    } else if (name.contains("endless head") || name == "endless trailers GET") {
+        reply = FixtureServer::json("{}");
+        reply.streamBytes = std::numeric_limits<qint64>::max();
+        reply.endlessHead = name.contains("head");
+        reply.endlessTrailers = !reply.endlessHead;
+        method = "GET";
     } else if (name == "gzip bomb GET") {
         reply = FixtureServer::json(gzipOfZeros(qint64(256) * 1024 * 1024));
         reply.headers = {{"Content-Encoding", "gzip"}};
@@ -118,11 +125,10 @@ int runCase(const QString& name) {
                             outcome.code = error ? error->code() : 0;
                             outcome.ended = ++done == 300;
                         });
-    } else if (name == "bare endless POST") {
-        // What the app did before: Qt's POST, its body read as it comes and aborted at the cap.
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply* qtReply = bare.post(request, QByteArray("a=1"));
+    } else if (name == "bare endless head GET") {
+        // What the app's GETs did before: Qt's GET, its body read as it comes and aborted at the
+        // cap (a head that never ends never gets there).
+        QNetworkReply* qtReply = bare.get(QNetworkRequest(QUrl(url)));
         qtReply->setReadBufferSize(64 * 1024);
         qint64 taken = 0;
         QObject::connect(qtReply, &QNetworkReply::readyRead, qtReply, [&] {
@@ -160,8 +166,9 @@ int main(int argc, char* argv[]) {
 
     bool missed = false;
     std::printf("%-22s %12s %12s %8s\n", "case", "peak (MiB)", "ended (ms)", "code");
-    for (const char* name : {"endless POST", "endless chunked POST", "gzip bomb GET",
-                             "300 pictures", "bare endless POST"}) {
+    for (const char* name :
+         {"endless POST", "endless chunked POST", "endless head GET", "endless trailers GET",
+          "gzip bomb GET", "300 pictures", "bare endless head GET"}) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(name)});
         child.waitForFinished(180000);

@@ -1,14 +1,20 @@
-// A request round trip through the session's queue (gateway known) against a bare
-// QNetworkAccessManager GET to the same loopback server that does with the reply what the app
-// does: reads the body, parses it, checks the envelope and takes out the data. Interleaved pairs.
+// Round trips against a bare QNetworkAccessManager on the main thread, the client a competent
+// bare Qt program uses, to the same loopback server, each side doing with the reply what the app
+// does: read the body, parse it, check the envelope and take out the data. First a request
+// through the session's queue (gateway known) against a bare GET, one at a time; then GET and
+// POST through the app's client (HttpClient over HttpTransport) with 1, 4, 16 and 64 requests in
+// flight, each finished one replaced by a new one, against the bare manager doing the same.
+// Interleaved pairs.
 #include "Pairs.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
+#include "platform/foundation/HttpClient.h"
 #include "support/CompletionRecorder.h"
 #include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +26,41 @@ class PingHandler : public SPWBaseHandler {
 public:
     PingHandler() { setPath(QStringLiteral("ping")); }
 };
+
+// What both sides do with a reply: the envelope checked and the data taken out.
+bool carriesData(const QJsonObject& envelope, QVariant& data) {
+    if (envelope.value(QStringLiteral("stateCode")).toInt(-1) != 0 ||
+        !envelope.contains(QStringLiteral("data")))
+        return false;
+    data = envelope.value(QStringLiteral("data")).toVariant();
+    return true;
+}
+
+// Milliseconds per request for `total` requests, `inFlight` of them under way at any time:
+// `start` sends one and calls its argument when it has been handled.
+double millisecondsInFlight(int inFlight, int total,
+                            const std::function<void(std::function<void()>)>& start) {
+    QEventLoop loop;
+    int started = 0;
+    int done = 0;
+    std::function<void()> next = [&] {
+        if (started >= total)
+            return;
+        ++started;
+        start([&] {
+            if (++done == total)
+                loop.quit();
+            else
+                next();
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < inFlight; ++i)
+        next();
+    loop.exec();
+    return timer.nsecsElapsed() / 1e6 / total;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,9 +128,66 @@ int main(int argc, char* argv[]) {
         PairCount, [&] { return Pairs::millisecondsPer(Rounds, oursOnce); },
         [&] { return Pairs::millisecondsPer(Rounds, bareOnce); });
     std::printf("failures: ours %d, bare %d\n", failures, bareFailures);
-    const bool met =
+    bool met =
         Pairs::print("round trip, ms each: SPWSession request vs bare QNetworkAccessManager GET "
                      "with the reply read, parsed and checked",
                      result, "ms", 1.15);
+
+    // Many requests at once, GET and POST, straight through the client.
+    server.setReply("POST", "/api/ping", FixtureServer::envelope(0, QJsonValue(1)));
+    HttpClient client;
+    for (const bool post : {false, true}) {
+        for (const int inFlight : {1, 4, 16, 64}) {
+            const int total = qMax(64, 4 * inFlight);
+            const auto ours = [&](std::function<void()> handled) {
+                const auto success = [&failures, handled](const QJsonValue& reply) {
+                    QVariant data;
+                    if (!carriesData(reply.toObject(), data))
+                        ++failures;
+                    handled();
+                };
+                const auto failure = [&failures, handled](const Error&) {
+                    ++failures;
+                    handled();
+                };
+                if (post)
+                    client.POST(url.toString(), {{"a", 1}}, success, failure);
+                else
+                    client.GET(url.toString(), {}, success, failure);
+            };
+            const auto bare = [&](std::function<void()> handled) {
+                QNetworkRequest request(url);
+                QNetworkReply* reply = nullptr;
+                if (post) {
+                    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                                      "application/x-www-form-urlencoded");
+                    reply = manager.post(request, QByteArray("a=1"));
+                } else {
+                    reply = manager.get(request);
+                }
+                QObject::connect(
+                    reply, &QNetworkReply::finished, reply, [&bareFailures, reply, handled] {
+                        QJsonParseError error{};
+                        const QJsonObject envelope =
+                            QJsonDocument::fromJson(reply->readAll(), &error).object();
+                        QVariant data;
+                        if (reply->error() != QNetworkReply::NoError ||
+                            error.error != QJsonParseError::NoError || !carriesData(envelope, data))
+                            ++bareFailures;
+                        reply->deleteLater();
+                        handled();
+                    });
+            };
+            const Pairs::Result inFlightResult = Pairs::interleave(
+                21, [&] { return millisecondsInFlight(inFlight, total, ours); },
+                [&] { return millisecondsInFlight(inFlight, total, bare); });
+            const QByteArray what = QByteArray(post ? "POST" : "GET") + ", " +
+                                    QByteArray::number(inFlight) +
+                                    " in flight, ms per request: HttpClient vs bare "
+                                    "QNetworkAccessManager, reply parsed and checked";
+            met = Pairs::print(what.constData(), inFlightResult, "ms", 1.15) && met;
+        }
+    }
+    std::printf("failures: ours %d, bare %d\n", failures, bareFailures);
     return failures == 0 && bareFailures == 0 && met ? 0 : 1;
 }

@@ -128,11 +128,16 @@ HttpServerCore::HttpServerCore() = default;
 
 HttpServerCore::~HttpServerCore() = default;
 
+QTcpServer* HttpServerCore::makeListener() {
+    return new QTcpServer(this);
+}
+
 quint16 HttpServerCore::listen() {
-    m_server = new QTcpServer(this);
+    m_server = makeListener();
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("HttpServer: cannot listen: %s", qPrintable(m_server->errorString()));
-    connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+    // A connection is pending once it can be read: for TLS, after its handshake.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
     return m_server->serverPort();
 }
 

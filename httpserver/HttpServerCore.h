@@ -38,6 +38,8 @@ public:
     virtual void stop();
 
 protected:
+    // The listening socket, made by listen(); a subclass may make one that speaks TLS.
+    virtual QTcpServer* makeListener();
     // A whole request. The plain server answers at once: the object store, the responder, then
     // fallback().
     virtual void answer(QTcpSocket* socket, const HttpRequest& request);

@@ -1,10 +1,14 @@
 #include "FixtureServer.h"
 
 #include "HttpServerCore.h"
+#include "TestCertificates.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,6 +22,19 @@ namespace {
 using RouteKey = QPair<QByteArray, QString>;
 
 constexpr qint64 StreamChunk = 64 * 1024;
+
+// What a streamed reply writes without end.
+enum class Stream { Body, ChunkedBody, Head, Trailers };
+
+// `size` bytes of header or trailer lines.
+QByteArray fillerLines(qint64 size) {
+    static const QByteArray line = "X-Filler: " + QByteArray(52, 'x') + "\r\n"; // 64 bytes
+    QByteArray lines;
+    lines.reserve(size);
+    while (lines.size() + line.size() <= size)
+        lines += line;
+    return lines;
+}
 
 FixtureReply withoutFaults(HttpReply reply) {
     FixtureReply fixture;
@@ -46,6 +63,9 @@ public:
     QString weatherTemperature;
     std::atomic<qint64> streamed{0};
     std::atomic<int> streams{0};
+    // Under the mutex: the connections whose request was read and that are still open.
+    QSet<QTcpSocket*> answered;
+    std::optional<FixtureServer::Tls> tls;
 
     void stop() override {
         {
@@ -67,12 +87,29 @@ public:
     }
 
 protected:
+    QTcpServer* makeListener() override {
+        if (!tls || *tls == FixtureServer::Tls::None)
+            return HttpServerCore::makeListener();
+        const TestCertificates::Pair& pair =
+            *tls == FixtureServer::Tls::Trusted     ? TestCertificates::Trusted
+            : *tls == FixtureServer::Tls::WrongName ? TestCertificates::WrongName
+                                                    : TestCertificates::SelfSigned;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(QByteArray(pair.certificate)));
+        configuration.setPrivateKey(QSslKey(QByteArray(pair.key), QSsl::Ec));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        auto* server = new QSslServer(this);
+        server->setSslConfiguration(configuration);
+        return server;
+    }
+
     void answer(QTcpSocket* socket, const HttpRequest& request) override {
         const RouteKey key(request.method, request.path);
         FixtureReply reply;
         {
             QMutexLocker lock(&mutex);
             record(request);
+            answered.insert(socket);
             auto queue = queued.find(key);
             if (queue != queued.end() && !queue->isEmpty())
                 reply = queue->takeFirst();
@@ -108,6 +145,7 @@ protected:
 
     void closed(QTcpSocket* socket) override {
         QMutexLocker lock(&mutex);
+        answered.remove(socket);
         held.removeIf([socket](const Held& h) { return h.socket == socket || !h.socket; });
     }
 
@@ -126,12 +164,29 @@ private:
             socket->disconnectFromHost();
             return;
         }
+        if (!reply.raw.isEmpty()) {
+            socket->write(reply.raw);
+            socket->disconnectFromHost();
+            return;
+        }
+        if (reply.endlessHead) {
+            socket->write("HTTP/1.1 200 OK\r\n");
+            stream(socket, reply.streamBytes, Stream::Head);
+            return;
+        }
+        if (reply.endlessTrailers) {
+            QByteArray start = head(reply, false);
+            start.insert(start.size() - 2, "Transfer-Encoding: chunked\r\n");
+            socket->write(start + "2\r\n{}\r\n0\r\n");
+            stream(socket, reply.streamBytes, Stream::Trailers);
+            return;
+        }
         if (reply.streamBytes > 0) {
             QByteArray start = head(reply, false);
             if (reply.chunked)
                 start.insert(start.size() - 2, "Transfer-Encoding: chunked\r\n");
             socket->write(start);
-            stream(socket, reply.streamBytes, reply.chunked);
+            stream(socket, reply.streamBytes, reply.chunked ? Stream::ChunkedBody : Stream::Body);
             return;
         }
         if (reply.dripMs > 0) {
@@ -149,12 +204,15 @@ private:
 
     // Writes the next chunk only once the socket has handed the previous one to the system, so
     // what the client does not read stays unsent.
-    void stream(QTcpSocket* socket, qint64 total, bool chunked) {
+    void stream(QTcpSocket* socket, qint64 total, Stream kind) {
         auto left = std::make_shared<qint64>(total);
         ++streams;
         connect(socket, &QTcpSocket::disconnected, socket, [this] { --streams; });
-        const auto writeMore = [socket, left, chunked] {
-            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+        auto* tls = qobject_cast<QSslSocket*>(socket);
+        const auto writeMore = [socket, tls, left, kind] {
+            // Over TLS what waits to be sent sits encrypted below the socket's own buffer.
+            const qint64 unsent = socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+            if (socket->state() != QAbstractSocket::ConnectedState || unsent > 0)
                 return;
             if (*left <= 0) {
                 socket->disconnectFromHost();
@@ -162,16 +220,26 @@ private:
             }
             const qint64 n = qMin(StreamChunk, *left);
             *left -= n;
-            if (chunked)
+            switch (kind) {
+            case Stream::ChunkedBody:
                 socket->write(QByteArray::number(n, 16) + "\r\n" + QByteArray(n, 'x') + "\r\n" +
                               (*left <= 0 ? "0\r\n\r\n" : ""));
-            else
+                break;
+            case Stream::Head:
+            case Stream::Trailers:
+                socket->write(fillerLines(n) + (*left <= 0 ? "\r\n" : ""));
+                break;
+            case Stream::Body:
                 socket->write(QByteArray(n, 'x'));
+                break;
+            }
         };
         connect(socket, &QTcpSocket::bytesWritten, socket, [this, writeMore](qint64 written) {
             streamed += written;
             writeMore();
         });
+        if (tls)
+            connect(tls, &QSslSocket::encryptedBytesWritten, socket, writeMore);
         writeMore();
     }
 
@@ -190,10 +258,24 @@ private:
     }
 };
 
-FixtureServer::FixtureServer() {
+FixtureServer::FixtureServer(Tls tls)
+    : m_tls(tls) {
     auto core = std::make_unique<FixtureServerCore>();
+    core->tls = tls;
     m_core = core.get();
     m_server = std::make_unique<HttpServer>(std::move(core));
+    QMutexLocker lock(&m_core->mutex);
+    m_core->apiUrl = apiUrl();
+}
+
+QString FixtureServer::baseUrl() const {
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(m_tls == Tls::None ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(m_server->port());
+}
+
+QString FixtureServer::apiUrl() const {
+    return baseUrl() + QStringLiteral("api/");
 }
 
 FixtureServer::~FixtureServer() = default;
@@ -273,6 +355,11 @@ qint64 FixtureServer::bytesStreamed() const {
 
 int FixtureServer::openStreams() const {
     return m_core->streams.load();
+}
+
+int FixtureServer::openConnections() const {
+    QMutexLocker lock(&m_core->mutex);
+    return int(m_core->answered.size());
 }
 
 int FixtureServer::heldCount() const {

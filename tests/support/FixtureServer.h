@@ -26,6 +26,13 @@ struct FixtureReply : HttpReply {
     // client takes it (bytesStreamed() counts what it took); `body` is ignored.
     qint64 streamBytes = 0;
     bool chunked = false; // the streamed body goes in chunks (Transfer-Encoding: chunked)
+    // Header lines without end after the status line, or, after a chunked body of a few bytes,
+    // trailer lines without end; written as streamBytes are (the rest of the reply is ignored).
+    bool endlessHead = false;
+    bool endlessTrailers = false;
+    // Written as it is in place of the reply (status, headers and body), then the connection
+    // closed: a reply no well-behaved server sends.
+    QByteArray raw;
 };
 
 // One request as the server received it.
@@ -42,6 +49,11 @@ using RecordedRequest = HttpRequest;
 // else a 404 with a JSON body.
 class FixtureServer {
 public:
+    // What the server speaks: plain HTTP, or TLS with a certificate for 127.0.0.1 from the tests'
+    // authority (TestCertificates::Authority), one for another name from it, or one signed by
+    // itself.
+    enum class Tls { None, Trusted, WrongName, SelfSigned };
+
     // Answers a request from its content, or gives nothing to fall through to the defaults. It
     // runs on the server thread with the server's state locked, so it must not call back into
     // the server.
@@ -51,14 +63,14 @@ public:
     // HttpServer::Limits); a test fixture keeps none unless the test sets them.
     using Limits = HttpServer::Limits;
 
-    FixtureServer();
+    explicit FixtureServer(Tls tls = Tls::None);
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
 
     quint16 port() const { return m_server->port(); }
-    QString baseUrl() const { return m_server->baseUrl(); } // "http://127.0.0.1:<port>/"
-    QString apiUrl() const { return m_server->apiUrl(); }   // what the gateway answers as "url"
+    QString baseUrl() const; // "http://127.0.0.1:<port>/", or https
+    QString apiUrl() const;  // what the gateway answers as "url": baseUrl() + "api/"
 
     void setReply(const QByteArray& method, const QString& path, FixtureReply reply);
     void queueReplies(const QByteArray& method, const QString& path, QList<FixtureReply> replies);
@@ -89,6 +101,8 @@ public:
     qint64 bytesStreamed() const;
     // Connections still streaming such a body: the client has not closed them yet.
     int openStreams() const;
+    // Connections whose request was read and that are still open.
+    int openConnections() const;
 
     // Held replies whose client is still connected.
     int heldCount() const;
@@ -114,6 +128,7 @@ public:
     static FixtureReply weatherReply(const QString& weather, const QString& temperature);
 
 private:
+    Tls m_tls = Tls::None;
     std::unique_ptr<HttpServer> m_server;
     FixtureServerCore* m_core = nullptr; // the server's core
 };

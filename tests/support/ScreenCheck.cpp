@@ -190,8 +190,20 @@ std::optional<qreal> lastRowBottomScrolledDown(TableView* list) {
         --section;
     if (section < 0)
         return std::nullopt;
-    list->setContentOffset(list->maximumContentOffset());
-    QCoreApplication::processEvents();
+    // Reaching the end may bring a further page, whose reply can be handled while the list
+    // settles: scroll again to the end it then has, until no page comes meanwhile.
+    for (int pass = 0; pass < 8; ++pass) {
+        const int rows = list->numberOfRows(section);
+        list->setContentOffset(list->maximumContentOffset());
+        QCoreApplication::processEvents();
+        if (list->numberOfSections() - 1 == section && list->numberOfRows(section) == rows)
+            break;
+        section = list->numberOfSections() - 1;
+        while (section >= 0 && list->numberOfRows(section) == 0)
+            --section;
+        if (section < 0)
+            return std::nullopt;
+    }
     const QRectF row = list->rectForRow(IndexPath{section, list->numberOfRows(section) - 1})
                            .translated(-list->contentOffset());
     return list->mapTo(list->window(), QPointF(0, row.bottom())).y();

@@ -234,8 +234,10 @@ private Q_SLOTS:
         const Action action = actions().at(index);
         FixtureServer& server = m_stage->server();
         answerTheWay(server);
+        // Held until the way has reached its screen: an answer may otherwise be handled while
+        // the tap that sent the request still runs, and the screen be gone before it is seen.
         FixtureReply removed = FixtureServer::envelope(SPWStateCode::RemovedFromClass);
-        removed.hold = closedFirst;
+        removed.hold = true;
         server.setReply(action.method, QLatin1String(action.route), removed);
         server.setReply("GET", UserRoute, FixtureServer::envelope(1003));
 
@@ -253,6 +255,8 @@ private Q_SLOTS:
         QVERIFY(screen && screen != home);
 
         if (!closedFirst) {
+            QTRY_COMPARE(server.heldCount(), 1);
+            server.releaseAll();
             QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{Removed});
             QCOMPARE(navigation->viewControllers(), QList<ViewController*>{home});
             // On the window: the screens it would have shown on are leaving.

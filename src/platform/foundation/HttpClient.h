@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/TransportRules.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QThread;
-class HttpClientWorker;
 struct HttpClientLink;
 
 // A running transfer. The client keeps it until its callback has been delivered.
@@ -28,19 +27,18 @@ public:
 
 private:
     friend class HttpClient;
-    friend class HttpClientWorker;
     QUrl m_url;
     std::atomic<bool> m_cancelled{false};
-    // Set once before the task is handed out, read-only afterwards: posts the abort to the
-    // thread of the transfers (a no-op once the client is destroyed).
-    std::function<void()> m_abort;
+    // The transport's id of the transfer, once it has started.
+    std::atomic<quint64> m_transfer{0};
 };
 
-// The one HTTP client of the process, created on the main thread. Transfers run there on a
-// QNetworkAccessManager, whose own thread does the socket work; a large body is parsed on a
-// network thread of the client's own, which also serves the blocking lookup. Callbacks arrive on
-// the main thread, exactly once per task and never inside the call that started it. Destroy it
-// on the main thread: it aborts what is still running and delivers nothing afterwards.
+// The request layer's client, created on the main thread: JSON requests over HttpTransport, the
+// process's one HTTP client. A transfer runs on the transport's network thread, which also
+// checks the status and the content type and parses the body, so a round trip crosses threads
+// only there and back. Callbacks arrive on the main thread, exactly once per task and never
+// inside the call that started it. Destroy it on the main thread: it aborts what is still
+// running and delivers nothing afterwards.
 // GET sends the parameters in the query, POST as a form body; keys and values are percent-encoded
 // by hand because QUrlQuery would leave "+" as it is, which servers read as a blank.
 class HttpClient : public QObject {
@@ -72,10 +70,10 @@ public:
     qint64 maximumBodySize() const { return m_maxBodyBytes.load(); }
     // Redirects are followed only to addresses that AddressRule allows, at most this many hops;
     // a refused hop fails with UrlLoading::SecureConnectionRequired and is never contacted.
-    static constexpr int MaximumRedirects = 5;
+    static constexpr int MaximumRedirects = TransportRules::MaximumRedirects;
 
-    // Create and start a task. Callable from any thread and never waits: from another thread
-    // the start is posted to the main thread.
+    // Create and start a task. Callable from any thread and never waits: the transport's network
+    // thread takes it from there.
     std::shared_ptr<HttpTask> GET(const QString& url, const QVariantMap& parameters,
                                   Success success, Failure failure);
     std::shared_ptr<HttpTask> POST(const QString& url, const QVariantMap& parameters,
@@ -107,14 +105,11 @@ private:
                                         const QVariantMap& parameters, Success success,
                                         Failure failure);
 
-    HttpClientWorker* m_worker = nullptr;
-    QThread* m_networkThread = nullptr;
-    HttpClientWorker* m_networkWorker = nullptr;
-    // Shared with tasks and queued deliveries: whether the client is alive, and the workers to
-    // post to.
+    // Shared with transfers and queued deliveries: whether the client is alive, and its
+    // transfers still running.
     std::shared_ptr<HttpClientLink> m_link;
-    // Main-thread context of the callback deliveries; destroying it drops those still queued.
-    QObject* m_delivery = nullptr;
+    // Main-thread context of the work posted by runWhereTransfersStart().
+    QObject* m_mainContext = nullptr;
     std::atomic<bool> m_shutDown{false};
     std::atomic<int> m_timeoutMs{30000};
     std::atomic<int> m_deadlineMs{60000};

@@ -1,12 +1,6 @@
 #include "platform/foundation/TransportRules.h"
 
 #include "platform/foundation/DeploymentSettings.h"
-#include "platform/foundation/SocketReply.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
 
 TransportRules TransportRules::fromDeployment() {
     const DeploymentSettings& settings = DeploymentSettings::instance();
@@ -17,64 +11,11 @@ TransportRules TransportRules::fromDeployment() {
     return rules;
 }
 
-QNetworkRequest TransportRules::request(const QUrl& url) {
-    QNetworkRequest request(url);
-    // Every hop is checked against the address rule before it is contacted (TransferGuard).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaximumRedirects);
-    // Offered by us rather than by Qt, so that Qt hands the body on as it came and the guard
-    // decodes it, counting the decoded bytes against the cap as they come.
-    request.setRawHeader("Accept-Encoding", "gzip, deflate");
-    return request;
+Error TransportRules::error(int urlLoadingCode, const QString& host) {
+    return Error(UrlLoading::Domain, urlLoadingCode, message(urlLoadingCode, host));
 }
 
-QNetworkReply* TransportRules::post(QObject* owner, const QNetworkRequest& request,
-                                    const QByteArray& body) {
-    return new SocketReply(request, body, owner);
-}
-
-OptionalError TransportRules::transportError(QNetworkReply* reply) {
-    const QNetworkReply::NetworkError code = reply->error();
-    switch (code) {
-    case QNetworkReply::NoError:
-        return std::nullopt;
-    case QNetworkReply::OperationCanceledError:
-        return error(UrlLoading::Cancelled);
-    case QNetworkReply::ConnectionRefusedError:
-        return error(UrlLoading::CannotConnectToHost);
-    case QNetworkReply::HostNotFoundError:
-        return error(UrlLoading::CannotFindHost);
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:
-        return error(UrlLoading::NetworkConnectionLost);
-    case QNetworkReply::TimeoutError:
-        // Qt's own socket time-out: the same meaning as ours, never a cancellation.
-        return error(UrlLoading::TimedOut);
-    case QNetworkReply::TooManyRedirectsError:
-        return error(UrlLoading::HTTPTooManyRedirects);
-    case QNetworkReply::InsecureRedirectError:
-        return error(UrlLoading::SecureConnectionRequired);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-        return error(UrlLoading::NotConnectedToInternet);
-    default:
-        break;
-    }
-    // Proxy and connection-level failures, or no HTTP answer at all.
-    const bool connectionLevel = code < QNetworkReply::ContentAccessDenied;
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (connectionLevel || !answered)
-        return error(UrlLoading::Unknown);
-    return std::nullopt;
-}
-
-Error TransportRules::error(int urlLoadingCode) {
-    return Error(UrlLoading::Domain, urlLoadingCode, message(urlLoadingCode));
-}
-
-QString TransportRules::message(int urlLoadingCode) {
+QString TransportRules::message(int urlLoadingCode, const QString& host) {
     // The texts the phone's URL loading system shows in Chinese.
     switch (urlLoadingCode) {
     case UrlLoading::Cancelled:
@@ -101,6 +42,15 @@ QString TransportRules::message(int urlLoadingCode) {
         return QStringLiteral("需要安全连接，因此无法载入资源。");
     case UrlLoading::DataLengthExceedsMaximum:
         return QStringLiteral("资源超过了最大大小。");
+    case UrlLoading::SecureConnectionFailed:
+        return QStringLiteral("发生了 SSL 错误，无法建立与该服务器的安全连接。");
+    case UrlLoading::ServerCertificateUntrusted:
+        // The phone names the server whose certificate it refused.
+        if (host.isEmpty())
+            return QStringLiteral("此服务器的证书无效。");
+        return QStringLiteral("此服务器的证书无效。您可能正在连接到一个伪装成“%1”的服务器，"
+                              "这会威胁到您的机密信息的安全。")
+            .arg(host);
     default:
         return QStringLiteral("发生了未知错误。");
     }

@@ -1,16 +1,13 @@
 #include "platform/services/ObjectStoreUploader.h"
 
 #include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Log.h"
-
-#include "platform/foundation/TransferGuard.h"
 #include "platform/foundation/TransportRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -31,9 +28,7 @@ bool confirms(const QJsonValue& response, const QString& key) {
 }
 } // namespace
 
-ObjectStoreUploader::ObjectStoreUploader()
-    : m_network(new QNetworkAccessManager(this)) {
-}
+ObjectStoreUploader::ObjectStoreUploader() = default;
 
 void ObjectStoreUploader::putData(const QByteArray& data, const QString& key, const QString& token,
                                   Completion completion) {
@@ -65,8 +60,7 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
         QTimer::singleShot(0, this, [this] { finish(-1, QJsonValue(QJsonValue::Undefined)); });
         return;
     }
-    // The form is written out here rather than by QHttpMultiPart, so that it goes as a body
-    // that is sent at most once.
+    // The form is written out whole, a body the transport sends at most once.
     QByteArray boundary = "spw" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     QByteArray form =
         part(boundary, "name=\"token\"", {}, token.toUtf8()) +
@@ -74,22 +68,22 @@ void ObjectStoreUploader::start(const QByteArray& data, const QString& key, cons
         part(boundary, "name=\"file\"; filename=\"" + key.toUtf8() + "\"", "image/jpeg", data) +
         "--" + boundary + "--\r\n";
 
-    QNetworkRequest request = TransportRules::request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArray("multipart/form-data; boundary=") + boundary);
-    QNetworkReply* reply = TransportRules::post(m_network, request, form);
-    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-    connect(guard, &TransferGuard::finished, this, [this, reply, guard] {
-        reply->deleteLater();
-        if (const OptionalError failure = guard->failure()) {
-            SPWLogError(failure->description());
-            finish(-1, QJsonValue(QJsonValue::Undefined));
-            return;
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const Outcome outcome = readReply(status, guard->takeBody(), m_key);
-        finish(outcome.statusCode, outcome.response);
-    });
+    HttpTransport::Request request;
+    request.method = "POST";
+    request.url = url;
+    request.headers.append({"Content-Type", "multipart/form-data; boundary=" + boundary});
+    request.body = form;
+    request.rules = TransportRules::fromDeployment();
+    HttpTransport::shared().start(
+        std::move(request), HttpTransport::onMainThread(this, [this](HttpTransport::Result& reply) {
+            if (reply.error) {
+                SPWLogError(reply.error->description());
+                finish(-1, QJsonValue(QJsonValue::Undefined));
+                return;
+            }
+            const Outcome outcome = readReply(reply.status, reply.body, m_key);
+            finish(outcome.statusCode, outcome.response);
+        }));
 }
 
 ObjectStoreUploader::Outcome ObjectStoreUploader::readReply(int status, const QByteArray& body,

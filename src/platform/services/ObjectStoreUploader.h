@@ -6,9 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // The cloud object store's upload client: one client per upload. The data goes as a multipart
 // form (token, key, file) to the upload host of the deployment ([storage] uploadHost); the
 // stored object is then readable at publicAddress(key). Main thread only.
@@ -46,7 +43,6 @@ private:
     void start(const QByteArray& data, const QString& key, const QString& token);
     void finish(int statusCode, const QJsonValue& response);
 
-    QNetworkAccessManager* m_network = nullptr;
     QString m_key;
     Completion m_completion;
 };

@@ -1,21 +1,12 @@
 #include "platform/services/StoreVersionLookup.h"
 
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/TransferGuard.h"
 #include "platform/foundation/TransportRules.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
-StoreVersionLookup::StoreVersionLookup(QObject* context, Received received, Failed failed)
-    : m_network(new QNetworkAccessManager(this))
-    , m_context(context)
-    , m_received(std::move(received))
-    , m_failed(std::move(failed)) {
-}
 
 std::optional<QString> StoreVersionLookup::publishedVersion(const QByteArray& body) {
     const QJsonValue reply = Json::parse(body);
@@ -30,24 +21,23 @@ std::optional<QString> StoreVersionLookup::publishedVersion(const QByteArray& bo
 
 void StoreVersionLookup::fetch(const QUrl& address, QObject* context, Received received,
                                Failed failed) {
-    auto* lookup = new StoreVersionLookup(context, std::move(received), std::move(failed));
-    QNetworkReply* reply = lookup->m_network->get(TransportRules::request(address));
-    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-    connect(guard, &TransferGuard::finished, lookup, [lookup, reply, guard] {
-        lookup->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        OptionalError error = guard->failure();
-        if (!error && (status < 200 || status > 299))
-            error = TransportRules::error(UrlLoading::BadServerResponse);
-        if (!lookup->m_context)
-            return;
-        if (error) {
-            SPWLogError(QStringLiteral("store lookup failed: ") + error->description());
-            if (lookup->m_failed)
-                lookup->m_failed(*error);
-            return;
-        }
-        if (lookup->m_received)
-            lookup->m_received(guard->takeBody());
-    });
+    HttpTransport::Request request;
+    request.url = address;
+    request.rules = TransportRules::fromDeployment();
+    HttpTransport::shared().start(
+        std::move(request), HttpTransport::onMainThread(context, [received = std::move(received),
+                                                                  failed = std::move(failed)](
+                                                                     HttpTransport::Result& reply) {
+            OptionalError error = reply.error;
+            if (!error && (reply.status < 200 || reply.status > 299))
+                error = TransportRules::error(UrlLoading::BadServerResponse);
+            if (error) {
+                SPWLogError(QStringLiteral("store lookup failed: ") + error->description());
+                if (failed)
+                    failed(*error);
+                return;
+            }
+            if (received)
+                received(reply.body);
+        }));
 }

@@ -3,20 +3,17 @@
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/HttpClient.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/TransferGuard.h"
 #include "platform/foundation/TransportRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 WeatherQuery::WeatherQuery(QObject* context, Completion completion)
-    : m_network(new QNetworkAccessManager(this))
-    , m_context(context)
+    : m_context(context)
     , m_completion(std::move(completion)) {
 }
 
@@ -69,22 +66,21 @@ void WeatherQuery::start(const Coordinate& coordinate) {
         QTimer::singleShot(0, this, [this] { finish(std::nullopt); });
         return;
     }
-    QNetworkReply* reply = m_network->get(TransportRules::request(url));
-    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-    connect(guard, &TransferGuard::finished, this, [this, reply, guard] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const OptionalError failure = guard->failure();
-        if (failure || status < 200 || status > 299) {
-            // Qt's error text names the address, and with it the key: the codes are enough.
-            SPWLogError(QStringLiteral("weather query failed: status %1, error %2")
-                            .arg(status)
-                            .arg(failure ? failure->code() : 0));
-            finish(std::nullopt);
-            return;
-        }
-        finish(parse(guard->takeBody()));
-    });
+    HttpTransport::Request request;
+    request.url = url;
+    request.rules = TransportRules::fromDeployment();
+    HttpTransport::shared().start(
+        std::move(request), HttpTransport::onMainThread(this, [this](HttpTransport::Result& reply) {
+            if (reply.error || reply.status < 200 || reply.status > 299) {
+                // The address holds the key: the codes are enough.
+                SPWLogError(QStringLiteral("weather query failed: status %1, error %2")
+                                .arg(reply.status)
+                                .arg(reply.error ? reply.error->code() : 0));
+                finish(std::nullopt);
+                return;
+            }
+            finish(parse(reply.body));
+        }));
 }
 
 void WeatherQuery::finish(const std::optional<Weather>& weather) {

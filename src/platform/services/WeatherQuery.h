@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 // The map service's weather at a position: one GET of its own, outside the app's request layer
 // (no gateway, no uid or appkey, no envelope), to the deployment's [weather] address with the
 // position, "output=json" and the access key. The key is a deployment setting and never goes to
@@ -45,7 +43,6 @@ private:
     void start(const Coordinate& coordinate);
     void finish(const std::optional<Weather>& weather);
 
-    QNetworkAccessManager* m_network = nullptr;
     QPointer<QObject> m_context;
     Completion m_completion;
 };

@@ -1,16 +1,15 @@
 #include "platform/ui/ImageLoader.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/TransferGuard.h"
 #include "platform/foundation/TransportRules.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QMutex>
 #include <QPointer>
 #include <QSaveFile>
 #include <QThreadPool>
@@ -53,33 +52,73 @@ void keepOnDisk(const ImageLoader::DiskEntry& entry, const QByteArray& data) {
 
 } // namespace
 
+struct ImageLoader::Job {
+    QString key;
+    quint64 attempt = 0;
+    ImageForm form;
+    // Where a transferred body is kept once it decodes; empty for a read of the disk entry.
+    DiskEntry entry;
+    // The disk entry to read, for a fetch decoded from disk.
+    QString diskPath;
+};
+
+struct ImageLoader::DecoderGate {
+    QMutex mutex;
+    QThreadPool* decoder = nullptr; // none once the loader goes
+};
+
+// On the decoding thread.
+void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
+                         const std::function<void(ImageLoader*, const Image&)>& done) {
+    if (!job.diskPath.isEmpty()) {
+        QFile file(job.diskPath);
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+    }
+    Image image = Image::fromData(data, job.form.decodedSize);
+    if (!image.isNull() && job.form.make) {
+        image = job.form.make(image);
+#ifdef __GLIBC__
+        // The full-size picture just freed is many megabytes; glibc keeps such blocks for the
+        // thread's next allocation, so a feed of photos would hold its largest decodes as
+        // resident memory long after only their small forms are kept.
+        malloc_trim(0);
+#endif
+    }
+    if (!image.isNull() && !job.entry.path.isEmpty())
+        keepOnDisk(job.entry, data);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [loader, image, done] {
+            if (loader)
+                done(loader, image);
+        },
+        Qt::QueuedConnection);
+}
+
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_decoder(new QThreadPool(this))
+    , m_gate(std::make_shared<DecoderGate>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes) {
     // One thread keeps the answers in the order the transfers ended.
     m_decoder->setMaxThreadCount(1);
-}
-
-// An aborted reply reports to nobody.
-void ImageLoader::quiet(QNetworkReply* reply) {
-    reply->disconnect(this);
-    if (auto* guard = reply->findChild<TransferGuard*>())
-        guard->disconnect(this);
+    m_gate->decoder = m_decoder;
 }
 
 ImageLoader::~ImageLoader() {
+    {
+        // A transfer that ends from now on hands its body to nobody.
+        QMutexLocker lock(&m_gate->mutex);
+        m_gate->decoder = nullptr;
+    }
     // Decodes still queued are dropped; one under way ends before the loader goes.
     m_decoder->clear();
     m_decoder->waitForDone();
-    for (Fetch& fetch : m_fetches) {
-        if (!fetch.reply)
-            continue;
-        quiet(fetch.reply);
-        fetch.reply->abort();
-        fetch.reply->deleteLater();
+    for (const Fetch& fetch : std::as_const(m_fetches)) {
+        if (fetch.transfer)
+            HttpTransport::shared().cancel(fetch.transfer);
     }
 }
 
@@ -182,27 +221,70 @@ void ImageLoader::startWaiting() {
     }
 }
 
+ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const {
+    Job job;
+    job.key = key;
+    job.attempt = fetch.attempt;
+    job.form = fetch.form;
+    // A transferred body is kept on disk once it decodes; one read from disk stays as it was.
+    if (fromDisk)
+        job.diskPath = diskCachePath(fetch.url);
+    else
+        job.entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
+    return job;
+}
+
 void ImageLoader::start(const QString& key, Fetch& fetch) {
     ++m_holding;
     fetch.started = true;
-    if (fetch.fromDisk) {
-        fetch.decoding = true;
-        decode(key, QByteArray(), diskCachePath(fetch.url));
-    } else {
+    if (!fetch.fromDisk) {
         transfer(key);
+        return;
     }
+    fetch.attempt = m_nextAttempt++;
+    QPointer<ImageLoader> self(this);
+    m_decoder->start([self, job = jobFor(key, fetch, true)] {
+        decode(self, job, QByteArray(), [job](ImageLoader* loader, const Image& image) {
+            loader->decoded(job.key, job.attempt, true, image);
+        });
+    });
 }
 
 void ImageLoader::transfer(const QString& key) {
     Fetch& fetch = m_fetches[key];
-    fetch.decoding = false;
+    fetch.attempt = m_nextAttempt++;
     // Pictures go by the same transport rules as every request: a picture that never ends,
     // drips or redirects to plain http fails instead of growing without bound.
-    QNetworkReply* reply = m_network->get(TransportRules::request(fetch.url));
-    fetch.reply = reply;
-    TransferGuard* guard = TransferGuard::watch(reply, TransportRules::fromDeployment());
-    connect(guard, &TransferGuard::finished, this,
-            [this, key, reply, guard] { finished(key, reply, guard); });
+    HttpTransport::Request request;
+    request.url = fetch.url;
+    request.rules = TransportRules::fromDeployment();
+    QPointer<ImageLoader> self(this);
+    fetch.transfer = HttpTransport::shared().start(
+        std::move(request),
+        [self, gate = m_gate, job = jobFor(key, fetch, false)](HttpTransport::Result&& reply) {
+            OptionalError failure = reply.error;
+            if (!failure && (reply.status < 200 || reply.status >= 300))
+                failure = TransportRules::error(UrlLoading::BadServerResponse);
+            if (!failure) {
+                // Straight to the decoding thread: the body never passes the main thread.
+                QMutexLocker lock(&gate->mutex);
+                if (gate->decoder) {
+                    gate->decoder->start([self, job, body = std::move(reply.body)] {
+                        decode(self, job, body, [job](ImageLoader* loader, const Image& image) {
+                            loader->decoded(job.key, job.attempt, false, image);
+                        });
+                    });
+                }
+                return;
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, key = job.key, attempt = job.attempt, error = *failure] {
+                    if (self)
+                        self->transferFailed(key, attempt, error);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void ImageLoader::cancel(quint64 requestId) {
@@ -211,89 +293,35 @@ void ImageLoader::cancel(quint64 requestId) {
     if (key.isEmpty() || it == m_fetches.end())
         return;
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
-    if (it->waiters.isEmpty()) {
-        QNetworkReply* reply = it->reply;
-        const bool started = it->started;
-        m_fetches.erase(it); // a decode under way then finds nobody waiting
-        if (!started) {
-            m_waiting.removeOne(key);
-            return;
-        }
-        if (!reply)
-            return; // its room is given back when the decode under way ends
-        quiet(reply);
-        reply->abort();
-        reply->deleteLater();
-        --m_holding;
-        startWaiting();
+    if (!it->waiters.isEmpty())
+        return;
+    const bool started = it->started;
+    const quint64 transfer = it->transfer;
+    m_fetches.erase(it); // what comes back of its attempt then finds nobody waiting
+    if (!started) {
+        m_waiting.removeOne(key);
+        return;
     }
+    // Its room is given back when the attempt comes back, cancelled or decoded.
+    if (transfer)
+        HttpTransport::shared().cancel(transfer);
 }
 
-void ImageLoader::finished(const QString& key, QNetworkReply* reply, TransferGuard* guard) {
-    reply->deleteLater();
+void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Error& error) {
+    --m_holding;
     const auto it = m_fetches.find(key);
-    if (it == m_fetches.end() || it->reply != reply)
-        return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    OptionalError failure = guard->failure();
-    if (!failure && (status < 200 || status >= 300))
-        failure = TransportRules::error(UrlLoading::BadServerResponse);
-    if (failure) {
-        --m_holding;
-        complete(key, Image(), failure);
-        startWaiting();
-        return;
-    }
-    it->reply = nullptr;
-    it->decoding = true;
-    decode(key, guard->takeBody(), QString());
+    if (it != m_fetches.end() && it->attempt == attempt)
+        complete(key, Image(), error);
+    startWaiting();
 }
 
-// The body, or the disk entry at diskPath, is decoded and put in its form away from the main
-// thread, so a list scrolls on while pictures arrive. The answer comes back queued; a loader gone
-// by then is never touched.
-void ImageLoader::decode(const QString& key, const QByteArray& data, const QString& diskPath) {
-    const Fetch fetch = m_fetches.value(key);
-    const ImageForm form = fetch.form;
-    // A transferred body is kept on disk once it decodes; one read from disk stays as it was.
-    DiskEntry entry;
-    if (diskPath.isEmpty())
-        entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
-    QPointer<ImageLoader> self(this);
-    m_decoder->start([self, key, data, diskPath, form, entry] {
-        QByteArray bytes = data;
-        if (!diskPath.isEmpty()) {
-            QFile file(diskPath);
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
-        }
-        Image image = Image::fromData(bytes, form.decodedSize);
-        if (!image.isNull() && form.make) {
-            image = form.make(image);
-#ifdef __GLIBC__
-            // The full-size picture just freed is many megabytes; glibc keeps such blocks for
-            // the thread's next allocation, so a feed of photos would hold its largest decodes
-            // as resident memory long after only their small forms are kept.
-            malloc_trim(0);
-#endif
-        }
-        if (!image.isNull() && !entry.path.isEmpty())
-            keepOnDisk(entry, data);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, key, diskPath, image] {
-                if (self)
-                    self->decoded(key, diskPath, image);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void ImageLoader::decoded(const QString& key, const QString& diskPath, const Image& image) {
+void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image) {
     auto it = m_fetches.find(key);
-    const bool waited = it != m_fetches.end() && it->decoding;
-    if (waited && image.isNull() && !diskPath.isEmpty()) {
-        QFile::remove(diskPath); // unreadable entry: fetch it again, in the room it holds
+    const bool waited = it != m_fetches.end() && it->attempt == attempt;
+    if (waited)
+        it->transfer = 0;
+    if (waited && image.isNull() && fromDisk) {
+        QFile::remove(diskCachePath(it->url)); // unreadable entry: fetch it again, in its room
         transfer(key);
         return;
     }

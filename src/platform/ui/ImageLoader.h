@@ -8,18 +8,18 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QThreadPool;
-class TransferGuard;
 
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
-// Requests for the same address share one transfer; bodies are decoded on a worker thread and
-// the completions run on the main thread. Main thread only.
+// Requests for the same address share one transfer; a transferred body goes from the transport's
+// network thread straight to the decoding thread, and only the decoded picture comes to the main
+// thread, where the completions run. Main thread only.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -75,35 +75,47 @@ private:
     struct Fetch {
         QUrl url;
         ImageForm form;
-        bool fromDisk = false;          // decoded from its disk entry, not transferred
-        bool started = false;           // false while it waits for room (m_holding)
-        QNetworkReply* reply = nullptr; // none once the body is being decoded
-        bool decoding = false;
+        bool fromDisk = false; // decoded from its disk entry, not transferred
+        bool started = false;  // false while it waits for room (m_holding)
+        // The attempt under way (a transfer and its decoding, or a read of the disk entry):
+        // what comes back for another one is not this fetch's.
+        quint64 attempt = 0;
+        quint64 transfer = 0; // the transport's id while a transfer may run
         QList<Waiter> waiters;
     };
+    // What the decoding thread needs to know of a fetch.
+    struct Job;
+    // The decoding thread as the network thread reaches it, for as long as the loader lives.
+    struct DecoderGate;
 
     // Starts waiting fetches while there is room for them.
     void startWaiting();
     void start(const QString& key, Fetch& fetch);
     void transfer(const QString& key);
-    void decode(const QString& key, const QByteArray& data, const QString& diskPath);
-    void finished(const QString& key, QNetworkReply* reply, TransferGuard* guard);
-    void quiet(QNetworkReply* reply);
-    void decoded(const QString& key, const QString& diskPath, const Image& image);
+    Job jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const;
+    // Decodes a body, or the disk entry the job names, and puts it in its form, on the decoding
+    // thread; `done` gets the picture on the main thread, unless the loader has gone by then.
+    static void decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
+                       const std::function<void(ImageLoader*, const Image&)>& done);
+    // Each started attempt comes back exactly once, through one of these two.
+    void transferFailed(const QString& key, quint64 attempt, const Error& error);
+    void decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image);
     void complete(const QString& key, const Image& image, const OptionalError& error);
 
-    QNetworkAccessManager* m_network;
     // One thread decodes the bodies, in the order their transfers ended, away from the screens.
     QThreadPool* m_decoder;
+    std::shared_ptr<DecoderGate> m_gate;
     QString m_diskDirectory;
     std::function<QDateTime()> m_clock;
     QCache<QString, Image> m_memory;
     QHash<QString, Fetch> m_fetches;
     QHash<quint64, QString> m_requestKeys;
-    // Fetches whose body is on its way or being decoded: each may hold a reply up to the
+    // Attempts whose body is on its way or being decoded: each may hold a reply up to the
     // transport's cap, so their number bounds what all pictures together hold. The rest wait
-    // in m_waiting, oldest first.
+    // in m_waiting, oldest first. An attempt holds its room until it comes back, also when its
+    // fetch was cancelled meanwhile.
     int m_holding = 0;
     QList<QString> m_waiting;
     quint64 m_nextId = 1;
+    quint64 m_nextAttempt = 1;
 };

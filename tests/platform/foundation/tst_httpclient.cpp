@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -553,6 +555,48 @@ private Q_SLOTS:
         server->reset();
         QVERIFY(server->requests().isEmpty());
         QCOMPARE(request(false, "api/seq")->error.code(), int(UrlLoading::BadServerResponse));
+    }
+
+    // A server that keeps connections open answers the first request on each and closes one
+    // that brings a second, as a server does that drops an idle connection just as a request
+    // comes. A GET may be sent again on a new connection; a POST never goes out twice.
+    void aWriteIsNeverSentAgainOnAReusedConnection() {
+        QTcpServer keepAlive;
+        QVERIFY(keepAlive.listen(QHostAddress::LocalHost));
+        QList<QByteArray> received;
+        connect(&keepAlive, &QTcpServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket* socket = keepAlive.nextPendingConnection()) {
+                auto answered = std::make_shared<bool>(false);
+                connect(socket, &QTcpSocket::readyRead, socket, [&, socket, answered] {
+                    const QByteArray request = socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return; // the test's requests come whole
+                    received.append(request.left(request.indexOf(' ')));
+                    if (*answered) {
+                        socket->abort();
+                        return;
+                    }
+                    *answered = true;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Content-Length: 2\r\n\r\n{}");
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(keepAlive.serverPort());
+        const auto send = [&](bool post) {
+            auto outcome = std::make_shared<Outcome>();
+            if (post)
+                client->POST(base + "write", {{"a", 1}}, onSuccess(outcome), onFailure(outcome));
+            else
+                client->GET(base + "read", {}, onSuccess(outcome), onFailure(outcome));
+            if (!arrived(outcome))
+                qWarning("no callback");
+            return outcome;
+        };
+        QVERIFY(send(false)->succeeded); // leaves an open connection behind
+        QVERIFY(send(true)->succeeded);
+        QCOMPARE(received.count("POST"), 1);
     }
 
     void destructionDeliversNothingAndReleasesWaiters() {
