@@ -262,8 +262,9 @@ private:
         const QString type = mediaType(reply);
         if (!body.isEmpty() && !HttpClient::acceptableContentTypes().contains(type)) {
             deliver(*t, Error(ResponseSerialization::Domain, UrlLoading::CannotDecodeContentData,
-                              QStringLiteral("请求失败：无法识别的回复类型 %1。")
-                                  .arg(type.isEmpty() ? QStringLiteral("(null)") : type)));
+                              type.isEmpty()
+                                  ? QStringLiteral("请求失败：无法识别的回复类型。")
+                                  : QStringLiteral("请求失败：无法识别的回复类型 %1。").arg(type)));
             return;
         }
         if (isBlank(body)) {
