@@ -9,7 +9,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWCountdown.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"

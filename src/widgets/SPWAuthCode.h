@@ -20,7 +20,7 @@ public:
     enum class Registered { Required, Refused };
 
     // The code row of an account form page: the code field and, at its end, the button that
-    // asks for a code (its countdown included).
+    // asks for a code (the form counts down on it).
     static SPWTextField* addCodeRow(SPWFormPage& page, Button** button);
 
     // What is wrong with a number a code is to be asked for, or the empty text: "请输入手机号" or
