@@ -861,6 +861,9 @@ private Q_SLOTS:
         QTest::newRow("texts") << QJsonValue("7") << QJsonValue("20") << "7/20";
         QTest::newRow("whole class") << QJsonValue(20) << QJsonValue("20") << "done";
         QTest::newRow("none of none") << QJsonValue(0) << QJsonValue(0) << "done";
+        // A figure left out counts 0, as the comparison counts it.
+        QTest::newRow("records left out")
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue(20) << "0/20";
     }
     void statisticsShowCountOrFinish() {
         QFETCH(QJsonValue, recorded);
