@@ -44,11 +44,11 @@ FixtureReply codeReply(const QJsonValue& code) {
     return FixtureServer::envelope(0, QJsonObject{{"code", code}});
 }
 
-void logIn(const QString& identity) {
+void logIn(const QString& identity, const OptionalString& mobile = Bound) {
     auto user = std::make_shared<SPWUserInfo>();
     user->setUid(QStringLiteral("12"));
     user->setIdentity(identity);
-    user->setMobile(Bound);
+    user->setMobile(mobile);
     SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
     SPWSession::sharedInstance()->updateUserInfo(user);
 }
@@ -60,8 +60,9 @@ class BindingTelTest : public QObject {
     QPointer<NavigationController> m_navigation;
 
     // The binding, opened as the settings screen opens it.
-    SPWBingdingTelView* showBinding(const QString& identity = QStringLiteral("1")) {
-        logIn(identity);
+    SPWBingdingTelView* showBinding(const QString& identity = QStringLiteral("1"),
+                                    const OptionalString& mobile = Bound) {
+        logIn(identity, mobile);
         auto* settings = new SPWSettingsViewController;
         m_navigation = new NavigationController(settings);
         Application::shared()->setRootViewController(m_navigation);
@@ -138,6 +139,16 @@ private Q_SLOTS:
         QVERIFY(!form->getCodeButton()->isEnabled());
         ManualTimer::active().first()->fire();
         QCOMPARE(form->getCodeButton()->title(), QString("59"));
+    }
+
+    // A user record without a number: the heading names none, never "(null)", and the code
+    // request is refused before sending, in a text that names nothing either.
+    void withoutABoundNumberNothingReadsNull() {
+        SPWBingdingTelView* form = showBinding(QStringLiteral("1"), std::nullopt);
+        QCOMPARE(form->bingdingLabel()->text(), QString(" 您现在绑定的手机号是："));
+        QVERIFY(Finger::tap(form->getCodeButton()));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"CellNumber wrong:"});
+        QCOMPARE(m_fixture->server().hits("GET", Code), 0);
     }
 
     void stepOneNeedsTheCodeOfTheBoundNumber_data() {
