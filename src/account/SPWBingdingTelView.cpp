@@ -70,7 +70,7 @@ SPWBingdingTelView::~SPWBingdingTelView() {
 }
 
 SPWCountdown* SPWBingdingTelView::countdown() const {
-    return m_authCode->countdown();
+    return m_countdown;
 }
 
 QWidget* SPWBingdingTelView::makeLine(int top) {
@@ -94,7 +94,7 @@ SPWBingdingTextField* SPWBingdingTelView::makeField(const QString& placeholder, 
 
 void SPWBingdingTelView::SetupSubviews() {
     if (std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser())
-        m_pUserPhone = Values::describe(user->mobile());
+        m_pUserPhone = user->mobile().value_or(QString());
 
     m_pBingdingLb =
         new SPWInsetsLabel(QRectF(0, Top, width(), RowHeight), QMarginsF(10, 0, 0, 0), this);
@@ -121,7 +121,8 @@ void SPWBingdingTelView::SetupSubviews() {
     m_pGetCodeBtn->setTitleColor(QColor(190, 190, 190), Button::State::Disabled);
     m_pGetCodeBtn->setTitleFont(spw_systemFont(15));
     m_pGetCodeBtn->addTouchUpInside([this] { GetTelCode(); });
-    m_authCode = new SPWAuthCode(m_pGetCodeBtn, this);
+    m_countdown = new SPWCountdown(m_pGetCodeBtn, this);
+    m_countdown->setTickHandler([this] { timerOut(); });
 
     m_pLine2 = makeLine(Top + 2 * RowHeight + 1);
 
@@ -162,12 +163,49 @@ QString SPWBingdingTelView::stepPhone() const {
 }
 
 bool SPWBingdingTelView::hasCodeForStep() const {
-    return m_authCode->isFor(stepPhone());
+    return !m_oldTelCodePhone.isEmpty() && m_oldTelCodePhone == stepPhone();
+}
+
+void SPWBingdingTelView::keepCode(const QString& phone, qint64 code) {
+    m_iOldTelCode = code;
+    m_oldTelCodePhone = phone;
+    startTimer();
+}
+
+void SPWBingdingTelView::forgetCode() {
+    if (m_oldTelCodePhone.isEmpty() && !m_countdown->isRunning())
+        return;
+    m_iOldTelCode = 0;
+    m_oldTelCodePhone.clear();
+    stopTimer();
+}
+
+QString SPWBingdingTelView::codeProblem(const QString& typed, const QString& phone,
+                                        bool fiveDigits) const {
+    const SPWAuthCode::Length length =
+        fiveDigits ? SPWAuthCode::Length::Five : SPWAuthCode::Length::Any;
+    if (typed.isEmpty() || (fiveDigits && typed.size() != 5))
+        return SPWAuthCode::codeProblem(typed, 0, length);
+    if (m_oldTelCodePhone.isEmpty() || m_oldTelCodePhone != phone)
+        return QStringLiteral("请先获取验证码");
+    return SPWAuthCode::codeProblem(typed, m_iOldTelCode, length);
+}
+
+void SPWBingdingTelView::startTimer() {
+    m_countdown->start();
+}
+
+void SPWBingdingTelView::timerOut() {
+    m_countdown->tick();
+}
+
+void SPWBingdingTelView::stopTimer() {
+    m_countdown->stop();
 }
 
 void SPWBingdingTelView::newTelEdited() {
     // A code and a check belong to the number they were given for.
-    m_authCode->reset();
+    forgetCode();
     m_checkedTel.reset();
     m_bNewTelUseable = false;
 }
@@ -179,7 +217,7 @@ void SPWBingdingTelView::GetTelCode() {
         spw_send(m_screen, handler, {.success = [this](const QVariant& result) {
                      if (m_step != Step::VerifyCurrent)
                          return;
-                     m_authCode->issue(m_pUserPhone, codeOf(result));
+                     keepCode(m_pUserPhone, codeOf(result));
                  }});
         return;
     }
@@ -211,12 +249,12 @@ void SPWBingdingTelView::bingdingTel(const QString& newTel) {
     spw_send(m_screen, handler, {.success = [this, newTel](const QVariant& result) {
                  if (m_pNewTelTF->text() != newTel)
                      return;
-                 m_authCode->issue(newTel, codeOf(result));
+                 keepCode(newTel, codeOf(result));
              }});
 }
 
 void SPWBingdingTelView::NextStep() {
-    if (const QString problem = m_authCode->problem(m_pTelTF->text(), m_pUserPhone);
+    if (const QString problem = codeProblem(m_pTelTF->text(), m_pUserPhone, true);
         !problem.isEmpty()) {
         spw_showToastMessage(problem, this);
         return;
@@ -232,7 +270,7 @@ void SPWBingdingTelView::NextStep() {
     m_pTelTF->setPlaceholder(QStringLiteral(" 请输入新手机的验证码"));
     m_pTelTF->resign();
     // The first number's code is spent: the new number needs its own, and may ask for it now.
-    m_authCode->reset();
+    forgetCode();
     ViewGeometry::setTop(m_pLine2, ViewGeometry::bottom(m_pTelTF));
     m_pNextStepBtn->setTitle(QStringLiteral("完成"));
     m_pNextStepBtn->removeAllActions();
@@ -246,7 +284,7 @@ void SPWBingdingTelView::FinishiBingdingTel() {
         spw_showToastMessage(QStringLiteral("该号码已经注册"), this);
         return;
     }
-    QString problem = m_authCode->problem(m_pTelTF->text(), newTel, SPWAuthCode::Length::Any);
+    QString problem = codeProblem(m_pTelTF->text(), newTel, false);
     // A code is only asked for after the server called the number free; this keeps it so.
     if (problem.isEmpty() && m_checkedTel != newTel)
         problem = QStringLiteral("请先获取验证码");
@@ -259,7 +297,7 @@ void SPWBingdingTelView::FinishiBingdingTel() {
     const std::optional<QString> oldTel =
         director ? user->mobile() : std::optional<QString>(QStringLiteral("no-need"));
     auto handler = std::make_shared<SPWChangeTelHandler>();
-    handler->setupChangeTelWithTel(newTel, QString::number(*m_authCode->code()), oldTel);
+    handler->setupChangeTelWithTel(newTel, QString::number(m_iOldTelCode), oldTel);
     spw_send(m_screen, handler, {.success = [](const QVariant&) {
                  SPWLogConsole(QStringLiteral("完成绑定手机号"));
                  SPWSession::sharedInstance()->logout();

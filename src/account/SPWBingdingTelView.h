@@ -6,7 +6,6 @@
 #include <optional>
 
 class Button;
-class SPWAuthCode;
 class SPWBingdingTextField;
 class SPWCountdown;
 class SPWInsetsLabel;
@@ -19,10 +18,10 @@ struct Notification;
 // registered yet, and proves it with a code texted to it; "完成" binds it, signs the user out
 // and opens the login screen.
 //
-// Each step needs a code issued for that step's number: the step change forgets the first code,
-// and editing the new number forgets its code and its check, so the binding is sent only for a
-// number the server has called free and then texted. A reply for a step or number the form has
-// left changes nothing.
+// Each step needs a code issued for that step's number (m_iOldTelCode, kept with the number it
+// was texted to): the step change forgets the first code, and editing the new number forgets its
+// code and its check, so the binding is sent only for a number the server has called free and
+// then texted. A reply for a step or number the form has left changes nothing.
 class SPWBingdingTelView : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +56,12 @@ public:
     // (SPWTextSize::charSize).
     static int GetStringCharSize(const QString& text);
 
+    // The 60-second countdown on the code button: startTimer() when a code came, one timerOut()
+    // a second, stopTimer() at 0 or when the step changes.
+    void startTimer();
+    void timerOut();
+    void stopTimer();
+
 private:
     void SetupSubviews();
     SPWBingdingTextField* makeField(const QString& placeholder, int top);
@@ -64,6 +69,12 @@ private:
     void TextChanged(TextField* field);
     // The number the current step's code is for.
     QString stepPhone() const;
+    // A code came for `phone`: it replaces any earlier one, and the button counts down.
+    void keepCode(const QString& phone, qint64 code);
+    // Forgets the code and frees the button at once, so another number may ask for its own.
+    void forgetCode();
+    // The first thing wrong with the typed code for `phone`, or the empty text.
+    QString codeProblem(const QString& typed, const QString& phone, bool fiveDigits) const;
     void bingdingTel(const QString& newTel);
     void newTelEdited();
     void keyboardWasShown(const Notification& notification);
@@ -80,7 +91,10 @@ private:
     QWidget* m_pLine2 = nullptr;
     QWidget* m_pTopLine = nullptr;
     QString m_pUserPhone;
-    SPWAuthCode* m_authCode = nullptr;
+    SPWCountdown* m_countdown = nullptr;
+    // The last code received, 0 until one arrives, and the number it was texted to (empty: none).
+    qint64 m_iOldTelCode = 0;
+    QString m_oldTelCodePhone;
     // The new number the server was last asked about, and its answer.
     std::optional<QString> m_checkedTel;
     bool m_bNewTelUseable = false;

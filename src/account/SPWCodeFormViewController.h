@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 
+class SPWCountdown;
 class SPWFormPage;
 
 // A door screen whose form proves a phone number with an SMS code and sets a password on it

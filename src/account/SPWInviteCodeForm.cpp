@@ -130,8 +130,8 @@ Label* SPWInviteCodeForm::addFooter(const QString& tips, const QString& changeFl
 }
 
 void SPWInviteCodeForm::showCode(bool editable, const QString& gardenName) {
+    // A verified code is locked; its button stays, to check it again.
     m_inviteCodeTextField->setEnabled(editable);
-    m_authButton->setEnabled(editable);
     m_gardenNameLabel->setText(gardenName);
 }
 

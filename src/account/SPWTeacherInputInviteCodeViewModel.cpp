@@ -50,8 +50,6 @@ SPWTeacherInputInviteCodeViewModel::Next SPWTeacherInputInviteCodeViewModel::loa
 
 SPWTeacherInputInviteCodeViewModel::Next
 SPWTeacherInputInviteCodeViewModel::checkCode(const QString& typed) const {
-    if (m_codeLocked)
-        return make(Step::None);
     if (typed.isEmpty())
         return toast(QStringLiteral("邀请码不能为空"));
     if (!SPWInviteCodeCheck::hasCodeLength(typed))
@@ -130,10 +128,7 @@ SPWTeacherInputInviteCodeViewModel::jobsLoaded(const QJsonArray& jobs) {
 
 SPWTeacherInputInviteCodeViewModel::Next
 SPWTeacherInputInviteCodeViewModel::listFailed(const QString& message) {
-    // Only a new check of the code asks for the lists again; left locked, the field and its
-    // button would stay disabled with nothing below them to go on with.
-    if (!m_hasSchool)
-        m_codeLocked = false;
+    // The code stays locked; its button checks it again, which asks for the lists anew.
     return toast(message);
 }
 

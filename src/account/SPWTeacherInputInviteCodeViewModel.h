@@ -76,8 +76,8 @@ public:
     Next codeFailed(int errorCode) const;
     Next classesLoaded(const QList<std::shared_ptr<SPWClassInfo>>& classes);
     Next jobsLoaded(const QJsonArray& jobs);
-    // A class or job list could not be had: `message` shows, and a teacher without a school may
-    // check the code again.
+    // A class or job list could not be had: `message` shows; the verified code stays locked,
+    // and its button checks it again.
     Next listFailed(const QString& message);
 
     Next classFieldTapped() const;

@@ -272,9 +272,6 @@ void SPWChildDetailViewController::getGrowRecord(const SPWPaging::Stamp& stamp) 
             if (!records) {
                 self->m_paging.failed(stamp);
                 spw_showToastMessage(failureText(error), self);
-                // Nothing to show: the page says so as for an empty list, and a pull asks again.
-                if (self->m_growRecordList.isEmpty())
-                    self->showEmptyView();
                 return;
             }
             self->m_paging.received(stamp, int(records->size()));
@@ -283,6 +280,7 @@ void SPWChildDetailViewController::getGrowRecord(const SPWPaging::Stamp& stamp) 
                 self->m_heights.clear();
             }
             self->m_growRecordList.append(*records);
+            self->m_noPosts = self->m_growRecordList.isEmpty();
             self->reloadData();
             if (self->m_growRecordList.isEmpty())
                 self->showEmptyView();
@@ -356,9 +354,12 @@ TableViewCell* SPWChildDetailViewController::cellForRow(TableView* tableView,
         return cell;
     }
     if (row == GrowHeadRow) {
-        return tableView->dequeueReusableCell(m_growRecordList.isEmpty()
-                                                  ? SPWNoGrowRecordCell::Identifier
-                                                  : SPWChildGrowHeadCell::Identifier);
+        if (!m_growRecordList.isEmpty())
+            return tableView->dequeueReusableCell(SPWChildGrowHeadCell::Identifier);
+        auto* cell = static_cast<SPWNoGrowRecordCell*>(
+            tableView->dequeueReusableCell(SPWNoGrowRecordCell::Identifier));
+        cell->messageLabel()->setVisible(m_noPosts);
+        return cell;
     }
     auto* cell = static_cast<SPWGrowRecordCell*>(
         tableView->dequeueReusableCell(SPWGrowRecordCell::Identifier));

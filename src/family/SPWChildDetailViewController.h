@@ -125,6 +125,9 @@ private:
     QJsonObject m_childStatus;
     std::shared_ptr<SPWLeaveInfo> m_leaveInfo;
     QList<std::shared_ptr<SPWGrowRecord>> m_growRecordList;
+    // The server said the child has no post: until then (and after a failure) the no-post row
+    // says nothing, since posts may well exist.
+    bool m_noPosts = false;
     QHash<const SPWGrowRecord*, qreal> m_heights;
     SPWPaging m_paging;
     // Bumped by each start over: replies of an older one are dropped.

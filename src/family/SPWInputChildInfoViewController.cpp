@@ -201,11 +201,8 @@ SPWInputChildInfoViewModel::Values SPWInputChildInfoViewController::formValues()
     values.headIcon = m_headButton->headImageURL();
     values.childName = m_nameTextField->text();
     values.aliasName = m_nickNameTextField->text();
-    // What the field shows is the choice: the "男" it starts with counts as picked.
-    values.gender = m_genderTextField->selectedGender();
-    if (!values.gender && !m_genderTextField->text().isEmpty())
-        values.gender = m_genderTextField->text() == QStringLiteral("女") ? QStringLiteral("2")
-                                                                          : QStringLiteral("1");
+    values.gender =
+        m_model->genderToSend(m_genderTextField->selectedGender(), m_genderTextField->text());
     values.birthday = m_birthday;
     values.foodProhibited = m_foodProhibitTextField->text();
     values.relationId = m_selectedRelation;

@@ -102,6 +102,13 @@ SPWInputChildInfoViewModel::Values SPWInputChildInfoViewModel::valuesOf(const QJ
     return values;
 }
 
+OptionalString SPWInputChildInfoViewModel::genderToSend(const OptionalString& held,
+                                                        const QString& shown) const {
+    if (held || mode() == Mode::Show || shown.isEmpty())
+        return held;
+    return shown == QStringLiteral("女") ? QStringLiteral("2") : QStringLiteral("1");
+}
+
 SPWInputChildInfoViewModel::Next SPWInputChildInfoViewModel::editPressed(const Values& form) {
     if (rightButton() == RightButton::None)
         return make(Step::None);

@@ -82,6 +82,11 @@ public:
 
     // A child's info as form values.
     static Values valuesOf(const QJsonObject& childInfo);
+    // The gender a save sends, from the code the gender field holds (loaded or picked) and the
+    // text it shows. A new child is sent as shown: the field's "男" before any pick is male.
+    // A child shown here is sent with its code alone, so one the server holds without a gender
+    // is never given one by a save.
+    OptionalString genderToSend(const OptionalString& held, const QString& shown) const;
 
 private:
     static Next make(Step step);

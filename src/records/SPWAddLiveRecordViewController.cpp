@@ -1,7 +1,6 @@
 #include "records/SPWAddLiveRecordViewController.h"
 
 #include "common/SPWTools.h"
-#include "common/SPWUtilities.h"
 #include "models/SPWLiveRecord.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWClassChildrenHandler.h"
@@ -95,8 +94,8 @@ void SPWAddLiveRecordViewController::loadClass() {
 void SPWAddLiveRecordViewController::loadDayValues() {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     auto handler = std::make_shared<SPWGetClassLiveRecordHandler>();
-    handler->setupGetClsssRecord(user ? SPWUtilities::usableId(user->classID()) : std::nullopt,
-                                 m_date, QString::number(kind()));
+    handler->setupGetClsssRecord(user ? user->classID() : std::nullopt, m_date,
+                                 QString::number(kind()));
     spw_send(this, handler,
              {.success =
                   [this](const QVariant& result) {

@@ -160,9 +160,6 @@ void SPWGrowRecordListViewController::getGrowRecord(const SPWPaging::Stamp& stam
                 spw_showToastMessage(error ? error->localizedDescription()
                                            : QStringLiteral("加载失败，请重新尝试"),
                                      self);
-                // Nothing to show: the page says so as for an empty list, and a pull asks again.
-                if (self->m_growRecordList.isEmpty())
-                    self->showEmptyView();
                 return;
             }
             if (stamp.page == 0) {

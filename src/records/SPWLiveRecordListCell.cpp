@@ -79,8 +79,12 @@ void SPWLiveRecordListCell::updateStatistics(const std::optional<QJsonObject>& s
         return;
     const QJsonValue recorded = statistics->value(QStringLiteral("recordsCount"));
     const QJsonValue children = statistics->value(QStringLiteral("childCount"));
-    m_countLabel->setText(
-        QStringLiteral("%1/%2").arg(Values::describe(recorded), Values::describe(children)));
+    // A figure the server left out counts 0, here as in the comparison below.
+    const auto figure = [](const QJsonValue& value) {
+        return value.isUndefined() || value.isNull() ? QStringLiteral("0")
+                                                     : Values::describe(value);
+    };
+    m_countLabel->setText(QStringLiteral("%1/%2").arg(figure(recorded), figure(children)));
     const bool finished = Values::integerValue(recorded) == Values::integerValue(children);
     m_countLabel->setVisible(!finished);
     m_finishImage->setVisible(finished);

@@ -1,6 +1,5 @@
 #include "records/SPWLiveRecordListViewController.h"
 
-#include "common/SPWUtilities.h"
 #include "models/SPWLiveRecord.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetChildLiveRecordHandler.h"
@@ -25,8 +24,7 @@ void SPWLiveRecordListViewController::viewDidLoad() {
 void SPWLiveRecordListViewController::loadDay(const QDateTime& date) {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     auto handler = std::make_shared<SPWGetChildLiveRecordHandler>();
-    handler->setupGetLiveRecords(user ? SPWUtilities::usableId(user->nowChildID()) : std::nullopt,
-                                 date);
+    handler->setupGetLiveRecords(user ? user->nowChildID() : std::nullopt, date);
     const QString day = dayKey(date);
     const auto stamp = m_liveRecord.stamp();
     QPointer<SPWLiveRecordListViewController> weakSelf(this);

@@ -1,7 +1,6 @@
 #include "records/SPWTeacherLiveRecordViewController.h"
 
 #include "common/SPWTools.h"
-#include "common/SPWUtilities.h"
 #include "models/SPWLiveRecord.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetClassStatisticsHandler.h"
@@ -32,8 +31,7 @@ void SPWTeacherLiveRecordViewController::viewWillAppear(bool animated) {
 void SPWTeacherLiveRecordViewController::loadDay(const QDateTime& date) {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
     auto handler = std::make_shared<SPWGetClassStatisticsHandler>();
-    handler->setupGetLiveRecords(user ? SPWUtilities::usableId(user->classID()) : std::nullopt,
-                                 date);
+    handler->setupGetLiveRecords(user ? user->classID() : std::nullopt, date);
     const QString day = dayKey(date);
     const auto stamp = m_countData.stamp();
     QPointer<SPWTeacherLiveRecordViewController> weakSelf(this);

@@ -1,7 +1,6 @@
 #include "school/SPWBusScheduleViewController.h"
 
 #include "platform/ui/Label.h"
-#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "school/SPWBusEndStopTableCell.h"
 #include "school/SPWBusScheduleTableCell.h"
@@ -48,12 +47,11 @@ void SPWBusScheduleViewController::loadBusInfo() {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
-            if (weakSelf->m_refreshControl)
-                weakSelf->m_refreshControl->endRefreshing();
             if (!routes) {
-                // Without a school there is nothing to show and nothing to say.
+                // Without a school there is nothing to say. A failure is no empty schedule: the
+                // table stays as it is, with no empty view.
                 if (weakSelf->m_schoolID != QStringLiteral("0"))
-                    weakSelf->showLoadFailure(message.value_or(QString()));
+                    spw_showToastMessage(message.value_or(QString()), weakSelf);
                 return;
             }
             if (routes->isEmpty())
@@ -62,19 +60,6 @@ void SPWBusScheduleViewController::loadBusInfo() {
                 weakSelf->removeEmptyView();
             weakSelf->tableView()->reloadData();
         });
-}
-
-void SPWBusScheduleViewController::showLoadFailure(const QString& message) {
-    spw_showToastMessage(message, this);
-    // Routes shown before stay; with none the page is not left blank: it reads as an empty
-    // schedule, and from now on a pull asks again.
-    if (m_viewModel->countOfRoutes() == 0)
-        showEmptyView();
-    if (!m_refreshControl) {
-        m_refreshControl = new RefreshControl(tableView());
-        connect(m_refreshControl, &RefreshControl::refreshRequested, this,
-                &SPWBusScheduleViewController::loadBusInfo);
-    }
 }
 
 void SPWBusScheduleViewController::showEmptyView() {

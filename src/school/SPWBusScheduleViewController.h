@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <memory>
 
-class RefreshControl;
 class SPWBusScheduleViewModel;
 
 // The school-bus routes of a school, created in code: one section per route, headed by its
@@ -40,13 +39,10 @@ protected:
 
 private:
     void loadBusInfo();
-    void showLoadFailure(const QString& message);
     void showEmptyView();
     void removeEmptyView();
 
     OptionalString m_schoolID;
     std::shared_ptr<SPWBusScheduleViewModel> m_viewModel;
     QPointer<SPWEmptyListView> m_emptyView;
-    // The pull that asks again, offered once a load failed.
-    QPointer<RefreshControl> m_refreshControl;
 };

@@ -5,7 +5,6 @@
 #include "models/handlers/SPWGetClassScheduleHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewGeometry.h"
@@ -124,26 +123,13 @@ void SPWClassScheduleViewController::getClassSchedule() {
                   },
               .failure =
                   [weakSelf, classId](const Error& error) {
-                      // Without a class there is nothing to show and nothing to say.
+                      // Without a class there is nothing to say. The pages stay as they are:
+                      // a failure is no week without lessons.
                       if (weakSelf && classId != QStringLiteral("0"))
-                          weakSelf->showLoadFailure(error.localizedDescription());
+                          spw_showToastMessage(error.localizedDescription(), weakSelf);
                   },
               // The strip and the empty pages stand while the timetable comes; no indicator.
               .showsProgress = false});
-}
-
-void SPWClassScheduleViewController::showLoadFailure(const QString& message) {
-    spw_showToastMessage(message, this);
-    // A timetable shown before stays. Without one the days read as days without lessons, and
-    // a pull on a day asks again.
-    if (!m_classSchedule.isEmpty())
-        return;
-    updateView(QJsonArray());
-    for (const QPointer<SPWClassScheduleTableView>& page : std::as_const(m_pages)) {
-        auto* pull = new RefreshControl(page);
-        connect(pull, &RefreshControl::refreshRequested, this,
-                &SPWClassScheduleViewController::getClassSchedule);
-    }
 }
 
 void SPWClassScheduleViewController::updateView(const QJsonArray& classSchedule) {

@@ -46,8 +46,6 @@ protected:
 private:
     void configView();
     void getClassSchedule();
-    // The failure's toast; with no timetable shown, empty days that a pull asks again for.
-    void showLoadFailure(const QString& message);
     void updateView(const QJsonArray& classSchedule);
     void showPage(qint64 index, bool animated);
     void pageSettled();

@@ -122,6 +122,18 @@ void SPWEditClassViewController::viewDidLoad() {
 }
 
 void SPWEditClassViewController::reload() {
+    // The rows are drawn again from the model: a name still being typed is handed over first, as
+    // the end of its editing does, so what was typed stays whichever way the director left the
+    // field (a tap on "添加班级", on another class's year, a button). Handing it over may reload
+    // by itself.
+    if (!m_handingOver) {
+        m_handingOver = true;
+        QPointer<SPWEditClassViewController> self(this);
+        TextField::endEditing(view());
+        if (!self)
+            return;
+        m_handingOver = false;
+    }
     tableView()->reloadData();
 }
 

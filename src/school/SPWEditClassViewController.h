@@ -77,6 +77,8 @@ private:
     QPointer<TableViewCell> m_finishCell;
     QPointer<SPWEditClassCell> m_editingCell;
     QPointer<QWidget> m_clearView;
+    // A reload is handing a name being typed over to the model.
+    bool m_handingOver = false;
     // Only the reply to the latest list request is shown.
     quint64 m_listRequest = 0;
     // What the next list reply shows once its progress is gone.

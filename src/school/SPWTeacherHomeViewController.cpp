@@ -199,10 +199,9 @@ void SPWTeacherHomeViewController::classLoaded(const std::optional<QString>& mes
             session->updateUserInfoFromServer();
         }
     }
-    // What did load stays shown: a class that came before today's leave failed shows with the
-    // leave of the last load (none on the first), rather than a blank page under the bar.
-    if ((!message || !m_viewModel->classInfo().isEmpty()) &&
-        m_collectionView->isVisibleTo(view())) {
+    // A failed load keeps the header and grid of the last load that succeeded: a class that
+    // came before today's leave failed would show leave it does not know of.
+    if (!message && m_collectionView->isVisibleTo(view())) {
         setupClassHeader();
         layoutPage();
         m_collectionView->reloadData();

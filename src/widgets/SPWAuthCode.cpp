@@ -9,7 +9,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
-#include "widgets/SPWCountdown.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
@@ -17,11 +16,6 @@
 
 #include <QJsonObject>
 #include <QPointer>
-
-SPWAuthCode::SPWAuthCode(Button* button, QObject* parent)
-    : QObject(parent)
-    , m_countdown(new SPWCountdown(button, this)) {
-}
 
 SPWTextField* SPWAuthCode::addCodeRow(SPWFormPage& page, Button** button) {
     auto* field = page.addField<SPWTextField>(QStringLiteral("login-code"),
@@ -46,28 +40,6 @@ QString SPWAuthCode::phoneProblem(const QString& phone) {
     if (!SPWTools::validPhoneNumber(phone))
         return QStringLiteral("手机号格式不正确");
     return QString();
-}
-
-void SPWAuthCode::issue(const QString& phone, qint64 code) {
-    m_code = code;
-    m_phone = phone;
-    m_countdown->start();
-}
-
-void SPWAuthCode::reset() {
-    if (!m_code && !m_countdown->isRunning())
-        return;
-    m_code.reset();
-    m_phone.clear();
-    m_countdown->stop();
-}
-
-QString SPWAuthCode::problem(const QString& typed, const QString& phone, Length length) const {
-    if (typed.isEmpty() || (length == Length::Five && typed.size() != 5))
-        return codeProblem(typed, 0, length);
-    if (!isFor(phone))
-        return QStringLiteral("请先获取验证码");
-    return codeProblem(typed, *m_code, length);
 }
 
 QString SPWAuthCode::codeProblem(const QString& typed, qint64 expected, Length length) {

@@ -15,6 +15,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
@@ -43,11 +44,11 @@ FixtureReply codeReply(const QJsonValue& code) {
     return FixtureServer::envelope(0, QJsonObject{{"code", code}});
 }
 
-void logIn(const QString& identity) {
+void logIn(const QString& identity, const OptionalString& mobile = Bound) {
     auto user = std::make_shared<SPWUserInfo>();
     user->setUid(QStringLiteral("12"));
     user->setIdentity(identity);
-    user->setMobile(Bound);
+    user->setMobile(mobile);
     SPWSession::sharedInstance()->updateLoginState(QStringLiteral("12"), QStringLiteral("tok"));
     SPWSession::sharedInstance()->updateUserInfo(user);
 }
@@ -59,13 +60,16 @@ class BindingTelTest : public QObject {
     QPointer<NavigationController> m_navigation;
 
     // The binding, opened as the settings screen opens it.
-    SPWBingdingTelView* showBinding(const QString& identity = QStringLiteral("1")) {
-        logIn(identity);
+    SPWBingdingTelView* showBinding(const QString& identity = QStringLiteral("1"),
+                                    const OptionalString& mobile = Bound) {
+        logIn(identity, mobile);
         auto* settings = new SPWSettingsViewController;
         m_navigation = new NavigationController(settings);
         Application::shared()->setRootViewController(m_navigation);
         Application::shared()->makeKeyAndVisible();
-        settings->tableView()->tapRow(IndexPath{0, SPWSettingsViewController::BindingTelRow});
+        if (!Finger::tap(settings->tableView()->cellForRow(
+                IndexPath{0, SPWSettingsViewController::BindingTelRow})))
+            qFatal("The binding row cannot be tapped");
         auto* screen =
             qobject_cast<SPWBindingTelViewController*>(m_navigation->topViewController());
         if (!screen || !screen->bingdingTelView())
@@ -79,7 +83,7 @@ class BindingTelTest : public QObject {
             m_fixture->server().queueReplies("GET", Check, {isset(0)});
         m_fixture->server().queueReplies("GET", Code, {codeReply(code)});
         const int before = m_fixture->server().hits("GET", Code);
-        form->getCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(form->getCodeButton()));
         QVERIFY(m_fixture->server().waitForHits("GET", Code, before + 1));
         QTRY_VERIFY(form->countdown()->isRunning());
         // The progress covers the screen the form fills.
@@ -89,14 +93,15 @@ class BindingTelTest : public QObject {
     // Step 1 done with a good code.
     void toStepTwo(SPWBingdingTelView* form) {
         askForCode(form, "12345", false);
-        form->codeTextField()->setText(QStringLiteral("12345"));
-        form->nextStepButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(form->codeTextField(), QStringLiteral("12345")));
+        QVERIFY(Finger::tap(form->nextStepButton()));
         QCOMPARE(form->step(), SPWBingdingTelView::Step::BindNew);
     }
 
     QStringList toastsAfter(Button* button) {
         ProgressOverlay::clearRecentToasts();
-        button->sendTouchUpInside();
+        if (!Finger::tap(button))
+            return {QStringLiteral("(the button could not be tapped)")};
         QCoreApplication::processEvents();
         return ProgressOverlay::recentToasts();
     }
@@ -136,6 +141,16 @@ private Q_SLOTS:
         QCOMPARE(form->getCodeButton()->title(), QString("59"));
     }
 
+    // A user record without a number: the heading names none, never "(null)", and the code
+    // request is refused before sending, in a text that names nothing either.
+    void withoutABoundNumberNothingReadsNull() {
+        SPWBingdingTelView* form = showBinding(QStringLiteral("1"), std::nullopt);
+        QCOMPARE(form->bingdingLabel()->text(), QString(" 您现在绑定的手机号是："));
+        QVERIFY(Finger::tap(form->getCodeButton()));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"CellNumber wrong:"});
+        QCOMPARE(m_fixture->server().hits("GET", Code), 0);
+    }
+
     void stepOneNeedsTheCodeOfTheBoundNumber_data() {
         QTest::addColumn<bool>("askFirst");
         QTest::addColumn<QString>("typed");
@@ -162,7 +177,7 @@ private Q_SLOTS:
         SPWBingdingTelView* form = showBinding();
         if (askFirst)
             askForCode(form, typed == "01234" ? QJsonValue(1234) : QJsonValue("12345"), false);
-        form->codeTextField()->setText(typed);
+        QVERIFY(Finger::retype(form->codeTextField(), typed));
         const QStringList toasts = toastsAfter(form->nextStepButton());
         if (!toast.isEmpty()) {
             QCOMPARE(toasts, QStringList{toast});
@@ -189,8 +204,8 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::capture("binding-step2"));
 
         // The first number's code does not bind the new one.
-        form->newTelTextField()->setText(Fresh);
-        form->codeTextField()->setText(QStringLiteral("12345"));
+        QVERIFY(Finger::retype(form->newTelTextField(), Fresh));
+        QVERIFY(Finger::retype(form->codeTextField(), QStringLiteral("12345")));
         QCOMPARE(toastsAfter(form->nextStepButton()), QStringList{"请先获取验证码"});
         QCOMPARE(m_fixture->server().hits("GET", Change), 0);
     }
@@ -226,7 +241,7 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", Change, FixtureServer::envelope(0));
         SPWBingdingTelView* form = showBinding();
         toStepTwo(form);
-        form->newTelTextField()->setText(Fresh);
+        QVERIFY(Finger::retype(form->newTelTextField(), Fresh));
         if (scenario == "asked" || scenario == "edited") {
             askForCode(form, "12345", true);
         } else if (scenario == "short code") {
@@ -237,6 +252,8 @@ private Q_SLOTS:
             QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"该号码已存在"});
             QCOMPARE(m_fixture->server().hits("GET", Code), 1); // the first step's only
             QVERIFY(form->isNewTelUseable());
+            // The toast has gone by (its timer is the test's).
+            ProgressOverlay::hideNow(form);
         }
         if (scenario == "edited") {
             QVERIFY(Finger::tap(form->newTelTextField()));
@@ -244,7 +261,7 @@ private Q_SLOTS:
             QVERIFY(Finger::type("8"));
             QVERIFY(!form->countdown()->isRunning());
         }
-        form->codeTextField()->setText(typed);
+        QVERIFY(Finger::retype(form->codeTextField(), typed));
         const QStringList toasts = toastsAfter(form->nextStepButton());
         if (!toast.isEmpty()) {
             QCOMPARE(toasts, QStringList{toast});
@@ -258,7 +275,7 @@ private Q_SLOTS:
     void newNumberCodeRequestChecksFirstAndNamesTheOldNumber() {
         SPWBingdingTelView* form = showBinding();
         toStepTwo(form);
-        form->newTelTextField()->setText(Fresh);
+        QVERIFY(Finger::retype(form->newTelTextField(), Fresh));
         askForCode(form, "12345", true);
         QList<RecordedRequest> sent = m_fixture->server().requests();
         QCOMPARE(sent.at(sent.size() - 2).path, Check);
@@ -271,7 +288,7 @@ private Q_SLOTS:
     void emptyNewNumberIsRefusedByTheRequest() {
         SPWBingdingTelView* form = showBinding();
         toStepTwo(form);
-        form->getCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(form->getCodeButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
         QVERIFY(ProgressOverlay::recentToasts().first().startsWith("CellNumber wrong:"));
         QCOMPARE(m_fixture->server().hits("GET", Check), 0);
@@ -293,10 +310,10 @@ private Q_SLOTS:
         SPWTools::setUserInfoWithString(QStringLiteral("secret1"), "SPWLogin_Password");
         SPWBingdingTelView* form = showBinding(identity);
         toStepTwo(form);
-        form->newTelTextField()->setText(Fresh);
+        QVERIFY(Finger::retype(form->newTelTextField(), Fresh));
         askForCode(form, 2345, true);
-        form->codeTextField()->setText(QStringLiteral("02345"));
-        form->nextStepButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(form->codeTextField(), QStringLiteral("02345")));
+        QVERIFY(Finger::tap(form->nextStepButton()));
         QVERIFY(m_fixture->server().waitForHits("GET", Change, 1));
         const RecordedRequest sent = m_fixture->server().requests().last();
         QCOMPARE(sent.query.value("mobile"), Fresh);
@@ -315,10 +332,10 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", Change, FixtureServer::envelope(1006));
         SPWBingdingTelView* form = showBinding();
         toStepTwo(form);
-        form->newTelTextField()->setText(Fresh);
+        QVERIFY(Finger::retype(form->newTelTextField(), Fresh));
         askForCode(form, "12345", true);
-        form->codeTextField()->setText(QStringLiteral("12345"));
-        form->nextStepButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(form->codeTextField(), QStringLiteral("12345")));
+        QVERIFY(Finger::tap(form->nextStepButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"验证码错误"});
         QVERIFY(SPWSession::sharedInstance()->isLoggedIn());
         QCOMPARE(m_navigation->topViewController()->metaObject()->className(),
@@ -337,9 +354,11 @@ private Q_SLOTS:
         FixtureReply held = codeReply("77777");
         held.hold = true;
         m_fixture->server().queueReplies("GET", Code, {held});
-        form->getCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(form->getCodeButton()));
         QVERIFY(m_fixture->server().waitForHits("GET", Code, 2));
-        // The first code is still good; the user moves on while the second is under way.
+        // The first code is still good, and the form moves on while the second is under way.
+        // The request's progress covers the form, so no finger reaches it then: the code and
+        // the step are given directly, to show a reply that comes later changes nothing.
         form->codeTextField()->setText(QStringLiteral("12345"));
         form->nextStepButton()->sendTouchUpInside();
         QCOMPARE(form->step(), SPWBingdingTelView::Step::BindNew);
@@ -348,8 +367,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!form->countdown()->isRunning());
         QVERIFY(form->getCodeButton()->isEnabled());
-        form->newTelTextField()->setText(Bound);
-        form->codeTextField()->setText(QStringLiteral("77777"));
+        QVERIFY(Finger::retype(form->newTelTextField(), Bound));
+        QVERIFY(Finger::retype(form->codeTextField(), QStringLiteral("77777")));
         QCOMPARE(toastsAfter(form->nextStepButton()), QStringList{"请先获取验证码"});
     }
 

@@ -372,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(load.step, TeacherModel::Step::LoadClasses);
         QCOMPARE(load.schoolId, QString("2"));
         QVERIFY(!model.isCodeEditable());
-        QCOMPARE(model.checkCode("YG000003").step, TeacherModel::Step::None);
+        // The locked code may be checked again.
+        QCOMPARE(model.checkCode("YG000002").step, TeacherModel::Step::VerifyCode);
         QCOMPARE(model.classesLoaded({classInfo("21", "彩虹班", "2024")}).step,
                  TeacherModel::Step::LoadJobs);
         model.jobsLoaded(Jobs);
@@ -816,8 +817,9 @@ private Q_SLOTS:
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
-    // A class or job list that fails once the code is verified: its message, and the code can
-    // be checked again, which asks for the lists anew.
+    // A class or job list that fails once the code is verified: its message, the verified code
+    // stays locked in its field, and its button checks it again, which asks for the lists anew.
+    // The button stays with the form too, a check like any other.
     void teacherFailedListLetsTheCodeBeCheckedAgain_data() {
         QTest::addColumn<QString>("failing");
         QTest::newRow("classes") << "/api/school/GetClasses";
@@ -840,7 +842,8 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"学校不存在"});
         QVERIFY(ScreenTestFixture::settled());
         QCOMPARE(screen->tableView()->numberOfSections(), 1);
-        QVERIFY(screen->inviteCodeTextField()->isEnabled());
+        QVERIFY(!screen->inviteCodeTextField()->isEnabled());
+        QCOMPARE(screen->inviteCodeTextField()->text(), QString("YG000001"));
         QVERIFY(screen->authButton()->isEnabled());
         // The toast has gone by.
         ProgressOverlay::hideNow(nullptr);
@@ -848,7 +851,13 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(screen->authButton()));
         QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
         QCOMPARE(m_fixture->server().hits("GET", "/api/school/GetSchoolName"), 2);
+        QCOMPARE(m_fixture->server()
+                     .requestsTo("/api/school/GetSchoolName")
+                     .last()
+                     .query.value("inviteCode"),
+                 QString("YG000001"));
         QVERIFY(!screen->inviteCodeTextField()->isEnabled());
+        QVERIFY(screen->authButton()->isEnabled());
         QVERIFY(Finger::tap(screen->classTextField()));
         QCOMPARE(StringPickerSheet::visibleSheets().last()->rows(),
                  QStringList({"2026级 小一班", "2025级 中一班"}));

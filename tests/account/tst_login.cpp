@@ -45,9 +45,11 @@ class LoginTest : public QObject {
         return login;
     }
 
-    void fill(SPWLoginViewController* login, const QString& phone, const QString& password) {
-        login->phoneTextField()->setText(phone);
-        login->passwordTextField()->setText(password);
+    // As a person fills the form: each field tapped, then typed into.
+    static bool fill(SPWLoginViewController* login, const QString& phone, const QString& password) {
+        return Finger::tap(login->phoneTextField()) && (phone.isEmpty() || Finger::type(phone)) &&
+               Finger::tap(login->passwordTextField()) &&
+               (password.isEmpty() || Finger::type(password));
     }
 
 private Q_SLOTS:
@@ -71,9 +73,10 @@ private Q_SLOTS:
         QTest::newRow("ten digits") << "1380000000"
                                     << ""
                                     << "手机号格式不正确";
-        QTest::newRow("blank around the number") << " 13800000000"
+        // The number's pad has no blank key: a blank never gets into the number.
+        QTest::newRow("blank before the number") << " 13800000000"
                                                  << "secret1"
-                                                 << "手机号格式不正确";
+                                                 << "";
         QTest::newRow("password empty") << "13800000000"
                                         << ""
                                         << "请输入密码";
@@ -96,12 +99,12 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         m_fixture->server().setReply("POST", "/api/user/login", FixtureServer::envelope(1001));
         SPWLoginViewController* login = showLogin();
-        fill(login, phone, password);
-        login->loginButton()->sendTouchUpInside();
+        QVERIFY(fill(login, phone, password));
+        QVERIFY(Finger::tap(login->loginButton()));
         if (toast.isEmpty()) {
             QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/login", 1));
             const RecordedRequest sent = m_fixture->server().requests().last();
-            QCOMPARE(sent.form.value("mobile"), phone);
+            QCOMPARE(sent.form.value("mobile"), phone.trimmed());
             QCOMPARE(sent.form.value("password"), *SPWUtilities::md5HashOfStr(password));
             return;
         }
@@ -127,9 +130,9 @@ private Q_SLOTS:
         m_fixture->server().setReply("POST", "/api/user/login",
                                      FixtureServer::envelope(stateCode, QJsonValue(), errorMsg));
         SPWLoginViewController* login = showLogin();
-        fill(login, "13800000000", "Pa55word-typed");
+        QVERIFY(fill(login, "13800000000", "Pa55word-typed"));
         LogCapture log;
-        login->loginButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(login->loginButton()));
         QTRY_VERIFY(ProgressOverlay::recentToasts().contains(toast));
         QCOMPARE(ProgressOverlay::recentToasts().size(), 1);
         QVERIFY(!ProgressOverlay::isProgressVisible(login->view()));
@@ -183,8 +186,8 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", "/api/common/GetPushMessageList",
                                      FixtureServer::envelope(0, QJsonArray()));
         SPWLoginViewController* login = showLogin();
-        fill(login, "13800000000", "secret1");
-        login->loginButton()->sendTouchUpInside();
+        QVERIFY(fill(login, "13800000000", "secret1"));
+        QVERIFY(Finger::tap(login->loginButton()));
         QTRY_VERIFY(rootNavigation() && qobject_cast<SPWTeacherHomeViewController*>(
                                             rootNavigation()->viewControllers().value(0)));
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
@@ -251,7 +254,7 @@ private Q_SLOTS:
         SPWLoginViewController* login = showLogin();
         NavigationController* navigation = rootNavigation();
         QVERIFY(navigation->isNavigationBarHidden());
-        login->registerButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(login->registerButton()));
         auto* identity =
             qobject_cast<SPWSelectIdentityViewController*>(navigation->topViewController());
         QVERIFY(identity);
@@ -263,11 +266,11 @@ private Q_SLOTS:
 
     void returnKeyNeverSignsIn() {
         SPWLoginViewController* login = showLogin();
-        fill(login, "13800000000", "secret1");
-        QVERIFY(login->phoneTextField()->becomeFirstResponder());
-        QTest::keyClick(login->phoneTextField(), Qt::Key_Return);
+        QVERIFY(fill(login, "13800000000", "secret1"));
+        QVERIFY(Finger::tap(login->phoneTextField()));
+        QVERIFY(Finger::press(Qt::Key_Return));
         QVERIFY(login->passwordTextField()->isFirstResponder());
-        QTest::keyClick(login->passwordTextField(), Qt::Key_Return);
+        QVERIFY(Finger::press(Qt::Key_Return));
         QVERIFY(!TextField::firstResponder());
         QCoreApplication::processEvents();
         QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), 0);

@@ -54,7 +54,8 @@ class RegisterTest : public QObject {
         m_navigation = qobject_cast<NavigationController*>(root);
         Application::shared()->setRootViewController(root);
         auto* login = qobject_cast<SPWLoginViewController*>(m_navigation->topViewController());
-        login->registerButton()->sendTouchUpInside();
+        if (!Finger::tap(login->registerButton()))
+            qFatal("The register link cannot be tapped");
         auto* choice =
             qobject_cast<SPWSelectIdentityViewController*>(m_navigation->topViewController());
         if (!Finger::tap(
@@ -120,8 +121,8 @@ private Q_SLOTS:
                                      FixtureServer::envelope(0, QJsonObject{{"isset", isset}}));
         m_fixture->server().setReply("GET", "/api/user/randomCode", codeReply("12345"));
         SPWRegisterViewController* screen = showRegister(1);
-        screen->phoneTextField()->setText(phone);
-        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(screen->phoneTextField(), phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
         if (texted) {
             CodeFormSteps::expectCodeTexted(m_fixture->server(), screen, phone);
             return;
@@ -144,8 +145,8 @@ private Q_SLOTS:
         m_fixture->server().setReply(
             "GET", step, FixtureServer::envelope(3000, QJsonValue(), QString("短信服务繁忙")));
         SPWRegisterViewController* screen = showRegister(2);
-        screen->phoneTextField()->setText(Phone);
-        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(screen->phoneTextField(), Phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"短信服务繁忙"});
         QVERIFY(screen->authCodeButton()->isEnabled());
         QVERIFY(!screen->countdown()->isRunning());
@@ -157,8 +158,8 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", "/api/user/randomCode",
                                      FixtureServer::envelope(0, QJsonObject{}));
         SPWRegisterViewController* screen = showRegister(2);
-        screen->phoneTextField()->setText(Phone);
-        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(screen->phoneTextField(), Phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"返回数据错误"});
         QVERIFY(!screen->hasAuthCode());
         QVERIFY(screen->authCodeButton()->isEnabled());
@@ -258,14 +259,13 @@ private Q_SLOTS:
         if (askFirst) {
             askForCode(screen, "12345");
             // Editing the number keeps the code and the countdown.
-            screen->phoneTextField()->setFocus();
-            screen->phoneTextField()->becomeFirstResponder();
-            QTest::keyClick(screen->phoneTextField(), Qt::Key_Backspace);
+            QVERIFY(Finger::tap(screen->phoneTextField()));
+            QVERIFY(Finger::press(Qt::Key_Backspace));
             QVERIFY(screen->hasAuthCode());
             QVERIFY(screen->countdown()->isRunning());
         }
         CodeFormSteps::fill(screen, phone, code, "secret1");
-        screen->registerButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->registerButton()));
         QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/reg", 1));
         const RecordedRequest sent = m_fixture->server().requests().last();
         QCOMPARE(sent.form.value("mobile"), phone);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         askForCode(screen, issued);
         CodeFormSteps::fill(screen, Phone, typed, "secret1");
         LogCapture log;
-        screen->registerButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->registerButton()));
         QVERIFY(!screen->countdown()->isRunning());
         QTRY_COMPARE(QString(m_navigation->topViewController()->metaObject()->className()),
                      destination);
@@ -397,7 +397,7 @@ private Q_SLOTS:
         SPWRegisterViewController* screen = showRegister(1);
         askForCode(screen, "12345");
         CodeFormSteps::fill(screen, Phone, "12345", "secret1");
-        screen->registerButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->registerButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
         QCOMPARE(m_fixture->server().hits("POST", "/api/user/login"), registrationFails ? 0 : 1);
         QCOMPARE(m_navigation->topViewController(), screen);
@@ -409,7 +409,7 @@ private Q_SLOTS:
 
     void linkBackPopsToTheLogin() {
         SPWRegisterViewController* screen = showRegister(0);
-        screen->loginButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->loginButton()));
         QVERIFY(qobject_cast<SPWLoginViewController*>(m_navigation->topViewController()));
         QVERIFY(m_navigation->isNavigationBarHidden());
     }
@@ -417,9 +417,9 @@ private Q_SLOTS:
     void passwordCanBeShown() {
         SPWRegisterViewController* screen = showRegister(0);
         QVERIFY(screen->passwordTextField()->isSecureTextEntry());
-        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->showPasswordButton()));
         QVERIFY(!screen->passwordTextField()->isSecureTextEntry());
-        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->showPasswordButton()));
         QVERIFY(screen->passwordTextField()->isSecureTextEntry());
     }
 
@@ -440,12 +440,12 @@ private Q_SLOTS:
     void returnKeyWalksTheFormAndNeverRegisters() {
         SPWRegisterViewController* screen = showRegister(0);
         CodeFormSteps::fill(screen, Phone, "12345", "secret1");
-        QVERIFY(screen->phoneTextField()->becomeFirstResponder());
-        QTest::keyClick(screen->phoneTextField(), Qt::Key_Return);
+        QVERIFY(Finger::tap(screen->phoneTextField()));
+        QVERIFY(Finger::press(Qt::Key_Return));
         QVERIFY(screen->authCodeTextField()->isFirstResponder());
-        QTest::keyClick(screen->authCodeTextField(), Qt::Key_Return);
+        QVERIFY(Finger::press(Qt::Key_Return));
         QVERIFY(screen->passwordTextField()->isFirstResponder());
-        QTest::keyClick(screen->passwordTextField(), Qt::Key_Return);
+        QVERIFY(Finger::press(Qt::Key_Return));
         QVERIFY(!TextField::firstResponder());
         QCoreApplication::processEvents();
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());

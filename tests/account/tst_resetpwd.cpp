@@ -64,7 +64,7 @@ class ResetPasswordTest : public QObject {
     static void fill(SPWResetPWDViewController* screen, const QString& phone, const QString& code,
                      const QString& password, const QString& confirmation) {
         CodeFormSteps::fill(screen, phone, code, password);
-        screen->authPasswordTextField()->setText(confirmation);
+        QVERIFY(Finger::retype(screen->authPasswordTextField(), confirmation));
     }
 
 private Q_SLOTS:
@@ -107,8 +107,8 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", Check, isset(registered));
         m_fixture->server().setReply("GET", Code, codeReply("12345"));
         SPWResetPWDViewController* screen = showReset();
-        screen->phoneTextField()->setText(phone);
-        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(screen->phoneTextField(), phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
         if (toast.isEmpty())
             CodeFormSteps::expectCodeTexted(m_fixture->server(), screen, phone);
         else
@@ -136,8 +136,8 @@ private Q_SLOTS:
         m_fixture->server().setReply("GET", Code, codeReply("12345"));
         m_fixture->server().setReply("GET", route, reply);
         SPWResetPWDViewController* screen = showReset();
-        screen->phoneTextField()->setText(Phone);
-        screen->authCodeButton()->sendTouchUpInside();
+        QVERIFY(Finger::retype(screen->phoneTextField(), Phone));
+        QVERIFY(Finger::tap(screen->authCodeButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
         QVERIFY(screen->authCodeButton()->isEnabled());
         QVERIFY(!screen->hasAuthCode());
@@ -285,7 +285,7 @@ private Q_SLOTS:
         SPWResetPWDViewController* screen = showReset();
         askForCode(screen, Phone, "12345");
         fill(screen, Phone, "12345", "secret1", "secret1");
-        screen->resetPasswordButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->resetPasswordButton()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"验证码错误"});
         QCOMPARE(m_navigation->topViewController(), screen);
         QVERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
@@ -295,10 +295,10 @@ private Q_SLOTS:
 
     void onlyThePasswordCanBeShown() {
         SPWResetPWDViewController* screen = showReset();
-        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->showPasswordButton()));
         QVERIFY(!screen->passwordTextField()->isSecureTextEntry());
         QVERIFY(screen->authPasswordTextField()->isSecureTextEntry());
-        screen->showPasswordButton()->sendTouchUpInside();
+        QVERIFY(Finger::tap(screen->showPasswordButton()));
         QVERIFY(screen->passwordTextField()->isSecureTextEntry());
     }
 };

@@ -139,16 +139,21 @@ private Q_SLOTS:
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
     }
 
+    // A class "0" (no class) is asked for like any other, and the server's answer is told; a
+    // missing class id is refused before sending, in a text that names nothing in its place.
     void failuresLeaveTheListEmpty_data() {
         QTest::addColumn<OptionalString>("classId");
-        QTest::addColumn<int>("stateCode"); // 0: nothing is sent
+        QTest::addColumn<int>("stateCode");
+        QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("server error") << OptionalString("4") << 1012 << "班级不存在";
-        QTest::newRow("no class") << OptionalString("0") << 0 << "classID wrong:(null),uid:12";
+        QTest::newRow("server error") << OptionalString("4") << 1012 << true << "班级不存在";
+        QTest::newRow("no class") << OptionalString("0") << 1008 << true << "请先关联一个班级";
+        QTest::newRow("no class id") << OptionalString() << 0 << false << "classID wrong:,uid:12";
     }
     void failuresLeaveTheListEmpty() {
         QFETCH(OptionalString, classId);
         QFETCH(int, stateCode);
+        QFETCH(bool, sent);
         QFETCH(QString, toast);
         logInTeacher(classId);
         m_fixture->server().setReply("GET", "/api/class/getChildrenList",
@@ -156,7 +161,11 @@ private Q_SLOTS:
         SPWBirthedayViewController* screen = show();
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
         QCOMPARE(screen->tableView()->numberOfRows(0), 0);
-        QCOMPARE(m_fixture->server().hits("GET", "/api/class/getChildrenList"), stateCode ? 1 : 0);
+        QCOMPARE(m_fixture->server().hits("GET", "/api/class/getChildrenList"), sent ? 1 : 0);
+        for (const RecordedRequest& request : m_fixture->server().requests()) {
+            if (request.path == "/api/class/getChildrenList")
+                QCOMPARE(request.query.value("classId"), *classId);
+        }
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
     }
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "records/SPWAddGrowRecordViewController.h"
 #include "records/SPWLeaveRecordViewController.h"
+#include "records/SPWNoGrowRecordCell.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -372,8 +373,9 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->growRecordList().size(), 3);
     }
 
-    // No post, or a first page that failed and left none: the no-post row and the overlay,
-    // which a later post removes.
+    // No post: the no-post row and the overlay, which a later post removes. A first page that
+    // failed says so in its toast and nothing else: posts may well exist, so neither the
+    // overlay nor the no-post row's text says there are none.
     void aChildWithoutPosts_data() {
         QTest::addColumn<int>("stateCode");
         QTest::newRow("no post") << 0;
@@ -384,15 +386,24 @@ private Q_SLOTS:
         logIn("0");
         answer(PostsRoute, {FixtureServer::envelope(stateCode, QJsonArray())});
         SPWChildDetailViewController* screen = open(1);
-        QTRY_VERIFY(screen->emptyView() && screen->emptyView()->isVisible());
-        QVERIFY(screen->emptyView() && screen->emptyView()->isVisible());
-        QVERIFY(screen->emptyView()->findChild<Label*>()->text() == "小朋友还没有交流记录。");
         QCOMPARE(screen->tableView()->numberOfRows(0), 3);
+        auto* noPost =
+            qobject_cast<SPWNoGrowRecordCell*>(screen->tableView()->cellForRow(IndexPath{0, 2}));
+        QVERIFY(noPost);
+        if (stateCode) {
+            QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"数据库操作失败"});
+            QVERIFY(!screen->emptyView() || !screen->emptyView()->isVisible());
+            QVERIFY(!noPost->messageLabel()->isVisibleTo(noPost));
+        } else {
+            QTRY_VERIFY(screen->emptyView() && screen->emptyView()->isVisible());
+            QCOMPARE(screen->emptyView()->findChild<Label*>()->text(),
+                     QString("小朋友还没有交流记录。"));
+        }
         answer(PostsRoute, {posts(1, 1)});
         m_navigation->pushViewController(new ViewController, false);
         m_navigation->popViewController(false);
         QTRY_COMPARE(screen->growRecordList().size(), 1);
-        QVERIFY(!screen->emptyView()->isVisible());
+        QVERIFY(!screen->emptyView() || !screen->emptyView()->isVisible());
     }
 
     // The status of a child that waits is not known until it comes: built as waiting; a

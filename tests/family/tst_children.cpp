@@ -264,6 +264,32 @@ private Q_SLOTS:
         QVERIFY(model.isEditing());
     }
 
+    // What a save sends for the gender: a new child as the field shows it ("男" before any
+    // pick), a child shown here only with the code the field holds.
+    void genderSent_data() {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<OptionalString>("held");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<OptionalString>("sent");
+        QTest::newRow("new, untouched") << true << OptionalString() << "男" << OptionalString("1");
+        QTest::newRow("new, girl picked")
+            << true << OptionalString("2") << "女" << OptionalString("2");
+        QTest::newRow("shown without a gender")
+            << false << OptionalString() << "男" << OptionalString();
+        QTest::newRow("shown girl") << false << OptionalString("2") << "女" << OptionalString("2");
+        QTest::newRow("shown, an odd code")
+            << false << OptionalString("0") << "男" << OptionalString("0");
+    }
+    void genderSent() {
+        QFETCH(bool, create);
+        QFETCH(OptionalString, held);
+        QFETCH(QString, shown);
+        QFETCH(OptionalString, sent);
+        const Model model(create ? OptionalString() : OptionalString("301"), QStringLiteral("1"),
+                          false, QStringLiteral("40"), Uid);
+        QCOMPARE(model.genderToSend(held, shown), sent);
+    }
+
     // ---- the child form on screen
 
     void showModeEditsWithANewAvatar() {
@@ -393,6 +419,42 @@ private Q_SLOTS:
         QCOMPARE(save.form.value("aliasName"), QString("轩轩"));
         QCOMPARE(save.form.value("gender"), QString("1"));
         QCOMPARE(save.form.value("foodProhibited"), QString("海鲜过敏"));
+    }
+
+    // A child the server holds without a gender shows "男", and a save that changes nothing
+    // still sends no gender over it.
+    void childWithoutGenderIsSavedWithoutOne() {
+        QJsonObject info = child({{"parentId", Uid}});
+        info.remove("gender");
+        m_fixture->server().setReply(
+            "GET", "/api/School/getUserChildList",
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"childId", "301"},
+                                                              {"childName", "张子轩"},
+                                                              {"is_current", false},
+                                                              {"relationStatus", "1"},
+                                                              {"status", "1"}}}));
+        m_fixture->server().setReply("GET", "/api/School/getChildInfo",
+                                     FixtureServer::envelope(0, info));
+        m_fixture->server().setReply("POST", "/api/user/updateChildInfo",
+                                     FixtureServer::envelope(0));
+        auto* list = new SPWChildListViewController;
+        list->setPropParentId(Uid);
+        m_navigation->pushViewController(list, false);
+        QTRY_COMPARE(list->tableView()->numberOfSections(), 1);
+        QVERIFY(Finger::tap(list->tableView()->cellForRow({0, 0})));
+        auto* screen =
+            qobject_cast<SPWInputChildInfoViewController*>(m_navigation->topViewController());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->rightBarButton() && !ProgressOverlay::isProgressVisible());
+        QCOMPARE(screen->genderTextField()->text(), QString("男"));
+
+        NavigationBar* bar = m_navigation->navigationBar();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
+        QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
+        const RecordedRequest save = sent("user/updateChildInfo").first();
+        QCOMPARE(keysOf(save.form),
+                 QStringList({"aliasName", "childId", "childName", "foodProhibited"}));
     }
 
     // A new child as a parent enters it: the gender is left as shown ("男"), the birthday comes

@@ -788,6 +788,33 @@ private Q_SLOTS:
             QCOMPARE(centre->childInfo(), info);
     }
 
+    // The growth feed reached from the home, its first page failing: the failure's toast, and
+    // no "暂无交流记录", since the child may well have posts.
+    void theGrowthFeedAfterAFailedFirstPage() {
+        logInParent("301");
+        const QJsonObject info = firstParentsChild();
+        answer(info, "1");
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        TableViewCell* head = nullptr;
+        for (int row = 0; row < table->numberOfRows(0) && !head; ++row) {
+            table->scrollToRow({0, row});
+            TableViewCell* cell = table->cellForRow({0, row});
+            if (cell && texts(cell).contains("联系册"))
+                head = cell;
+        }
+        QVERIFY(head);
+        server().setReply("GET", GrowPath, FixtureServer::envelope(1003));
+        QVERIFY(Finger::tap(head));
+        QTRY_VERIFY(qobject_cast<SPWGrowRecordListViewController*>(top()));
+        auto* feed = qobject_cast<SPWGrowRecordListViewController*>(top());
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QCOMPARE(feed->growRecordList().size(), 0);
+        QVERIFY(!feed->emptyView() || !feed->emptyView()->isVisible());
+        QVERIFY(!texts(feed->view()).contains("暂无交流记录"));
+    }
+
     // A child info that succeeds without a child ({}, no "data", a list) is bad data: the home
     // says so, keeps the child the list gave, and the refresh ends instead of going round the
     // list and the details again.

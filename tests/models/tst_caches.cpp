@@ -467,7 +467,7 @@ private Q_SLOTS:
         QCOMPARE(calls, 0);
         QVERIFY(book->cookBook().isEmpty());
         QCOMPARE(server->hits("GET", CookRoute), 0);
-        QVERIFY(log.text().contains("schoolID wrong:(null),date:2026-12-15 01:30:00 +0000"));
+        QVERIFY(log.text().contains("schoolID wrong:,date:2026-12-15 01:30:00 +0000"));
     }
 
     // ---- upload token ----

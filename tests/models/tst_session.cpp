@@ -175,9 +175,9 @@ private Q_SLOTS:
         QTest::addColumn<OptionalString>("password");
         QTest::addColumn<QString>("message");
         QTest::newRow("no cell") << OptionalString() << OptionalString("pw123456")
-                                 << "param wrong:cell:(null),pwd:******";
+                                 << "param wrong:cell:,pwd:******";
         QTest::newRow("no password")
-            << OptionalString("138") << OptionalString() << "param wrong:cell:138,pwd:(null)";
+            << OptionalString("138") << OptionalString() << "param wrong:cell:138,pwd:";
         QTest::newRow("empty password")
             << OptionalString("138") << OptionalString("") << "param wrong:cell:138,pwd:";
     }

@@ -464,7 +464,8 @@ private Q_SLOTS:
         QVERIFY(viewer->isVisible());
     }
 
-    // An empty feed says so; so does a first page that failed, and a pull then asks again.
+    // An empty feed says so. A first page that failed says so in its toast and nothing else:
+    // posts may well exist. A pull then asks again.
     void anEmptyFeedSaysSo_data() {
         QTest::addColumn<int>("stateCode");
         QTest::newRow("empty") << 0;
@@ -474,18 +475,21 @@ private Q_SLOTS:
         QFETCH(int, stateCode);
         server().setReply("GET", ListRoute, FixtureServer::envelope(stateCode, QJsonArray()));
         SPWGrowRecordListViewController* list = open();
-        QTRY_VERIFY(list->emptyView() && list->emptyView()->isVisible());
-        QCOMPARE(list->emptyView()->label()->text(), QString("暂无交流记录"));
-        if (!stateCode)
+        if (!stateCode) {
+            QTRY_VERIFY(list->emptyView() && list->emptyView()->isVisible());
+            QCOMPARE(list->emptyView()->label()->text(), QString("暂无交流记录"));
             return;
+        }
+        QTRY_COMPARE(ProgressOverlay::recentToasts().size(), 1);
         settled(list, 0);
+        QVERIFY(!list->emptyView() || !list->emptyView()->isVisible());
         server().setReply("GET", ListRoute, page(base(), 1, 5));
         // The failure's toast covers the page until it fades.
         QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
         QVERIFY(Finger::drag(list->tableView(), QPoint(5, 5),
                              QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
         settled(list, 5);
-        QVERIFY(!list->emptyView()->isVisible());
+        QVERIFY(!list->emptyView() || !list->emptyView()->isVisible());
     }
 
     void aFailureKeepsTheRows() {

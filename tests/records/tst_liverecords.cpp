@@ -803,15 +803,52 @@ private Q_SLOTS:
         QVERIFY(ProgressOverlay::recentToasts().isEmpty());
     }
 
-    void parentWithoutChildIsTold() {
-        logIn("2");
+    // Without a class or a current child ("0") the overview still asks, and says what the
+    // server answers; an id that is missing altogether is refused before sending, in a text
+    // that names nothing in its place.
+    void withoutClassOrChildTheServerAnswers_data() {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<OptionalString>("id");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("toast");
+        const QString child = "/api/message/getLiveRecords";
+        const QString statistics = "/api/message/getLiveRecordsStatisticsOfSchool";
+        QTest::newRow("parent without a current child")
+            << "2" << OptionalString("0") << child << "childId" << 1011 << "孩子不存在";
+        QTest::newRow("parent, no child id")
+            << "2" << OptionalString() << child << "childId" << 0 << "childID wrong:";
+        QTest::newRow("teacher without a class")
+            << "1" << OptionalString("0") << statistics << "classId" << 1008 << "请先关联一个班级";
+        QTest::newRow("teacher, no class id")
+            << "1" << OptionalString() << statistics << "classId" << 0 << "classId wrong:";
+    }
+    void withoutClassOrChildTheServerAnswers() {
+        QFETCH(QString, identity);
+        QFETCH(OptionalString, id);
+        QFETCH(QString, path);
+        QFETCH(QString, key);
+        QFETCH(int, code);
+        QFETCH(QString, toast);
+        logIn(identity);
         auto user = SPWSession::sharedInstance()->loggedInUser();
-        user->setNowChildID(QStringLiteral("0"));
+        if (identity == "2")
+            user->setNowChildID(id);
+        else
+            user->setClassID(id);
         SPWSession::sharedInstance()->updateUserInfo(user);
-        auto* view = showOverview<SPWLiveRecordListViewController>();
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"childID wrong:(null)"});
-        QCOMPARE(view->tableView()->numberOfRows(0), 0);
-        QCOMPARE(server().hits("GET", "/api/message/getLiveRecords"), 0);
+        server().setReply("GET", path, FixtureServer::envelope(code));
+        if (identity == "2")
+            showOverview<SPWLiveRecordListViewController>();
+        else
+            showOverview<SPWTeacherLiveRecordViewController>();
+        QTRY_VERIFY(!ProgressOverlay::recentToasts().isEmpty());
+        QVERIFY(settled());
+        QCOMPARE(ProgressOverlay::recentToasts().first(), toast);
+        QCOMPARE(server().hits("GET", path), id ? 1 : 0);
+        if (id)
+            QCOMPARE(firstTo(path).query.value(key), *id);
     }
 
     // The cells on their own.
@@ -824,6 +861,9 @@ private Q_SLOTS:
         QTest::newRow("texts") << QJsonValue("7") << QJsonValue("20") << "7/20";
         QTest::newRow("whole class") << QJsonValue(20) << QJsonValue("20") << "done";
         QTest::newRow("none of none") << QJsonValue(0) << QJsonValue(0) << "done";
+        // A figure left out counts 0, as the comparison counts it.
+        QTest::newRow("records left out")
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue(20) << "0/20";
     }
     void statisticsShowCountOrFinish() {
         QFETCH(QJsonValue, recorded);

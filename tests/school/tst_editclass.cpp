@@ -10,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -146,8 +147,15 @@ class EditClassTest : public QObject {
         SPWEditClassViewController* screen = show(1, false);
         if (!QTest::qWaitFor([&] { return screen->model().classesList().size() == 3; }))
             qWarning("no classes");
-        screen->rightBarButtonItem()->trigger();
+        if (!tapBarButton(screen))
+            qWarning("\"编辑\" cannot be tapped");
         return screen;
+    }
+
+    // The right bar button ("编辑", "完成", "跳过") under a finger.
+    bool tapBarButton(SPWEditClassViewController* screen) {
+        return Finger::tap(
+            m_navigation->navigationBar()->widgetForItem(screen->rightBarButtonItem()));
     }
 
     SPWEditClassCell* cellAt(SPWEditClassViewController* screen, int row) {
@@ -156,9 +164,7 @@ class EditClassTest : public QObject {
 
     // The name of the row's class typed anew, as a person clears the field, types and confirms.
     bool rename(SPWEditClassViewController* screen, int row, const QString& name) {
-        SPWEditClassCell* cell = cellAt(screen, row);
-        cell->classNameTextField()->clear();
-        return Finger::tap(cell->classNameTextField()) && Finger::type(name) &&
+        return Finger::retype(cellAt(screen, row)->classNameTextField(), name) &&
                Finger::press(Qt::Key_Return);
     }
 
@@ -482,7 +488,7 @@ private Q_SLOTS:
                           FixtureServer::envelope(0, QJsonArray()));
         logIn("7");
         SPWEditClassViewController* screen = show(0, true);
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         auto* home =
             qobject_cast<NavigationController*>(Application::shared()->rootViewController());
         QVERIFY(home && qobject_cast<SPWDirectorViewController*>(home->topViewController()));
@@ -567,9 +573,7 @@ private Q_SLOTS:
         QCOMPARE(screen->rightBarButtonItem()->title(), QString("完成"));
         QVERIFY(rename(screen, 0, "小二班"));
         SPWEditClassCell* second = cellAt(screen, 1);
-        second->classNameTextField()->clear();
-        QVERIFY(Finger::tap(second->classNameTextField()));
-        QVERIFY(Finger::type("中二班"));
+        QVERIFY(Finger::retype(second->classNameTextField(), "中二班"));
         // Tapping elsewhere ends the editing.
         QVERIFY(Finger::tap(screen->tableView(), QPoint(30, 400)));
         QVERIFY(!TextField::firstResponder());
@@ -578,11 +582,65 @@ private Q_SLOTS:
         QVERIFY(rename(screen, 0, "小三班"));
         QTRY_COMPARE(screen->model().editList().last()->name(), OptionalString("小三班"));
         QCOMPARE(screen->model().editList().size(), 2);
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QCOMPARE(screen->editMode(), 1u);
         QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 1));
         QCOMPARE(batchLines(lastRequest("/api/school/CreateClasses").form.value("classes")),
                  (QStringList{"中二班/2024级/12", "小三班/2025级/11"}));
+    }
+
+    // A name typed into a class's row is what the list holds and sends, however the director
+    // leaves the field without Return: by "添加班级" (and a new class left the same way), by
+    // another class's year, or by "完成".
+    void renameWithoutReturnIsKept_data() {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("添加班级") << "add" << QStringList{"小二班/2025级/11", "新一班/2023级"};
+        QTest::newRow("another class's year")
+            << "year" << QStringList{"中一班/2023级/12", "小二班/2025级/11"};
+        QTest::newRow("the year that completes a new class")
+            << "new year" << QStringList{"小二班/2025级/11", "新一班/2023级"};
+        QTest::newRow("完成") << "done" << QStringList{"小二班/2025级/11"};
+    }
+    void renameWithoutReturnIsKept() {
+        QFETCH(QString, leave);
+        QFETCH(QStringList, sent);
+        server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(0));
+        SPWEditClassViewController* screen = showEditing();
+        QCOMPARE(screen->editMode(), 2u);
+        if (leave == "new year") {
+            // A new class named first, its year still to come.
+            QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
+            QTRY_VERIFY(screen->editingCell());
+            QVERIFY(Finger::tap(screen->editingCell()->classNameTextField()));
+            QVERIFY(Finger::type("新一班"));
+            QVERIFY(Finger::press(Qt::Key_Return));
+        }
+        QVERIFY(Finger::retype(cellAt(screen, 0)->classNameTextField(), "小二班"));
+        if (leave == "new year") {
+            QVERIFY(Finger::tap(screen->editingCell()->yearTextField()));
+            QVERIFY(StringPickerSheet::pickRow(0));
+            QTRY_COMPARE(screen->model().addingList().size(), 1);
+        } else if (leave == "add") {
+            QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
+            QTRY_VERIFY(screen->editingCell());
+            QVERIFY(Finger::tap(screen->editingCell()->yearTextField()));
+            QVERIFY(StringPickerSheet::pickRow(0));
+            QVERIFY(Finger::tap(screen->editingCell()->classNameTextField()));
+            QVERIFY(Finger::type("新一班"));
+        } else if (leave == "year") {
+            QVERIFY(Finger::tap(cellAt(screen, 1)->yearTextField()));
+            QVERIFY(StringPickerSheet::pickRow(0));
+            QTRY_COMPARE(cellAt(screen, 1)->data()->grade(), OptionalString("2023级"));
+        }
+        QTRY_COMPARE(cellAt(screen, 0)->className(), QString("小二班"));
+        QVERIFY(tapBarButton(screen));
+        QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 1));
+        QStringList lines =
+            batchLines(lastRequest("/api/school/CreateClasses").form.value("classes"));
+        lines.sort();
+        sent.sort();
+        QCOMPARE(lines.join(" | "), sent.join(" | "));
     }
 
     void tooLongNameIsStoppedAndCut() {
@@ -597,7 +655,7 @@ private Q_SLOTS:
         TextField::resignFirstResponder();
         QCOMPARE(first->classNameTextField()->text(), QString("abcdef"));
         QCOMPARE(screen->model().editList().last()->name(), OptionalString("abcdefghijklm"));
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"班级名称最多6个字"});
         QCOMPARE(server().hits("POST", "/api/school/CreateClasses"), 0);
         // Nothing was saved, so editing goes on over what was typed: the list never shows a
@@ -671,7 +729,7 @@ private Q_SLOTS:
 
     void newClassIsDeletedWithoutAsking() {
         SPWEditClassViewController* screen = showEditing();
-        screen->tableView()->tapRow(IndexPath{0, 3});
+        QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
         SPWEditClassCell* open = screen->editingCell();
         QVERIFY(Finger::tap(open->yearTextField()));
         QVERIFY(StringPickerSheet::pickRow(1));
@@ -695,14 +753,14 @@ private Q_SLOTS:
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(1009));
         SPWEditClassViewController* screen = showEditing();
         QVERIFY(rename(screen, 0, "中一班"));
-        screen->tableView()->tapRow(IndexPath{0, 3});
+        QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
         SPWEditClassCell* open = screen->editingCell();
         QVERIFY(open);
         QVERIFY(Finger::tap(open->yearTextField()));
         QVERIFY(StringPickerSheet::pickRow(0));
         QVERIFY(Finger::tap(open->classNameTextField()));
         QVERIFY(Finger::type("大二班"));
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"已经有相同名称的记录存在了"});
         QCOMPARE(screen->editMode(), 1u);
         QVERIFY(server().waitForHits("GET", "/api/school/GetClasses", 2));
@@ -715,7 +773,7 @@ private Q_SLOTS:
         // The reason covers the window until its time is up.
         QTRY_VERIFY(ProgressOverlay::overlays().isEmpty());
 
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QCOMPARE(screen->editMode(), 2u);
         QCOMPARE(cellAt(screen, 0)->className(), QString("中一班"));
         QCOMPARE(cellAt(screen, 1)->className(), QString("中一班"));
@@ -725,7 +783,7 @@ private Q_SLOTS:
         // Renamed again and sent: the one class, once, with its latest name, and the new one.
         server().setReply("POST", "/api/school/CreateClasses", FixtureServer::envelope(0));
         QVERIFY(rename(screen, 0, "小三班"));
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 2));
         const QStringList sent =
             batchLines(lastRequest("/api/school/CreateClasses").form.value("classes"));
@@ -756,7 +814,7 @@ private Q_SLOTS:
                                           : FixtureServer::envelope(listCode);
         list.hold = true;
         server().setReply("GET", "/api/school/GetClasses", list);
-        screen->rightBarButtonItem()->trigger();
+        QVERIFY(tapBarButton(screen));
         QVERIFY(server().waitForHits("POST", "/api/school/CreateClasses", 1));
         QTRY_COMPARE(server().heldCount(), 1);
         server().releaseAll();
@@ -774,7 +832,7 @@ private Q_SLOTS:
 
     void keyboardCoverEndsEditing() {
         SPWEditClassViewController* screen = showEditing();
-        screen->tableView()->tapRow(IndexPath{0, 3});
+        QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
         SPWEditClassCell* open = screen->editingCell();
         QVERIFY(Finger::tap(open->classNameTextField()));
         QVERIFY(Finger::type("abcdefghijklmn"));
@@ -789,7 +847,7 @@ private Q_SLOTS:
 
     void everyTextCanBeRead() {
         SPWEditClassViewController* screen = showEditing();
-        screen->tableView()->tapRow(IndexPath{0, 3});
+        QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
         QVERIFY(ScreenCheck::capture("class-management"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
     }

@@ -1,6 +1,7 @@
 // The class timetable and the school-bus schedule, driven against the fixture server as their
 // users drive them.
 
+#include "account/SPWTeacherCenterViewController.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Clock.h"
@@ -210,8 +211,8 @@ private Q_SLOTS:
         QCOMPARE(server().hits("GET", SchedulePath), 1);
     }
 
-    // A refused timetable: the days read as days without lessons, and a pull on the day shown
-    // asks again, which now shows the lessons. Without a class nothing is said or shown.
+    // A refused timetable is told, and the pages stay empty: a failure is no week without
+    // lessons. Without a class nothing is said.
     void timetableFailure_data() {
         QTest::addColumn<QString>("classId");
         QTest::addColumn<QStringList>("toasts");
@@ -229,27 +230,7 @@ private Q_SLOTS:
         QVERIFY(ScreenTestFixture::settled());
         QCoreApplication::processEvents();
         QCOMPARE(ProgressOverlay::recentToasts(), toasts);
-        if (toasts.isEmpty()) {
-            QVERIFY(screen->dayPages().isEmpty());
-            return;
-        }
-        QCOMPARE(screen->dayPages().size(), 7);
-        SPWClassScheduleTableView* today =
-            screen->dayPages().at(screen->weekView()->selectedIndex());
-        QCOMPARE(today->numberOfRows(0), 0);
-        QVERIFY(ScreenCheck::capture("classSchedule-failed"));
-
-        QJsonArray week;
-        for (int day = 1; day <= 7; ++day)
-            week.append(::day(QJsonArray{lesson(day, 1, "语言")}, {}));
-        server().setReply("GET", SchedulePath, FixtureServer::envelope(0, week));
-        today->drag(QPointF(0, 100));
-        today->endDrag();
-        QVERIFY(server().waitForHits("GET", SchedulePath, 2));
-        QTRY_VERIFY(ScreenTestFixture::settled());
-        QTRY_COMPARE(screen->dayPages().size(), 7);
-        QTRY_COMPARE(screen->dayPages().at(screen->weekView()->selectedIndex())->numberOfRows(0),
-                     1);
+        QVERIFY(screen->dayPages().isEmpty());
     }
 
     // Each route: the caption row, its stops on the way, and the last stop in the end cell.
@@ -313,6 +294,8 @@ private Q_SLOTS:
         QCOMPARE(model->morningTimeForRouteIndex(3, 0), QString());
     }
 
+    // An empty list of routes says so; a failure is told and shows no empty state, since the
+    // school may well have routes. Without a school nothing is said.
     void busEmptyAndFailures_data() {
         QTest::addColumn<OptionalString>("schoolId");
         QTest::addColumn<int>("stateCode");
@@ -320,11 +303,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyView");
         QTest::newRow("no routes") << OptionalString("9") << 0 << "" << true;
         QTest::newRow("no school: silent") << OptionalString("0") << 1010 << "" << false;
-        // A failure that leaves nothing reads as no routes, and a pull asks again.
         QTest::newRow("a school the server refuses")
-            << OptionalString("9") << 1010 << "学校不存在" << true;
-        QTest::newRow("no school id at all")
-            << OptionalString() << 0 << "schoolID wrong:(null)" << true;
+            << OptionalString("9") << 1010 << "学校不存在" << false;
+        QTest::newRow("no school id at all") << OptionalString() << 0 << "schoolID wrong:" << false;
     }
     void busEmptyAndFailures() {
         QFETCH(OptionalString, schoolId);
@@ -347,17 +328,58 @@ private Q_SLOTS:
             QCOMPARE(screen->emptyView()->label()->text(), QString("暂无班车线路"));
             QVERIFY(ScreenCheck::capture("busSchedule-empty"));
         }
-        if (toast.isEmpty() || !schoolId)
-            return;
-        const QJsonArray routes{QJsonObject{
-            {"routeName", "一号线"}, {"stops", QJsonArray{stop("锦绣家园", "07:30", "17:10")}}}};
-        server().setReply("GET", BusPath, FixtureServer::envelope(0, routes));
-        screen->tableView()->drag(QPointF(0, 100));
-        screen->tableView()->endDrag();
-        QVERIFY(server().waitForHits("GET", BusPath, 2));
-        QTRY_COMPARE(screen->tableView()->numberOfSections(), 1);
-        QVERIFY(screen->emptyView()->isHidden());
-        QTRY_VERIFY(!ScreenCheck::progressShowing());
+    }
+
+    // Opened from the teacher's centre, a bus schedule or timetable that fails to load shows the
+    // toast over an empty page, with no empty state; they load once per screen, so a pull asks
+    // nothing.
+    void failedLoadFromTheCentre_data() {
+        QTest::addColumn<IndexPath>("row");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("bus") << IndexPath{1, 1} << BusPath << 1003 << "数据库操作失败";
+        QTest::newRow("timetable") << IndexPath{1, 2} << SchedulePath << 1012 << "班级不存在";
+    }
+    void failedLoadFromTheCentre() {
+        QFETCH(IndexPath, row);
+        QFETCH(QString, path);
+        QFETCH(int, code);
+        QFETCH(QString, toast);
+        auto user = SPWSession::sharedInstance()->loggedInUser();
+        user->setIdentity(QStringLiteral("1"));
+        user->setSchoolID(QStringLiteral("9"));
+        user->setClassID(QStringLiteral("4"));
+        user->setAuditStatus(QStringLiteral("1"));
+        SPWSession::sharedInstance()->updateUserInfo(user);
+        server().setReply("GET", path, FixtureServer::envelope(code));
+        auto* center = new SPWTeacherCenterViewController;
+        show(center);
+        Application::shared()->makeKeyAndVisible();
+        QTRY_VERIFY(center->tableView()->cellForRow(row));
+        QVERIFY(Finger::tap(center->tableView()->cellForRow(row)));
+        QVERIFY(server().waitForHits("GET", path, 1));
+        QVERIFY(ScreenTestFixture::settled());
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+        QWidget* page = nullptr;
+        if (auto* bus =
+                qobject_cast<SPWBusScheduleViewController*>(m_navigation->topViewController())) {
+            QCOMPARE(bus->tableView()->numberOfSections(), 0);
+            QVERIFY(!bus->emptyView() || bus->emptyView()->isHidden());
+            page = bus->tableView();
+        } else {
+            auto* timetable =
+                qobject_cast<SPWClassScheduleViewController*>(m_navigation->topViewController());
+            QVERIFY(timetable);
+            QVERIFY(timetable->dayPages().isEmpty());
+            page = timetable->scrollView();
+        }
+        QVERIFY(ScreenCheck::unreadableTexts(Application::shared()->window()).isEmpty());
+        // The toast covers the page until it fades.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
+        QVERIFY(Finger::drag(page, QPoint(150, 60), QPoint(0, 200)));
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(server().hits("GET", path), 1);
     }
 };
 

@@ -13,8 +13,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "records/SPWNoGrowRecordCell.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "support/Finger.h"
@@ -331,26 +334,79 @@ private Q_SLOTS:
         QVERIFY(!ScreenCheck::progressShowing());
     }
 
-    // The first load: the class comes, today's leave fails. The class shows under the bar
-    // without leave marks, and a pull asks for both again.
-    void firstLoadShowsTheClassWhenOnlyTheLeaveFails() {
+    // Today's leave that fails, here a reply of leave that cannot be read, after the class
+    // came: the toast, and the header and grid of the last load that succeeded stay, which on
+    // a first load is none. The home never says there is no leave it could not read, nor
+    // counts the class that came with it.
+    void aFailedLeaveLoadKeepsThePreviousHeader() {
         logInTeacher("7", "1");
         answer(classJson(4), 1);
-        server().setReply("GET", LeavePath, FixtureServer::envelope(1099, {}, QString("忙")));
+        const FixtureReply unreadable =
+            FixtureServer::envelope(0, QJsonArray{QJsonObject{{"id", QJsonArray{1}}}});
+        server().setReply("GET", LeavePath, unreadable);
         QVERIFY(showLoadedHome());
-        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"忙"});
-        QTRY_VERIFY(m_home->header() && m_home->header()->isVisible());
-        QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
-        QCOMPARE(m_home->viewModel()->leaveCount(), 0);
-        QVERIFY(ScreenCheck::capture("teacher-home-leave-failed"));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"返回数据错误"});
+        QVERIFY(!m_home->header() || !m_home->header()->isVisible());
+        QCOMPARE(m_home->collectionView()->numberOfItems(0), 0);
+        // The toast covers the page until it fades.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
 
-        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leaves(1)));
-        m_home->collectionView()->drag(QPointF(0, 100));
-        m_home->collectionView()->endDrag();
+        // A pull that loads both shows them; the next pull brings another class whose leave
+        // fails again: the header still shows the class and leave of the load before.
+        answer(classJson(4), 1);
+        QVERIFY(Finger::drag(m_home->collectionView(), QPoint(150, 100), QPoint(0, 200)));
         QVERIFY(server().waitForHits("GET", LeavePath, 2));
-        QTRY_COMPARE(m_home->viewModel()->leaveCount(), 1);
+        QTRY_VERIFY(m_home->header() && m_home->header()->isVisible());
         QTRY_VERIFY(!ScreenCheck::progressShowing());
         QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
+        const QStringList before = texts(m_home->header());
+        QVERIFY(before.contains("今日有1张请假条"));
+        QVERIFY(before.contains("3/4"));
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
+
+        QJsonObject other = classJson(0);
+        other.remove("childCount");
+        other.insert("leaveCount", "9");
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, other));
+        server().setReply("GET", LeavePath, unreadable);
+        ProgressOverlay::clearRecentToasts();
+        QVERIFY(Finger::drag(m_home->collectionView(), QPoint(150, 100), QPoint(0, 200)));
+        QVERIFY(server().waitForHits("GET", LeavePath, 3));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"返回数据错误"});
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QCOMPARE(texts(m_home->header()), before);
+        QVERIFY(!texts(m_home->header()).contains("今日没有假条需要批阅"));
+        QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
+    }
+
+    // A child's page opened from its tile, its first page of posts failing: the failure's toast,
+    // and neither the overlay nor the no-post row says the child has no post.
+    void childPageAfterAFailedFirstPageOfPosts() {
+        logInTeacher("7", "1");
+        answer(classJson(4), 1);
+        QVERIFY(showLoadedHome());
+        server().setReply(
+            "GET", "/api/School/getChildInfo",
+            FixtureServer::envelope(
+                0, QJsonObject{{"childId", "c0"}, {"childName", "孩子0"}, {"classId", "7"}}));
+        server().setReply("GET", "/api/child/getChildReviewState",
+                          FixtureServer::envelope(0, QJsonObject{{"reviewState", 1}}));
+        server().setReply("GET", "/api/child/getLeaveList",
+                          FixtureServer::envelope(0, QJsonArray()));
+        server().setReply("GET", "/api/message/getGrowRecords", FixtureServer::envelope(1003));
+        QTRY_VERIFY(m_home->header());
+        QCoreApplication::processEvents();
+        QVERIFY(Finger::tap(m_home->view()->findChild<QWidget*>("childTile0")));
+        QTRY_VERIFY(qobject_cast<SPWChildDetailViewController*>(top()));
+        auto* detail = qobject_cast<SPWChildDetailViewController*>(top());
+        QTRY_VERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        QVERIFY(server().waitForHits("GET", "/api/child/getChildReviewState", 1));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QTRY_COMPARE(detail->tableView()->numberOfRows(0), 3);
+        QVERIFY(!detail->emptyView() || !detail->emptyView()->isVisible());
+        QVERIFY(!texts(detail->view()).contains("小朋友还没有交流记录。"));
+        auto* noPost = qobject_cast<SPWNoGrowRecordCell*>(detail->tableView()->cellForRow({0, 2}));
+        QVERIFY(noPost && !noPost->messageLabel()->isVisibleTo(noPost));
     }
 
     // A class reply that holds no class has no message of its own: the home says so in general

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "support/Finger.h"
 #include "support/FixtureServer.h"
 #include "widgets/SPWCountdown.h"
 
@@ -19,9 +20,9 @@ namespace CodeFormSteps {
 
 void fill(SPWCodeFormViewController* screen, const QString& phone, const QString& code,
           const QString& password) {
-    screen->phoneTextField()->setText(phone);
-    screen->authCodeTextField()->setText(code);
-    screen->passwordTextField()->setText(password);
+    QVERIFY(Finger::retype(screen->phoneTextField(), phone));
+    QVERIFY(Finger::retype(screen->authCodeTextField(), code));
+    QVERIFY(Finger::retype(screen->passwordTextField(), password));
 }
 
 void askForCode(FixtureServer& server, SPWCodeFormViewController* screen, const QString& phone,
@@ -29,8 +30,8 @@ void askForCode(FixtureServer& server, SPWCodeFormViewController* screen, const 
     server.queueReplies("GET", Check, {check});
     server.queueReplies("GET", Code, {FixtureServer::envelope(0, QJsonObject{{"code", code}})});
     const int before = server.hits("GET", Code);
-    screen->phoneTextField()->setText(phone);
-    screen->authCodeButton()->sendTouchUpInside();
+    QVERIFY(Finger::retype(screen->phoneTextField(), phone));
+    QVERIFY(Finger::tap(screen->authCodeButton()));
     QVERIFY(server.waitForHits("GET", Code, before + 1));
     QTRY_VERIFY(screen->countdown()->isRunning());
     QTRY_VERIFY(!ProgressOverlay::isProgressVisible(screen->view()));
@@ -68,7 +69,7 @@ void finishCountdown(SPWCodeFormViewController* screen, ManualTimer* timer) {
 
 void expectRefused(FixtureServer& server, Button* button, const QString& path,
                    const QString& toast) {
-    button->sendTouchUpInside();
+    QVERIFY(Finger::tap(button));
     QCoreApplication::processEvents();
     QCOMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
     QCOMPARE(server.hits("POST", path), 0);

@@ -14,7 +14,7 @@ struct FixtureReply;
 // QVERIFY does in it.
 namespace CodeFormSteps {
 
-// Puts the texts into the number, code and password fields.
+// Types the texts into the number, code and password fields, each tapped first.
 void fill(SPWCodeFormViewController* screen, const QString& phone, const QString& code,
           const QString& password);
 

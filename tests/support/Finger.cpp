@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -152,6 +153,21 @@ bool type(const QString& text) {
 bool press(Qt::Key key) {
     QWindow* window = readyWindow();
     return window && sendKey(window, key, QString());
+}
+
+bool retype(QWidget* field, const QString& text) {
+    auto* line = qobject_cast<QLineEdit*>(field);
+    if (!line) {
+        qWarning("Finger: only a one-line field can be typed over");
+        return false;
+    }
+    if (!tap(field) || !press(Qt::Key_End))
+        return false;
+    for (qsizetype left = line->text().size(); left > 0; --left) {
+        if (!press(Qt::Key_Backspace))
+            return false;
+    }
+    return text.isEmpty() || type(text);
 }
 
 QWidget* keyboardFocus() {

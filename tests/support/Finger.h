@@ -39,6 +39,9 @@ bool place(QWidget* view);
 bool type(const QString& text);
 // Presses and releases one key (Return, Backspace, …) on whatever has keyboard focus.
 bool press(Qt::Key key);
+// Taps a one-line field and types `text` in place of what it held, the old text deleted key by
+// key from its end, as a person does. Fails like tap() and type().
+bool retype(QWidget* field, const QString& text);
 
 // The widget that typed keys would reach now, or nullptr when the window has none.
 QWidget* keyboardFocus();

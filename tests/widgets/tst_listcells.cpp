@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
+#include "support/Finger.h"
 #include "support/FixtureServer.h"
 #include "support/TestEnvironment.h"
 #include "widgets/SPWActionControl.h"
@@ -49,10 +50,16 @@ QByteArray pngOf(int side) {
     return data;
 }
 
-void tapRow(SPWPersonCell& cell, QPoint at = QPoint(200, 10)) {
-    QTest::mouseClick(&cell, Qt::LeftButton, Qt::NoModifier, at);
+// A finger on the row, on the window as its list puts it there.
+bool tapRow(SPWPersonCell& cell, QPoint at = QPoint(200, 10)) {
+    if (!Finger::place(&cell))
+        return false;
+    cell.show();
+    if (!Finger::tap(&cell, at))
+        return false;
     // The recogniser acts once the touched view has had its release.
     QCoreApplication::processEvents();
+    return true;
 }
 } // namespace
 
@@ -110,15 +117,17 @@ private Q_SLOTS:
         SPWActionsCell cell;
         ViewGeometry::setFrame(&cell, QRectF(0, 0, 320, 90));
         cell.addActions(actions(4));
+        QVERIFY(Finger::place(&cell));
+        cell.show();
         // Without a callback a tap does nothing.
-        cell.actionControlArray().at(0)->sendTouchUpInside();
+        QVERIFY(Finger::tap(cell.actionControlArray().at(0)));
         QList<quint64> taps;
         cell.setCallback([&taps](quint64 index) { taps.append(index); });
-        cell.actionControlArray().at(2)->sendTouchUpInside();
+        QVERIFY(Finger::tap(cell.actionControlArray().at(2)));
         QCOMPARE(taps, QList<quint64>{2});
         // Items from a replaced row report their index in the new row.
         cell.addActions(actions(2));
-        cell.actionControlArray().at(1)->sendTouchUpInside();
+        QVERIFY(Finger::tap(cell.actionControlArray().at(1)));
         QCOMPARE(taps, (QList<quint64>{2, 1}));
     }
 
@@ -227,11 +236,11 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             cell.updateCellWithData({{"name", "张老师"}, {"mobile", "13900139000"}});
         // On the avatar too: it is someone else's picture, not a photo to choose.
-        tapRow(cell, cell.headIcon()->geometry().center());
+        QVERIFY(tapRow(cell, cell.headIcon()->geometry().center()));
         QCOMPARE(UiTestHooks::visiblePopups().size(), 1);
         QVERIFY(UiTestHooks::visiblePopups().first().message.contains("13900139000"));
         UiTestHooks::dismissAllPopups();
-        tapRow(cell);
+        QVERIFY(tapRow(cell));
         const QList<UiTestHooks::Popup> popups = UiTestHooks::visiblePopups();
         QCOMPARE(popups.size(), 1);
         QVERIFY(popups.first().message.contains("13900139000"));
@@ -249,7 +258,7 @@ private Q_SLOTS:
         cell.show();
         cell.updateCellWithData({{"name", "前一行"}, {"mobile", "13900139000"}});
         cell.updateCellWithData(data);
-        tapRow(cell);
+        QVERIFY(tapRow(cell));
         QVERIFY(!UiTestHooks::isPopupVisible());
         QCOMPARE(cell.phoneLabel()->text(), QString());
     }
@@ -258,7 +267,7 @@ private Q_SLOTS:
         SPWPersonCell cell;
         ViewGeometry::setFrame(&cell, QRectF(0, 0, 375, 70));
         cell.show();
-        tapRow(cell);
+        QVERIFY(tapRow(cell));
         QVERIFY(!UiTestHooks::isPopupVisible());
     }
 

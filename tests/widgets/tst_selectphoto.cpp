@@ -232,7 +232,7 @@ private Q_SLOTS:
         picker.showPhotoSelection(screen);
         pick(picture(300, 400));
         QTRY_VERIFY(editorOnScreen<KJImageEditorView>());
-        editorOnScreen<KJImageEditorView>()->Cancel();
+        QVERIFY(Finger::tap(editorOnScreen<KJImageEditorView>()->cancelButton()));
         QCoreApplication::processEvents();
         QCOMPARE(uploads(*server).size(), 0);
         QCOMPARE(called, 0);

@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
+#include "support/Finger.h"
 #include "widgets/SPWShareView.h"
 
 #include <QTest>
@@ -26,6 +27,15 @@ public:
 
 void settle() {
     QCoreApplication::processEvents();
+}
+
+// Puts the sheet on the window and slides it up, as the screen that shares does.
+bool open(SPWShareView& sheet) {
+    if (!Finger::place(&sheet))
+        return false;
+    sheet.ShowShareView();
+    settle();
+    return !sheet.isHidden();
 }
 } // namespace
 
@@ -110,12 +120,15 @@ private Q_SLOTS:
 
     void closingStaysVisibleUntilTheAnimationEnds() {
         SPWShareView sheet(QRectF(0, 0, 375, 667));
-        sheet.ShowShareView();
-        settle();
-        sheet.CancelClick();
-        QVERIFY(!sheet.isHidden());
-        settle();
-        QVERIFY(sheet.isHidden());
+        QVERIFY(open(sheet));
+        // The slide takes its time here, so the sheet is seen while it closes.
+        Animation::setDurationFactor(1);
+        const bool tapped = Finger::tap(sheet.cancelButton());
+        const bool shownWhileClosing = !sheet.isHidden();
+        QTRY_VERIFY(sheet.isHidden());
+        Animation::setDurationFactor(0);
+        QVERIFY(tapped);
+        QVERIFY(shownWhileClosing);
     }
 
     void eachTargetIsReportedAndCloses_data() {
@@ -131,9 +144,8 @@ private Q_SLOTS:
         SPWShareView sheet(QRectF(0, 0, 375, 667));
         Chooser chooser;
         sheet.setPropDelegate(&chooser);
-        sheet.ShowShareView();
-        settle();
-        sheet.targetButtons().at(index)->sendTouchUpInside();
+        QVERIFY(open(sheet));
+        QVERIFY(Finger::tap(sheet.targetButtons().at(index)));
         // Reported before the panel starts closing.
         QCOMPARE(chooser.lines, QStringList{report});
         settle();
@@ -151,9 +163,8 @@ private Q_SLOTS:
         SPWShareView sheet(QRectF(0, 0, 375, 667));
         Chooser chooser;
         sheet.setPropDelegate(&chooser);
-        sheet.ShowShareView();
-        settle();
-        (backdrop ? sheet.backdropButton() : sheet.cancelButton())->sendTouchUpInside();
+        QVERIFY(open(sheet));
+        QVERIFY(Finger::tap(backdrop ? sheet.backdropButton() : sheet.cancelButton()));
         settle();
         QVERIFY(chooser.lines.isEmpty());
         QVERIFY(sheet.isHidden());
@@ -163,9 +174,8 @@ private Q_SLOTS:
         SPWShareView sheet(QRectF(0, 0, 375, 667));
         ChatOnly delegate;
         sheet.setPropDelegate(&delegate);
-        sheet.ShowShareView();
-        settle();
-        sheet.targetButtons().at(1)->sendTouchUpInside();
+        QVERIFY(open(sheet));
+        QVERIFY(Finger::tap(sheet.targetButtons().at(1)));
         settle();
         QCOMPARE(delegate.chats, 0);
         QVERIFY(sheet.isHidden());
@@ -173,9 +183,8 @@ private Q_SLOTS:
 
     void withoutDelegateOnlyCloses() {
         SPWShareView sheet(QRectF(0, 0, 375, 667));
-        sheet.ShowShareView();
-        settle();
-        sheet.targetButtons().at(0)->sendTouchUpInside();
+        QVERIFY(open(sheet));
+        QVERIFY(Finger::tap(sheet.targetButtons().at(0)));
         settle();
         QVERIFY(sheet.isHidden());
     }
@@ -186,9 +195,8 @@ private Q_SLOTS:
             Chooser chooser;
             sheet.setPropDelegate(&chooser);
         }
-        sheet.ShowShareView();
-        settle();
-        sheet.targetButtons().at(2)->sendTouchUpInside();
+        QVERIFY(open(sheet));
+        QVERIFY(Finger::tap(sheet.targetButtons().at(2)));
         settle();
         QVERIFY(sheet.isHidden());
     }

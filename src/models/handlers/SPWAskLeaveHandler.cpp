@@ -18,6 +18,7 @@ void SPWAskLeaveHandler::setupAskLeave(const std::optional<QString>& uid,
         .value(QStringLiteral("type"), m_type)
         .flag(QStringLiteral("isFever"), m_isFever)
         .done(QStringLiteral("param wrong:uid:%1,childID:%2,reason:%3,start:%4,end:%5")
-                  .arg(Values::describe(uid), Values::describe(childID), Values::describe(reason),
-                       SPWRequestSetup::describe(startTime), SPWRequestSetup::describe(endTime)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(childID),
+                       SPWRequestSetup::describe(reason), SPWRequestSetup::describe(startTime),
+                       SPWRequestSetup::describe(endTime)));
 }

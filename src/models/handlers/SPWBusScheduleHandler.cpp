@@ -6,7 +6,7 @@
 void SPWBusScheduleHandler::setupGetBusSchedule(const std::optional<QString>& schoolID) {
     SPWRequestSetup(*this, QStringLiteral("school/GetSchoolBusSchedule"))
         .valid(QStringLiteral("schoolId"), schoolID)
-        .done(QStringLiteral("schoolID wrong:%1").arg(Values::describe(schoolID)));
+        .done(QStringLiteral("schoolID wrong:%1").arg(SPWRequestSetup::describe(schoolID)));
 }
 
 QVariant SPWBusScheduleHandler::processData(const QJsonValue& response) {

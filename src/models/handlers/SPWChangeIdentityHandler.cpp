@@ -7,5 +7,5 @@ void SPWChangeIdentityHandler::ChangeIdentifyWithCurrentIdentify(
     const std::optional<QString>& identity) {
     SPWRequestSetup(*this, QStringLiteral("user/switchIdentity"))
         .valid(QStringLiteral("identity"), identity)
-        .done(QStringLiteral("identity wrong:%1").arg(Values::describe(identity)));
+        .done(QStringLiteral("identity wrong:%1").arg(SPWRequestSetup::describe(identity)));
 }

@@ -13,7 +13,7 @@ void SPWChangeTelHandler::setupChangeTelWithTel(const std::optional<QString>& ce
         .valid(QStringLiteral("mobile"), cell)
         .optional(QStringLiteral("code"), code)
         .optional(QStringLiteral("oldMobile"), sendOld ? oldTel : std::nullopt)
-        .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+        .done(QStringLiteral("CellNumber wrong:%1").arg(SPWRequestSetup::describe(cell)));
 }
 
 QVariant SPWChangeTelHandler::processData(const QJsonValue& response) {

@@ -6,5 +6,5 @@
 void SPWCheckTelHandler::setupCheckTelWithTel(const std::optional<QString>& cell) {
     SPWRequestSetup(*this, QStringLiteral("School/DetectionMobile"))
         .valid(QStringLiteral("mobile"), cell)
-        .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+        .done(QStringLiteral("CellNumber wrong:%1").arg(SPWRequestSetup::describe(cell)));
 }

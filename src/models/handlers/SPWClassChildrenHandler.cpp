@@ -1,6 +1,5 @@
 #include "models/handlers/SPWClassChildrenHandler.h"
 
-#include "common/SPWUtilities.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWRequestSetup.h"
 #include "platform/foundation/Values.h"
@@ -11,13 +10,12 @@ void SPWClassChildrenHandler::setupGetChildren(const std::optional<QString>& uid
         .valid(QStringLiteral("classId"), classID)
         .valid(QStringLiteral("uid"), uid)
         .done(QStringLiteral("classID wrong:%1,uid:%2")
-                  .arg(Values::describe(classID), Values::describe(uid)));
+                  .arg(SPWRequestSetup::describe(classID), SPWRequestSetup::describe(uid)));
 }
 
 void SPWClassChildrenHandler::setupGetChildrenOfUserClass() {
     const auto user = SPWSession::sharedInstance()->loggedInUser();
-    setupGetChildren(user ? user->uid() : std::nullopt,
-                     user ? SPWUtilities::usableId(user->classID()) : std::nullopt);
+    setupGetChildren(user ? user->uid() : std::nullopt, user ? user->classID() : std::nullopt);
 }
 
 QVariant SPWClassChildrenHandler::processData(const QJsonValue& response) {

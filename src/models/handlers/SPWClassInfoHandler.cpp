@@ -6,5 +6,5 @@
 void SPWClassInfoHandler::setupGetClassInfo(const std::optional<QString>& classID) {
     SPWRequestSetup(*this, QStringLiteral("class/getClassInfo"))
         .valid(QStringLiteral("classId"), classID)
-        .done(QStringLiteral("classid wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classid wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }

@@ -17,8 +17,8 @@ void SPWConfirmInvitationHandler::setupWithUID(const std::optional<QString>& uid
         .valid(QStringLiteral("classId"), classID)
         .valid(QStringLiteral("subjectId"), subjectId)
         .done(QStringLiteral("uid wrong:%1,sid:%2,cid:%3,subject:%4")
-                  .arg(Values::describe(uid), Values::describe(schoolID), Values::describe(classID),
-                       Values::describe(subjectId)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(schoolID),
+                       SPWRequestSetup::describe(classID), SPWRequestSetup::describe(subjectId)));
 }
 
 QVariant SPWConfirmInvitationHandler::processData(const QJsonValue& response) {

@@ -27,7 +27,7 @@ void SPWConnectChildHandler::setupConnectChildToSchool(const std::optional<QStri
     if (rebind)
         setup.valid(QStringLiteral("childId"), childID);
     setup.done(QStringLiteral("param wrong:schoolID:%1,classID:%2")
-                   .arg(Values::describe(schoolID), Values::describe(classID)));
+                   .arg(SPWRequestSetup::describe(schoolID), SPWRequestSetup::describe(classID)));
 }
 
 void SPWConnectChildHandler::setupConnectChild(const std::optional<QString>& code,
@@ -38,7 +38,7 @@ void SPWConnectChildHandler::setupConnectChild(const std::optional<QString>& cod
         .valid(QStringLiteral("relationId"), relationId)
         .optional(QStringLiteral("childId"), childId)
         .done(QStringLiteral("param inviteCode:%1,relationId:%2")
-                  .arg(Values::describe(code), Values::describe(relationId)));
+                  .arg(SPWRequestSetup::describe(code), SPWRequestSetup::describe(relationId)));
 }
 
 QVariant SPWConnectChildHandler::processData(const QJsonValue& response) {

@@ -9,7 +9,7 @@ void SPWCookBookHandler::setupGetCookbook(const std::optional<QString>& schoolID
         .valid(QStringLiteral("schoolId"), schoolID)
         .seconds(QStringLiteral("date"), date)
         .done(QStringLiteral("schoolID wrong:%1,date:%2")
-                  .arg(Values::describe(schoolID), SPWRequestSetup::describe(date)));
+                  .arg(SPWRequestSetup::describe(schoolID), SPWRequestSetup::describe(date)));
 }
 
 QVariant SPWCookBookHandler::processData(const QJsonValue& response) {

@@ -14,7 +14,7 @@ void SPWCreateChildHandler::setupUpdateChild(const std::optional<QString>& child
     SPWRequestSetup setup(*this, QStringLiteral("user/updateChildInfo"));
     setup.valid(QStringLiteral("childId"), childID);
     addChildFields(setup);
-    setup.done(QStringLiteral("param wrong:child:%1").arg(Values::describe(childID)));
+    setup.done(QStringLiteral("param wrong:child:%1").arg(SPWRequestSetup::describe(childID)));
 }
 
 void SPWCreateChildHandler::addChildFields(SPWRequestSetup& setup) const {

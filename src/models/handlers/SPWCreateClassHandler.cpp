@@ -20,7 +20,8 @@ void SPWCreateClassHandler::setupCreateClassWithuid(const std::optional<QString>
         .require(SPWUtilities::isValidString(grade)) // "级" alone passes and is sent empty
         .optional(QStringLiteral("classGrade"), sentGrade)
         .done(QStringLiteral("param wrong:uid:%1,name:%2,grade:%3")
-                  .arg(Values::describe(uid), Values::describe(name), Values::describe(grade)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(name),
+                       SPWRequestSetup::describe(grade)));
 }
 
 void SPWCreateClassHandler::SetupCreateClassesWithArray(const std::optional<QString>& classes,

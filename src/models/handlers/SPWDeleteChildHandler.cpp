@@ -9,6 +9,6 @@ void SPWDeleteChildHandler::deleteChild(const std::optional<QString>& childID,
     if (SPWRequestSetup(*this, QStringLiteral("School/deleteChild"))
             .valid(QStringLiteral("classId"), classID)
             .valid(QStringLiteral("childId"), childID)
-            .done(QStringLiteral("classID wrong:%1").arg(Values::describe(classID))))
+            .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID))))
         SPWLogConsole(Values::describe(QVariant(params().value_or(QVariantMap()))));
 }

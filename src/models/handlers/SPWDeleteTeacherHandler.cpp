@@ -9,5 +9,5 @@ void SPWDeleteTeacherHandler::setupDeleteTeacher(const std::optional<QString>& u
         .valid(QStringLiteral("uid"), uid)
         .valid(QStringLiteral("teacherID"), teacherID)
         .done(QStringLiteral("param wrong:uid:%1,teacherID:%2")
-                  .arg(Values::describe(uid), Values::describe(teacherID)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(teacherID)));
 }

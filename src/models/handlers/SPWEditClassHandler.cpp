@@ -14,5 +14,5 @@ void SPWEditClassHandler::setUpGraduateClass(const std::optional<QString>& class
 void SPWEditClassHandler::setup(const QString& path, const std::optional<QString>& classID) {
     SPWRequestSetup(*this, path)
         .valid(QStringLiteral("classId"), classID)
-        .done(QStringLiteral("classID wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }

@@ -13,6 +13,6 @@ void SPWEditClassInfoHandler::setupEditClassInfoWithUID(const std::optional<QStr
         .valid(QStringLiteral("className"), name)
         .valid(QStringLiteral("classGrade"), grade)
         .done(QStringLiteral("param wrong:uid:%1 cid:%2,name:%3,grade:%4")
-                  .arg(Values::describe(uid), Values::describe(classID), Values::describe(name),
-                       Values::describe(grade)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(classID),
+                       SPWRequestSetup::describe(name), SPWRequestSetup::describe(grade)));
 }

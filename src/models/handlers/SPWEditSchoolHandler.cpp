@@ -19,5 +19,5 @@ void SPWEditSchoolHandler::setupEditSchoolWithuid(const std::optional<QString>& 
         .optional(QStringLiteral("doctorName"), m_doctorName)
         .optional(QStringLiteral("doctorPhone"), m_doctorPhone)
         .done(QStringLiteral("param wrong:uid:%1,schoolID:%2")
-                  .arg(Values::describe(uid), Values::describe(schoolID)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(schoolID)));
 }

@@ -26,7 +26,7 @@ void SPWEditUserInfoHandler::setup(const std::optional<QString>& uid, bool withP
         setup.optional(QStringLiteral("schoolId"), m_schoolID)
             .optional(QStringLiteral("classId"), m_classID)
             .optional(QStringLiteral("jobId"), m_jobID);
-    setup.done(QStringLiteral("param wrong:uid:%1").arg(Values::describe(uid)));
+    setup.done(QStringLiteral("param wrong:uid:%1").arg(SPWRequestSetup::describe(uid)));
 }
 
 QVariant SPWEditUserInfoHandler::processData(const QJsonValue& response) {

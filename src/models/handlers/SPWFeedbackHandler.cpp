@@ -6,5 +6,5 @@
 void SPWFeedbackHandler::setupFeedback(const std::optional<QString>& content) {
     SPWRequestSetup(*this, QStringLiteral("message/feedBack"))
         .valid(QStringLiteral("content"), content)
-        .done(QStringLiteral("content wrong:%1").arg(Values::describe(content)));
+        .done(QStringLiteral("content wrong:%1").arg(SPWRequestSetup::describe(content)));
 }

@@ -14,5 +14,5 @@ void SPWGetChildInfoHandler::setupGetChildStatus(const std::optional<QString>& c
 void SPWGetChildInfoHandler::setup(const QString& path, const std::optional<QString>& childID) {
     SPWRequestSetup(*this, path)
         .valid(QStringLiteral("childId"), childID)
-        .done(QStringLiteral("childID wrong:%1").arg(Values::describe(childID)));
+        .done(QStringLiteral("childID wrong:%1").arg(SPWRequestSetup::describe(childID)));
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr QLatin1StringView TodayMealsPath{"parent/getTodayMealRecords"};
 
 QString childRefusal(const std::optional<QString>& childID) {
-    return QStringLiteral("childID wrong:%1").arg(Values::describe(childID));
+    return QStringLiteral("childID wrong:%1").arg(SPWRequestSetup::describe(childID));
 }
 } // namespace
 

@@ -6,7 +6,7 @@
 void SPWGetChildParentRelationHandler::setupChildId(const std::optional<QString>& childId) {
     SPWRequestSetup(*this, QStringLiteral("Parent/getRelation"))
         .valid(QStringLiteral("childId"), childId)
-        .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
+        .done(QStringLiteral("childId wrong:%1").arg(SPWRequestSetup::describe(childId)));
 }
 
 QVariant SPWGetChildParentRelationHandler::processData(const QJsonValue& response) {

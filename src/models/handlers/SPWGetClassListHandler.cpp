@@ -7,7 +7,7 @@
 void SPWGetClassListHandler::setupGetClassList(const std::optional<QString>& schoolId) {
     SPWRequestSetup(*this, QStringLiteral("school/GetClasses"))
         .valid(QStringLiteral("schoolId"), schoolId)
-        .done(QStringLiteral("schoolID wrong:%1").arg(Values::describe(schoolId)));
+        .done(QStringLiteral("schoolID wrong:%1").arg(SPWRequestSetup::describe(schoolId)));
 }
 
 QVariant SPWGetClassListHandler::processData(const QJsonValue& response) {

@@ -13,7 +13,7 @@ void SPWGetClassLiveRecordHandler::setupGetClsssRecord(const std::optional<QStri
         .valid(QStringLiteral("classId"), classID)
         .secondsRoundedDown(QStringLiteral("time"), time.value_or(Clock::now()))
         .value(QStringLiteral("type"), type)
-        .done(QStringLiteral("classId wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classId wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }
 
 QVariant SPWGetClassLiveRecordHandler::processData(const QJsonValue& response) {

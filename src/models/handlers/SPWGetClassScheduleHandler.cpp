@@ -9,7 +9,7 @@ void SPWGetClassScheduleHandler::setupGetClassSchedule(const std::optional<QStri
         .valid(QStringLiteral("uid"), uid)
         .valid(QStringLiteral("classId"), classID)
         .done(QStringLiteral("param wrong:uid:%1,classID:%2")
-                  .arg(Values::describe(uid), Values::describe(classID)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(classID)));
 }
 
 QVariant SPWGetClassScheduleHandler::processData(const QJsonValue& response) {

@@ -9,7 +9,7 @@ void SPWGetClassStatisticsHandler::setupGetLiveRecords(const std::optional<QStri
     SPWRequestSetup(*this, QStringLiteral("message/getLiveRecordsStatisticsOfSchool"))
         .valid(QStringLiteral("classId"), classID)
         .secondsRoundedDown(QStringLiteral("time"), time.value_or(Clock::now()))
-        .done(QStringLiteral("classId wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classId wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }
 
 QVariant SPWGetClassStatisticsHandler::processData(const QJsonValue& response) {

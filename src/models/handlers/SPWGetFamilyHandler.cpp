@@ -6,5 +6,5 @@
 void SPWGetFamilyHandler::setupGetFamily(const std::optional<QString>& childID) {
     SPWRequestSetup(*this, QStringLiteral("parent/getFamilyMembers"))
         .valid(QStringLiteral("childId"), childID)
-        .done(QStringLiteral("childID wrong:%1").arg(Values::describe(childID)));
+        .done(QStringLiteral("childID wrong:%1").arg(SPWRequestSetup::describe(childID)));
 }

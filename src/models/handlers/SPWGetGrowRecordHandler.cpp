@@ -13,7 +13,7 @@ void SPWGetGrowRecordHandler::setupGetGrowRecordWithChildID(const std::optional<
         .atLeast(QStringLiteral("page"), page, 0)
         .atLeast(QStringLiteral("pageCount"), pageCount, 0)
         .done(QStringLiteral("childID wrong:%1,page:%2,pageCount:%3")
-                  .arg(Values::describe(childID))
+                  .arg(SPWRequestSetup::describe(childID))
                   .arg(page)
                   .arg(pageCount));
 }

@@ -6,5 +6,5 @@
 void SPWGetLastMonthReviewHandler::setupGetLastMonthReviews(const std::optional<QString>& classID) {
     SPWRequestSetup(*this, QStringLiteral("class/getCommentStatistics"))
         .valid(QStringLiteral("classId"), classID)
-        .done(QStringLiteral("classID wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }

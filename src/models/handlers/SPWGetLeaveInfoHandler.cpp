@@ -7,7 +7,7 @@
 void SPWGetLeaveInfoHandler::setupGetLeaveInfo(const std::optional<QString>& leaveID) {
     SPWRequestSetup(*this, QStringLiteral("comment/getLeaveInfo"))
         .valid(QStringLiteral("id"), leaveID)
-        .done(QStringLiteral("leaveID wrong:%1").arg(Values::describe(leaveID)));
+        .done(QStringLiteral("leaveID wrong:%1").arg(SPWRequestSetup::describe(leaveID)));
 }
 
 QVariant SPWGetLeaveInfoHandler::processData(const QJsonValue& response) {

@@ -9,5 +9,5 @@ void SPWGetParentsHandler::setupGetParents(const std::optional<QString>& childID
         .valid(QStringLiteral("childId"), childID)
         .valid(QStringLiteral("uid"), uid)
         .done(QStringLiteral("childID wrong:%1,uid:%2")
-                  .arg(Values::describe(childID), Values::describe(uid)));
+                  .arg(SPWRequestSetup::describe(childID), SPWRequestSetup::describe(uid)));
 }

@@ -9,7 +9,7 @@ void SPWGetSchoolInfoHandler::setupGetSchoolInfoWithuid(const std::optional<QStr
     SPWRequestSetup(*this, QStringLiteral("school/GetSchoolInfo"))
         .valid(QStringLiteral("uid"), uid)
         .value(QStringLiteral("sortBy"), sortIndex)
-        .done(QStringLiteral("uid wrong:%1").arg(Values::describe(uid)));
+        .done(QStringLiteral("uid wrong:%1").arg(SPWRequestSetup::describe(uid)));
 }
 
 QVariant SPWGetSchoolInfoHandler::processData(const QJsonValue& response) {

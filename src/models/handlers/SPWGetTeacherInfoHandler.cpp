@@ -7,5 +7,5 @@ void SPWGetTeacherInfoHandler::setupGetTeacherInfoWithTeacherID(
     const std::optional<QString>& teacherId) {
     SPWRequestSetup(*this, QStringLiteral("school/GetClassTeacherInfo"))
         .valid(QStringLiteral("teacherId"), teacherId)
-        .done(QStringLiteral("teacherID:%1").arg(Values::describe(teacherId)));
+        .done(QStringLiteral("teacherID:%1").arg(SPWRequestSetup::describe(teacherId)));
 }

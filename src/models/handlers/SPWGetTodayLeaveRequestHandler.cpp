@@ -8,7 +8,7 @@ void SPWGetTodayLeaveRequestHandler::setupGetTodayLeavesRequest(
     const std::optional<QString>& classID) {
     SPWRequestSetup(*this, QStringLiteral("class/getTodaySubmitLeaveRecords"))
         .valid(QStringLiteral("classId"), classID)
-        .done(QStringLiteral("classID wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }
 
 QVariant SPWGetTodayLeaveRequestHandler::processData(const QJsonValue& response) {

@@ -7,5 +7,5 @@
 void SPWJobListHandler::setupGetJobList(const std::optional<QString>& schoolId) {
     SPWRequestSetup(*this, QStringLiteral("school/GetJobs"))
         .require(SPWUtilities::isValidString(schoolId))
-        .done(QStringLiteral("schoolID wrong:%1").arg(Values::describe(schoolId)));
+        .done(QStringLiteral("schoolID wrong:%1").arg(SPWRequestSetup::describe(schoolId)));
 }

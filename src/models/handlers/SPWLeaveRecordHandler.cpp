@@ -25,7 +25,7 @@ void SPWLeaveRecordHandler::setupPage(const QString& path, const QString& key,
         .value(QStringLiteral("page"), page)
         .atLeast(QStringLiteral("pageCount"), pageCount, 1)
         .done(QStringLiteral("%1 wrong:%2,page:%3,pageCount:%4")
-                  .arg(idName, Values::describe(id))
+                  .arg(idName, SPWRequestSetup::describe(id))
                   .arg(page)
                   .arg(pageCount));
 }
@@ -33,7 +33,7 @@ void SPWLeaveRecordHandler::setupPage(const QString& path, const QString& key,
 void SPWLeaveRecordHandler::setupGetTodaySubmitLeaveRecord(const std::optional<QString>& classID) {
     SPWRequestSetup(*this, QStringLiteral("school/getTodaySubmitLeaveRecords"))
         .valid(QStringLiteral("classId"), classID)
-        .done(QStringLiteral("cid wrong:%1").arg(Values::describe(classID)));
+        .done(QStringLiteral("cid wrong:%1").arg(SPWRequestSetup::describe(classID)));
 }
 
 QVariant SPWLeaveRecordHandler::processData(const QJsonValue& response) {

@@ -30,7 +30,7 @@ void SPWLoginHandler::setupLogin(const std::optional<QString>& cell,
         .value(QStringLiteral("device_type"), QStringLiteral("ios"))
         .value(QStringLiteral("registration_id"), *registration)
         .done(QStringLiteral("param wrong:cell:%1,pwd:%2")
-                  .arg(Values::describe(cell), SPWRequestSetup::masked(password)));
+                  .arg(SPWRequestSetup::describe(cell), SPWRequestSetup::masked(password)));
 }
 
 std::optional<QString> SPWLoginHandler::savedCellNumber() {

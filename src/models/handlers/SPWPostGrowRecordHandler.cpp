@@ -19,6 +19,7 @@ void SPWPostGrowRecordHandler::setupPostWithUID(const std::optional<QString>& ui
             .value(QStringLiteral("img_width"), m_img_width)
             .value(QStringLiteral("img_height"), m_img_height);
     setup.done(QStringLiteral("param wrong:uid:%1,content:%2,imgURL:%3,childIDs:%4")
-                   .arg(Values::describe(uid), Values::describe(m_content),
-                        Values::describe(m_imageURL), Values::describe(QVariant(childIDs))));
+                   .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(m_content),
+                        SPWRequestSetup::describe(m_imageURL),
+                        SPWRequestSetup::describe(QVariant(childIDs))));
 }

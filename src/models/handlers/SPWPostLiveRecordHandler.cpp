@@ -34,5 +34,5 @@ void SPWPostLiveRecordHandler::setupWithUid(const std::optional<QString>& uid,
     if (isMeal(kind))
         setup.optional(QStringLiteral("mealType"), type);
     setup.done(QStringLiteral("uid wrong:%1,liveRecordType:%2")
-                   .arg(Values::describe(uid), Values::describe(type)));
+                   .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(type)));
 }

@@ -15,5 +15,5 @@ void SPWPostReviewHandler::setupWithPostReview(const std::optional<QString>& uid
         .value(QStringLiteral("schoolBusRating"), schoolBusRating)
         .optional(QStringLiteral("suggestion"), m_sugestion)
         .done(QStringLiteral("param wrong:uid:%1,childID:%2")
-                  .arg(Values::describe(uid), Values::describe(childID)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(childID)));
 }

@@ -9,5 +9,5 @@ void SPWReadLeaveHandler::setupReadLeave(const std::optional<QString>& uid,
         .valid(QStringLiteral("uid"), uid)
         .valid(QStringLiteral("recordId"), recordID)
         .done(QStringLiteral("param wrong:uid:%1 recordID:%2")
-                  .arg(Values::describe(uid), Values::describe(recordID)));
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(recordID)));
 }

@@ -17,7 +17,7 @@ void SPWRegisterHandler::setupRegisterWithCellNumber(const std::optional<QString
         .require(identity >= 0)
         .value(QStringLiteral("identity"), identity)
         .done(QStringLiteral("param wrong:cell:%1,code:%2,pwd:%3,identity:%4")
-                  .arg(Values::describe(cell), Values::describe(code),
+                  .arg(SPWRequestSetup::describe(cell), SPWRequestSetup::describe(code),
                        SPWRequestSetup::masked(password), QString::number(identity)));
 }
 

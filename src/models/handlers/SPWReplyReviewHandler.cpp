@@ -10,7 +10,7 @@ void SPWReplyReviewHandler::setupGetReplyWithReviewID(const std::optional<QStrin
         .valid(QStringLiteral("eid"), reviewID)
         .valid(QStringLiteral("content"), content)
         .valid(QStringLiteral("uid"), uid)
-        .done(
-            QStringLiteral("uid wrong:%1,content:%2,reviewID:%3")
-                .arg(Values::describe(uid), Values::describe(content), Values::describe(reviewID)));
+        .done(QStringLiteral("uid wrong:%1,content:%2,reviewID:%3")
+                  .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(content),
+                       SPWRequestSetup::describe(reviewID)));
 }

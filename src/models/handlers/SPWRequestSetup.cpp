@@ -108,14 +108,24 @@ bool SPWRequestSetup::sortedSchoolList(SPWBaseHandler& handler, QString path, in
                   .arg(pageCount));
 }
 
+QString SPWRequestSetup::describe(const std::optional<QString>& value) {
+    return value.value_or(QString());
+}
+
+QString SPWRequestSetup::describe(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull() ? QString() : Values::describe(value);
+}
+
+QString SPWRequestSetup::describe(const QVariant& value) {
+    return !value.isValid() || value.isNull() ? QString() : Values::describe(value);
+}
+
 QString SPWRequestSetup::masked(const std::optional<QString>& secret) {
-    if (!secret)
-        return QStringLiteral("(null)");
-    return secret->isEmpty() ? QString() : QStringLiteral("******");
+    return !secret || secret->isEmpty() ? QString() : QStringLiteral("******");
 }
 
 QString SPWRequestSetup::describe(const std::optional<QDateTime>& instant) {
     if (!instant || !instant->isValid())
-        return Values::describe(std::nullopt);
+        return QString();
     return instant->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"));
 }

@@ -10,7 +10,7 @@
 // becomes the invalid-argument error, so the request completes at once without the network.
 //
 //   SPWRequestSetup(*this, "user/randomCode").valid("mobile", cell)
-//       .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+//       .done(QStringLiteral("CellNumber wrong:%1").arg(SPWRequestSetup::describe(cell)));
 //
 // The error line of a failed setup names the setup method that built it (file, function and
 // line of the constructor's caller), not this class.
@@ -54,9 +54,14 @@ public:
                                  int date, int page, int pageCount,
                                  std::source_location caller = std::source_location::current());
 
-    // How a typed secret appears inside a failure text: its absence shows, its content never.
+    // A failure text becomes the request's error, which screens show as it is: a value that is
+    // missing appears in it as nothing, never as "(null)".
+    static QString describe(const std::optional<QString>& value);
+    static QString describe(const QJsonValue& value);
+    static QString describe(const QVariant& value);
+    // How a typed secret appears inside a failure text: its content never, "******" for one.
     static QString masked(const std::optional<QString>& secret);
-    // How an instant appears inside a failure text: in UTC with its offset, "(null)" for none.
+    // How an instant appears inside a failure text: in UTC with its offset.
     static QString describe(const std::optional<QDateTime>& instant);
 
 private:

@@ -11,12 +11,12 @@ void SPWResetPWDHandler::setupResetPWDwith(const std::optional<QString>& cell,
         .valid(QStringLiteral("code"), code)
         .password(QStringLiteral("password"), password)
         .done(QStringLiteral("param wrong:cell:%1,pwd:%2,code:%3")
-                  .arg(Values::describe(cell), SPWRequestSetup::masked(password),
-                       Values::describe(code)));
+                  .arg(SPWRequestSetup::describe(cell), SPWRequestSetup::masked(password),
+                       SPWRequestSetup::describe(code)));
 }
 
 void SPWResetPWDHandler::setupCheckCellNumber(const std::optional<QString>& cell) {
     SPWRequestSetup(*this, QStringLiteral("School/DetectionMobile"))
         .valid(QStringLiteral("mobile"), cell)
-        .done(QStringLiteral("param wrong:cell:%1").arg(Values::describe(cell)));
+        .done(QStringLiteral("param wrong:cell:%1").arg(SPWRequestSetup::describe(cell)));
 }

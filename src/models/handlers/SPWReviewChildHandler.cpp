@@ -10,6 +10,6 @@ void SPWReviewChildHandler::setupReviewChild(const std::optional<QString>& child
             .valid(QStringLiteral("classId"), classID)
             .value(QStringLiteral("reviewState"), state)
             .valid(QStringLiteral("childId"), childID)
-            .done(QStringLiteral("classID wrong:%1").arg(Values::describe(classID))))
+            .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID))))
         SPWLogConsole(Values::describe(QVariant(params().value_or(QVariantMap()))));
 }

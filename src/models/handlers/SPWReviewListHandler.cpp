@@ -11,7 +11,7 @@ void SPWReviewListHandler::setupGetReviewsWithClassID(const std::optional<QStrin
         .atLeast(QStringLiteral("page"), page, 0)
         .atLeast(QStringLiteral("pageCount"), pageCount, 1)
         .done(QStringLiteral("cid wrong:%1,page:%2,pageCount:%3")
-                  .arg(Values::describe(classID))
+                  .arg(SPWRequestSetup::describe(classID))
                   .arg(page)
                   .arg(pageCount));
 }

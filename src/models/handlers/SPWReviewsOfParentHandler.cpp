@@ -11,7 +11,7 @@ void SPWReviewsOfParentHandler::setupReviewsOfParent(const std::optional<QString
         .atLeast(QStringLiteral("page"), page, 0)
         .atLeast(QStringLiteral("pageCount"), pageCount, 1)
         .done(QStringLiteral("parentID wrong:%1,index:%2,pageCount:%3")
-                  .arg(Values::describe(uid))
+                  .arg(SPWRequestSetup::describe(uid))
                   .arg(page)
                   .arg(pageCount));
 }

@@ -6,7 +6,7 @@
 void SPWSMSVerifyCodeHandler::setupGetVerifyCode(const std::optional<QString>& cell) {
     SPWRequestSetup(*this, QStringLiteral("user/randomCode"))
         .valid(QStringLiteral("mobile"), cell)
-        .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+        .done(QStringLiteral("CellNumber wrong:%1").arg(SPWRequestSetup::describe(cell)));
 }
 
 void SPWSMSVerifyCodeHandler::SetupGetVerifyCode(const std::optional<QString>& cell,
@@ -14,7 +14,7 @@ void SPWSMSVerifyCodeHandler::SetupGetVerifyCode(const std::optional<QString>& c
     SPWRequestSetup(*this, QStringLiteral("user/randomCode"))
         .valid(QStringLiteral("mobile"), cell)
         .optional(QStringLiteral("oldMobile"), oldMobile)
-        .done(QStringLiteral("CellNumber wrong:%1").arg(Values::describe(cell)));
+        .done(QStringLiteral("CellNumber wrong:%1").arg(SPWRequestSetup::describe(cell)));
 }
 
 QVariant SPWSMSVerifyCodeHandler::processData(const QJsonValue& response) {

@@ -7,7 +7,7 @@ void SPWSchoolContactsHandler::setupGetSchoolContactsWithChildId(
     const std::optional<QString>& childId) {
     SPWRequestSetup(*this, QStringLiteral("parent/getSchoolAddressList"))
         .valid(QStringLiteral("childId"), childId)
-        .done(QStringLiteral("childId wrong:%1").arg(Values::describe(childId)));
+        .done(QStringLiteral("childId wrong:%1").arg(SPWRequestSetup::describe(childId)));
 }
 
 QVariant SPWSchoolContactsHandler::processData(const QJsonValue& response) {

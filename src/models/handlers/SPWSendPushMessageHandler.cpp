@@ -8,5 +8,5 @@ void SPWSendPushMessageHandler::setupSendPushMessageContent(const std::optional<
     SPWRequestSetup(*this, QStringLiteral("common/SendPushMessage"))
         .optional(QStringLiteral("type"), type)
         .valid(QStringLiteral("content"), content)
-        .done(QStringLiteral("content wrong:%1").arg(Values::describe(content)));
+        .done(QStringLiteral("content wrong:%1").arg(SPWRequestSetup::describe(content)));
 }

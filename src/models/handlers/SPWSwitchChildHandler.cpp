@@ -7,7 +7,7 @@
 void SPWSwitchChildHandler::setupSwitchCurrentChild(const std::optional<QString>& childID) {
     SPWRequestSetup(*this, QStringLiteral("parent/switchCurrentChild"))
         .valid(QStringLiteral("childId"), childID)
-        .done(QStringLiteral("childID wrong:%1").arg(Values::describe(childID)));
+        .done(QStringLiteral("childID wrong:%1").arg(SPWRequestSetup::describe(childID)));
 }
 
 QVariant SPWSwitchChildHandler::processData(const QJsonValue& response) {

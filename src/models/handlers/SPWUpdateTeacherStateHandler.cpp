@@ -15,5 +15,5 @@ void SPWUpdateTeacherStateHandler::setupAgreeTeacher(const std::optional<QString
     else
         setup.value(QStringLiteral("reviewState"), state);
     setup.done(QStringLiteral("param wrong:uid:%1,teacherID:%2")
-                   .arg(Values::describe(uid), Values::describe(teacherID)));
+                   .arg(SPWRequestSetup::describe(uid), SPWRequestSetup::describe(teacherID)));
 }

@@ -14,5 +14,5 @@ void SPWVerifyParentCodeHandler::setupVerifyParentCode(const std::optional<QStri
 void SPWVerifyParentCodeHandler::setup(const QString& path, const std::optional<QString>& code) {
     SPWRequestSetup(*this, path)
         .valid(QStringLiteral("inviteCode"), code)
-        .done(QStringLiteral("code wrong:%1").arg(Values::describe(code)));
+        .done(QStringLiteral("code wrong:%1").arg(SPWRequestSetup::describe(code)));
 }

@@ -6,5 +6,5 @@
 void SPWVerifyTeacherCodeHandler::setupVerifyTeacherCode(const std::optional<QString>& code) {
     SPWRequestSetup(*this, QStringLiteral("school/GetSchoolName"))
         .valid(QStringLiteral("inviteCode"), code)
-        .done(QStringLiteral("code wrong:%1").arg(Values::describe(code)));
+        .done(QStringLiteral("code wrong:%1").arg(SPWRequestSetup::describe(code)));
 }

@@ -53,7 +53,7 @@ private Q_SLOTS:
             "param wrong:cell:13800000000,code:1234,pwd:******,identity:-1",
             [=](auto& h) { h.setupRegisterWithCellNumber(cell, "1234", "pw1234", -1); });
         refused<SPWRegisterHandler>(
-            "register no code", "param wrong:cell:13800000000,code:(null),pwd:******,identity:1",
+            "register no code", "param wrong:cell:13800000000,code:,pwd:******,identity:1",
             [=](auto& h) { h.setupRegisterWithCellNumber(cell, none, "pw1234", 1); });
         accepted<SPWSMSVerifyCodeHandler>("sms code", "GET", "user/randomCode", {{"mobile", cell}},
                                           [=](auto& h) { h.setupGetVerifyCode(cell); });
@@ -65,8 +65,8 @@ private Q_SLOTS:
         accepted<SPWCheckTelHandler>("check tel", "GET", "School/DetectionMobile",
                                      {{"mobile", cell}},
                                      [=](auto& h) { h.setupCheckTelWithTel(cell); });
-        refused<SPWCheckTelHandler>("check tel nil", "CellNumber wrong:(null)",
-                                    [=](auto& h) { h.setupCheckTelWithTel(none); });
+        refused<SPWCheckTelHandler>(
+            "check tel nil", "CellNumber wrong:", [=](auto& h) { h.setupCheckTelWithTel(none); });
         accepted<SPWResetPWDHandler>(
             "reset password", "POST", "user/resetPassword",
             {{"mobile", cell}, {"code", "12"}, {"password", md5("newpw1")}},
@@ -87,9 +87,9 @@ private Q_SLOTS:
         accepted<SPWChangeIdentityHandler>(
             "switch identity", "GET", "user/switchIdentity", {{"identity", "1"}},
             [=](auto& h) { h.ChangeIdentifyWithCurrentIdentify("1"); });
-        refused<SPWChangeIdentityHandler>(
-            "switch identity nil", "identity wrong:(null)",
-            [=](auto& h) { h.ChangeIdentifyWithCurrentIdentify(none); });
+        refused<SPWChangeIdentityHandler>("switch identity nil", "identity wrong:", [=](auto& h) {
+            h.ChangeIdentifyWithCurrentIdentify(none);
+        });
         accepted<SPWEditUserInfoHandler>("edit only name", "POST", "user/createUserInfo",
                                          {{"uid", "12"}, {"userName", "王"}}, [=](auto& h) {
                                              h.setUserName("王");

@@ -60,8 +60,9 @@ private Q_SLOTS:
         accepted<SPWGetSchoolInfoHandler>("school info", "GET", "school/GetSchoolInfo",
                                           {{"uid", "12"}, {"sortBy", "3"}},
                                           [](auto& h) { h.setupGetSchoolInfoWithuid("12", 3); });
-        refused<SPWGetSchoolInfoHandler>("school info without uid", "uid wrong:(null)",
-                                         [](auto& h) { h.setupGetSchoolInfoWithuid(none, 0); });
+        refused<SPWGetSchoolInfoHandler>("school info without uid", "uid wrong:", [](auto& h) {
+            h.setupGetSchoolInfoWithuid(none, 0);
+        });
         accepted<SPWChangeSchoolImgHandler>(
             "school picture", "GET", "school/changeSchoolImg",
             {{"schoolImg", "https://img.example/a.png"}},
@@ -88,9 +89,10 @@ private Q_SLOTS:
             "create class grade only 级", "POST", "school/CreateClass",
             {{"uid", "12"}, {"className", "大一班"}, {"classGrade", ""}},
             [](auto& h) { h.setupCreateClassWithuid("12", "大一班", "级"); });
-        refused<SPWCreateClassHandler>(
-            "create class without grade", "param wrong:uid:12,name:大一班,grade:(null)",
-            [](auto& h) { h.setupCreateClassWithuid("12", "大一班", none); });
+        refused<SPWCreateClassHandler>("create class without grade",
+                                       "param wrong:uid:12,name:大一班,grade:", [](auto& h) {
+                                           h.setupCreateClassWithuid("12", "大一班", none);
+                                       });
         refused<SPWCreateClassHandler>(
             "create class empty name", "param wrong:uid:12,name:,grade:2024级",
             [](auto& h) { h.setupCreateClassWithuid("12", "", "2024级"); });
@@ -104,8 +106,8 @@ private Q_SLOTS:
         accepted<SPWEditClassHandler>("delete class", "POST", "class/deleteClass",
                                       {{"classId", "7"}},
                                       [](auto& h) { h.setupWithDeleteClass("7"); });
-        refused<SPWEditClassHandler>("delete class nil", "classID wrong:(null)",
-                                     [](auto& h) { h.setupWithDeleteClass(none); });
+        refused<SPWEditClassHandler>(
+            "delete class nil", "classID wrong:", [](auto& h) { h.setupWithDeleteClass(none); });
         accepted<SPWEditClassHandler>("graduate class", "POST", "school/graduation",
                                       {{"classId", "7"}},
                                       [](auto& h) { h.setUpGraduateClass("7"); });
@@ -114,9 +116,9 @@ private Q_SLOTS:
         accepted<SPWGetClassScheduleHandler>("timetable", "GET", "School/getClassSchedule",
                                              {{"uid", "12"}, {"classId", "7"}},
                                              [](auto& h) { h.setupGetClassSchedule("12", "7"); });
-        refused<SPWGetClassScheduleHandler>("timetable without class",
-                                            "param wrong:uid:12,classID:(null)",
-                                            [](auto& h) { h.setupGetClassSchedule("12", none); });
+        refused<SPWGetClassScheduleHandler>(
+            "timetable without class",
+            "param wrong:uid:12,classID:", [](auto& h) { h.setupGetClassSchedule("12", none); });
         accepted<SPWBusScheduleHandler>("bus", "GET", "school/GetSchoolBusSchedule",
                                         {{"schoolId", "9"}},
                                         [](auto& h) { h.setupGetBusSchedule("9"); });
@@ -132,9 +134,9 @@ private Q_SLOTS:
         accepted<SPWDeleteTeacherHandler>("delete teacher", "POST", "school/agreeClassTeacher",
                                           {{"uid", "12"}, {"teacherID", "30"}},
                                           [](auto& h) { h.setupDeleteTeacher("12", "30"); });
-        refused<SPWDeleteTeacherHandler>("delete teacher without teacher",
-                                         "param wrong:uid:12,teacherID:(null)",
-                                         [](auto& h) { h.setupDeleteTeacher("12", none); });
+        refused<SPWDeleteTeacherHandler>(
+            "delete teacher without teacher",
+            "param wrong:uid:12,teacherID:", [](auto& h) { h.setupDeleteTeacher("12", none); });
     }
     void setups() { verifySetupRow(); }
 

@@ -27,7 +27,7 @@ public:
     void setupProbe(const std::optional<QString>& classID) {
         SPWRequestSetup(*this, QStringLiteral("probe"))
             .valid(QStringLiteral("classId"), classID)
-            .done(QStringLiteral("classID wrong:%1").arg(classID.value_or("(null)")));
+            .done(QStringLiteral("classID wrong:%1").arg(SPWRequestSetup::describe(classID)));
     }
 };
 
@@ -120,6 +120,10 @@ private Q_SLOTS:
         QTest::newRow("wrong content type is a transfer error")
             << 200 << QByteArray("image/png") << QByteArray(R"({"stateCode":0})") << ""
             << "ResponseSerializationErrorDomain" << -1016 << "*";
+        // The message a screen toasts names the type only when there is one.
+        QTest::newRow("body without a content type")
+            << 200 << QByteArray() << QByteArray(R"({"stateCode":0})") << ""
+            << "ResponseSerializationErrorDomain" << -1016 << "请求失败：无法识别的回复类型。";
     }
     void envelope() {
         QFETCH(int, status);
@@ -559,7 +563,7 @@ private Q_SLOTS:
         ProbeHandler handler;
         handler.setupProbe(std::nullopt);
         QVERIFY(handler.error());
-        const QStringList lines = log.lines().filter("classID wrong:(null)");
+        const QStringList lines = log.lines().filter("classID wrong:");
         QCOMPARE(lines.size(), 1);
         // The line names the setup method and its file, not the builder that logged it.
         QVERIFY2(lines.first().contains("ProbeHandler::setupProbe"), qPrintable(lines.first()));

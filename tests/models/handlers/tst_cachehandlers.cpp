@@ -38,13 +38,14 @@ private Q_SLOTS:
             "cookbook", "GET", "school/GetCookbook", {{"schoolId", "9"}, {"date", seconds}},
             [](auto& h) { h.setupGetCookbook("9", shanghai(0, 30, 999)); });
         refused<SPWCookBookHandler>("cookbook without school",
-                                    "schoolID wrong:(null),date:2026-12-13 16:30:00 +0000",
+                                    "schoolID wrong:,date:2026-12-13 16:30:00 +0000",
                                     [](auto& h) { h.setupGetCookbook(none, shanghai(0, 30)); });
         refused<SPWCookBookHandler>("cookbook empty school",
                                     "schoolID wrong:,date:2026-12-13 16:30:00 +0000",
                                     [](auto& h) { h.setupGetCookbook("", shanghai(0, 30)); });
-        refused<SPWCookBookHandler>("cookbook without date", "schoolID wrong:9,date:(null)",
-                                    [](auto& h) { h.setupGetCookbook("9", std::nullopt); });
+        refused<SPWCookBookHandler>("cookbook without date", "schoolID wrong:9,date:", [](auto& h) {
+            h.setupGetCookbook("9", std::nullopt);
+        });
         accepted<SPWGetQiniuTokenHandler>("upload token", "GET", "Qiniu/getUploadToken", {},
                                           [](auto& h) { h.setupGetQiniuToken(); });
     }

@@ -67,8 +67,8 @@ private Q_SLOTS:
         accepted<SPWSwitchChildHandler>("switch child", "GET", "parent/switchCurrentChild",
                                         {{"childId", "55"}},
                                         [](auto& h) { h.setupSwitchCurrentChild("55"); });
-        refused<SPWSwitchChildHandler>("switch child nil", "childID wrong:(null)",
-                                       [](auto& h) { h.setupSwitchCurrentChild(none); });
+        refused<SPWSwitchChildHandler>(
+            "switch child nil", "childID wrong:", [](auto& h) { h.setupSwitchCurrentChild(none); });
         accepted<SPWGetChildInfoHandler>("child info", "GET", "School/getChildInfo",
                                          {{"childId", "55"}},
                                          [](auto& h) { h.setupGetChild("55"); });
@@ -77,8 +77,8 @@ private Q_SLOTS:
         accepted<SPWGetChildInfoHandler>("child status", "GET", "child/getChildReviewState",
                                          {{"childId", "55"}},
                                          [](auto& h) { h.setupGetChildStatus("55"); });
-        refused<SPWGetChildInfoHandler>("child status nil", "childID wrong:(null)",
-                                        [](auto& h) { h.setupGetChildStatus(none); });
+        refused<SPWGetChildInfoHandler>(
+            "child status nil", "childID wrong:", [](auto& h) { h.setupGetChildStatus(none); });
         accepted<SPWCreateChildHandler>(
             "create child sends what is set", "POST", "child/createChildInfo",
             {{"childName", "小明"}, {"foodProhibited", ""}, {"relationId", "1"}, {"birthday", "1"}},
@@ -109,8 +109,8 @@ private Q_SLOTS:
                                             h.setGender("1");
                                             h.setupUpdateChild("55");
                                         });
-        refused<SPWCreateChildHandler>("update child without id", "param wrong:child:(null)",
-                                       [](auto& h) {
+        refused<SPWCreateChildHandler>("update child without id",
+                                       "param wrong:child:", [](auto& h) {
                                            h.setChildName("小明");
                                            h.setupUpdateChild(none);
                                        });
@@ -123,12 +123,13 @@ private Q_SLOTS:
         accepted<SPWDeleteChildHandler>("delete child", "GET", "School/deleteChild",
                                         {{"classId", "7"}, {"childId", "55"}},
                                         [](auto& h) { h.deleteChild("55", "7"); });
-        refused<SPWDeleteChildHandler>("delete child without class", "classID wrong:(null)",
-                                       [](auto& h) { h.deleteChild("55", none); });
+        refused<SPWDeleteChildHandler>("delete child without class", "classID wrong:", [](auto& h) {
+            h.deleteChild("55", none);
+        });
         accepted<SPWGetFamilyHandler>("family", "GET", "parent/getFamilyMembers",
                                       {{"childId", "55"}}, [](auto& h) { h.setupGetFamily("55"); });
-        refused<SPWGetFamilyHandler>("family nil", "childID wrong:(null)",
-                                     [](auto& h) { h.setupGetFamily(none); });
+        refused<SPWGetFamilyHandler>("family nil",
+                                     "childID wrong:", [](auto& h) { h.setupGetFamily(none); });
         accepted<SPWConfirmFamilyHandler>("approve member", "POST", "parent/agreeFamilyMember",
                                           {{"id", "301"}, {"auditStatus", "1"}},
                                           [](auto& h) { h.setupAgreeFamilyMember("301", 1); });
@@ -138,8 +139,8 @@ private Q_SLOTS:
         accepted<SPWConfirmFamilyHandler>("remove member", "POST", "parent/deleteFamilyMember",
                                           {{"id", "301"}},
                                           [](auto& h) { h.setupDeleteMember("301"); });
-        refused<SPWConfirmFamilyHandler>("remove member nil", "memberID:(null)",
-                                         [](auto& h) { h.setupDeleteMember(none); });
+        refused<SPWConfirmFamilyHandler>("remove member nil",
+                                         "memberID:", [](auto& h) { h.setupDeleteMember(none); });
         accepted<SPWGetParentsHandler>("parents", "GET", "school/getParentsInfoList",
                                        {{"childId", "55"}, {"uid", "12"}},
                                        [](auto& h) { h.setupGetParents("55", "12"); });

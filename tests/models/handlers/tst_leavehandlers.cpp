@@ -113,19 +113,19 @@ private Q_SLOTS:
         refused<SPWAskLeaveHandler>(
             "ask leave without end",
             "param wrong:uid:12,childID:7,reason:发烧,start:2016-03-01 08:00:00 "
-            "+0000,end:(null)",
+            "+0000,end:",
             [=](auto& h) { h.setupAskLeave("12", "7", start, std::nullopt, "发烧"); });
         refused<SPWAskLeaveHandler>(
             "ask leave empty reason",
-            "param wrong:uid:12,childID:(null),reason:,start:2016-03-01 08:00:00 +0000,"
+            "param wrong:uid:12,childID:,reason:,start:2016-03-01 08:00:00 +0000,"
             "end:2016-03-03 00:00:00 +0000",
             [=](auto& h) { h.setupAskLeave("12", none, start, end, ""); });
 
         accepted<SPWGetLeaveInfoHandler>("leave info", "GET", "comment/getLeaveInfo",
                                          {{"id", "31"}},
                                          [](auto& h) { h.setupGetLeaveInfo("31"); });
-        refused<SPWGetLeaveInfoHandler>("leave info nil", "leaveID wrong:(null)",
-                                        [](auto& h) { h.setupGetLeaveInfo(none); });
+        refused<SPWGetLeaveInfoHandler>(
+            "leave info nil", "leaveID wrong:", [](auto& h) { h.setupGetLeaveInfo(none); });
         accepted<SPWReadLeaveHandler>("read leave", "POST", "school/ReadLeaveRecord",
                                       {{"uid", "12"}, {"recordId", "31"}},
                                       [](auto& h) { h.setupReadLeave("12", "31"); });
@@ -147,7 +147,7 @@ private Q_SLOTS:
             {{"childId", "7"}, {"page", "0"}, {"pageCount", "20"}},
             [](auto& h) { h.setupGetLeaveListWithChildID("7", 0, 20); });
         refused<SPWLeaveRecordHandler>(
-            "child leaves nil child", "childID wrong:(null),page:1,pageCount:20",
+            "child leaves nil child", "childID wrong:,page:1,pageCount:20",
             [](auto& h) { h.setupGetLeaveListWithChildID(none, 1, 20); });
         accepted<SPWLeaveRecordHandler>("school path of today's leaves", "GET",
                                         "school/getTodaySubmitLeaveRecords", {{"classId", "3"}},
@@ -175,8 +175,8 @@ private Q_SLOTS:
             "today's leaves", "GET", "class/getTodaySubmitLeaveRecords", {{"classId", "3"}},
             [](auto& h) { h.setupGetTodayLeavesRequest("3"); });
         refused<SPWGetTodayLeaveRequestHandler>(
-            "today's leaves nil", "classID wrong:(null)",
-            [](auto& h) { h.setupGetTodayLeavesRequest(none); });
+            "today's leaves nil",
+            "classID wrong:", [](auto& h) { h.setupGetTodayLeavesRequest(none); });
 
         accepted<SPWPostReviewHandler>("review without suggestion", "POST", "School/sendEvaluation",
                                        {{"uid", "12"},
@@ -197,7 +197,7 @@ private Q_SLOTS:
                                            h.setSugestion("");
                                            h.setupWithPostReview("12", "7", 5, 4, 3);
                                        });
-        refused<SPWPostReviewHandler>("review without child", "param wrong:uid:12,childID:(null)",
+        refused<SPWPostReviewHandler>("review without child", "param wrong:uid:12,childID:",
                                       [](auto& h) { h.setupWithPostReview("12", none, 5, 4, 3); });
 
         accepted<SPWReviewListHandler>("class reviews", "GET", "school/GetEvaluationByClassId",
@@ -234,8 +234,8 @@ private Q_SLOTS:
         accepted<SPWGetLastMonthReviewHandler>("last month", "GET", "class/getCommentStatistics",
                                                {{"classId", "3"}},
                                                [](auto& h) { h.setupGetLastMonthReviews("3"); });
-        refused<SPWGetLastMonthReviewHandler>("last month nil", "classID wrong:(null)",
-                                              [](auto& h) { h.setupGetLastMonthReviews(none); });
+        refused<SPWGetLastMonthReviewHandler>(
+            "last month nil", "classID wrong:", [](auto& h) { h.setupGetLastMonthReviews(none); });
     }
     void setups() { verifySetupRow(); }
 

@@ -103,8 +103,9 @@ private Q_SLOTS:
         refused<SPWPostLiveRecordHandler>("live record without uid", "uid wrong:,liveRecordType:2",
                                           [](auto& h) { h.setupWithUid("", "2", WaterValues); });
         refused<SPWPostLiveRecordHandler>("live record without kind",
-                                          "uid wrong:12,liveRecordType:(null)",
-                                          [](auto& h) { h.setupWithUid("12", none, WaterValues); });
+                                          "uid wrong:12,liveRecordType:", [](auto& h) {
+                                              h.setupWithUid("12", none, WaterValues);
+                                          });
 
         // The day's instant is rounded down: before 1970 that is away from zero.
         accepted<SPWGetClassLiveRecordHandler>(
@@ -131,8 +132,8 @@ private Q_SLOTS:
             {{"childId", "7"}, {"time", NowSeconds}},
             [](auto& h) { h.setupGetLiveRecords("7", std::nullopt); });
         refused<SPWGetChildLiveRecordHandler>(
-            "child records without child", "childID wrong:(null)",
-            [](auto& h) { h.setupGetLiveRecords(none, std::nullopt); });
+            "child records without child",
+            "childID wrong:", [](auto& h) { h.setupGetLiveRecords(none, std::nullopt); });
         accepted<SPWGetChildLiveRecordHandler>("today's meals", "GET", "parent/getTodayMealRecords",
                                                {{"childId", "7"}},
                                                [](auto& h) { h.setupGetTodayLiveRecords("7"); });
@@ -142,8 +143,7 @@ private Q_SLOTS:
             "class statistics of now", "GET", "message/getLiveRecordsStatisticsOfSchool",
             {{"classId", "3"}, {"time", NowSeconds}},
             [](auto& h) { h.setupGetLiveRecords("3", std::nullopt); });
-        refused<SPWGetClassStatisticsHandler>("class statistics without class",
-                                              "classId wrong:(null)",
+        refused<SPWGetClassStatisticsHandler>("class statistics without class", "classId wrong:",
                                               [](auto& h) { h.setupGetLiveRecords(none, Now); });
 
         accepted<SPWPostGrowRecordHandler>("growth post with picture only", "POST",
@@ -187,13 +187,13 @@ private Q_SLOTS:
                                            });
         refused<SPWPostGrowRecordHandler>(
             "growth post neither text nor picture",
-            "param wrong:uid:12,content:,imgURL:(null),childIDs:[\n    \"12\",\n    \"15\"\n]",
+            "param wrong:uid:12,content:,imgURL:,childIDs:[\n    \"12\",\n    \"15\"\n]",
             [](auto& h) {
                 h.setContent("");
                 h.setupPostWithUID("12", {"12", "15"});
             });
         refused<SPWPostGrowRecordHandler>("growth post for nobody",
-                                          "param wrong:uid:12,content:好,imgURL:(null),"
+                                          "param wrong:uid:12,content:好,imgURL:,"
                                           "childIDs:[\n]",
                                           [](auto& h) {
                                               h.setContent("好");

@@ -138,8 +138,7 @@ private Q_SLOTS:
                                            h.setDoctorPhone("2");
                                            h.setupEditSchoolWithuid("12", "9");
                                        });
-        refused<SPWEditSchoolHandler>("edit school without school",
-                                      "param wrong:uid:12,schoolID:(null)",
+        refused<SPWEditSchoolHandler>("edit school without school", "param wrong:uid:12,schoolID:",
                                       [](auto& h) { h.setupEditSchoolWithuid("12", none); });
 
         accepted<SPWSchoolIntroHandler>("school intro", "GET", "school/GetSchoolIntro", {},
@@ -172,8 +171,8 @@ private Q_SLOTS:
         accepted<SPWVerifyTeacherCodeHandler>("teacher types director code", "GET",
                                               "school/GetSchoolName", {{"inviteCode", "S789"}},
                                               [](auto& h) { h.setupVerifyTeacherCode("S789"); });
-        refused<SPWVerifyTeacherCodeHandler>("teacher code nil", "code wrong:(null)",
-                                             [](auto& h) { h.setupVerifyTeacherCode(none); });
+        refused<SPWVerifyTeacherCodeHandler>(
+            "teacher code nil", "code wrong:", [](auto& h) { h.setupVerifyTeacherCode(none); });
 
         accepted<SPWConnectChildHandler>("join class without child", "POST", "parent/ReceiveInvite",
                                          {{"schoolId", "9"}, {"classId", "31"}}, [](auto& h) {
@@ -188,7 +187,7 @@ private Q_SLOTS:
             {{"schoolId", "9"}, {"classId", "31"}, {"childId", "5"}},
             [](auto& h) { h.setupConnectChildToSchool("9", "31", "5"); });
         refused<SPWConnectChildHandler>(
-            "join class without school", "param wrong:schoolID:(null),classID:31",
+            "join class without school", "param wrong:schoolID:,classID:31",
             [](auto& h) { h.setupConnectChildToSchool(none, "31", "5"); });
         accepted<SPWConnectChildHandler>(
             "join family", "POST", "parent/ComfirmChildRelation",
@@ -202,15 +201,15 @@ private Q_SLOTS:
                                          "parent/ComfirmChildRelation",
                                          {{"inviteCode", "F456"}, {"relationId", "1"}},
                                          [](auto& h) { h.setupConnectChild("F456", "1", none); });
-        refused<SPWConnectChildHandler>("join family without relation",
-                                        "param inviteCode:,relationId:(null)",
-                                        [](auto& h) { h.setupConnectChild("", none, "5"); });
+        refused<SPWConnectChildHandler>(
+            "join family without relation",
+            "param inviteCode:,relationId:", [](auto& h) { h.setupConnectChild("", none, "5"); });
 
         accepted<SPWGetChildParentRelationHandler>("bound relations", "GET", "Parent/getRelation",
                                                    {{"childId", "5"}},
                                                    [](auto& h) { h.setupChildId("5"); });
-        refused<SPWGetChildParentRelationHandler>("bound relations nil", "childId wrong:(null)",
-                                                  [](auto& h) { h.setupChildId(none); });
+        refused<SPWGetChildParentRelationHandler>(
+            "bound relations nil", "childId wrong:", [](auto& h) { h.setupChildId(none); });
 
         accepted<SPWGetClassListHandler>("class list", "GET", "school/GetClasses",
                                          {{"schoolId", "9"}},
@@ -219,21 +218,22 @@ private Q_SLOTS:
             "class list empty school", "schoolID wrong:", [](auto& h) { h.setupGetClassList(""); });
         accepted<SPWJobListHandler>("job list sends no school", "GET", "school/GetJobs", {},
                                     [](auto& h) { h.setupGetJobList("9"); });
-        refused<SPWJobListHandler>("job list nil school", "schoolID wrong:(null)",
-                                   [](auto& h) { h.setupGetJobList(none); });
+        refused<SPWJobListHandler>("job list nil school",
+                                   "schoolID wrong:", [](auto& h) { h.setupGetJobList(none); });
 
         accepted<SPWConfirmInvitationHandler>(
             "teacher joins", "GET", "school/ReceiveInvitation",
             {{"uid", "12"}, {"schoolId", "9"}, {"classId", "31"}, {"subjectId", "2"}},
             [](auto& h) { h.setupWithUID("12", "9", "31", "2"); });
         refused<SPWConfirmInvitationHandler>("teacher joins without job",
-                                             "uid wrong:12,sid:(null),cid:31,subject:",
-                                             [](auto& h) { h.setupWithUID("12", none, "31", ""); });
+                                             "uid wrong:12,sid:,cid:31,subject:", [](auto& h) {
+                                                 h.setupWithUID("12", none, "31", "");
+                                             });
 
         accepted<SPWGetTeacherInfoHandler>(
             "teacher detail", "GET", "school/GetClassTeacherInfo", {{"teacherId", "77"}},
             [](auto& h) { h.setupGetTeacherInfoWithTeacherID("77"); });
-        refused<SPWGetTeacherInfoHandler>("teacher detail nil", "teacherID:(null)", [](auto& h) {
+        refused<SPWGetTeacherInfoHandler>("teacher detail nil", "teacherID:", [](auto& h) {
             h.setupGetTeacherInfoWithTeacherID(none);
         });
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
             [](auto& h) { h.setupAgreeTeacher("12", "77", 3); });
         refused<SPWUpdateTeacherStateHandler>(
             "teacher state without teacher",
-            "param wrong:uid:(null),teacherID:", [](auto& h) { h.setupAgreeTeacher(none, "", 1); });
+            "param wrong:uid:,teacherID:", [](auto& h) { h.setupAgreeTeacher(none, "", 1); });
 
         accepted<SPWSchoolContactsHandler>(
             "school contacts", "GET", "parent/getSchoolAddressList", {{"childId", "5"}},
