@@ -6,7 +6,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenMetrics.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewGeometry.h"
@@ -162,10 +161,6 @@ TableViewCell* SPWCenterViewController::makeSpacer() {
 void SPWCenterViewController::Back() {
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
-}
-
-void SPWCenterViewController::pushStoryboard(const QString& storyboard, const QString& identifier) {
-    pushScreen(Storyboard::instantiate(storyboard, identifier));
 }
 
 int SPWCenterViewController::numberOfSections(TableView*) {

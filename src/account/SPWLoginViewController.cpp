@@ -1,5 +1,6 @@
 #include "account/SPWLoginViewController.h"
 
+#include "account/SPWSelectIdentityViewController.h"
 #include "common/AppDelegateCalls.h"
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
@@ -180,8 +181,7 @@ void SPWLoginViewController::login() {
 }
 
 void SPWLoginViewController::registerAction() {
-    pushScreen(Storyboard::instantiate(QStringLiteral("Login"),
-                                       QStringLiteral("SPWSelectIdentityViewController")));
+    pushScreen(Storyboard::make<SPWSelectIdentityViewController>());
 }
 
 void SPWLoginViewController::forgetPasswordAction() {

@@ -1,6 +1,7 @@
 #include "account/SPWParentCenterViewController.h"
 
 #include "account/SPWInputParentInfoViewController.h"
+#include "account/SPWSettingsViewController.h"
 #include "family/SPWChildListViewController.h"
 #include "family/SPWRelationListViewController.h"
 #include "models/SPWParentHood.h"
@@ -109,8 +110,7 @@ void SPWParentCenterViewController::updatevView() {
 }
 
 void SPWParentCenterViewController::Edit() {
-    auto* info = qobject_cast<SPWInputParentInfoViewController*>(
-        Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("TestVC")));
+    auto* info = Storyboard::make<SPWInputParentInfoViewController>();
     if (info)
         info->setIsParentsInfoView(true);
     pushScreen(info);
@@ -119,7 +119,7 @@ void SPWParentCenterViewController::Edit() {
 void SPWParentCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
-        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
+        pushScreen(Storyboard::make<SPWSettingsViewController>());
         return;
     }
     if (indexPath.section != ChildSection)

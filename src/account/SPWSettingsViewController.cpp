@@ -1,8 +1,11 @@
 #include "account/SPWSettingsViewController.h"
 
 #include "account/SPWBindingTelViewController.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "common/AppDelegateCalls.h"
 #include "common/SPWTools.h"
+#include "family/SPWParentPushViewController.h"
+#include "family/SPWTeacherPushViewController.h"
 #include "models/SPWSession.h"
 #include "models/SPWUploadMgr.h"
 #include "platform/foundation/DeploymentSettings.h"
@@ -157,8 +160,7 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
     // The touched row stays selected.
     switch (indexPath.row) {
     case RelinkSchoolRow:
-        pushScreen(Storyboard::instantiate(
-            QStringLiteral("Login"), QStringLiteral("SPWTeacherInputInviteCodeViewController")));
+        pushScreen(Storyboard::make<SPWTeacherInputInviteCodeViewController>());
         break;
     case ShareRow:
         showShareView();
@@ -188,15 +190,13 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
 void SPWSettingsViewController::openPushSettings() {
     switch (identity()) {
     case 1:
-        pushScreen(Storyboard::instantiate(QStringLiteral("Teacher"),
-                                           QStringLiteral("SPWTeacherPushViewController")));
+        pushScreen(Storyboard::make<SPWTeacherPushViewController>());
         break;
     case 0:
         performSegue(QStringLiteral("SPWDirectorPushSegue"));
         break;
     default:
-        pushScreen(Storyboard::instantiate(QStringLiteral("Parent"),
-                                           QStringLiteral("SPWParentPushViewController")));
+        pushScreen(Storyboard::make<SPWParentPushViewController>());
         break;
     }
 }

@@ -408,15 +408,11 @@ void SPWChildDetailViewController::didSelectRow(TableView* tableView, const Inde
     tableView->deselectRow(indexPath, true);
     if (indexPath.row != LeaveRow)
         return;
-    auto* history = qobject_cast<SPWLeaveRecordViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWLeaveRecordViewController")));
+    auto* history = Storyboard::make<SPWLeaveRecordViewController>();
     if (!history)
         return;
     history->setChildId(m_childId);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(history, true);
-    else
-        delete history;
+    pushScreen(history);
 }
 
 void SPWChildDetailViewController::prepareForSegue(const StoryboardSegue& segue, const QVariant&) {
@@ -495,16 +491,12 @@ void SPWChildDetailViewController::decided(int state) {
 void SPWChildDetailViewController::postGrowRecordAction() {
     if (!controls().postButton)
         return;
-    auto* composer = qobject_cast<SPWAddGrowRecordViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWAddGrowRecordViewController")));
+    auto* composer = Storyboard::make<SPWAddGrowRecordViewController>();
     if (!composer)
         return;
     composer->setPropDelegate(this);
     composer->setSelectedChildIds({m_childId.value_or(QString())});
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(composer, true);
-    else
-        delete composer;
+    pushScreen(composer);
 }
 
 void SPWChildDetailViewController::Screening() {

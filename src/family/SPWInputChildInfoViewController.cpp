@@ -342,16 +342,11 @@ void SPWInputChildInfoViewController::perform(const Next& next) {
         updateView();
         return;
     case Step::ReLink: {
-        auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(
-            SPWTools::viewControllerWithStoryboard(
-                QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
+        auto* entry = Storyboard::make<SPWParentInputInviteCodeViewController>();
         if (!entry)
             return;
         entry->setPropChildId(next.childId);
-        if (navigation)
-            navigation->pushViewController(entry, true);
-        else
-            delete entry;
+        pushScreen(entry);
         return;
     }
     case Step::SwitchAlert: {

@@ -245,8 +245,7 @@ void SPWLeaveDetailViewController::knowAction() {
 }
 
 void SPWLeaveDetailViewController::pushDetail(ViewController* from, const OptionalString& leaveId) {
-    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
+    auto* detail = Storyboard::make<SPWLeaveDetailViewController>();
     if (!detail)
         return;
     detail->setLeaveId(leaveId);

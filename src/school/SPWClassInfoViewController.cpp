@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWDirectorReviewListViewController.h"
 #include "records/SPWLeaveListViewController.h"
@@ -315,9 +316,7 @@ CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* coll
 void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
                                                const IndexPath& indexPath) {
     collectionView->deselectItem(indexPath);
-    auto* detail =
-        qobject_cast<SPWChildDetailViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Teacher"), QStringLiteral("SPWChildDetailViewController")));
+    auto* detail = Storyboard::make<SPWChildDetailViewController>();
     if (!detail)
         return;
     detail->setChildId(m_viewModel->childIdAtIndex(indexPath.row));
@@ -325,8 +324,7 @@ void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
 }
 
 void SPWClassInfoViewController::showTeacherView(int index) {
-    auto* info = qobject_cast<SPWTeacherInfoViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    auto* info = Storyboard::make<SPWTeacherInfoViewController>();
     if (!info)
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
@@ -341,8 +339,7 @@ void SPWClassInfoViewController::showReviewView() {
 }
 
 void SPWClassInfoViewController::showLeaveListView() {
-    auto* leaves = qobject_cast<SPWLeaveListViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Teacher"), QStringLiteral("SPWLeaveListViewController")));
+    auto* leaves = Storyboard::make<SPWLeaveListViewController>();
     if (!leaves)
         return;
     leaves->setClassId(m_classID);
@@ -350,9 +347,7 @@ void SPWClassInfoViewController::showLeaveListView() {
 }
 
 void SPWClassInfoViewController::showClassScheduleView() {
-    auto* schedule =
-        qobject_cast<SPWClassScheduleViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
+    auto* schedule = Storyboard::make<SPWClassScheduleViewController>();
     if (!schedule)
         return;
     schedule->setClassId(m_classID);
