@@ -143,7 +143,7 @@ TableViewCell* SPWCenterViewController::makeEntry(const char* objectName, const 
     arrow->setGeometry(width - 24, 16, 8, 13);
     if (divider) {
         auto* line = passThrough(new QWidget(cell));
-        ViewGeometry::setBackgroundColor(line, QColor(236, 238, 240));
+        ViewGeometry::setBackgroundColor(line, SPWDividerGrey);
         ViewGeometry::setFrame(line, QRectF(52, EntryHeight - 0.5, width - 52, 0.5));
     }
     return cell;

@@ -20,6 +20,7 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
+constexpr QColor RedDot{240, 65, 52};
 constexpr QLatin1StringView RedDotKey{"ParentRedDot"};
 
 std::shared_ptr<SPWUserInfo> currentUser() {
@@ -78,7 +79,7 @@ void SPWParentCenterViewController::viewDidLoad() {
     m_redCircle->setObjectName(QStringLiteral("redCircle"));
     m_redCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
     ViewGeometry::setFrame(m_redCircle, QRectF(124, 18.5, 8, 8));
-    ViewGeometry::setBackgroundColor(m_redCircle, QColor(240, 65, 52));
+    ViewGeometry::setBackgroundColor(m_redCircle, RedDot);
     ViewGeometry::setCornerRadius(m_redCircle, 4);
     m_redCircle->hide();
     addSection(rows);

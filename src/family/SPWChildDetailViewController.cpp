@@ -130,7 +130,7 @@ void SPWChildDetailViewController::viewDidLoad() {
     m_postRecordButton->addTouchUpInside([this] { postGrowRecordAction(); });
     m_timeSequenceButton = spw_makeFloatingButton(
         page, QStringLiteral("timeSequenceButton"), QStringLiteral("chengzhangjilu-shijianpaixu"),
-        QStringLiteral("时间筛选"), QColor(122, 122, 122), 15, 0);
+        QStringLiteral("时间筛选"), SPWFilterTitleGrey, 15, 0);
     m_timeSequenceButton->addTouchUpInside([this] { Screening(); });
 
     m_moreBarButton = BarButtonItem::withImage(

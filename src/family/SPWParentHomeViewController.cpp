@@ -157,7 +157,7 @@ void SPWParentHomeViewController::viewDidLoad() {
     ViewGeometry::setFrame(m_pBackImage, QRectF(0, 0, width, width));
     auto* overlay = new QWidget(m_pBackImage);
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewGeometry::setBackgroundColor(overlay, QColor(0, 0, 0, 77));
+    ViewGeometry::setBackgroundColor(overlay, spw_veil(77));
     ViewGeometry::setFrame(overlay, QRectF(0, 0, width, width));
     m_pBackImage->lower();
     connect(table, &ScrollView::didScroll, this, &SPWParentHomeViewController::scrollViewDidScroll);

@@ -31,6 +31,9 @@
 #include <cmath>
 
 namespace {
+constexpr QColor SummaryText{68, 51, 51};
+constexpr QColor GoodReviewRed{253, 18, 29};
+constexpr QColor FairReviewOrange{253, 158, 61};
 
 // A label that lets taps through to the panel below.
 Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
@@ -241,7 +244,7 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
                               : QString();
     Label* summary = makeLabel(
         QStringLiteral("%1月份 - 提交%2份").arg(month, figureText(desc, QStringLiteral("count"))),
-        spw_systemFont(14), QColor(68, 51, 51), panel);
+        spw_systemFont(14), SummaryText, panel);
     summary->setObjectName(QStringLiteral("reviewSummary"));
     ViewGeometry::setFrame(summary, QRectF(10, 50, 120, 30));
 
@@ -251,9 +254,9 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
         QColor color;
         QString count;
     } kinds[] = {
-        {QStringLiteral("好评"), QStringLiteral("yuanzhangbanjizhuye-haoping"), QColor(253, 18, 29),
+        {QStringLiteral("好评"), QStringLiteral("yuanzhangbanjizhuye-haoping"), GoodReviewRed,
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("goodCommentCount")))},
-        {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), QColor(253, 158, 61),
+        {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), FairReviewOrange,
          QStringLiteral("(%1)").arg(m_viewModel->ordinaryReviewCount())},
         {QStringLiteral("差评"), QStringLiteral("yuanzhangbanjizhuye-chaping"), SPWDarkText,
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("badCommentCount")))},

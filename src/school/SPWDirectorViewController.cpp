@@ -43,6 +43,7 @@
 #include <utility>
 
 namespace {
+constexpr QColor BannerGrey{204, 204, 204};
 using SPWDirectorViews::makeTapArea;
 using SPWDirectorViews::makeView;
 
@@ -196,7 +197,7 @@ void SPWDirectorViewController::buildBanner() {
     m_banner = new ImageView(m_table);
     m_banner->setObjectName(QStringLiteral("banner"));
     m_banner->setContentMode(ImageView::ContentMode::AspectFill);
-    ViewGeometry::setBackgroundColor(m_banner, QColor(204, 204, 204));
+    ViewGeometry::setBackgroundColor(m_banner, BannerGrey);
     m_banner->setImage(ImageLibrary::image(QStringLiteral("banner")));
     m_banner->hide();
     m_banner->lower();
