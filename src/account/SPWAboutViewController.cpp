@@ -35,7 +35,7 @@ Button* addRow(QWidget* card, int top, const QString& caption, const QString& na
     button->setObjectName(name);
     button->setTitleFont(SPWFormPage::font(15));
     button->setTitleColor(SPWBlueButton::mainColor());
-    button->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
+    button->setTitleColor(SPWPressedLinkText, Button::State::Highlighted);
     button->setGeometry(110, top, card->width() - 126, 50);
     return button;
 }
@@ -78,7 +78,7 @@ QWidget* SPWAboutViewController::createView() {
     m_agreementButton->setTitle(QStringLiteral("查看"));
     for (int top : {50, 101}) {
         auto* divider = new QWidget(card);
-        ViewGeometry::setBackgroundColor(divider, QColor(236, 240, 242));
+        ViewGeometry::setBackgroundColor(divider, SPWCardDividerGrey);
         divider->setGeometry(16, top, card->width() - 32, 1);
     }
 

@@ -4,6 +4,10 @@
 
 #include <QEvent>
 
+namespace {
+constexpr QColor PageGrey{248, 248, 248};
+} // namespace
+
 SPWBindingTelViewController::SPWBindingTelViewController(QObject* parent)
     : ViewController(parent) {
     setTitle(QStringLiteral("捆绑手机号"));
@@ -11,7 +15,7 @@ SPWBindingTelViewController::SPWBindingTelViewController(QObject* parent)
 
 QWidget* SPWBindingTelViewController::createView() {
     auto* page = new QWidget;
-    setUpPage(page, QColor(248, 248, 248));
+    setUpPage(page, PageGrey);
     return page;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewGeometry.h"
@@ -28,6 +29,7 @@
 #include <QJsonObject>
 
 namespace {
+constexpr QColor DisabledCodeTitle{190, 190, 190};
 constexpr int Top = 10;
 constexpr int RowHeight = 45;
 constexpr int CodeButtonWidth = 107;
@@ -40,7 +42,7 @@ QColor lineColor() {
 
 // The phone's light grey.
 QColor lightGrey() {
-    return QColor(170, 170, 170);
+    return SystemColors::LightGrey;
 }
 
 // The code an SMS reply carries, as a number.
@@ -57,7 +59,7 @@ SPWBingdingTelView::SPWBingdingTelView(const QRectF& frame, ViewController* scre
     ViewGeometry::setFrame(this, frame);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(246, 246, 246));
+    palette.setColor(QPalette::Window, SPWSeparatorGrey);
     setPalette(palette);
     SetupSubviews();
     NotificationCenter::defaultCenter().addObserver(
@@ -85,7 +87,8 @@ SPWBingdingTextField* SPWBingdingTelView::makeField(const QString& placeholder, 
     field->setGeometry(0, top, width(), RowHeight);
     field->setFont(spw_systemFont(15));
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: rgb(51,51,51); }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: %1; }").arg(SPWDarkText.name()));
     field->setPlaceholder(placeholder);
     field->setKeyboardType(TextField::KeyboardType::NumberPad);
     connect(field, &TextField::editingChanged, this, [this, field] { TextChanged(field); });
@@ -118,7 +121,7 @@ void SPWBingdingTelView::SetupSubviews() {
                                RowHeight);
     m_pGetCodeBtn->setTitle(QStringLiteral("获取验证码"));
     m_pGetCodeBtn->setTitleColor(lightGrey());
-    m_pGetCodeBtn->setTitleColor(QColor(190, 190, 190), Button::State::Disabled);
+    m_pGetCodeBtn->setTitleColor(DisabledCodeTitle, Button::State::Disabled);
     m_pGetCodeBtn->setTitleFont(spw_systemFont(15));
     m_pGetCodeBtn->addTouchUpInside([this] { GetTelCode(); });
     m_countdown = new SPWCountdown(m_pGetCodeBtn, this);

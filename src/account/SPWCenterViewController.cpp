@@ -6,7 +6,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenMetrics.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewGeometry.h"
@@ -144,7 +143,7 @@ TableViewCell* SPWCenterViewController::makeEntry(const char* objectName, const 
     arrow->setGeometry(width - 24, 16, 8, 13);
     if (divider) {
         auto* line = passThrough(new QWidget(cell));
-        ViewGeometry::setBackgroundColor(line, QColor(236, 238, 240));
+        ViewGeometry::setBackgroundColor(line, SPWDividerGrey);
         ViewGeometry::setFrame(line, QRectF(52, EntryHeight - 0.5, width - 52, 0.5));
     }
     return cell;
@@ -162,10 +161,6 @@ TableViewCell* SPWCenterViewController::makeSpacer() {
 void SPWCenterViewController::Back() {
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
-}
-
-void SPWCenterViewController::pushStoryboard(const QString& storyboard, const QString& identifier) {
-    pushScreen(Storyboard::instantiate(storyboard, identifier));
 }
 
 int SPWCenterViewController::numberOfSections(TableView*) {

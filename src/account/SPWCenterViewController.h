@@ -57,7 +57,6 @@ protected:
                              bool divider = true);
     // A row of the page grey that only keeps two groups apart.
     TableViewCell* makeSpacer();
-    void pushStoryboard(const QString& storyboard, const QString& identifier);
     Button* profileButton() const { return m_profileButton; }
 
 private:

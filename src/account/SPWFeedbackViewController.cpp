@@ -40,8 +40,8 @@ QWidget* SPWFeedbackViewController::createView() {
     m_textView->setGeometry(10, 10, card->width() - 20, card->height() - 20);
     m_textView->setFont(SPWFormPage::font(16));
     m_textView->setFrameShape(QFrame::NoFrame);
-    m_textView->setStyleSheet(
-        QStringLiteral("QTextEdit { background: transparent; color: rgb(51,51,51); }"));
+    m_textView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }")
+                                  .arg(SPWDarkText.name()));
 
     m_commitButton = new SPWBlueButton(page);
     m_commitButton->setObjectName(QStringLiteral("commitButton"));

@@ -13,6 +13,10 @@
 #include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
 
+namespace {
+constexpr QColor HintBlue{124, 196, 223};
+} // namespace
+
 SPWInputTeacherInfoViewController::SPWInputTeacherInfoViewController(QObject* parent)
     : SPWPersonalInfoForm(parent) {
     setTitle(QStringLiteral("个人信息"));
@@ -39,7 +43,7 @@ void SPWInputTeacherInfoViewController::viewDidLoad() {
     m_nextButton->addTouchUpInside([this] { nextStepAction(); });
 
     showChainControls();
-    m_tishiLabel->setTextColor(QColor(124, 196, 223));
+    m_tishiLabel->setTextColor(HintBlue);
     showUserMobile();
 }
 

@@ -1,6 +1,7 @@
 #include "account/SPWInviteCodeForm.h"
 
 #include "account/SPWOnboardingChain.h"
+#include "common/SPWPalette.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
@@ -73,7 +74,7 @@ void SPWInviteCodeForm::addCodeSection(const QString& placeholder) {
     button->setObjectName(QStringLiteral("authButton"));
     button->setTitle(QStringLiteral("验证"));
     button->setTitleColor(SPWBlueButton::mainColor());
-    button->setTitleColor(QColor(180, 186, 190), Button::State::Disabled);
+    button->setTitleColor(SPWDisabledTitle, Button::State::Disabled);
     button->setTitleFont(SPWFormPage::font(14, true));
     ViewGeometry::setBorder(button, 1, SPWBlueButton::mainColor());
     ViewGeometry::setCornerRadius(button, 15);
@@ -85,7 +86,7 @@ void SPWInviteCodeForm::addCodeSection(const QString& placeholder) {
 
 void SPWInviteCodeForm::addGardenNameRow(int section) {
     Label* gardenName = nullptr;
-    addRow(section, makeLineRow(&gardenName, QColor(40, 150, 178)));
+    addRow(section, makeLineRow(&gardenName, SPWEmphasisText));
     gardenName->setObjectName(QStringLiteral("gardenNameLabel"));
     m_gardenNameLabel = gardenName;
 }

@@ -29,6 +29,7 @@
 #include <QLabel>
 
 namespace {
+constexpr QColor HintOrange{245, 146, 59};
 // A share text: its part before the product's web address and its part after it.
 struct ShareText {
     QStringView before;
@@ -186,7 +187,7 @@ QWidget* SPWInviteCodeViewController::createView() {
     m_hintMessageLabel = new Label(card);
     m_hintMessageLabel->setObjectName(QStringLiteral("hintMessageLabel"));
     m_hintMessageLabel->setFont(SPWFormPage::font(13));
-    m_hintMessageLabel->setTextColor(QColor(245, 146, 59));
+    m_hintMessageLabel->setTextColor(HintOrange);
     m_hintMessageLabel->setAlignment(Qt::AlignCenter);
     m_hintMessageLabel->setGeometry(16, 168, card->width() - 32, 22);
 

@@ -1,7 +1,10 @@
 #include "account/SPWLeaderCenterViewController.h"
 
+#include "account/SPWCreateGardenViewController.h"
 #include "account/SPWEditInfoViewController.h"
 #include "account/SPWEditSchoolViewController.h"
+#include "account/SPWInviteCodeViewController.h"
+#include "account/SPWSettingsViewController.h"
 #include "models/SPWSchoolInfo.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -14,6 +17,7 @@
 #include "school/SPWBusScheduleViewController.h"
 #include "school/SPWDirectorViewModel.h"
 #include "school/SPWEditClassViewController.h"
+#include "school/SPWRecipeViewController.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWProgressHUD.h"
 
@@ -114,15 +118,14 @@ void SPWLeaderCenterViewController::updatevView() {
 }
 
 void SPWLeaderCenterViewController::Edit() {
-    auto* info = qobject_cast<SPWEditInfoViewController*>(Storyboard::instantiate(
-        QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController")));
+    auto* info = Storyboard::make<SPWEditInfoViewController>();
     if (info)
         info->setSchoolInfo(m_viewModel->schoolInfo());
     pushScreen(info);
 }
 
 void SPWLeaderCenterViewController::createSchoolAction() {
-    pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
+    pushScreen(Storyboard::make<SPWCreateGardenViewController>());
 }
 
 qreal SPWLeaderCenterViewController::heightForHeader(TableView*, int) {
@@ -134,7 +137,7 @@ void SPWLeaderCenterViewController::didSelectRow(TableView* table, const IndexPa
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
         if (indexPath.row == 0)
-            pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
+            pushScreen(Storyboard::make<SPWSettingsViewController>());
         return;
     }
     if (indexPath.section != SchoolSection || indexPath.row == SchoolSpacerRow)
@@ -153,18 +156,17 @@ void SPWLeaderCenterViewController::open(int row) {
         openMySchool();
         break;
     case ClassesRow: {
-        auto* classes = qobject_cast<SPWEditClassViewController*>(Storyboard::instantiate(
-            QStringLiteral("Login"), QStringLiteral("SPWEditClassViewController")));
+        auto* classes = Storyboard::make<SPWEditClassViewController>();
         if (classes)
             classes->setEditMode(1);
         pushScreen(classes);
         break;
     }
     case InviteRow:
-        pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
+        pushScreen(Storyboard::make<SPWInviteCodeViewController>());
         break;
     case RecipeRow:
-        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWRecipeViewController"));
+        pushScreen(Storyboard::make<SPWRecipeViewController>());
         break;
     case BusRow: {
         auto* bus = new SPWBusScheduleViewController;

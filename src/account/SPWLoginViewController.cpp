@@ -1,6 +1,8 @@
 #include "account/SPWLoginViewController.h"
 
+#include "account/SPWSelectIdentityViewController.h"
 #include "common/AppDelegateCalls.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
@@ -16,6 +18,10 @@
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/TapGesture.h"
+
+namespace {
+constexpr QColor CardBorder{232, 238, 241};
+} // namespace
 
 SPWLoginViewController::SPWLoginViewController(QObject* parent)
     : ViewController(parent) {
@@ -53,9 +59,9 @@ QWidget* SPWLoginViewController::createView() {
     page.addCentredLine(QStringLiteral("欢迎回来"), SPWFormPage::font(24, true), Qt::white, 180,
                         34);
     page.addCentredLine(QStringLiteral("家园共育，从登录开始"), SPWFormPage::font(14),
-                        QColor(255, 255, 255, 220), 216, 22);
+                        spw_withAlpha(Qt::white, 220), 216, 22);
 
-    QWidget* card = page.addCard(24, 270, 2, QColor(232, 238, 241));
+    QWidget* card = page.addCard(24, 270, 2, CardBorder);
     card->setObjectName(QStringLiteral("loginCard"));
     m_phoneTextField =
         page.addField<TextField>(QStringLiteral("login-phone"), QStringLiteral("请输入手机号"));
@@ -71,13 +77,13 @@ QWidget* SPWLoginViewController::createView() {
     m_registerButton = page.addPrompt(QStringLiteral("还没有账号？"), QStringLiteral("立即注册"),
                                       QRect(width / 2 + 18, 461, 60, 30), 0);
     m_registerButton->setObjectName(QStringLiteral("registerButton"));
-    m_registerButton->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
+    m_registerButton->setTitleColor(SPWPressedLinkText, Button::State::Highlighted);
 
     m_forgetPasswordButton = new Button(page.content());
     m_forgetPasswordButton->setObjectName(QStringLiteral("forgetPasswordButton"));
     m_forgetPasswordButton->setTitle(QStringLiteral("忘记密码？"));
     m_forgetPasswordButton->setTitleColor(SPWFormPage::hintColor());
-    m_forgetPasswordButton->setTitleColor(QColor(55, 160, 185), Button::State::Highlighted);
+    m_forgetPasswordButton->setTitleColor(SPWPressedLinkText, Button::State::Highlighted);
     m_forgetPasswordButton->setTitleFont(SPWFormPage::font(14));
     m_forgetPasswordButton->setGeometry((width - 96) / 2, 497, 96, 30);
     return page.view();
@@ -180,8 +186,7 @@ void SPWLoginViewController::login() {
 }
 
 void SPWLoginViewController::registerAction() {
-    pushScreen(Storyboard::instantiate(QStringLiteral("Login"),
-                                       QStringLiteral("SPWSelectIdentityViewController")));
+    pushScreen(Storyboard::make<SPWSelectIdentityViewController>());
 }
 
 void SPWLoginViewController::forgetPasswordAction() {

@@ -33,8 +33,7 @@ void showBackToMainViewButton(ViewController* screen) {
 
 void changeIdentify(ViewController* screen) {
     SPWLogConsole(QStringLiteral("切换身份"));
-    auto* choice = qobject_cast<SPWSelectIdentityViewController*>(Storyboard::instantiate(
-        QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")));
+    auto* choice = Storyboard::make<SPWSelectIdentityViewController>();
     if (!choice)
         return;
     choice->setPropChangeIdentify(true);

@@ -1,6 +1,7 @@
 #include "account/SPWParentCenterViewController.h"
 
 #include "account/SPWInputParentInfoViewController.h"
+#include "account/SPWSettingsViewController.h"
 #include "family/SPWChildListViewController.h"
 #include "family/SPWRelationListViewController.h"
 #include "models/SPWParentHood.h"
@@ -19,6 +20,7 @@
 #include "widgets/SPWProgressHUD.h"
 
 namespace {
+constexpr QColor RedDot{240, 65, 52};
 constexpr QLatin1StringView RedDotKey{"ParentRedDot"};
 
 std::shared_ptr<SPWUserInfo> currentUser() {
@@ -77,7 +79,7 @@ void SPWParentCenterViewController::viewDidLoad() {
     m_redCircle->setObjectName(QStringLiteral("redCircle"));
     m_redCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
     ViewGeometry::setFrame(m_redCircle, QRectF(124, 18.5, 8, 8));
-    ViewGeometry::setBackgroundColor(m_redCircle, QColor(240, 65, 52));
+    ViewGeometry::setBackgroundColor(m_redCircle, RedDot);
     ViewGeometry::setCornerRadius(m_redCircle, 4);
     m_redCircle->hide();
     addSection(rows);
@@ -109,8 +111,7 @@ void SPWParentCenterViewController::updatevView() {
 }
 
 void SPWParentCenterViewController::Edit() {
-    auto* info = qobject_cast<SPWInputParentInfoViewController*>(
-        Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("TestVC")));
+    auto* info = Storyboard::make<SPWInputParentInfoViewController>();
     if (info)
         info->setIsParentsInfoView(true);
     pushScreen(info);
@@ -119,7 +120,7 @@ void SPWParentCenterViewController::Edit() {
 void SPWParentCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
-        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
+        pushScreen(Storyboard::make<SPWSettingsViewController>());
         return;
     }
     if (indexPath.section != ChildSection)

@@ -1,5 +1,6 @@
 #include "account/SPWRegisterViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUploadMgr.h"
 #include "models/handlers/SPWLoginHandler.h"
@@ -40,7 +41,7 @@ SPWRegisterViewController::SPWRegisterViewController(QObject* parent)
 }
 
 QWidget* SPWRegisterViewController::createView() {
-    SPWFormPage page(QStringLiteral("SPWRegisterViewController"), QColor(245, 247, 249));
+    SPWFormPage page(QStringLiteral("SPWRegisterViewController"), SPWFormBackground);
     const int width = page.width();
     const QString name = identityName(m_userIdentify);
     Label* note = page.addHeading(QStringLiteral("创建新账号"),

@@ -1,5 +1,6 @@
 #include "account/SPWResetPWDViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/handlers/SPWResetPWDHandler.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/SPWFormPage.h"
@@ -11,7 +12,7 @@ SPWResetPWDViewController::SPWResetPWDViewController(QObject* parent)
 }
 
 QWidget* SPWResetPWDViewController::createView() {
-    SPWFormPage page(QStringLiteral("SPWResetPWDViewController"), QColor(245, 247, 249));
+    SPWFormPage page(QStringLiteral("SPWResetPWDViewController"), SPWFormBackground);
     page.addHeading(QStringLiteral("重置密码"), QStringLiteral("验证注册手机号后设置新密码"));
 
     page.addCard(16, 100, 4);

@@ -1,5 +1,6 @@
 #include "account/SPWSchoolIntroViewController.h"
 
+#include "common/SPWPalette.h"
 #include "models/handlers/SPWResult.h"
 #include "models/handlers/SPWSchoolIntroHandler.h"
 #include "platform/ui/ImageLibrary.h"
@@ -37,7 +38,7 @@ QWidget* SPWSchoolIntroViewController::createView() {
     m_schoolNameLabel = new Label(page);
     m_schoolNameLabel->setObjectName(QStringLiteral("schoolNameLabel"));
     m_schoolNameLabel->setFont(SPWFormPage::font(17, true));
-    m_schoolNameLabel->setTextColor(QColor(40, 150, 178));
+    m_schoolNameLabel->setTextColor(SPWEmphasisText);
     m_schoolNameLabel->setAlignment(Qt::AlignCenter);
     m_schoolNameLabel->setGeometry(0, BannerHeight, width, NameHeight);
 
@@ -46,8 +47,8 @@ QWidget* SPWSchoolIntroViewController::createView() {
     m_textView->setReadOnly(true);
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->setFont(SPWFormPage::font(12));
-    m_textView->setStyleSheet(
-        QStringLiteral("QTextEdit { background: transparent; color: rgb(51,51,51); }"));
+    m_textView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }")
+                                  .arg(SPWDarkText.name()));
     m_textView->setLineSpacing(LineSpacing);
     const int textTop = BannerHeight + NameHeight;
     m_textView->setGeometry(16, textTop, width - 32, page->height() - textTop - 16);

@@ -172,21 +172,20 @@ void SPWSelectIdentityViewController::StartChangeIdentify(int identity) {
 }
 
 void SPWSelectIdentityViewController::PushToTargetViewControllerWithIdentify(int identity) {
-    QString identifier;
+    ViewController* target = nullptr;
     switch (identity) {
     case 0:
-        identifier = QStringLiteral("SPWCreateGardenViewController");
+        target = Storyboard::make<SPWCreateGardenViewController>();
         break;
     case 1:
-        identifier = QStringLiteral("SPWInputTeacherInfoViewController");
+        target = Storyboard::make<SPWInputTeacherInfoViewController>();
         break;
     case 2:
-        identifier = QStringLiteral("TestVC");
+        target = Storyboard::make<SPWInputParentInfoViewController>();
         break;
     default:
         return;
     }
-    ViewController* target = Storyboard::instantiate(QStringLiteral("Login"), identifier);
     if (!target)
         return;
     if (auto* garden = qobject_cast<SPWCreateGardenViewController*>(target))

@@ -1,8 +1,12 @@
 #include "account/SPWSettingsViewController.h"
 
 #include "account/SPWBindingTelViewController.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "common/AppDelegateCalls.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
+#include "family/SPWParentPushViewController.h"
+#include "family/SPWTeacherPushViewController.h"
 #include "models/SPWSession.h"
 #include "models/SPWUploadMgr.h"
 #include "platform/foundation/DeploymentSettings.h"
@@ -26,6 +30,7 @@
 #include <QLabel>
 
 namespace {
+constexpr QColor LogoutRed{226, 76, 76};
 struct RowLook {
     const char* name;
     QStringView title;
@@ -88,7 +93,7 @@ TableViewCell* makeCell(int row, QWidget* parent) {
     arrow->setGeometry(width - 24, 16, 8, 13);
     if (row != SPWSettingsViewController::AboutRow) {
         auto* divider = passThrough(new QWidget(cell));
-        ViewGeometry::setBackgroundColor(divider, QColor(236, 238, 240));
+        ViewGeometry::setBackgroundColor(divider, SPWDividerGrey);
         ViewGeometry::setFrame(
             divider, QRectF(52, SPWSettingsViewController::RowHeight - 0.5, width - 52, 0.5));
     }
@@ -119,7 +124,7 @@ void SPWSettingsViewController::viewDidLoad() {
     m_logoutButton->setGeometry(0, 24, table->width(), 48);
     ViewGeometry::setBackgroundColor(m_logoutButton, Qt::white);
     m_logoutButton->setTitle(QStringLiteral("退出登录"));
-    m_logoutButton->setTitleColor(QColor(226, 76, 76));
+    m_logoutButton->setTitleColor(LogoutRed);
     m_logoutButton->setTitleFont(SPWFormPage::font(16));
     m_logoutButton->addTouchUpInside([this] { logoutAction(); });
     table->setTableFooterView(footer);
@@ -157,8 +162,7 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
     // The touched row stays selected.
     switch (indexPath.row) {
     case RelinkSchoolRow:
-        pushScreen(Storyboard::instantiate(
-            QStringLiteral("Login"), QStringLiteral("SPWTeacherInputInviteCodeViewController")));
+        pushScreen(Storyboard::make<SPWTeacherInputInviteCodeViewController>());
         break;
     case ShareRow:
         showShareView();
@@ -188,15 +192,13 @@ void SPWSettingsViewController::didSelectRow(TableView*, const IndexPath& indexP
 void SPWSettingsViewController::openPushSettings() {
     switch (identity()) {
     case 1:
-        pushScreen(Storyboard::instantiate(QStringLiteral("Teacher"),
-                                           QStringLiteral("SPWTeacherPushViewController")));
+        pushScreen(Storyboard::make<SPWTeacherPushViewController>());
         break;
     case 0:
         performSegue(QStringLiteral("SPWDirectorPushSegue"));
         break;
     default:
-        pushScreen(Storyboard::instantiate(QStringLiteral("Parent"),
-                                           QStringLiteral("SPWParentPushViewController")));
+        pushScreen(Storyboard::make<SPWParentPushViewController>());
         break;
     }
 }

@@ -1,5 +1,9 @@
 #include "account/SPWTeacherCenterViewController.h"
 
+#include "account/SPWEditInfoViewController.h"
+#include "account/SPWInviteCodeViewController.h"
+#include "account/SPWSettingsViewController.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
 #include "platform/foundation/Values.h"
@@ -134,18 +138,17 @@ void SPWTeacherCenterViewController::updatevView() {
 }
 
 void SPWTeacherCenterViewController::Edit() {
-    pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWEditInfoViewController"));
+    pushScreen(Storyboard::make<SPWEditInfoViewController>());
 }
 
 void SPWTeacherCenterViewController::bindSchollAction() {
-    pushStoryboard(QStringLiteral("Login"),
-                   QStringLiteral("SPWTeacherInputInviteCodeViewController"));
+    pushScreen(Storyboard::make<SPWTeacherInputInviteCodeViewController>());
 }
 
 void SPWTeacherCenterViewController::didSelectRow(TableView* table, const IndexPath& indexPath) {
     table->deselectRow(indexPath, false);
     if (indexPath.section == SettingsSection) {
-        pushStoryboard(QStringLiteral("Leader"), QStringLiteral("SPWSettingsViewController"));
+        pushScreen(Storyboard::make<SPWSettingsViewController>());
         return;
     }
     if (indexPath.section != ClassSection)
@@ -167,7 +170,7 @@ void SPWTeacherCenterViewController::open(int row) {
     const std::shared_ptr<SPWUserInfo> user = currentUser();
     switch (row) {
     case InviteRow:
-        pushStoryboard(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
+        pushScreen(Storyboard::make<SPWInviteCodeViewController>());
         break;
     case BusRow: {
         auto* bus = new SPWBusScheduleViewController;
@@ -176,8 +179,7 @@ void SPWTeacherCenterViewController::open(int row) {
         break;
     }
     case TimetableRow: {
-        auto* timetable = qobject_cast<SPWClassScheduleViewController*>(Storyboard::instantiate(
-            QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
+        auto* timetable = Storyboard::make<SPWClassScheduleViewController>();
         if (timetable)
             timetable->setClassId(user->classID());
         pushScreen(timetable);

@@ -61,7 +61,7 @@ TableViewCell* fieldRow(const QString& title, Label*& value, const char* name, Q
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setGeometry(Margin + 80, 0, width - 2 * Margin - 80, 52);
     auto* line = passThrough(new QWidget(cell));
-    ViewGeometry::setBackgroundColor(line, QColor(236, 238, 240));
+    ViewGeometry::setBackgroundColor(line, SPWDividerGrey);
     ViewGeometry::setFrame(line, QRectF(Margin, 51, width - Margin, 1));
     return cell;
 }
@@ -116,7 +116,7 @@ void SPWTeacherInfoViewController::viewDidLoad() {
     countColumn(counts, width / 2.0, width / 2.0, QStringLiteral("成长记录"),
                 m_growRecordCountLabel, "growRecordCountLabel");
     auto* divider = passThrough(new QWidget(counts));
-    ViewGeometry::setBackgroundColor(divider, QColor(236, 238, 240));
+    ViewGeometry::setBackgroundColor(divider, SPWDividerGrey);
     ViewGeometry::setFrame(divider, QRectF(width / 2.0, 20, 1, 44));
     m_cells.append(counts);
 

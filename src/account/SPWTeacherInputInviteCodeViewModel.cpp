@@ -6,6 +6,10 @@
 #include "common/SPWUtilities.h"
 #include "models/SPWClassInfo.h"
 
+namespace {
+constexpr QColor RelinkTitle{121, 121, 121};
+} // namespace
+
 QString SPWTeacherInputInviteCodeViewModel::classesMissing() {
     return QStringLiteral("园长还没有创建班级，待园长创建班级之后才能添加");
 }
@@ -280,7 +284,7 @@ int SPWTeacherInputInviteCodeViewModel::numberOfRows(int section) const {
 SPWTeacherInputInviteCodeViewModel::ButtonLook
 SPWTeacherInputInviteCodeViewModel::buttonLook() const {
     if (m_hasSchool)
-        return {QStringLiteral("重新关联幼儿园"), SPWEdgeGrey, QColor(121, 121, 121)};
+        return {QStringLiteral("重新关联幼儿园"), SPWEdgeGrey, RelinkTitle};
     return {QStringLiteral("完   成"), SPWMainColor, QColor(Qt::white)};
 }
 

@@ -1,6 +1,7 @@
 #include "account/SPWWelcomeViewController.h"
 
 #include "common/AppDelegateCalls.h"
+#include "common/SPWPalette.h"
 #include "models/SPWSession.h"
 #include "models/SPWUploadMgr.h"
 #include "models/handlers/SPWLoginHandler.h"
@@ -18,6 +19,10 @@
 
 #include <QPointer>
 #include <cmath>
+
+namespace {
+constexpr QColor StartRed{255, 0, 0};
+} // namespace
 
 SPWWelcomeViewController::SPWWelcomeViewController(QObject* parent)
     : ViewController(parent) {
@@ -38,7 +43,7 @@ QWidget* SPWWelcomeViewController::createView() {
     page.addCentredLine(QStringLiteral("家园共育"), SPWFormPage::font(26, true), Qt::white, 206,
                         36);
     page.addCentredLine(QStringLiteral("陪伴孩子成长的每一天"), SPWFormPage::font(15),
-                        QColor(255, 255, 255, 225), 246, 24);
+                        spw_withAlpha(Qt::white, 225), 246, 24);
     return page.view();
 }
 
@@ -152,14 +157,14 @@ void SPWWelcomeViewController::showWelcomeImages() {
     m_pageControl->setGeometry(0, size.height() - 40, size.width(), 20);
     m_pageControl->setNumberOfPages(int(images.size()));
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
-    m_pageControl->setPageIndicatorTintColor(QColor(255, 255, 255, 128));
+    m_pageControl->setPageIndicatorTintColor(spw_withAlpha(Qt::white, 128));
 
     m_startButton = new Button(page);
     m_startButton->setObjectName(QStringLiteral("startButton"));
     m_startButton->setTitle(QStringLiteral("开始"));
     m_startButton->setTitleColor(Qt::white);
     m_startButton->setTitleFont(SPWFormPage::font(17, true));
-    ViewGeometry::setBackgroundColor(m_startButton, QColor(255, 0, 0));
+    ViewGeometry::setBackgroundColor(m_startButton, StartRed);
     ViewGeometry::setCornerRadius(m_startButton, 5);
     m_startButton->setGeometry((size.width() - 120) / 2, size.height() - 100, 120, 44);
     m_startButton->addTouchUpInside([this] { enterAction(); });

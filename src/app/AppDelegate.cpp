@@ -444,8 +444,7 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::enterLoginViewController() {
-    if (ViewController* login =
-            viewControllerWithStoryboardId(QStringLiteral("SPWNavigationViewController")))
+    if (ViewController* login = viewControllerWithStoryboardId(SPWStoryboards::LoginNavigation))
         Application::shared()->setRootViewController(login);
 }
 
@@ -497,12 +496,10 @@ void AppDelegate::enterMainViewController() {
         home = new SPWNavigationController(new SPWDirectorViewController);
         break;
     case 1:
-        home = Storyboard::instantiate(SPWStoryboards::Teacher,
-                                       QStringLiteral("SPWTeacherNavigationController"));
+        home = Storyboard::instantiate(SPWStoryboards::Teacher, SPWStoryboards::TeacherNavigation);
         break;
     case 2:
-        home = Storyboard::instantiate(SPWStoryboards::Parent,
-                                       QStringLiteral("SPWParentNavigationController"));
+        home = Storyboard::instantiate(SPWStoryboards::Parent, SPWStoryboards::ParentNavigation);
         break;
     default:
         return;
@@ -529,8 +526,7 @@ void AppDelegate::RepeatLogin() {
 }
 
 void AppDelegate::RepeatLoginAction() {
-    ViewController* login =
-        viewControllerWithStoryboardId(QStringLiteral("SPWNavigationViewController"));
+    ViewController* login = viewControllerWithStoryboardId(SPWStoryboards::LoginNavigation);
     SPWSession::sharedInstance()->logout();
     if (login)
         Application::shared()->setRootViewController(login);

@@ -70,43 +70,55 @@ ViewController* navigationWith() {
 
 using S = SPWStoryboards;
 
+// A screen found by its class.
+template <typename T>
+constexpr S::Screen screen(QLatin1StringView storyboard, QLatin1StringView identifier) {
+    return {storyboard, identifier, make<T>, &T::staticMetaObject};
+}
+
+// A navigation controller over `Root`'s screen, asked for by name.
+template <typename Root>
+constexpr S::Screen navigation(QLatin1StringView storyboard, QLatin1StringView identifier) {
+    return {storyboard, identifier, navigationWith<Root>, nullptr};
+}
+
 // Every screen created by storyboard and identifier; its identifier is its class name, except
 // the navigation controllers (their root's class) and "TestVC" (the parent's information form).
 constexpr SPWStoryboards::Screen kScreens[] = {
-    {S::Main, S::InitialIdentifier, make<SPWWelcomeViewController>},
-    {S::Login, "SPWNavigationViewController"_L1, navigationWith<SPWLoginViewController>},
-    {S::Login, "SPWLoginViewController"_L1, make<SPWLoginViewController>},
-    {S::Login, "SPWCreateGardenViewController"_L1, make<SPWCreateGardenViewController>},
-    {S::Login, "TestVC"_L1, make<SPWInputParentInfoViewController>},
-    {S::Login, "SPWInputTeacherInfoViewController"_L1, make<SPWInputTeacherInfoViewController>},
-    {S::Login, "SPWSelectIdentityViewController"_L1, make<SPWSelectIdentityViewController>},
-    {S::Login, "SPWParentInputInviteCodeViewController"_L1,
-     make<SPWParentInputInviteCodeViewController>},
-    {S::Login, "SPWInputChildInfoViewController"_L1, make<SPWInputChildInfoViewController>},
-    {S::Login, "SPWInviteCodeViewController"_L1, make<SPWInviteCodeViewController>},
-    {S::Login, "SPWTeacherInputInviteCodeViewController"_L1,
-     make<SPWTeacherInputInviteCodeViewController>},
-    {S::Login, "SPWEditClassViewController"_L1, make<SPWEditClassViewController>},
-    {S::Leader, "SPWMessageViewController"_L1, make<SPWMessageViewController>},
-    {S::Leader, "SPWPostMessageViewController"_L1, make<SPWPostMessageViewController>},
-    {S::Leader, "SPWLeaderCenterViewController"_L1, make<SPWLeaderCenterViewController>},
-    {S::Leader, "SPWEditInfoViewController"_L1, make<SPWEditInfoViewController>},
-    {S::Leader, "SPWRecipeViewController"_L1, make<SPWRecipeViewController>},
-    {S::Leader, "SPWSettingsViewController"_L1, make<SPWSettingsViewController>},
-    {S::Leader, "SPWPostReplyViewController"_L1, make<SPWPostReplyViewController>},
-    {S::Teacher, "SPWTeacherNavigationController"_L1, navigationWith<SPWTeacherHomeViewController>},
-    {S::Teacher, "SPWTeacherInfoViewController"_L1, make<SPWTeacherInfoViewController>},
-    {S::Teacher, "SPWTeacherPushViewController"_L1, make<SPWTeacherPushViewController>},
-    {S::Teacher, "SPWLeaveListViewController"_L1, make<SPWLeaveListViewController>},
-    {S::Teacher, "SPWChildDetailViewController"_L1, make<SPWChildDetailViewController>},
-    {S::Parent, "SPWParentNavigationController"_L1, navigationWith<SPWParentHomeViewController>},
-    {S::Parent, "SPWLeaveDetailViewController"_L1, make<SPWLeaveDetailViewController>},
-    {S::Parent, "SPWParentPushViewController"_L1, make<SPWParentPushViewController>},
-    {S::Parent, "SPWAddGrowRecordViewController"_L1, make<SPWAddGrowRecordViewController>},
-    {S::Parent, "SPWClassScheduleViewController"_L1, make<SPWClassScheduleViewController>},
-    {S::Parent, "SPWReviewListViewController"_L1, make<SPWReviewListViewController>},
-    {S::Parent, "SPWRelationListViewController"_L1, make<SPWRelationListViewController>},
-    {S::Parent, "SPWLeaveRecordViewController"_L1, make<SPWLeaveRecordViewController>},
+    screen<SPWWelcomeViewController>(S::Main, S::InitialIdentifier),
+    navigation<SPWLoginViewController>(S::Login, S::LoginNavigation),
+    screen<SPWLoginViewController>(S::Login, "SPWLoginViewController"_L1),
+    screen<SPWCreateGardenViewController>(S::Login, "SPWCreateGardenViewController"_L1),
+    screen<SPWInputParentInfoViewController>(S::Login, "TestVC"_L1),
+    screen<SPWInputTeacherInfoViewController>(S::Login, "SPWInputTeacherInfoViewController"_L1),
+    screen<SPWSelectIdentityViewController>(S::Login, "SPWSelectIdentityViewController"_L1),
+    screen<SPWParentInputInviteCodeViewController>(S::Login,
+                                                   "SPWParentInputInviteCodeViewController"_L1),
+    screen<SPWInputChildInfoViewController>(S::Login, "SPWInputChildInfoViewController"_L1),
+    screen<SPWInviteCodeViewController>(S::Login, "SPWInviteCodeViewController"_L1),
+    screen<SPWTeacherInputInviteCodeViewController>(S::Login,
+                                                    "SPWTeacherInputInviteCodeViewController"_L1),
+    screen<SPWEditClassViewController>(S::Login, "SPWEditClassViewController"_L1),
+    screen<SPWMessageViewController>(S::Leader, "SPWMessageViewController"_L1),
+    screen<SPWPostMessageViewController>(S::Leader, "SPWPostMessageViewController"_L1),
+    screen<SPWLeaderCenterViewController>(S::Leader, "SPWLeaderCenterViewController"_L1),
+    screen<SPWEditInfoViewController>(S::Leader, "SPWEditInfoViewController"_L1),
+    screen<SPWRecipeViewController>(S::Leader, "SPWRecipeViewController"_L1),
+    screen<SPWSettingsViewController>(S::Leader, "SPWSettingsViewController"_L1),
+    screen<SPWPostReplyViewController>(S::Leader, "SPWPostReplyViewController"_L1),
+    navigation<SPWTeacherHomeViewController>(S::Teacher, S::TeacherNavigation),
+    screen<SPWTeacherInfoViewController>(S::Teacher, "SPWTeacherInfoViewController"_L1),
+    screen<SPWTeacherPushViewController>(S::Teacher, "SPWTeacherPushViewController"_L1),
+    screen<SPWLeaveListViewController>(S::Teacher, "SPWLeaveListViewController"_L1),
+    screen<SPWChildDetailViewController>(S::Teacher, "SPWChildDetailViewController"_L1),
+    navigation<SPWParentHomeViewController>(S::Parent, S::ParentNavigation),
+    screen<SPWLeaveDetailViewController>(S::Parent, "SPWLeaveDetailViewController"_L1),
+    screen<SPWParentPushViewController>(S::Parent, "SPWParentPushViewController"_L1),
+    screen<SPWAddGrowRecordViewController>(S::Parent, "SPWAddGrowRecordViewController"_L1),
+    screen<SPWClassScheduleViewController>(S::Parent, "SPWClassScheduleViewController"_L1),
+    screen<SPWReviewListViewController>(S::Parent, "SPWReviewListViewController"_L1),
+    screen<SPWRelationListViewController>(S::Parent, "SPWRelationListViewController"_L1),
+    screen<SPWLeaveRecordViewController>(S::Parent, "SPWLeaveRecordViewController"_L1),
 };
 
 // Every segue performed from code, by the class name of the screen it starts from.
@@ -183,7 +195,8 @@ std::span<const SPWStoryboards::Segue> SPWStoryboards::segues() {
 
 void SPWStoryboards::registerAll() {
     for (const Screen& screen : kScreens)
-        Storyboard::registerViewController(screen.storyboard, screen.identifier, screen.make);
+        Storyboard::registerViewController(screen.storyboard, screen.identifier, screen.make,
+                                           screen.type);
     for (const Segue& segue : kSegues)
         Storyboard::registerSegue(segue.source, segue.identifier, segue.make);
 }

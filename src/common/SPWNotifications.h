@@ -11,6 +11,8 @@ inline constexpr QLatin1StringView SPWBroadcastNotification{"SPWReceivedBroadcas
 // A user refresh tagged "teacherVerify" or "parentVerify" stored the user: the teacher's and the
 // parent's homes reload. The name keeps the design's spelling.
 inline constexpr QLatin1StringView SPWUserUpdatedNotification{"updateTeacherAndParendInfo"};
+// A login succeeded and the session holds its user.
+inline constexpr QLatin1StringView SPWUserDidLoginNotification{"SPWNotificationUserDidLogin"};
 // The server answered 1002: the login is no longer valid.
 inline constexpr QLatin1StringView SPWRepeatLoginNotification{"RepeatLoginNotification"};
 // The network's reachability changed.

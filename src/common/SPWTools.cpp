@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr QLatin1StringView UserSuite("User");
 
@@ -190,34 +192,27 @@ Image SPWTools::gaussianImage(const Image& image, qreal radius) {
     return Image(bitmap, image.scale());
 }
 
-ViewController* SPWTools::viewControllerWithStoryboard(const QString& storyboard,
-                                                       const QString& identifier) {
-    return Storyboard::instantiate(storyboard, identifier);
-}
-
 ViewController* SPWTools::IntoSpecifiedPage(qint64 pushType) {
+    // The screens sit above the tools, which cannot name their types: they are asked for by
+    // their class's name, and the storyboards' table gives the rest. The function's table test
+    // holds each name.
     switch (pushType) {
     case 1:
     case 4:
     case 9:
         SPWLogConsole(QStringLiteral("广播列表"));
-        return viewControllerWithStoryboard(QStringLiteral("Leader"),
-                                            QStringLiteral("SPWMessageViewController"));
+        return Storyboard::instantiateClass("SPWMessageViewController"_L1);
     case 3:
         SPWLogConsole(QStringLiteral("班级请假列表"));
-        return viewControllerWithStoryboard(QStringLiteral("Teacher"),
-                                            QStringLiteral("SPWLeaveListViewController"));
+        return Storyboard::instantiateClass("SPWLeaveListViewController"_L1);
     case 5:
         SPWLogConsole(QStringLiteral("请假历史"));
-        return viewControllerWithStoryboard(QStringLiteral("Parent"),
-                                            QStringLiteral("SPWLeaveRecordViewController"));
+        return Storyboard::instantiateClass("SPWLeaveRecordViewController"_L1);
     case 8:
         SPWLogConsole(QStringLiteral("评价历史:(园长回复评价)"));
-        return viewControllerWithStoryboard(QStringLiteral("Parent"),
-                                            QStringLiteral("SPWReviewListViewController"));
+        return Storyboard::instantiateClass("SPWReviewListViewController"_L1);
     case 15:
-        return viewControllerWithStoryboard(QStringLiteral("Parent"),
-                                            QStringLiteral("SPWRelationListViewController"));
+        return Storyboard::instantiateClass("SPWRelationListViewController"_L1);
     default:
         return nullptr;
     }

@@ -61,14 +61,10 @@ public:
     // A Gaussian blur with the radius as standard deviation, of the image's own size.
     static Image gaussianImage(const Image& image, qreal radius);
 
-    // A new screen of the storyboard; nullptr (and an error in the log) for an unknown pair.
-    static ViewController* viewControllerWithStoryboard(const QString& storyboard,
-                                                        const QString& identifier);
-
     // The screen a push of this type opens, new and not yet shown: the broadcast list for 1, 4
     // and 9, the class's leave list for 3, the leave history for 5, the parent's reviews for 8
     // and the family relations for 15. Nothing for every other type; the caller sets what the
-    // screen needs and owns it.
+    // screen needs and owns it. Each is the screen of its class in the storyboards' table.
     static ViewController* IntoSpecifiedPage(qint64 pushType);
 
     // Asks "是否拨打电话：<number>" and, on "确定", opens "tel:" with the number's dialable

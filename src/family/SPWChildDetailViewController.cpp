@@ -130,7 +130,7 @@ void SPWChildDetailViewController::viewDidLoad() {
     m_postRecordButton->addTouchUpInside([this] { postGrowRecordAction(); });
     m_timeSequenceButton = spw_makeFloatingButton(
         page, QStringLiteral("timeSequenceButton"), QStringLiteral("chengzhangjilu-shijianpaixu"),
-        QStringLiteral("时间筛选"), QColor(122, 122, 122), 15, 0);
+        QStringLiteral("时间筛选"), SPWFilterTitleGrey, 15, 0);
     m_timeSequenceButton->addTouchUpInside([this] { Screening(); });
 
     m_moreBarButton = BarButtonItem::withImage(
@@ -409,15 +409,11 @@ void SPWChildDetailViewController::didSelectRow(TableView* tableView, const Inde
     tableView->deselectRow(indexPath, true);
     if (indexPath.row != LeaveRow)
         return;
-    auto* history = qobject_cast<SPWLeaveRecordViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWLeaveRecordViewController")));
+    auto* history = Storyboard::make<SPWLeaveRecordViewController>();
     if (!history)
         return;
     history->setChildId(m_childId);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(history, true);
-    else
-        delete history;
+    pushScreen(history);
 }
 
 void SPWChildDetailViewController::prepareForSegue(const StoryboardSegue& segue, const QVariant&) {
@@ -496,16 +492,12 @@ void SPWChildDetailViewController::decided(int state) {
 void SPWChildDetailViewController::postGrowRecordAction() {
     if (!controls().postButton)
         return;
-    auto* composer = qobject_cast<SPWAddGrowRecordViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWAddGrowRecordViewController")));
+    auto* composer = Storyboard::make<SPWAddGrowRecordViewController>();
     if (!composer)
         return;
     composer->setPropDelegate(this);
     composer->setSelectedChildIds({m_childId.value_or(QString())});
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(composer, true);
-    else
-        delete composer;
+    pushScreen(composer);
 }
 
 void SPWChildDetailViewController::Screening() {

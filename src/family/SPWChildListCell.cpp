@@ -2,6 +2,7 @@
 
 #include "account/SPWPersonalInfo.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -27,7 +28,7 @@ SPWChildListCell::SPWChildListCell(QWidget* parent)
 
 void SPWChildListCell::awakeFromNib() {
     m_topSeperator = new QWidget(this);
-    ViewGeometry::setBackgroundColor(m_topSeperator, QColor(236, 238, 240));
+    ViewGeometry::setBackgroundColor(m_topSeperator, SPWDividerGrey);
     m_headIcon = new SPWHeadButton(this);
     // Only a picture here: the row takes the tap.
     m_headIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,7 +39,7 @@ void SPWChildListCell::awakeFromNib() {
     m_currentChild = new Label(QStringLiteral("当前孩子"), this);
     m_currentChild->setObjectName(QStringLiteral("currentChild"));
     m_currentChild->setFont(SPWFormPage::font(12));
-    m_currentChild->setTextColor(QColor(40, 150, 178));
+    m_currentChild->setTextColor(SPWEmphasisText);
     m_currentChild->setAlignment(Qt::AlignCenter);
     ViewGeometry::setBorder(m_currentChild, 1, SPWBlueButton::mainColor());
     ViewGeometry::setCornerRadius(m_currentChild, MarkHeight / 2.0);
@@ -85,7 +86,7 @@ void SPWChildListCell::resizeEvent(QResizeEvent* event) {
 
 void SPWChildListCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), isSelected() ? QColor(217, 217, 217) : QColor(Qt::white));
+    painter.fillRect(rect(), isSelected() ? SPWSelectedRowGrey : QColor(Qt::white));
 }
 
 void SPWChildListCell::layoutSubviews() {

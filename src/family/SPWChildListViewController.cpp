@@ -1,5 +1,6 @@
 #include "family/SPWChildListViewController.h"
 
+#include "account/SPWParentInputInviteCodeViewController.h"
 #include "common/SPWTools.h"
 #include "family/SPWChildListCell.h"
 #include "family/SPWInputChildInfoViewController.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
@@ -54,8 +56,7 @@ bool SPWChildListViewController::isCanDoOperate(const QJsonObject& child) {
 }
 
 void SPWChildListViewController::addChildAction() {
-    pushScreen(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
+    pushScreen(Storyboard::make<SPWParentInputInviteCodeViewController>());
 }
 
 int SPWChildListViewController::numberOfSections(TableView*) {
@@ -97,9 +98,7 @@ void SPWChildListViewController::didSelectRow(TableView* tableView, const IndexP
         return;
     }
     tableView->deselectRow(indexPath, true);
-    auto* form =
-        qobject_cast<SPWInputChildInfoViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Login"), QStringLiteral("SPWInputChildInfoViewController")));
+    auto* form = Storyboard::make<SPWInputChildInfoViewController>();
     if (!form)
         return;
     const auto text = [&child](const QString& key) -> OptionalString {
@@ -112,8 +111,5 @@ void SPWChildListViewController::didSelectRow(TableView* tableView, const IndexP
     form->setPropStatus(text(QStringLiteral("status")));
     form->setIsCurrent(Values::truthValue(child.value(QStringLiteral("is_current"))));
     form->setPropParentId(m_propParentId);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(form, true);
-    else
-        delete form;
+    pushScreen(form);
 }

@@ -3,6 +3,7 @@
 #include "account/SPWOnboardingChain.h"
 #include "account/SPWParentInputInviteCodeViewController.h"
 #include "account/SPWPersonalInfo.h"
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "family/SPWChildListViewController.h"
@@ -110,7 +111,7 @@ void SPWInputChildInfoViewController::viewDidLoad() {
         QStringLiteral(
             "您是小朋友的第一家长，您还可以邀请孩子的多位亲属加入（爸爸、爷爷、奶奶、外公、"
             "外婆）；以后，请在个人中心管理家属"),
-        QColor(40, 150, 178));
+        SPWEmphasisText);
     m_firstHintMessageLabel->setObjectName(QStringLiteral("firstHintMessageLabel"));
     m_firstHintMessageLabel->setParent(hintBox);
     m_secondHintMessageLabel =
@@ -339,16 +340,11 @@ void SPWInputChildInfoViewController::perform(const Next& next) {
         updateView();
         return;
     case Step::ReLink: {
-        auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(
-            SPWTools::viewControllerWithStoryboard(
-                QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
+        auto* entry = Storyboard::make<SPWParentInputInviteCodeViewController>();
         if (!entry)
             return;
         entry->setPropChildId(next.childId);
-        if (navigation)
-            navigation->pushViewController(entry, true);
-        else
-            delete entry;
+        pushScreen(entry);
         return;
     }
     case Step::SwitchAlert: {

@@ -15,6 +15,9 @@
 #include <cmath>
 
 namespace {
+constexpr QColor NameText{40, 150, 175};
+constexpr QColor NameFill{229, 246, 250};
+constexpr QColor RowLine{230, 230, 230};
 constexpr qreal Margin = 15;
 constexpr qreal IconSide = 40;
 constexpr qreal TextLeft = Margin + IconSide + 12;
@@ -36,9 +39,9 @@ SPWMessageViewCell::SPWMessageViewCell(QWidget* parent)
     m_schooAndClassNameLabel = new Label(this);
     m_schooAndClassNameLabel->setObjectName(QStringLiteral("schooAndClassNameLabel"));
     m_schooAndClassNameLabel->setFont(spw_systemFont(11));
-    m_schooAndClassNameLabel->setTextColor(QColor(40, 150, 175));
+    m_schooAndClassNameLabel->setTextColor(NameText);
     m_schooAndClassNameLabel->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setBackgroundColor(m_schooAndClassNameLabel, QColor(229, 246, 250));
+    ViewGeometry::setBackgroundColor(m_schooAndClassNameLabel, NameFill);
     ViewGeometry::setCornerRadius(m_schooAndClassNameLabel, 3);
 
     m_timeLabel = new Label(this);
@@ -94,6 +97,5 @@ void SPWMessageViewCell::paintEvent(QPaintEvent* event) {
     TableViewCell::paintEvent(event);
     // The separator runs under the text, not under the icon.
     QPainter painter(this);
-    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5),
-                     QColor(230, 230, 230));
+    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5), RowLine);
 }

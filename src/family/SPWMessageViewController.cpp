@@ -3,6 +3,7 @@
 #include "common/SPWPalette.h"
 #include "family/SPWBroadcastCoverView.h"
 #include "family/SPWMessageViewCell.h"
+#include "family/SPWPostMessageViewController.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWGetPushMessageHandler.h"
 #include "models/handlers/SPWReadMessageHandler.h"
@@ -177,8 +178,7 @@ void SPWMessageViewController::PostMessage() {
         ShowGraduatedClassAlert();
         return;
     }
-    pushScreen(Storyboard::instantiate(QStringLiteral("Leader"),
-                                       QStringLiteral("SPWPostMessageViewController")));
+    pushScreen(Storyboard::make<SPWPostMessageViewController>());
 }
 
 int SPWMessageViewController::numberOfRows(TableView*, int) {

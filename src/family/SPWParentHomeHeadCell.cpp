@@ -21,7 +21,7 @@
 #include <QThreadPool>
 
 namespace {
-const QColor StripShade(0, 0, 0, 51);
+constexpr QColor StripShade = spw_veil(51);
 constexpr qreal TextLeft = 96;
 constexpr qreal HeadTop = 18;
 constexpr qreal HeadSide = 66;

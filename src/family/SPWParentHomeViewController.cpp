@@ -8,6 +8,7 @@
 #include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
+#include "family/SPWMessageViewController.h"
 #include "family/SPWParentAuditCell.h"
 #include "family/SPWParentHomeHeadCell.h"
 #include "models/SPWGrowRecord.h"
@@ -156,7 +157,7 @@ void SPWParentHomeViewController::viewDidLoad() {
     ViewGeometry::setFrame(m_pBackImage, QRectF(0, 0, width, width));
     auto* overlay = new QWidget(m_pBackImage);
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewGeometry::setBackgroundColor(overlay, QColor(0, 0, 0, 77));
+    ViewGeometry::setBackgroundColor(overlay, spw_veil(77));
     ViewGeometry::setFrame(overlay, QRectF(0, 0, width, width));
     m_pBackImage->lower();
     connect(table, &ScrollView::didScroll, this, &SPWParentHomeViewController::scrollViewDidScroll);
@@ -739,8 +740,7 @@ void SPWParentHomeViewController::prepareForSegue(const StoryboardSegue& segue, 
 void SPWParentHomeViewController::showTeacher(int index) {
     const QJsonObject teacher =
         m_childInfo.value(QStringLiteral("teachers")).toArray().at(index).toObject();
-    auto* info = qobject_cast<SPWTeacherInfoViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    auto* info = Storyboard::make<SPWTeacherInfoViewController>();
     if (!info)
         return;
     info->setTeacherId(SPWParentHomeRows::text(teacher, QStringLiteral("uid")));
@@ -748,19 +748,15 @@ void SPWParentHomeViewController::showTeacher(int index) {
 }
 
 void SPWParentHomeViewController::showBroadcast() {
-    pushScreen(SPWTools::viewControllerWithStoryboard(QStringLiteral("Leader"),
-                                                      QStringLiteral("SPWMessageViewController")));
+    pushScreen(Storyboard::make<SPWMessageViewController>());
 }
 
 void SPWParentHomeViewController::bindChildAction() {
-    pushScreen(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
+    pushScreen(Storyboard::make<SPWParentInputInviteCodeViewController>());
 }
 
 void SPWParentHomeViewController::ChildAgainAssociatedClass() {
-    auto* entry = qobject_cast<SPWParentInputInviteCodeViewController*>(
-        SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Login"), QStringLiteral("SPWParentInputInviteCodeViewController")));
+    auto* entry = Storyboard::make<SPWParentInputInviteCodeViewController>();
     if (!entry)
         return;
     entry->setPropChildId(SPWParentHomeRows::text(m_childInfo, QStringLiteral("childId")));
@@ -768,9 +764,7 @@ void SPWParentHomeViewController::ChildAgainAssociatedClass() {
 }
 
 void SPWParentHomeViewController::ChangeIdentify() {
-    auto* identity =
-        qobject_cast<SPWSelectIdentityViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")));
+    auto* identity = Storyboard::make<SPWSelectIdentityViewController>();
     if (!identity)
         return;
     identity->setPropChangeIdentify(true);

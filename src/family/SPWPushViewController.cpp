@@ -33,7 +33,7 @@ TableViewCell* makeRow(const QString& title, bool divider, QWidget* parent) {
     label->setGeometry(16, 0, width - 120, int(RowHeight));
     if (divider) {
         auto* line = new QWidget(cell);
-        ViewGeometry::setBackgroundColor(line, QColor(236, 238, 240));
+        ViewGeometry::setBackgroundColor(line, SPWDividerGrey);
         ViewGeometry::setFrame(line, QRectF(16, RowHeight - 0.5, width - 16, 0.5));
     }
     return cell;

@@ -46,7 +46,7 @@ TableViewCell* fieldRow(const QString& title, TextField*& field, const char* nam
     field->setReadOnly(true);
     field->setGeometry(Margin + 70, 0, 375 - 2 * Margin - 70, 52);
     auto* line = new QWidget(cell);
-    ViewGeometry::setBackgroundColor(line, QColor(232, 234, 236));
+    ViewGeometry::setBackgroundColor(line, SPWHairlineGrey);
     line->setGeometry(Margin, 51, 375 - Margin, 1);
     return cell;
 }

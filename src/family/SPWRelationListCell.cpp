@@ -1,5 +1,6 @@
 #include "family/SPWRelationListCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWParentHood.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,7 @@ namespace {
 QWidget* line(QWidget* parent, const char* name) {
     auto* view = new QWidget(parent);
     view->setObjectName(QLatin1String(name));
-    ViewGeometry::setBackgroundColor(view, QColor(232, 234, 236));
+    ViewGeometry::setBackgroundColor(view, SPWHairlineGrey);
     return view;
 }
 } // namespace

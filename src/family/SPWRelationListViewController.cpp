@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewGeometry.h"
@@ -105,9 +106,7 @@ void SPWRelationListViewController::getFamilyMembers() {
 }
 
 void SPWRelationListViewController::inviteRelationAction() {
-    auto* invite =
-        qobject_cast<SPWInviteCodeViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController")));
+    auto* invite = Storyboard::make<SPWInviteCodeViewController>();
     if (!invite || !navigationController()) {
         delete invite;
         return;

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "records/SPWChooseChildCell.h"
@@ -85,7 +86,7 @@ QWidget* SPWAddGrowRecordViewController::createView() {
     QFont font = m_textView->font();
     font.setPixelSize(15);
     m_textView->setFont(font);
-    m_textView->setPlaceholderColor(QColor(170, 170, 170));
+    m_textView->setPlaceholderColor(SystemColors::LightGrey);
     m_textView->setGeometry(10, 10, int(ScreenMetrics::width()) - 20, 120);
 
     m_addImageButton = new Button(card);
@@ -233,7 +234,7 @@ QWidget* SPWAddGrowRecordViewController::viewForHeader(CollectionView* collectio
         m_selectAllButton = new Button;
         m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
         m_selectAllButton->setTitle(QStringLiteral("全选"));
-        m_selectAllButton->setTitleColor(QColor(85, 85, 85));
+        m_selectAllButton->setTitleColor(SPWCellText);
         QFont font = m_selectAllButton->titleFont();
         font.setPixelSize(13);
         m_selectAllButton->setTitleFont(font);

@@ -11,6 +11,10 @@
 #include <QPainter>
 
 namespace {
+constexpr QColor ClassTagText{30, 140, 170};
+constexpr QColor RelationTagText{210, 120, 20};
+constexpr QColor ClassTagFill{230, 247, 251};
+constexpr QColor RelationTagFill{255, 243, 228};
 constexpr qreal Side = 12;
 constexpr qreal Inner = 15;
 constexpr qreal ChildSide = 40;
@@ -43,10 +47,10 @@ SPWDirectorReviewTableCell::SPWDirectorReviewTableCell(bool withReply,
     m_parentAvatar->setObjectName(QStringLiteral("parentAvatar"));
     m_childName = Parts::makeLabel(this, "childName", 16, SPWFormPage::textColor());
     // The class and the relation sit on tags the cell paints.
-    m_className = Parts::makeLabel(this, "className", 12, QColor(30, 140, 170));
+    m_className = Parts::makeLabel(this, "className", 12, ClassTagText);
     m_className->setAlignment(Qt::AlignCenter);
     m_parentName = Parts::makeLabel(this, "parentName", 13, SPWMidText);
-    m_relationship = Parts::makeLabel(this, "relationship", 12, QColor(210, 120, 20));
+    m_relationship = Parts::makeLabel(this, "relationship", 12, RelationTagText);
     m_relationship->setAlignment(Qt::AlignCenter);
     m_parts.addRatings(this);
     m_review = Parts::makeLabel(this, "review", 14, SPWFormPage::textColor(), 0);
@@ -166,7 +170,7 @@ void SPWDirectorReviewTableCell::paintEvent(QPaintEvent* event) {
         painter.drawRoundedRect(ViewGeometry::frame(label), 9, 9);
     };
     painter.setPen(Qt::NoPen);
-    tag(m_className, QColor(230, 247, 251));
-    tag(m_relationship, QColor(255, 243, 228));
+    tag(m_className, ClassTagFill);
+    tag(m_relationship, RelationTagFill);
     Parts::paintReplyBox(painter, m_replyBox);
 }

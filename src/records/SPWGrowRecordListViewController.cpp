@@ -1,5 +1,6 @@
 #include "records/SPWGrowRecordListViewController.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/SPWGrowRecord.h"
 #include "models/SPWSession.h"
@@ -73,7 +74,7 @@ void SPWGrowRecordListViewController::viewDidLoad() {
     }
     m_timeFilterButton = makeFloatingButton(
         QStringLiteral("timeFilterButton"), QStringLiteral("chengzhangjilu-shijianpaixu"),
-        QStringLiteral("时间筛选"), QColor(122, 122, 122), 15, height - 170);
+        QStringLiteral("时间筛选"), SPWFilterTitleGrey, 15, height - 170);
     m_timeFilterButton->addTouchUpInside([this] {
         if (m_timeFilterView)
             m_timeFilterView->ShowPickerView();

@@ -1,5 +1,6 @@
 #include "records/SPWInputLiveRecordBaseCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
@@ -125,7 +126,7 @@ void SPWInputLiveRecordBaseCell::paintEvent(QPaintEvent* event) {
     TableViewCell::paintEvent(event);
     // The hairline between two children, indented like the text.
     QPainter painter(this);
-    painter.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), QColor(232, 234, 236));
+    painter.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), SPWHairlineGrey);
 }
 
 void SPWInputLiveRecordBaseCell::layoutSubviews() {

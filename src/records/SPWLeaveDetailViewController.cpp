@@ -214,7 +214,7 @@ void SPWLeaveDetailViewController::updateView() {
 
     const bool read = SPWLeavePresentation::isRead(leave);
     m_teacherNameLabel->setText(SPWLeavePresentation::readState(leave));
-    m_teacherNameLabel->setTextColor(read ? SPWMainColor : QColor(255, 138, 76));
+    m_teacherNameLabel->setTextColor(read ? SPWMainColor : SPWUnreadOrange);
     if (read && leave.readDate())
         m_teacherReadTimeLabel->setText(
             SPWTools::dateString(*leave.readDate(), QStringLiteral("yyyy.MM.dd HH:mm")));
@@ -245,8 +245,7 @@ void SPWLeaveDetailViewController::knowAction() {
 }
 
 void SPWLeaveDetailViewController::pushDetail(ViewController* from, const OptionalString& leaveId) {
-    auto* detail = qobject_cast<SPWLeaveDetailViewController*>(Storyboard::instantiate(
-        QStringLiteral("Parent"), QStringLiteral("SPWLeaveDetailViewController")));
+    auto* detail = Storyboard::make<SPWLeaveDetailViewController>();
     if (!detail)
         return;
     detail->setLeaveId(leaveId);

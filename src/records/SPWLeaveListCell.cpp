@@ -14,6 +14,7 @@
 #include <QUrl>
 
 namespace {
+constexpr QColor SignRed{255, 92, 92};
 
 QWidget* filled(QWidget* parent, const QColor& color) {
     auto* view = new QWidget(parent);
@@ -43,7 +44,7 @@ SPWLeaveListCell::SPWLeaveListCell(QWidget* parent)
     m_xingSign = new QWidget(this);
     m_xingSign->setObjectName(QStringLiteral("xingSign"));
     m_xingSign->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewGeometry::setBackgroundColor(m_xingSign, QColor(255, 92, 92));
+    ViewGeometry::setBackgroundColor(m_xingSign, SignRed);
     ViewGeometry::setCornerRadius(m_xingSign, 3);
     m_isFeverButton = new ImageView(this);
     m_isFeverButton->setObjectName(QStringLiteral("isFeverButton"));

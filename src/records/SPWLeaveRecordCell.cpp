@@ -16,7 +16,7 @@ SPWLeaveRecordCell::SPWLeaveRecordCell(QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     m_leaveTypeLabel = spw_makeCellLabel(this, 16, SPWDarkText, true);
-    m_leaveTimeLabel = spw_makeCellLabel(this, 14, QColor(85, 85, 85));
+    m_leaveTimeLabel = spw_makeCellLabel(this, 14, SPWCellText);
     m_statusLabel = spw_makeCellLabel(this, 14, SPWMainColor);
     m_statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLabel = spw_makeCellLabel(this, 13, SPWGreyText);
@@ -38,7 +38,7 @@ void SPWLeaveRecordCell::updateCellWithData(const std::shared_ptr<SPWLeaveInfo>&
     m_leaveTimeLabel->setText(SPWLeavePresentation::length(*leave));
     const bool read = SPWLeavePresentation::isRead(*leave);
     m_statusLabel->setText(SPWLeavePresentation::readState(*leave));
-    m_statusLabel->setTextColor(read ? SPWMainColor : QColor(255, 138, 76));
+    m_statusLabel->setTextColor(read ? SPWMainColor : SPWUnreadOrange);
     m_isFeverImage->setVisible(SPWLeavePresentation::hasFever(*leave));
     m_timeLabel->setText(leave->createDate() ? SPWTools::dateString(*leave->createDate(),
                                                                     QStringLiteral("yyyy.MM.dd"))

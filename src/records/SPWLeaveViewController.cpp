@@ -39,7 +39,7 @@ void showChoice(Button* button, bool chosen) {
 
 void showDateButton(Button* button, bool custom) {
     ViewGeometry::setBackgroundColor(button, custom ? SPWMainColor : UnchosenColor);
-    const QColor title = custom ? QColor(255, 255, 255) : SPWDarkText;
+    const QColor title = custom ? QColor(Qt::white) : SPWDarkText;
     button->setTitleColor(title);
     button->setTitleColor(title, Button::State::Disabled);
 }
@@ -76,7 +76,7 @@ TableViewCell* SPWLeaveViewController::captionedRow(const QString& caption) {
     label->setGeometry(Margin, 10, 200, 22);
     auto* divider = new QWidget(row);
     divider->setObjectName(QStringLiteral("divider"));
-    ViewGeometry::setBackgroundColor(divider, QColor(236, 238, 240));
+    ViewGeometry::setBackgroundColor(divider, SPWDividerGrey);
     m_rows.append(row);
     return row;
 }

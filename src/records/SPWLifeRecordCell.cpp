@@ -1,5 +1,6 @@
 #include "records/SPWLifeRecordCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLiveRecord.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -34,10 +35,10 @@ SPWLifeRecordCell::SPWLifeRecordCell(QWidget* parent)
     m_conditionLabel = new Label(this);
     m_conditionLabel->setObjectName(QStringLiteral("conditionLabel"));
     m_conditionLabel->setFont(SPWFormPage::font(ConditionSize));
-    m_conditionLabel->setTextColor(QColor(85, 85, 85));
+    m_conditionLabel->setTextColor(SPWCellText);
     m_seperatorLine = new QWidget(this);
     m_seperatorLine->setObjectName(QStringLiteral("seperatorLine"));
-    ViewGeometry::setBackgroundColor(m_seperatorLine, QColor(232, 234, 236));
+    ViewGeometry::setBackgroundColor(m_seperatorLine, SPWHairlineGrey);
     m_seperatorLine->hide();
     layoutSubviews();
 }

@@ -1,5 +1,6 @@
 #include "records/SPWLiveRecordListCell.h"
 
+#include "common/SPWPalette.h"
 #include "models/SPWLiveRecord.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageLibrary.h"
@@ -45,7 +46,7 @@ SPWLiveRecordListCell::SPWLiveRecordListCell(QWidget* parent)
     m_countLabel = new Label(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setFont(SPWFormPage::font(15));
-    m_countLabel->setTextColor(QColor(85, 85, 85));
+    m_countLabel->setTextColor(SPWCellText);
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_finishImage = new ImageView(this);
     m_finishImage->setObjectName(QStringLiteral("finishImage"));

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
@@ -53,12 +54,11 @@ void SPWPostReplyViewController::showReply(ViewController* from,
     NavigationController* navigation = from ? from->navigationController() : nullptr;
     if (!navigation || !review)
         return;
-    auto* screen = qobject_cast<SPWPostReplyViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Leader"), QStringLiteral("SPWPostReplyViewController")));
+    auto* screen = Storyboard::make<SPWPostReplyViewController>();
     if (!screen)
         return;
     screen->setReview(review);
-    navigation->pushViewController(screen, true);
+    from->pushScreen(screen);
 }
 
 void SPWPostReplyViewController::viewDidLoad() {

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 namespace {
+constexpr QColor ReplyBoxFill{240, 249, 252};
 constexpr qreal RatingHeight = 20;
 constexpr qreal ReplyInset = 10;
 constexpr qreal ReplyDateHeight = 17;
@@ -106,6 +107,6 @@ void SPWReviewCellParts::paintReplyBox(QPainter& painter, const QRectF& box) {
     if (box.isNull())
         return;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(240, 249, 252));
+    painter.setBrush(ReplyBoxFill);
     painter.drawRoundedRect(box, 6, 6);
 }

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 namespace {
+constexpr QColor CellBackground{245, 246, 245};
 constexpr int AvatarSide = 45;
 
 ImageView* makeImage(QWidget* parent, const QString& name, const QSizeF& size) {
@@ -34,7 +35,7 @@ int textWidth(const Label* label) {
 
 SPWTodayLeaveListCell::SPWTodayLeaveListCell(QWidget* parent)
     : TableViewCell(Style::Default, Identifier, parent) {
-    ViewGeometry::setBackgroundColor(this, QColor(245, 246, 245));
+    ViewGeometry::setBackgroundColor(this, CellBackground);
     m_pBgView = new QWidget(this);
     ViewGeometry::setBackgroundColor(m_pBgView, Qt::white);
     m_pBgView->setAttribute(Qt::WA_TransparentForMouseEvents);

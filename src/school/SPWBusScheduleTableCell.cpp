@@ -1,5 +1,6 @@
 #include "school/SPWBusScheduleTableCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWBlueButton.h"
@@ -38,7 +39,7 @@ SPWBusScheduleTableCell::SPWBusScheduleTableCell(const QString& reuseIdentifier,
     m_afternoonTime->setObjectName(QStringLiteral("afternoonTime"));
     for (Label* time : {m_morningTime, m_afternoonTime}) {
         time->setFont(SPWFormPage::font(15));
-        time->setTextColor(QColor(85, 85, 85));
+        time->setTextColor(SPWCellText);
         time->setAlignment(Qt::AlignCenter);
         time->setAdjustsFontSizeToFitWidth(true);
     }

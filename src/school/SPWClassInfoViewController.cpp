@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewGeometry.h"
 #include "records/SPWDirectorReviewListViewController.h"
 #include "records/SPWLeaveListViewController.h"
@@ -30,6 +31,9 @@
 #include <cmath>
 
 namespace {
+constexpr QColor SummaryText{68, 51, 51};
+constexpr QColor GoodReviewRed{253, 18, 29};
+constexpr QColor FairReviewOrange{253, 158, 61};
 
 // A label that lets taps through to the panel below.
 Label* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
@@ -240,7 +244,7 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
                               : QString();
     Label* summary = makeLabel(
         QStringLiteral("%1月份 - 提交%2份").arg(month, figureText(desc, QStringLiteral("count"))),
-        spw_systemFont(14), QColor(68, 51, 51), panel);
+        spw_systemFont(14), SummaryText, panel);
     summary->setObjectName(QStringLiteral("reviewSummary"));
     ViewGeometry::setFrame(summary, QRectF(10, 50, 120, 30));
 
@@ -250,9 +254,9 @@ QWidget* SPWClassInfoViewController::createReviewView(qreal width) {
         QColor color;
         QString count;
     } kinds[] = {
-        {QStringLiteral("好评"), QStringLiteral("yuanzhangbanjizhuye-haoping"), QColor(253, 18, 29),
+        {QStringLiteral("好评"), QStringLiteral("yuanzhangbanjizhuye-haoping"), GoodReviewRed,
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("goodCommentCount")))},
-        {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), QColor(253, 158, 61),
+        {QStringLiteral("一般"), QStringLiteral("yuanzhangbanjizhuye-yiban"), FairReviewOrange,
          QStringLiteral("(%1)").arg(m_viewModel->ordinaryReviewCount())},
         {QStringLiteral("差评"), QStringLiteral("yuanzhangbanjizhuye-chaping"), SPWDarkText,
          QStringLiteral("(%1)").arg(figureText(desc, QStringLiteral("badCommentCount")))},
@@ -315,9 +319,7 @@ CollectionViewCell* SPWClassInfoViewController::cellForItem(CollectionView* coll
 void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
                                                const IndexPath& indexPath) {
     collectionView->deselectItem(indexPath);
-    auto* detail =
-        qobject_cast<SPWChildDetailViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Teacher"), QStringLiteral("SPWChildDetailViewController")));
+    auto* detail = Storyboard::make<SPWChildDetailViewController>();
     if (!detail)
         return;
     detail->setChildId(m_viewModel->childIdAtIndex(indexPath.row));
@@ -325,8 +327,7 @@ void SPWClassInfoViewController::didSelectItem(CollectionView* collectionView,
 }
 
 void SPWClassInfoViewController::showTeacherView(int index) {
-    auto* info = qobject_cast<SPWTeacherInfoViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    auto* info = Storyboard::make<SPWTeacherInfoViewController>();
     if (!info)
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
@@ -341,8 +342,7 @@ void SPWClassInfoViewController::showReviewView() {
 }
 
 void SPWClassInfoViewController::showLeaveListView() {
-    auto* leaves = qobject_cast<SPWLeaveListViewController*>(SPWTools::viewControllerWithStoryboard(
-        QStringLiteral("Teacher"), QStringLiteral("SPWLeaveListViewController")));
+    auto* leaves = Storyboard::make<SPWLeaveListViewController>();
     if (!leaves)
         return;
     leaves->setClassId(m_classID);
@@ -350,9 +350,7 @@ void SPWClassInfoViewController::showLeaveListView() {
 }
 
 void SPWClassInfoViewController::showClassScheduleView() {
-    auto* schedule =
-        qobject_cast<SPWClassScheduleViewController*>(SPWTools::viewControllerWithStoryboard(
-            QStringLiteral("Parent"), QStringLiteral("SPWClassScheduleViewController")));
+    auto* schedule = Storyboard::make<SPWClassScheduleViewController>();
     if (!schedule)
         return;
     schedule->setClassId(m_classID);

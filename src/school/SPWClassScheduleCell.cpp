@@ -10,6 +10,8 @@
 #include <QJsonValue>
 
 namespace {
+constexpr QColor TimeText{35, 130, 150};
+constexpr QColor TimeFill{229, 247, 251};
 constexpr int ContentHeight = 40;
 constexpr int TimeWidth = 40;
 constexpr int NameWidth = 92;
@@ -21,9 +23,9 @@ SPWClassScheduleCell::SPWClassScheduleCell(QWidget* parent)
     m_timeLabel = new Label(this);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(SPWFormPage::font(13));
-    m_timeLabel->setTextColor(QColor(35, 130, 150));
+    m_timeLabel->setTextColor(TimeText);
     m_timeLabel->setAlignment(Qt::AlignCenter);
-    ViewGeometry::setBackgroundColor(m_timeLabel, QColor(229, 247, 251));
+    ViewGeometry::setBackgroundColor(m_timeLabel, TimeFill);
     ViewGeometry::setCornerRadius(m_timeLabel, 10);
     m_classLabel = new Label(this);
     m_classLabel->setObjectName(QStringLiteral("classLabel"));

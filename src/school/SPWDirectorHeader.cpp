@@ -17,6 +17,7 @@
 #include <cmath>
 
 namespace {
+constexpr QColor PanelDivider{118, 187, 223};
 using SPWDirectorViews::makeTapArea;
 using SPWDirectorViews::makeView;
 
@@ -107,7 +108,7 @@ SPWDirectorHeader::SPWDirectorHeader(const SPWDirectorViewModel& model, qreal wi
     left->setObjectName(QStringLiteral("leavePanel"));
     makeTapArea(QRectF(left->rect()), left, m_actions.leavePanel)
         ->setObjectName(QStringLiteral("leavePanelButton"));
-    makeView(QRectF(w * 0.5 - 0.5, pictureBottom, 0.5, PanelHeight), QColor(118, 187, 223), this);
+    makeView(QRectF(w * 0.5 - 0.5, pictureBottom, 0.5, PanelHeight), PanelDivider, this);
     QWidget* right = buildPanel(QRectF(w * 0.5 + 0.25, pictureBottom, w * 0.5 - 0.25, PanelHeight),
                                 QStringLiteral("上月评价"),
                                 QStringLiteral("伙食评价:%1 校车评价:%2")

@@ -1,10 +1,12 @@
 #include "school/SPWDirectorViewController.h"
 
 #include "account/SPWCreateGardenViewController.h"
+#include "account/SPWInviteCodeViewController.h"
 #include "account/SPWLeaderCenterViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "common/SPWNotifications.h"
 #include "common/SPWPalette.h"
+#include "family/SPWMessageViewController.h"
 #include "models/SPWSession.h"
 #include "models/handlers/SPWChangeSchoolImgHandler.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -23,6 +25,7 @@
 #include "school/SPWClassInfoViewController.h"
 #include "school/SPWDirectorHeader.h"
 #include "school/SPWDirectorViewModel.h"
+#include "school/SPWEditClassViewController.h"
 #include "school/SPWFigureLabel.h"
 #include "school/SPWHomeClassTableCell.h"
 #include "widgets/SPWBroadcastButton.h"
@@ -40,6 +43,7 @@
 #include <utility>
 
 namespace {
+constexpr QColor BannerGrey{204, 204, 204};
 using SPWDirectorViews::makeTapArea;
 using SPWDirectorViews::makeView;
 
@@ -193,7 +197,7 @@ void SPWDirectorViewController::buildBanner() {
     m_banner = new ImageView(m_table);
     m_banner->setObjectName(QStringLiteral("banner"));
     m_banner->setContentMode(ImageView::ContentMode::AspectFill);
-    ViewGeometry::setBackgroundColor(m_banner, QColor(204, 204, 204));
+    ViewGeometry::setBackgroundColor(m_banner, BannerGrey);
     m_banner->setImage(ImageLibrary::image(QStringLiteral("banner")));
     m_banner->hide();
     m_banner->lower();
@@ -561,8 +565,7 @@ TableViewCell* SPWDirectorViewController::cellForRow(TableView* tableView,
     return cell;
 }
 
-void SPWDirectorViewController::openScreen(const QString& storyboard, const QString& identifier) {
-    ViewController* screen = Storyboard::instantiate(storyboard, identifier);
+void SPWDirectorViewController::openScreen(ViewController* screen) {
     if (!screen)
         return;
     if (auto* create = qobject_cast<SPWCreateGardenViewController*>(screen))
@@ -575,11 +578,11 @@ void SPWDirectorViewController::openScreen(const QString& storyboard, const QStr
 }
 
 void SPWDirectorViewController::showBroadcastView() {
-    openScreen(QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController"));
+    openScreen(Storyboard::make<SPWMessageViewController>());
 }
 
 void SPWDirectorViewController::showPersonalView() {
-    openScreen(QStringLiteral("Leader"), QStringLiteral("SPWLeaderCenterViewController"));
+    openScreen(Storyboard::make<SPWLeaderCenterViewController>());
 }
 
 void SPWDirectorViewController::GoTodayLeaveDetailPage() {
@@ -597,17 +600,18 @@ void SPWDirectorViewController::didSelectRow(TableView*, const IndexPath& indexP
 }
 
 void SPWDirectorViewController::showInvitationView() {
-    openScreen(QStringLiteral("Login"), m_viewModel->countOfClass() > 0
-                                            ? QStringLiteral("SPWInviteCodeViewController")
-                                            : QStringLiteral("SPWEditClassViewController"));
+    if (m_viewModel->countOfClass() > 0)
+        openScreen(Storyboard::make<SPWInviteCodeViewController>());
+    else
+        openScreen(Storyboard::make<SPWEditClassViewController>());
 }
 
 void SPWDirectorViewController::createSchoolAction() {
-    openScreen(QStringLiteral("Login"), QStringLiteral("SPWCreateGardenViewController"));
+    openScreen(Storyboard::make<SPWCreateGardenViewController>());
 }
 
 void SPWDirectorViewController::ChangeIdentify() {
-    openScreen(QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController"));
+    openScreen(Storyboard::make<SPWSelectIdentityViewController>());
 }
 
 void SPWDirectorViewController::bannerAction() {

@@ -124,7 +124,8 @@ private:
     void doneWithView();
     // The pull-to-refresh control over the table, with refresh() as its action.
     void AddHeader();
-    void openScreen(const QString& storyboard, const QString& identifier);
+    // Pushes `screen`, handing it what the home gives it: the identity change's mark, the model.
+    void openScreen(ViewController* screen);
     void placeBanner();
 
     std::shared_ptr<SPWDirectorViewModel> m_viewModel;

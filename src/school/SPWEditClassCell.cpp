@@ -17,6 +17,7 @@
 #include <QPointer>
 
 namespace {
+constexpr QColor DeleteRed{232, 84, 84};
 constexpr int CardMargin = 12;
 constexpr int CardTop = 8;
 constexpr int ButtonWidth = 48;
@@ -69,7 +70,7 @@ SPWEditClassCell::SPWEditClassCell(QWidget* parent)
 
     m_graduateButton = makeAction(QStringLiteral("毕业"), SPWBlueButton::mainColor(), m_card);
     m_graduateButton->setObjectName(QStringLiteral("graduateButton"));
-    m_deleteButton = makeAction(QStringLiteral("删除"), QColor(232, 84, 84), m_card);
+    m_deleteButton = makeAction(QStringLiteral("删除"), DeleteRed, m_card);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_graduateButton->addTouchUpInside([this] { graduateAction(); });
     m_deleteButton->addTouchUpInside([this] { deleteAction(); });

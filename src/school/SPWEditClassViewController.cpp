@@ -32,6 +32,7 @@
 #include <utility>
 
 namespace {
+constexpr QColor CardBorder{181, 228, 238};
 constexpr QLatin1StringView AddClassCellIdentifier{"SPWAddClassCell"};
 const char* const ConnectedProperty = "spw_editClassConnected";
 
@@ -45,7 +46,7 @@ TableViewCell* makeAddClassCell() {
     card->setGeometry(12, 6, width - 24, int(SPWEditClassModel::AddRowHeight) - 12);
     ViewGeometry::setBackgroundColor(card, Qt::white);
     ViewGeometry::setCornerRadius(card, 10);
-    ViewGeometry::setBorder(card, 1, QColor(181, 228, 238));
+    ViewGeometry::setBorder(card, 1, CardBorder);
     auto* icon = new QLabel(card);
     icon->setPixmap(ImageLibrary::pixmap(QStringLiteral("class-add"), QSizeF(20, 20)));
     auto* title = new Label(QStringLiteral("添加班级"), card);

@@ -29,7 +29,7 @@ SPWRecipeCell::SPWRecipeCell(QWidget* parent)
     m_recipeLabel = new Label(this);
     m_recipeLabel->setObjectName(QStringLiteral("recipeLabel"));
     m_recipeLabel->setFont(spw_systemFont(15));
-    m_recipeLabel->setTextColor(QColor(85, 85, 85));
+    m_recipeLabel->setTextColor(SPWCellText);
     m_recipeLabel->setWordWrap(true);
     m_recipeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_topSeperator = new QWidget(this);

@@ -1,8 +1,10 @@
 #include "school/SPWTeacherHomeViewController.h"
 
+#include "account/SPWInviteCodeViewController.h"
 #include "account/SPWSelectIdentityViewController.h"
 #include "account/SPWTeacherCenterViewController.h"
 #include "account/SPWTeacherInfoViewController.h"
+#include "account/SPWTeacherInputInviteCodeViewController.h"
 #include "common/SPWNotifications.h"
 #include "common/SPWPalette.h"
 #include "family/SPWChildDetailViewController.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewGeometry.h"
+#include "records/SPWAddGrowRecordViewController.h"
 #include "records/SPWLeaveListViewController.h"
 #include "school/SPWClassGrid.h"
 #include "school/SPWTeacherClassHeader.h"
@@ -227,18 +230,11 @@ void SPWTeacherHomeViewController::loadMessageList() {
 }
 
 void SPWTeacherHomeViewController::openMessageList() {
-    auto* list = qobject_cast<SPWMessageViewController*>(Storyboard::instantiate(
-        QStringLiteral("Leader"), QStringLiteral("SPWMessageViewController")));
+    auto* list = Storyboard::make<SPWMessageViewController>();
     if (!list)
         return;
     list->setPropClassIsGraduation(m_viewModel->IsGraduation());
     pushScreen(list);
-}
-
-void SPWTeacherHomeViewController::pushStoryboardScreen(const QString& storyboard,
-                                                        const QString& identifier) {
-    if (ViewController* screen = Storyboard::instantiate(storyboard, identifier))
-        pushScreen(screen);
 }
 
 bool SPWTeacherHomeViewController::refusedForGraduation() {
@@ -353,10 +349,8 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     ViewGeometry::setFrame(goNow, QRectF((width - 100) / 2, y - 10 + 30, 100, 30));
     ViewGeometry::setBorder(goNow, 0.5, SPWMainColor);
     ViewGeometry::setCornerRadius(goNow, 2);
-    goNow->addTouchUpInside([this] {
-        pushStoryboardScreen(QStringLiteral("Login"),
-                             QStringLiteral("SPWTeacherInputInviteCodeViewController"));
-    });
+    goNow->addTouchUpInside(
+        [this] { pushScreen(Storyboard::make<SPWTeacherInputInviteCodeViewController>()); });
 
     auto* strip = new QWidget(container);
     ViewGeometry::setFrame(strip, QRectF((width - 260) / 2, 0, 260, 22));
@@ -371,8 +365,7 @@ void SPWTeacherHomeViewController::buildNoClassNotice(QWidget* container) {
     change->setBackgroundImage(ImageLibrary::pixmap(QStringLiteral("ChangeId_Sel")),
                                Button::State::Highlighted);
     change->addTouchUpInside([this] {
-        auto* identity = qobject_cast<SPWSelectIdentityViewController*>(Storyboard::instantiate(
-            QStringLiteral("Login"), QStringLiteral("SPWSelectIdentityViewController")));
+        auto* identity = Storyboard::make<SPWSelectIdentityViewController>();
         if (!identity)
             return;
         identity->setPropChangeIdentify(true);
@@ -453,8 +446,7 @@ void SPWTeacherHomeViewController::setupClassHeader() {
 // What the header's controls open.
 
 void SPWTeacherHomeViewController::showTeacherView(int index) {
-    auto* info = qobject_cast<SPWTeacherInfoViewController*>(Storyboard::instantiate(
-        QStringLiteral("Teacher"), QStringLiteral("SPWTeacherInfoViewController")));
+    auto* info = Storyboard::make<SPWTeacherInfoViewController>();
     if (!info)
         return;
     info->setTeacherId(m_viewModel->teacherIDForTeacherIndex(index));
@@ -494,12 +486,11 @@ void SPWTeacherHomeViewController::showPostGrowRecordView() {
         spw_showToastMessage(QStringLiteral("班级还没有学生，不能发布交流记录"), this);
         return;
     }
-    pushStoryboardScreen(QStringLiteral("Parent"),
-                         QStringLiteral("SPWAddGrowRecordViewController"));
+    pushScreen(Storyboard::make<SPWAddGrowRecordViewController>());
 }
 
 void SPWTeacherHomeViewController::showInvitationView() {
-    pushStoryboardScreen(QStringLiteral("Login"), QStringLiteral("SPWInviteCodeViewController"));
+    pushScreen(Storyboard::make<SPWInviteCodeViewController>());
 }
 
 QWidget* SPWTeacherHomeViewController::emptyView() const {

@@ -88,7 +88,6 @@ private:
     void refreshUser();
     void takeHeaderOff();
     void openMessageList();
-    void pushStoryboardScreen(const QString& storyboard, const QString& identifier);
     void endRefreshing();
     // The graduated class answers class-bound actions with an alert; true when it did.
     bool refusedForGraduation();

@@ -62,7 +62,7 @@ void KJImageEditorView::build(const WallRectCover& cover) {
     bar->setGeometry(QRectF(0, h - BarHeight, w, BarHeight).toRect());
     bar->setAutoFillBackground(true);
     QPalette dim = bar->palette();
-    dim.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+    dim.setColor(QPalette::Window, spw_veil(128));
     bar->setPalette(dim);
 
     m_cancelButton = new Button(this);

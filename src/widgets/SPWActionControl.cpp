@@ -1,5 +1,6 @@
 #include "widgets/SPWActionControl.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWPictures.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/ImageView.h"
@@ -29,7 +30,7 @@ void SPWActionControl::configView() {
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLabel = new Label(this);
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_textLabel->setTextColor(QColor::fromRgbF(0.4f, 0.4f, 0.4f, 1.0f));
+    m_textLabel->setTextColor(SPWMidText);
     QFont font = m_textLabel->font();
     font.setPixelSize(CaptionSize);
     m_textLabel->setFont(font);

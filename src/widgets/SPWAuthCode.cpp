@@ -1,5 +1,6 @@
 #include "widgets/SPWAuthCode.h"
 
+#include "common/SPWPalette.h"
 #include "common/SPWTools.h"
 #include "models/handlers/SPWCheckTelHandler.h"
 #include "models/handlers/SPWSMSVerifyCodeHandler.h"
@@ -26,7 +27,7 @@ SPWTextField* SPWAuthCode::addCodeRow(SPWFormPage& page, Button** button) {
     ask->setObjectName(QStringLiteral("authCodeButton"));
     ask->setTitle(QStringLiteral("获取验证码"));
     ask->setTitleColor(SPWBlueButton::mainColor());
-    ask->setTitleColor(QColor(180, 186, 190), Button::State::Disabled);
+    ask->setTitleColor(SPWDisabledTitle, Button::State::Disabled);
     ask->setTitleFont(SPWFormPage::font(14, true));
     ViewGeometry::setBorder(ask, 1, SPWBlueButton::mainColor());
     ViewGeometry::setCornerRadius(ask, 16);

@@ -1,10 +1,15 @@
 #include "widgets/SPWFormCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "widgets/SPWFormPage.h"
 
 #include <QPainter>
+
+namespace {
+constexpr QColor RequiredRed{238, 88, 80};
+} // namespace
 
 SPWFormCell::SPWFormCell(const QString& title, QWidget* parent)
     : TableViewCell(Style::Default, QString(), parent) {
@@ -14,7 +19,7 @@ SPWFormCell::SPWFormCell(const QString& title, QWidget* parent)
     m_titleLabel->setVisible(!title.isEmpty());
     m_requiredMark = new Label(QStringLiteral("*"), this);
     m_requiredMark->setFont(SPWFormPage::font(16, true));
-    m_requiredMark->setTextColor(QColor(238, 88, 80));
+    m_requiredMark->setTextColor(RequiredRed);
     m_requiredMark->hide();
     layoutRow();
 }
@@ -46,9 +51,9 @@ void SPWFormCell::styleField(TextField* field, const QString& placeholder) {
     field->setFont(SPWFormPage::font(16));
     field->setFrame(false);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: rgb(51,51,51); }"
-                       "QLineEdit:disabled { color: rgb(102,102,102); }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }"
+                                        "QLineEdit:disabled { color: %2; }")
+                             .arg(SPWDarkText.name(), SPWMidText.name()));
 }
 
 void SPWFormCell::setContentInsets(int left, int right) {
@@ -80,7 +85,7 @@ void SPWFormCell::resizeEvent(QResizeEvent* event) {
 void SPWFormCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (isSelected())
-        painter.fillRect(rect(), QColor(217, 217, 217));
+        painter.fillRect(rect(), SPWSelectedRowGrey);
     else if (m_background.isValid())
         painter.fillRect(rect(), m_background);
     if (!m_dividerHidden && !m_lastInSection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SPWPalette.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QColor>
@@ -55,7 +56,7 @@ public:
     // The strip's colour; an invalid colour leaves the page showing through.
     void setBackgroundColor(const QColor& color);
 
-    static QColor dividerColor() { return QColor(236, 238, 240); }
+    static QColor dividerColor() { return SPWDividerGrey; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

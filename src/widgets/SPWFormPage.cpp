@@ -1,5 +1,6 @@
 #include "widgets/SPWFormPage.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ArtworkView.h"
 
 #include "platform/ui/Button.h"
@@ -139,7 +140,7 @@ void SPWFormPage::placeField(TextField* field, const QString& icon, const QStrin
     if (top > 0) {
         auto* divider = new QWidget(m_card);
         divider->setGeometry(FieldLeft, top - 1, m_card->width() - FieldLeft - 16, 1);
-        ViewGeometry::setBackgroundColor(divider, QColor(236, 240, 242));
+        ViewGeometry::setBackgroundColor(divider, SPWCardDividerGrey);
     }
     auto* iconView = new QLabel(m_card);
     iconView->setPixmap(ImageLibrary::pixmap(icon, QSizeF(20, 20)));
@@ -147,8 +148,8 @@ void SPWFormPage::placeField(TextField* field, const QString& icon, const QStrin
     field->setPlaceholder(placeholder);
     field->setFont(font(16));
     field->setFrame(false);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: rgb(51,51,51); }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
+                             .arg(SPWDarkText.name()));
     field->setGeometry(FieldLeft, top + 6, m_card->width() - FieldLeft - RowPadding - reserve, 40);
     m_lastRowTop = top;
     m_nextRowTop = top + RowHeight + 1;

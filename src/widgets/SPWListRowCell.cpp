@@ -1,5 +1,6 @@
 #include "widgets/SPWListRowCell.h"
 
+#include "common/SPWPalette.h"
 #include "platform/ui/ViewGeometry.h"
 
 #include <QPainter>
@@ -24,6 +25,5 @@ void SPWListRowCell::paintEvent(QPaintEvent* event) {
     if (m_divider != Divider::UnderText)
         return;
     QPainter painter(this);
-    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5),
-                     QColor(232, 234, 236));
+    painter.fillRect(QRectF(TextLeft, height() - 0.5, width() - TextLeft, 0.5), SPWHairlineGrey);
 }

@@ -1,5 +1,6 @@
 #include "widgets/SPWPickerPanel.h"
 
+#include "common/SPWPalette.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -140,7 +141,7 @@ void SPWPickerPanel::slidePanel(qreal translation, std::function<void()> done) {
 
 void SPWPickerPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 153));
+    painter.fillRect(rect(), SPWPanelDimming);
 }
 
 void SPWPickerPanel::mouseReleaseEvent(QMouseEvent* event) {

@@ -39,7 +39,7 @@ qreal lineHeight(int pixelSize) {
 SPWShareView::SPWShareView(const QRectF& frame, QWidget* parent)
     : QWidget(parent) {
     ViewGeometry::setFrame(this, frame);
-    ViewGeometry::setBackgroundColor(this, QColor(0, 0, 0, 153));
+    ViewGeometry::setBackgroundColor(this, SPWPanelDimming);
     setHidden(true);
     CreateShareView();
 }

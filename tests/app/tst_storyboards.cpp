@@ -97,12 +97,40 @@ private Q_SLOTS:
         QCOMPARE(screen->title().isEmpty(), className(screen) == "SPWLeaderCenterViewController");
     }
 
+    // Code opens a screen by its class: every row but the navigation roots is found by it, to
+    // the row's own storyboard.
+    void everyScreenIsMadeByItsClass_data() { everyScreenResolves_data(); }
+
+    void everyScreenIsMadeByItsClass() {
+        QFETCH(QString, storyboard);
+        QFETCH(QString, identifier);
+        const bool navigation = identifier.contains("Navigation");
+        for (const SPWStoryboards::Screen& row : SPWStoryboards::screens()) {
+            if (row.storyboard != storyboard || row.identifier != identifier)
+                continue;
+            QCOMPARE(row.type == nullptr, navigation);
+            if (navigation)
+                return;
+            QCOMPARE(QString(row.type->className()), expectedClass(identifier));
+            std::unique_ptr<ViewController> made(
+                Storyboard::instantiateClass(QLatin1StringView(row.type->className())));
+            QVERIFY(made);
+            QCOMPARE(className(made.get()), expectedClass(identifier));
+            QCOMPARE(made->storyboardName(), storyboard);
+        }
+    }
+
     void theRegistryListsEachPairOnce() {
-        QSet<QString> screens, segues;
+        QSet<QString> screens, segues, classes;
         for (const SPWStoryboards::Screen& screen : SPWStoryboards::screens()) {
             const QString key = QString(screen.storyboard) + "/" + QString(screen.identifier);
             QVERIFY2(!screens.contains(key), qPrintable(key));
             screens.insert(key);
+            // A class with two rows would be found by one of them only.
+            if (screen.type) {
+                QVERIFY2(!classes.contains(screen.type->className()), screen.type->className());
+                classes.insert(screen.type->className());
+            }
         }
         for (const SPWStoryboards::Segue& segue : SPWStoryboards::segues()) {
             const QString key = QString(segue.source) + "/" + QString(segue.identifier);

@@ -19,10 +19,6 @@ const QTimeZone Shanghai("Asia/Shanghai");
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Shanghai);
 }
-
-class Screen : public ViewController {
-    Q_OBJECT
-};
 } // namespace
 
 class ToolsTest : public QObject {
@@ -262,16 +258,6 @@ private Q_SLOTS:
     }
 
     // Screens and images
-
-    void viewControllerWithStoryboard() {
-        Storyboard::registerViewController("Leader", "SPWRecipeViewController",
-                                           [] { return new Screen; });
-        std::unique_ptr<ViewController> screen(
-            SPWTools::viewControllerWithStoryboard("Leader", "SPWRecipeViewController"));
-        QVERIFY(qobject_cast<Screen*>(screen.get()));
-        QCOMPARE(screen->storyboardName(), QString("Leader"));
-        QVERIFY(!SPWTools::viewControllerWithStoryboard("Parent", "SPWRecipeViewController"));
-    }
 
     // Only the types that name a screen answer one; the rest are the delegate's (home rebuilds)
     // or nobody's.

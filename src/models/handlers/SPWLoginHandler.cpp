@@ -1,6 +1,7 @@
 #include "models/handlers/SPWLoginHandler.h"
 
 #include "common/SPWAsync.h"
+#include "common/SPWNotifications.h"
 #include "common/SPWTools.h"
 #include "common/SPWUtilities.h"
 #include "models/SPWCityManager.h"
@@ -72,6 +73,6 @@ void SPWLoginHandler::callCompletionHanlderWithResponse(const QVariant& result,
                                                         const OptionalError& error) {
     SPWSession* session = SPWSession::sharedInstance();
     if (!error && session->isLoggedIn())
-        SPW_AsyncNotif(QStringLiteral("SPWNotificationUserDidLogin"), session, QVariantMap());
+        SPW_AsyncNotif(SPWUserDidLoginNotification, session, QVariantMap());
     SPWBaseHandler::callCompletionHanlderWithResponse(result, error);
 }

@@ -18,11 +18,24 @@ QHash<Key, Storyboard::Factory>& segues() {
     static QHash<Key, Storyboard::Factory> registry;
     return registry;
 }
+
+// Class name → the class and the (storyboard, identifier) registered for it.
+struct ClassEntry {
+    const QMetaObject* type;
+    Key pair;
+};
+
+QHash<QString, ClassEntry>& classes() {
+    static QHash<QString, ClassEntry> registry;
+    return registry;
+}
 } // namespace
 
 void Storyboard::registerViewController(const QString& storyboard, const QString& identifier,
-                                        Factory factory) {
+                                        Factory factory, const QMetaObject* type) {
     screens().insert({storyboard, identifier}, std::move(factory));
+    if (type)
+        classes().insert(QString::fromLatin1(type->className()), {type, {storyboard, identifier}});
 }
 
 ViewController* Storyboard::instantiate(const QString& storyboard, const QString& identifier) {
@@ -39,6 +52,23 @@ ViewController* Storyboard::instantiate(const QString& storyboard, const QString
         return nullptr;
     }
     controller->setStoryboardName(storyboard);
+    return controller;
+}
+
+ViewController* Storyboard::instantiateClass(QLatin1StringView className) {
+    const auto it = classes().constFind(className);
+    if (it == classes().constEnd()) {
+        SPWLogError(QStringLiteral("No screen of class \"%1\" in any storyboard").arg(className));
+        return nullptr;
+    }
+    const auto& [storyboard, identifier] = it->pair;
+    ViewController* controller = instantiate(storyboard, identifier);
+    if (controller && !controller->metaObject()->inherits(it->type)) {
+        SPWLogError(QStringLiteral("Screen \"%1\" of storyboard \"%2\" is no %3")
+                        .arg(identifier, storyboard, className));
+        delete controller;
+        return nullptr;
+    }
     return controller;
 }
 
@@ -69,5 +99,6 @@ Storyboard::Factory Storyboard::segueDestination(const QString& source, const QS
 
 void Storyboard::clear() {
     screens().clear();
+    classes().clear();
     segues().clear();
 }

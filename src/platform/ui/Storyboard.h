@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -7,7 +8,9 @@ class ViewController;
 
 // The registry of screens that can be created by name: (storyboard, identifier) → factory, and
 // segues: (source, identifier) → destination factory, where the source is a screen class name
-// (its own or a base class's Q_OBJECT name) or the storyboard the source came from.
+// (its own or a base class's Q_OBJECT name) or the storyboard the source came from. A screen
+// registered with its class is also found by the class: `make<T>()`, so that code opening a
+// screen names it by type and a misspelt storyboard or identifier cannot compile.
 //
 // Registration is explicit: the app calls its registration function at start-up and tests call
 // what they need. (Self-registering statics would be dropped by the linker from a static
@@ -16,11 +19,21 @@ class Storyboard {
 public:
     using Factory = std::function<ViewController*()>;
 
+    // `type`, when given, is the class the factory makes: the pair is then also found by it.
     static void registerViewController(const QString& storyboard, const QString& identifier,
-                                       Factory factory);
+                                       Factory factory, const QMetaObject* type = nullptr);
     // A new screen, remembering its storyboard; nullptr and an error in the log for an
     // unknown pair.
     static ViewController* instantiate(const QString& storyboard, const QString& identifier);
+    // A new screen of the pair registered for class `T`, remembering its storyboard; nullptr
+    // and an error in the log when no pair is registered for it.
+    template <typename T>
+    static T* make() {
+        return qobject_cast<T*>(
+            instantiateClass(QLatin1StringView(T::staticMetaObject.className())));
+    }
+    // The same by the class's name, for code below the screens, which cannot name their type.
+    static ViewController* instantiateClass(QLatin1StringView className);
     static bool contains(const QString& storyboard, const QString& identifier);
 
     static void registerSegue(const QString& source, const QString& identifier,

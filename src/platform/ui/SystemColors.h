@@ -9,6 +9,8 @@ namespace SystemColors {
 inline constexpr QColor Blue{0, 122, 255};
 // Destructive actions and badges.
 inline constexpr QColor Red{255, 59, 48};
+// The light grey: placeholders and faint hints.
+inline constexpr QColor LightGrey{170, 170, 170};
 // The background of the standard bars, alerts and sheets.
 inline constexpr QColor BarGrey{248, 248, 248};
 // Laid over the screen behind a sheet or a popup.

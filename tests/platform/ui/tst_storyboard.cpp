@@ -66,6 +66,32 @@ private Q_SLOTS:
         QVERIFY(lines.first().contains("Nope"));
     }
 
+    // A screen registered with its class is made by the class, from its own storyboard; a class
+    // nobody registered, or a row whose factory makes another class, answers null and says so.
+    void makesTheScreenRegisteredForTheClass() {
+        QStringList lines;
+        Log::setSink([&](QtMsgType type, const QString& line) {
+            if (type == QtCriticalMsg)
+                lines.append(line);
+        });
+        Storyboard::registerViewController(
+            "Parent", "LeaveDetail", [] { return new Detail; }, &Detail::staticMetaObject);
+        std::unique_ptr<Detail> detail(Storyboard::make<Detail>());
+        QVERIFY(detail);
+        QCOMPARE(detail->storyboardName(), QString("Parent"));
+        QVERIFY(lines.isEmpty());
+
+        QVERIFY(!Storyboard::make<Source>());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.last().contains("Source"));
+
+        Storyboard::registerViewController(
+            "Parent", "Source", [] { return new Detail; }, &Source::staticMetaObject);
+        QVERIFY(!Storyboard::make<Source>());
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().contains("Source"));
+    }
+
     void segueIsPreparedWithDestinationAndSenderThenPushed() {
         Storyboard::registerSegue("Source", "SPWLeaveDetailSegue", [] { return new Detail; });
         auto* source = new Source;
