@@ -144,7 +144,7 @@ const Label::Fit& Label::fit() const {
     const QRectF room = contentsRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     if (m_fitKnown && m_fit.size == contentsRect().size() && m_fit.text == text() &&
-        m_fit.font == font() && m_fit.numberOfLines == m_numberOfLines &&
+        m_fit.font == font() && m_fit.numberOfLines == numberOfLines() &&
         m_fit.lineSpacing == m_lineSpacing && m_fit.adjusts == m_adjustsFontSize &&
         m_fit.alignment == align)
         return m_fit;
@@ -152,7 +152,7 @@ const Label::Fit& Label::fit() const {
     f.text = text();
     f.font = font();
     f.size = contentsRect().size();
-    f.numberOfLines = m_numberOfLines;
+    f.numberOfLines = numberOfLines();
     f.lineSpacing = m_lineSpacing;
     f.adjusts = m_adjustsFontSize;
     f.alignment = align;
@@ -178,7 +178,7 @@ const Label::Fit& Label::fit() const {
     } else if (!full.isEmpty()) {
         QTextLayout layout(full, f.font);
         const qreal height = layOut(layout, room.width(), m_lineSpacing);
-        const int limit = m_numberOfLines > 0 ? m_numberOfLines : layout.lineCount();
+        const int limit = f.numberOfLines > 0 ? f.numberOfLines : layout.lineCount();
         int kept = 0;
         while (kept < std::min(limit, layout.lineCount())) {
             const QTextLine line = layout.lineAt(kept);
@@ -273,7 +273,9 @@ qreal Label::textHeight(const QString& text, const QFont& font, qreal width, qre
 }
 
 int Label::heightForWidth(int width) const {
-    if (m_lineSpacing <= 0 || !wordWrap())
+    // Measured as it is drawn: Qt's own measure keeps a long word whole on a line the label
+    // breaks, and so asks for fewer lines than the label draws.
+    if (!wordWrap() || text().isEmpty())
         return QLabel::heightForWidth(width);
     const QMargins margins = contentsMargins();
     return int(std::ceil(textHeight(text(), font(), width - margins.left() - margins.right(),
