@@ -30,7 +30,7 @@ qreal tagWidth(const Label* label) {
     return std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())) + TagEnds;
 }
 
-qreal textWidth(const Label* label) {
+qreal naturalWidth(const Label* label) {
     return QFontMetricsF(label->font()).horizontalAdvance(label->text()) + 2;
 }
 
@@ -120,7 +120,7 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
     if (cell) {
         ViewGeometry::setFrame(cell->m_childAvatar, QRectF(left, y, ChildSide, ChildSide));
         const auto [nameWidth, classWidth] = shareRow(
-            textWidth(cell->m_childName), tagWidth(cell->m_className), width - nameLeft - left);
+            naturalWidth(cell->m_childName), tagWidth(cell->m_className), width - nameLeft - left);
         ViewGeometry::setFrame(cell->m_childName, QRectF(nameLeft, y, nameWidth, 20));
         ViewGeometry::setFrame(cell->m_className,
                                QRectF(nameLeft + nameWidth + TagGap, y + 1, classWidth, 18));
@@ -128,7 +128,7 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
                                QRectF(nameLeft, y + 22, ParentSide - 6, ParentSide - 6));
         const qreal parentLeft = nameLeft + ParentSide;
         const auto [parentWidth, relationWidth] =
-            shareRow(textWidth(cell->m_parentName), tagWidth(cell->m_relationship),
+            shareRow(naturalWidth(cell->m_parentName), tagWidth(cell->m_relationship),
                      width - parentLeft - left);
         ViewGeometry::setFrame(cell->m_parentName, QRectF(parentLeft, y + 22, parentWidth, 18));
         ViewGeometry::setFrame(cell->m_relationship, QRectF(parentLeft + parentWidth + TagGap,

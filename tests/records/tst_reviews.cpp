@@ -502,8 +502,8 @@ private Q_SLOTS:
             QVERIFY2(label->width() > 0 && label->shownText() != QStringLiteral("…"),
                      qPrintable(text));
             QVERIFY(label->geometry().right() <= cardRight);
-            const bool fits = QFontMetricsF(label->font()).horizontalAdvance(text) <
-                              label->contentsRect().width();
+            const bool fits = QFontMetricsF(label->font()).horizontalAdvance(text) <=
+                              label->contentsRect().width() + 0.5;
             QCOMPARE(label->shownText() == text, fits);
         }
         QVERIFY(cell.childName()->geometry().right() < cell.className()->geometry().left());

@@ -11,6 +11,12 @@
 #include <cmath>
 
 namespace {
+// The text as a layout breaks it: a line break of a plain text ends its line, as QLabel has it
+// (a text layout takes only the Unicode line separator for one).
+QString withLineSeparators(QString text) {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 // Lays the text out in lines of the width, each below the last with the spacing between them;
 // answers the height used.
 qreal layOut(QTextLayout& layout, qreal width, qreal spacing,
@@ -176,7 +182,7 @@ const Label::Fit& Label::fit() const {
             f.bounds = metrics.boundingRect(room, int(align), full);
         }
     } else if (!full.isEmpty()) {
-        QTextLayout layout(full, f.font);
+        QTextLayout layout(withLineSeparators(full), f.font);
         const qreal height = layOut(layout, room.width(), m_lineSpacing);
         const int limit = f.numberOfLines > 0 ? f.numberOfLines : layout.lineCount();
         int kept = 0;
@@ -243,7 +249,7 @@ void Label::paintWithFallback(const Fit& f) {
     } else if (!wordWrap()) {
         drawLine(f.text, room, f.alignment);
     } else {
-        QTextLayout layout(f.text, f.font);
+        QTextLayout layout(withLineSeparators(f.text), f.font);
         layout.setFormats(f.fallback);
         const qreal height = layOut(layout, room.width(), m_lineSpacing, f.alignment);
         layout.draw(&painter, aligned(f.alignment, QSizeF(room.width(), height), room).topLeft());
@@ -268,7 +274,7 @@ void Label::setLineSpacing(qreal spacing) {
 qreal Label::textHeight(const QString& text, const QFont& font, qreal width, qreal spacing) {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(withLineSeparators(text), font);
     return layOut(layout, width, spacing);
 }
 
@@ -288,7 +294,7 @@ void Label::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setPen(textColor());
         const QRectF room = contentsRect();
-        QTextLayout layout(text(), font());
+        QTextLayout layout(withLineSeparators(text()), font());
         layOut(layout, room.width(), m_lineSpacing);
         layout.draw(&painter, room.topLeft());
         return;

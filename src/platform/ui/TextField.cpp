@@ -53,12 +53,12 @@ TextField::TextField(QWidget* parent)
     m_clearButton->addTouchUpInside([this] { tapClearButton(); });
 
     connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        // A field that is not being edited shows the start of its text, as a phone's does: Qt
-        // puts the cursor after a text it is given and scrolls that end into view.
-        if (!isFirstResponder())
+    connect(this, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+    // A field that is not being edited shows the start of its text, as a phone's does: Qt puts
+    // the cursor after a text it is given and scrolls that end into view.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+        if (position != 0 && !isFirstResponder())
             setCursorPosition(0);
-        updateClearButton();
     });
 }
 

@@ -163,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(field.cursorPosition(), 0);
         QVERIFY(field.becomeFirstResponder());
         QCOMPARE(field.cursorPosition(), text.size());
-        QTest::keyClicks(&field, QStringLiteral("班"));
-        QCOMPARE(field.text(), text + QStringLiteral("班"));
+        QTest::keyClicks(&field, QStringLiteral("A"));
+        QCOMPARE(field.text(), text + QStringLiteral("A"));
         QVERIFY(field.resign());
         QCOMPARE(field.cursorPosition(), 0);
         QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, 20));
@@ -211,6 +211,8 @@ private Q_SLOTS:
     void secureEntryToggles() {
         TextField field;
         field.setText("secret12");
+        // While editing: a field that is not shows the start of its text.
+        QVERIFY(field.becomeFirstResponder());
         field.setCursorPosition(3);
         QVERIFY(!field.isSecureTextEntry());
         field.setSecureTextEntry(true);

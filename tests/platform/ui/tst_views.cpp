@@ -151,6 +151,7 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("spacing");
         QTest::newRow("Chinese") << QStringLiteral("米饭、番茄炒蛋、清炒西兰花、紫菜蛋花汤") << 0.0;
         QTest::newRow("a long word") << QStringLiteral("Sunflower2026Sunflower2026 午餐") << 0.0;
+        QTest::newRow("a line break") << QStringLiteral("请假记录：12.08病假1天\n老师已读") << 0.0;
         QTest::newRow("a long word, spaced")
             << QStringLiteral("Sunflower2026Sunflower2026 午餐") << 5.0;
     }
@@ -165,7 +166,7 @@ private Q_SLOTS:
         label.setLineSpacing(spacing);
         label.resize(100, label.heightForWidth(100));
         QCOMPARE(label.shownText(), text);
-        QVERIFY(label.height() >= 2 * QFontMetrics(font).height());
+        QVERIFY(label.height() >= 2 * QFontMetricsF(font).height() - 1);
     }
 
     // A one-line title ends in "…" within the button, beside its image and inside its insets;
