@@ -25,7 +25,8 @@ QString spw_richTextLine(const QList<SPWRichTextRun>& runs, const QFont& font, q
     // The laid-out line may run a little wider than the measured runs.
     constexpr qreal Slack = 2;
     QList<qreal> shares = needs;
-    if (total > width - Slack) {
+    // A label not laid out yet (no width) keeps the whole text for when it is.
+    if (width > 0 && total > width - Slack) {
         QList<qsizetype> open;
         for (qsizetype i = 0; i < runs.size(); ++i)
             open.append(i);

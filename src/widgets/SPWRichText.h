@@ -19,5 +19,6 @@ struct SPWRichTextRun {
 // The runs as one line `width` wide in `font` (each at its own size): whole while they fit;
 // otherwise a run that needs less than an even share keeps its width and the others share the
 // rest evenly, each ending in "…" in its share, so that a long name leaves the text after it in
-// view and neither is cut off at the label's edge.
+// view and neither is cut off at the label's edge. Without a width (a label not laid out yet)
+// the runs stay whole.
 QString spw_richTextLine(const QList<SPWRichTextRun>& runs, const QFont& font, qreal width);
