@@ -104,10 +104,9 @@ void SPWChildHeadCell::updateCellWithData(const QJsonObject& childInfo) {
                             ImageLibrary::pixmap(QString(SPWAvatarPlaceholder)));
     const QString name = text(childInfo, "childName");
     const QString full = nameText(childInfo);
-    QString html = spw_richTextRun(name, SPWDarkText, 16);
+    m_nameRuns = {{name, SPWDarkText, 16}};
     if (full.size() > name.size())
-        html += spw_richTextRun(full.mid(name.size()), SPWGreyText, 14);
-    m_nameLabel->setText(html);
+        m_nameRuns.append({full.mid(name.size()), SPWGreyText, 14});
     const QJsonValue birthday = childInfo.value(QStringLiteral("birthday"));
     const QString birthdayText =
         birthday.isUndefined() || birthday.isNull()
@@ -153,6 +152,7 @@ void SPWChildHeadCell::layoutSubviews() {
                                   20);
     const int textWidth = std::max(0, w - TextLeft - 15);
     m_nameLabel->setGeometry(TextLeft, AvatarTop + 2, textWidth, 26);
+    m_nameLabel->setText(spw_richTextLine(m_nameRuns, m_nameLabel->font(), textWidth));
     m_birthdayLabel->setGeometry(TextLeft, AvatarTop + 34, textWidth, 20);
     m_foodProhibitLabel->setGeometry(TextLeft, AvatarTop + 58, textWidth, 20);
     // The buttons share the card's last line, from the right.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableViewCell.h"
+#include "widgets/SPWRichText.h"
 
 #include <QJsonObject>
 #include <functional>
@@ -53,6 +54,8 @@ private:
     SPWHeadButton* m_headIcon = nullptr;
     ImageView* m_childGenderImg = nullptr;
     QLabel* m_nameLabel = nullptr;
+    // The name and the nickname after it, shown at the label's width.
+    QList<SPWRichTextRun> m_nameRuns;
     Label* m_birthdayLabel = nullptr;
     Label* m_foodProhibitLabel = nullptr;
     SPWBlueButton* m_statusButton = nullptr;

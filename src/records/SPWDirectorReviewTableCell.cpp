@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <utility>
 
 namespace {
 constexpr QColor ClassTagText{30, 140, 170};
@@ -23,11 +24,33 @@ constexpr qreal ButtonHeight = 28;
 
 using Parts = SPWReviewCellParts;
 
+constexpr qreal TagEnds = 18; // a tag's rounded ends, beside its text
+constexpr qreal TagGap = 8;
+
 // A label as wide as its text (plus its height, for the rounded ends of a tag).
 qreal tagWidth(const Label* label) {
     if (label->text().isEmpty())
         return 0;
-    return std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())) + 18;
+    return std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())) + TagEnds;
+}
+
+qreal naturalWidth(const Label* label) {
+    return QFontMetricsF(label->font()).horizontalAdvance(label->text()) + 2;
+}
+
+// A name and the tag after it, each as wide as its text while both fit the room; where they do
+// not, the one that needs less than half keeps its width and the other ends in "…" in the rest,
+// else each gets half, so that neither runs off the card nor loses its place.
+std::pair<qreal, qreal> shareRow(qreal name, qreal tag, qreal room) {
+    const qreal free = std::max<qreal>(0, room - (tag > 0 ? TagGap : 0));
+    if (name + tag <= free)
+        return {name, tag};
+    const qreal half = free / 2;
+    if (name <= half)
+        return {name, free - name};
+    if (tag <= half)
+        return {free - tag, tag};
+    return {half, half};
 }
 } // namespace
 
@@ -49,9 +72,12 @@ SPWDirectorReviewTableCell::SPWDirectorReviewTableCell(bool withReply,
     // The class and the relation sit on tags the cell paints.
     m_className = Parts::makeLabel(this, "className", 12, ClassTagText);
     m_className->setAlignment(Qt::AlignCenter);
+    // A text too long for its tag ends in "…" inside the rounded ends.
+    m_className->setContentsMargins(int(TagEnds / 2), 0, int(TagEnds / 2), 0);
     m_parentName = Parts::makeLabel(this, "parentName", 13, SPWMidText);
     m_relationship = Parts::makeLabel(this, "relationship", 12, RelationTagText);
     m_relationship->setAlignment(Qt::AlignCenter);
+    m_relationship->setContentsMargins(int(TagEnds / 2), 0, int(TagEnds / 2), 0);
     m_parts.addRatings(this);
     m_review = Parts::makeLabel(this, "review", 14, SPWFormPage::textColor(), 0);
     m_reviewDate = Parts::makeLabel(this, "reviewDate", 12, SPWFormPage::hintColor());
@@ -97,27 +123,20 @@ qreal SPWDirectorReviewTableCell::layout(qreal width, const QString& review, con
     const qreal nameLeft = left + ChildSide + 10;
     if (cell) {
         ViewGeometry::setFrame(cell->m_childAvatar, QRectF(left, y, ChildSide, ChildSide));
-        const qreal classWidth = tagWidth(cell->m_className);
-        const qreal nameWidth =
-            qMax<qreal>(0, qMin(QFontMetricsF(cell->m_childName->font())
-                                        .horizontalAdvance(cell->m_childName->text()) +
-                                    2,
-                                width - nameLeft - left - classWidth - 8));
+        const auto [nameWidth, classWidth] = shareRow(
+            naturalWidth(cell->m_childName), tagWidth(cell->m_className), width - nameLeft - left);
         ViewGeometry::setFrame(cell->m_childName, QRectF(nameLeft, y, nameWidth, 20));
         ViewGeometry::setFrame(cell->m_className,
-                               QRectF(nameLeft + nameWidth + 8, y + 1, classWidth, 18));
+                               QRectF(nameLeft + nameWidth + TagGap, y + 1, classWidth, 18));
         ViewGeometry::setFrame(cell->m_parentAvatar,
                                QRectF(nameLeft, y + 22, ParentSide - 6, ParentSide - 6));
         const qreal parentLeft = nameLeft + ParentSide;
-        const qreal relationWidth = tagWidth(cell->m_relationship);
-        const qreal parentWidth =
-            qMax<qreal>(0, qMin(QFontMetricsF(cell->m_parentName->font())
-                                        .horizontalAdvance(cell->m_parentName->text()) +
-                                    2,
-                                width - parentLeft - left - relationWidth - 8));
+        const auto [parentWidth, relationWidth] =
+            shareRow(naturalWidth(cell->m_parentName), tagWidth(cell->m_relationship),
+                     width - parentLeft - left);
         ViewGeometry::setFrame(cell->m_parentName, QRectF(parentLeft, y + 22, parentWidth, 18));
-        ViewGeometry::setFrame(cell->m_relationship,
-                               QRectF(parentLeft + parentWidth + 8, y + 22, relationWidth, 18));
+        ViewGeometry::setFrame(cell->m_relationship, QRectF(parentLeft + parentWidth + TagGap,
+                                                            y + 22, relationWidth, 18));
     }
     y += ChildSide + 12;
     if (cell)

@@ -11,12 +11,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/TableView.h"
 #include "widgets/Cut.h"
 #include "widgets/SPWArtworkList.h"
 #include "widgets/SPWHeadButton.h"
 
 #include <QJsonValue>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -51,6 +53,24 @@ Image named(const QString& name) {
 
 Image loadingPlaceholder() {
     return named(QString(LoadingPicture));
+}
+
+// Addresses whose picture could not be had: their posts are measured and drawn without the
+// picture block, so that no empty square stands between a post's header and its text. A later
+// fill tries the address again and takes the block back when the picture comes.
+QSet<QUrl>& missingPictures() {
+    static QSet<QUrl> addresses;
+    return addresses;
+}
+
+// Asks the list that shows the cell to measure its rows again.
+void remeasure(QWidget* cell) {
+    for (QWidget* holder = cell->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* table = qobject_cast<TableView*>(holder)) {
+            table->updateRowHeights();
+            return;
+        }
+    }
 }
 
 // The post's picture as its square shows it: the centred square, scaled once to the square's
@@ -188,18 +208,29 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
         if (m_measuring) {
             m_growImageView->setImage(loadingPlaceholder());
         } else {
-            QPointer<ImageView> view(m_growImageView);
-            const int width = this->width() > 0 ? this->width() : int(ScreenMetrics::width());
+            QPointer<SPWGrowRecordCell> self(this);
+            const int width = int(layoutWidth());
+            const QUrl address = *record->img();
             m_growImageView->setImageUrl(
-                *record->img(), squareForm(QSize(width, int(m_growImageHeight))),
-                loadingPlaceholder(),
-                [view](const Image& image, const OptionalError&, const QUrl&) {
-                    if (!view)
+                address, squareForm(QSize(width, int(m_growImageHeight))),
+                missingPictures().contains(address) ? Image() : loadingPlaceholder(),
+                [self, address](const Image& image, const OptionalError&, const QUrl&) {
+                    if (!self)
                         return;
-                    view->setContentMode(ImageView::ContentMode::ScaleToFill);
-                    // A picture that cannot be had leaves the square empty, placeholder too.
-                    if (image.isNull())
-                        view->setImage(Image());
+                    self->m_growImageView->setContentMode(ImageView::ContentMode::ScaleToFill);
+                    // A picture that cannot be had takes its square with it, placeholder too:
+                    // the row is measured again without it.
+                    const bool missing = image.isNull();
+                    if (missing)
+                        self->m_growImageView->setImage(Image());
+                    if (missingPictures().contains(address) == missing)
+                        return;
+                    if (missing)
+                        missingPictures().insert(address);
+                    else
+                        missingPictures().remove(address);
+                    self->layoutSubviews();
+                    remeasure(self);
                 });
         }
     } else {
@@ -211,7 +242,14 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
 }
 
 bool SPWGrowRecordCell::showsPicture() const {
-    return m_record && m_record->img();
+    return m_record && m_record->img() && !missingPictures().contains(*m_record->img());
+}
+
+qreal SPWGrowRecordCell::layoutWidth() const {
+    // The measuring cell is never laid out by its list: it measures at the list's width.
+    const QWidget* list = m_measuring ? parentWidget() : nullptr;
+    const int width = list ? list->width() : this->width();
+    return width > 0 ? width : ScreenMetrics::width();
 }
 
 qreal SPWGrowRecordCell::cellHeight(bool) const {
@@ -248,7 +286,7 @@ void SPWGrowRecordCell::resizeEvent(QResizeEvent* event) {
 }
 
 void SPWGrowRecordCell::layoutSubviews() {
-    const qreal width = this->width() > 0 ? this->width() : ScreenMetrics::width();
+    const qreal width = layoutWidth();
     const qreal top = m_contentViewTop;
     const qreal height = this->height();
     m_backgroundImageView->setGeometry(rect());

@@ -20,6 +20,7 @@ struct SPWArtworkList;
 //
 // A post's height never waits for its picture: the picture block is always the screen's width
 // (the loading placeholder counts as a picture), so rows keep their height as pictures arrive.
+// A picture that cannot be had takes its block with it: its list measures the row again.
 class SPWGrowRecordCell : public TableViewCell {
     Q_OBJECT
 public:
@@ -43,7 +44,8 @@ public:
     qreal cellHeight(bool flag) const;
     // Hides the line across the top from the next fill on.
     void HideSepLine0(bool hide);
-    // A cell that only measures loads no pictures.
+    // A cell that only measures loads no pictures and lays out at the width of its list (its
+    // parent).
     void setMeasuring(bool measuring) { m_measuring = measuring; }
 
     // The picture's tap.
@@ -68,6 +70,8 @@ private:
     void fill(const std::shared_ptr<SPWGrowRecord>& record);
     void layoutSubviews();
     bool showsPicture() const;
+    // The width the cell lays out at: its own, or for the measuring cell its list's.
+    qreal layoutWidth() const;
 
     WeakDelegate<SPWGrowRecordCellDelegate> m_propDelegate;
     std::shared_ptr<SPWGrowRecord> m_record;

@@ -112,7 +112,12 @@ void SPWLeaveListCell::layoutSubviews() {
     const int h = height();
     m_headIcon->setGeometry(15, (h - 44) / 2, 44, 44);
     const int left = 15 + 44 + 12;
-    const int nameWidth = qMin(m_nameLabel->sizeHint().width(), w - left - 100);
+    // The name ends in "…" where the star, the fever mark and the know button after it would
+    // not fit; they stay clear of one another.
+    const int buttonLeft = m_knowButton->isHidden() ? w - 15 : w - 15 - 64;
+    const int marks = (m_xingSign->isHidden() ? 0 : 12) + (m_isFeverButton->isHidden() ? 0 : 16);
+    const int nameWidth =
+        qMax(0, qMin(m_nameLabel->sizeHint().width(), buttonLeft - 6 - marks - 6 - left));
     m_nameLabel->setGeometry(left, 13, nameWidth, 22);
     int x = left + nameWidth + 6;
     m_xingSign->setGeometry(x, 16, 6, 6);

@@ -366,10 +366,8 @@ void SPWDirectorViewController::showLoadFailure(const QString& message) {
     m_loadFailedMessage->setText(message);
     // The message over the button, in the middle of the page below the bar.
     const qreal w = view()->width();
-    const qreal textHeight = std::ceil(
-        QFontMetricsF(m_loadFailedMessage->font())
-            .boundingRect(QRectF(0, 0, w - 40, 1000), Qt::AlignCenter | Qt::TextWordWrap, message)
-            .height());
+    const qreal textHeight =
+        std::ceil(Label::textHeight(message, m_loadFailedMessage->font(), w - 40, 0));
     ViewGeometry::setFrame(m_loadFailedMessage, QRectF(20, 0, w - 40, textHeight));
     auto* reload = m_loadFailedView->findChild<Button*>(QStringLiteral("reloadButton"));
     ViewGeometry::setFrame(reload, QRectF((w - 80) / 2, textHeight + 20, 80, 30));

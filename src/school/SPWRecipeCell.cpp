@@ -5,7 +5,6 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWSystemText.h"
 
-#include <QFontMetricsF>
 #include <cmath>
 
 namespace {
@@ -39,10 +38,9 @@ SPWRecipeCell::SPWRecipeCell(QWidget* parent)
 qreal SPWRecipeCell::heightFor(const QString& recipe, qreal width) {
     if (recipe.isEmpty())
         return MinimumHeight;
-    const QRectF needed =
-        QFontMetricsF(spw_systemFont(15))
-            .boundingRect(QRectF(0, 0, recipeWidth(width), 10000), Qt::TextWordWrap, recipe);
-    return std::max(MinimumHeight, std::ceil(needed.height()) + 2 * VerticalPadding);
+    // Measured as the label draws it, so that the row holds every line.
+    const qreal needed = Label::textHeight(recipe, spw_systemFont(15), recipeWidth(width), 0);
+    return std::max(MinimumHeight, std::ceil(needed) + 2 * VerticalPadding);
 }
 
 void SPWRecipeCell::resizeEvent(QResizeEvent* event) {

@@ -46,9 +46,9 @@ void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QStrin
     loadAvatar(person);
     const QString relation = SPWParentHood::sharedInstance()->nameForRelationId(
         QJsonValue::fromVariant(person.value(QStringLiteral("relation"))));
-    m_nameLabel->setText(
-        spw_richTextRun(person.value(QStringLiteral("name")).toString(), SPWDarkText, 16) +
-        spw_richTextRun(QStringLiteral("    %1的%2").arg(childName, relation), SPWMainColor, 12));
+    m_nameRuns = {{person.value(QStringLiteral("name")).toString(), SPWDarkText, 16},
+                  {QStringLiteral("    %1的%2").arg(childName, relation), SPWMainColor, 12}};
+    showName();
     setMobile(person);
     m_addressLabel->setText(person.value(QStringLiteral("address")).toString());
     installTap();
@@ -57,11 +57,10 @@ void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QStrin
 void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
     loadAvatar(data);
     if (data.contains(QStringLiteral("name"))) {
-        m_nameLabel->setText(
-            spw_richTextRun(data.value(QStringLiteral("name")).toString(), SPWDarkText, 16) +
-            spw_richTextRun(
-                QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()),
-                SPWDarkText, 14));
+        m_nameRuns = {{data.value(QStringLiteral("name")).toString(), SPWDarkText, 16},
+                      {QStringLiteral("   %1").arg(data.value(QStringLiteral("job")).toString()),
+                       SPWDarkText, 14}};
+        showName();
     }
     setMobile(data);
     installTap();
@@ -105,4 +104,11 @@ void SPWPersonCell::layoutSubviews() {
     ViewGeometry::setFrame(m_nameLabel, QRectF(x, h / 2 - 30, textWidth, 22));
     ViewGeometry::setFrame(m_phoneLabel, QRectF(x, h / 2 - 7, textWidth, 16));
     ViewGeometry::setFrame(m_addressLabel, QRectF(x, h / 2 + 11, textWidth, 16));
+    showName();
+}
+
+void SPWPersonCell::showName() {
+    if (!m_nameRuns.isEmpty())
+        m_nameLabel->setText(
+            spw_richTextLine(m_nameRuns, m_nameLabel->font(), m_nameLabel->contentsRect().width()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableViewCell.h"
+#include "widgets/SPWRichText.h"
 
 #include <QVariantMap>
 
@@ -40,9 +41,12 @@ private:
     void setMobile(const QVariantMap& values);
     void installTap();
     void layoutSubviews();
+    // The name line at the label's width.
+    void showName();
 
     SPWHeadButton* m_headIcon = nullptr;
     QLabel* m_nameLabel = nullptr;
+    QList<SPWRichTextRun> m_nameRuns;
     Label* m_phoneLabel = nullptr;
     Label* m_addressLabel = nullptr;
     TapGestureRecognizer* m_tap = nullptr;

@@ -2,7 +2,8 @@
 // it can reach, the way a person gets there: taps from a home, a centre or the screen before it,
 // or a push notification where that is the only way in. The tour performs no segue and calls no
 // screen's action itself. Each screen must load, its requests must succeed and no toast may
-// report an error, and no text may be drawn over another or cut at its start. With
+// report an error, and every text must be readable whole: none drawn over another, cut, left
+// without room or hidden under a button, no idle field showing its end. With
 // SPW_TOUR_LONG_TEXTS set, every name and text of the school is long; SPW_TOUR_IDENTITY keeps
 // the stops of one identity. With SPW_SCREENS_DIR set, every screen is also saved as a
 // PNG of the phone's 375×667 points at scale 2 (scripts/screens).

@@ -21,6 +21,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 #include "records/SPWAddGrowRecordViewController.h"
+#include "records/SPWGrowRecordCell.h"
 #include "records/SPWLeaveRecordViewController.h"
 #include "records/SPWNoGrowRecordCell.h"
 #include "support/Finger.h"
@@ -336,6 +337,35 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
         QCOMPARE(m_navigation->viewControllers().size(), screensLeft);
         QTRY_COMPARE(server().hits("GET", "/api/user/getUserInfo"), code == 1019 ? 1 : 0);
+    }
+
+    // A long post, and one whose picture cannot be had, are as high as they are drawn: the
+    // text wraps at the page's width and the next post follows it directly.
+    void postsAreAsHighAsTheyAreDrawn() {
+        logIn("1");
+        QJsonObject first = post(1);
+        const QString longText =
+            QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
+        first.insert("content", longText);
+        QJsonObject second = post(2);
+        second.insert("img", server().baseUrl() + "pictures/missing.png");
+        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray{first, second, post(3)})});
+        SPWChildDetailViewController* screen = open(1);
+        TableView* table = screen->tableView();
+        const auto cellAt = [table](int row) {
+            return qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, row}));
+        };
+        // From the row's top to the foot of its text, then the post's foot.
+        const auto drawn = [](SPWGrowRecordCell* cell) {
+            return cell->growTextLabel()->geometry().bottom() + 1 + 20;
+        };
+        QTRY_VERIFY(cellAt(3) && cellAt(3)->growTextLabel()->text() == longText);
+        QCOMPARE(cellAt(3)->growTextLabel()->shownText(), longText);
+        QVERIFY(qAbs(table->rectForRow(IndexPath{0, 3}).height() - drawn(cellAt(3))) <= 1);
+        table->scrollToRow(IndexPath{0, 4});
+        QTRY_VERIFY(cellAt(4) && cellAt(4)->growImageView()->isHidden() &&
+                    cellAt(4)->growTextLabel()->y() == 4 + 65 + 10);
+        QTRY_VERIFY(qAbs(table->rectForRow(IndexPath{0, 4}).height() - drawn(cellAt(4))) <= 1);
     }
 
     // Twenty posts ask for one more page when the last shows; an empty one ends the paging.

@@ -225,6 +225,40 @@ private Q_SLOTS:
         QVERIFY(cell.topLine()->isHidden());
     }
 
+    // A row is as high as what it draws: a long text wraps at the list's width and ends the
+    // row 20 points below its last line, and a picture that cannot be had takes its square
+    // with it, so the next post follows directly.
+    void aPostIsAsHighAsItIsDrawn() {
+        const QString longText =
+            QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
+        QJsonObject first = post(base(), 1);
+        first.insert("content", longText);
+        QJsonObject second = post(base(), 2);
+        second.insert("img", base() + "pictures/missing-in-a-row.png");
+        server().setReply("GET", ListRoute,
+                          FixtureServer::envelope(0, QJsonArray{first, second, post(base(), 5)}));
+        SPWGrowRecordListViewController* list = open();
+        settled(list, 3);
+        TableView* table = list->tableView();
+        const auto cellAt = [table](int row) {
+            return qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, row}));
+        };
+        // From the row's top to the foot of its text, then the post's foot.
+        const auto drawn = [](SPWGrowRecordCell* cell) {
+            return cell->growTextLabel()->geometry().bottom() + 1 + 20;
+        };
+        QTRY_VERIFY(cellAt(0) && cellAt(0)->growTextLabel()->text() == longText);
+        QCOMPARE(cellAt(0)->growTextLabel()->shownText(), longText);
+        QVERIFY(cellAt(0)->growImageView()->isVisibleTo(cellAt(0)));
+        QVERIFY(qAbs(table->rectForRow(IndexPath{0, 0}).height() - drawn(cellAt(0))) <= 1);
+        table->scrollToRow(IndexPath{0, 1});
+        QTRY_VERIFY(cellAt(1) && cellAt(1)->growImageView()->isHidden() &&
+                    cellAt(1)->growTextLabel()->y() == 4 + 65 + 10);
+        QTRY_VERIFY(qAbs(table->rectForRow(IndexPath{0, 1}).height() - drawn(cellAt(1))) <= 1);
+        QCOMPARE(table->rectForRow(IndexPath{0, 2}).top(),
+                 table->rectForRow(IndexPath{0, 1}).bottom());
+    }
+
     // The square is cut and scaled once, off the main thread, to the view's own pixels; it shows
     // what drawing the full-size square into the view at each paint showed, for a wide photo and
     // a tall one.
@@ -511,7 +545,9 @@ private Q_SLOTS:
         QTRY_VERIFY(ImageLoader::shared()->pendingCount() == 0);
         QCoreApplication::processEvents();
         QVERIFY(ScreenCheck::capture("parent-GrowRecordList-feed"));
-        QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+        // The first post, whole on screen: the next one scrolls under the floating buttons.
+        QCOMPARE(ScreenCheck::unreadableTexts(list->tableView()->cellForRow(IndexPath{0, 0})),
+                 QStringList());
     }
 };
 

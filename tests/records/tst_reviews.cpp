@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "records/SPWDirectorNoReplyReviewTableCell.h"
 #include "records/SPWDirectorReviewListViewController.h"
+#include "records/SPWDirectorReviewTableCell.h"
 #include "records/SPWEvaluateListViewController.h"
 #include "records/SPWPostReplyViewController.h"
 #include "records/SPWRatingViewController.h"
@@ -34,6 +35,7 @@
 #include "widgets/SPWSortTitleView.h"
 #include "widgets/SPWStarRatingView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -470,6 +472,47 @@ private Q_SLOTS:
     }
 
     // The class list: the relation as sent, two-digit months, pages from 0, only the reply button.
+    // The child's name and the class's tag share their line on the card: each as wide as its
+    // text while both fit, else the longer ends in "…", and neither runs off the card.
+    void reviewRowKeepsNameAndClassOnTheCard_data() {
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QString>("className");
+        const QString longName = QStringLiteral("阳光森林实验幼儿园国际双语向日葵Sunflower20");
+        QTest::newRow("both short") << "张子轩"
+                                    << "大一班";
+        QTest::newRow("long class") << "张子轩" << QStringLiteral("小一班") + longName;
+        QTest::newRow("long name") << QStringLiteral("张子轩") + longName << "大一班";
+        QTest::newRow("both long")
+            << QStringLiteral("张子轩") + longName << QStringLiteral("小一班") + longName;
+    }
+    void reviewRowKeepsNameAndClassOnTheCard() {
+        QFETCH(QString, child);
+        QFETCH(QString, className);
+        QJsonObject object = review("1", "谢谢");
+        object.insert("childName", child);
+        object.insert("className", className);
+        SPWDirectorReviewTableCell cell;
+        cell.resize(375, 300);
+        const auto model = JsonModel::model<SPWReview>(object);
+        QVERIFY(model);
+        cell.configure(*model, QStringLiteral("父亲"), QStringLiteral("yyyy.MM.dd"));
+        const qreal cardRight = 375 - 12;
+        for (Label* label : {cell.childName(), cell.className()}) {
+            const QString text = label->text();
+            QVERIFY2(label->width() > 0 && label->shownText() != QStringLiteral("…"),
+                     qPrintable(text));
+            QVERIFY(label->geometry().right() <= cardRight);
+            const bool fits = QFontMetricsF(label->font()).horizontalAdvance(text) <=
+                              label->contentsRect().width() + 0.5;
+            QCOMPARE(label->shownText() == text, fits);
+        }
+        QVERIFY(cell.childName()->geometry().right() < cell.className()->geometry().left());
+        if (child.size() < 10 && className.size() < 10) {
+            QCOMPARE(cell.childName()->shownText(), child);
+            QCOMPARE(cell.className()->shownText(), className);
+        }
+    }
+
     void classList() {
         logIn(QStringLiteral("0"));
         const QString path = QStringLiteral("/api/school/GetEvaluationByClassId");

@@ -911,6 +911,40 @@ private Q_SLOTS:
         QVERIFY(!ScreenCheck::progressShowing());
     }
 
+    // A meal that needs more than one line shows every line of it, in a row as high as they
+    // are, reached from the home through the centre.
+    void menuShowsEveryLineOfAMeal() {
+        answerSchool(2, "3");
+        SPWCookBook::resetSharedInstance();
+        QJsonObject day = meals("1");
+        const QString lunch =
+            QStringLiteral("米饭、番茄炒蛋、清炒西兰花、紫菜蛋花汤、红烧排骨、凉拌黄瓜、水果拼盘");
+        day.insert("lunch", lunch);
+        server().setReply("GET", CookbookPath, FixtureServer::envelope(0, day));
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(Finger::tap(home->view()->findChild<QWidget*>("personalButton")));
+        auto* centre =
+            qobject_cast<SPWLeaderCenterViewController*>(m_navigation->topViewController());
+        QVERIFY(centre);
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(Finger::tap(centre->view()->findChild<QWidget*>("recipeRow")));
+        auto* menu = qobject_cast<SPWRecipeViewController*>(m_navigation->topViewController());
+        QVERIFY(menu);
+        SPWRecipeCell* cell = nullptr;
+        QTRY_VERIFY(
+            (cell = qobject_cast<SPWRecipeCell*>(menu->tableView()->cellForRow(IndexPath{2, 0}))) &&
+            cell->recipeLabel()->text() == lunch);
+        Label* label = cell->recipeLabel();
+        QCOMPARE(label->shownText(), lunch);
+        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(lunch) > label->width());
+        const QRectF drawn = label->textRect().translated(label->pos());
+        QVERIFY(QRectF(cell->rect()).contains(drawn));
+        QTRY_VERIFY(!ScreenCheck::progressShowing());
+        QVERIFY(ScreenCheck::crowdedTexts(Application::shared()->window()).isEmpty());
+    }
+
     void menuHidesItsIndicatorAndEmptiesWhenTheLookupFails() {
         logInDirector(QStringLiteral("5"));
         SPWCookBook::resetSharedInstance();
@@ -950,6 +984,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::newRow("server refuses") << QByteArray() << "稍后再试";
+        QTest::newRow("server refuses at length")
+            << QByteArray()
+            << QStringLiteral("学校信息暂时无法读取，系统正在维护升级，请稍后再试或联系管理员。")
+                   .repeated(2);
         QJsonObject refused = schoolJson(2, "3");
         refused.insert("sickLeaveCount", "3");
         QTest::newRow("school the model refuses")
@@ -979,6 +1017,8 @@ private Q_SLOTS:
         if (!message.isEmpty())
             QCOMPARE(shown, message);
         QCOMPARE(failed->findChild<Label*>("loadFailedMessage")->text(), shown);
+        // Every line of it.
+        QCOMPARE(failed->findChild<Label*>("loadFailedMessage")->shownText(), shown);
         QTRY_COMPARE(server().heldCount(), 1);
         server().releaseAll();
         QTRY_VERIFY(home->broadcastButton()->showsNewMark());

@@ -27,10 +27,14 @@ bool capture(const QString& name);
 // its contrast; an empty list means every text can be read.
 QStringList unreadableTexts(QWidget* view, double minimum = MinimumContrast);
 
-// Every text of the window drawn over another (two labels whose texts' boxes overlap where the
-// window shows them), and every text cut at its start (running out of its label, or out of what
-// holds the label, on its leading side, or out of its label at the top). Each entry names the
-// labels and their texts; an empty list means every text stands clear and whole at its start.
+// Every text of the window (labels, button titles) that a person cannot read whole: drawn over
+// another; cut at its start (running out of its view, or out of what holds the view, on its
+// leading side, or out of a wrapping label at the top); cut at its end without "…" (out of its
+// view, its card or the window on its trailing side or at its foot); a label with no room to be
+// drawn; a label or a small mark beside it that a button draws over; and a text field that is
+// not being edited but shows the end of its text. What a list has scrolled away does not count.
+// Each entry names the views and their texts; an empty list means every text stands clear and
+// whole.
 QStringList crowdedTexts(QWidget* window);
 
 // The WCAG contrast ratio of two colours (alpha ignored).

@@ -182,6 +182,56 @@ QSize Button::sizeHint() const {
     return QSize(std::max(width, 1), std::max(height, 1));
 }
 
+Button::Content Button::content(State state) const {
+    Content c;
+    c.image = image(state);
+    c.title = title(state);
+    const QFontMetrics metrics(m_font);
+    const QSizeF imageSize = c.image.isNull() ? QSizeF() : c.image.deviceIndependentSize();
+    const qreal gap = (!c.image.isNull() && !c.title.isEmpty()) ? imageTitleGap : 0;
+    // A title of several lines ("今天\n12月14日") is a centred block as wide as its longest line.
+    const QStringList lines = c.title.split(QLatin1Char('\n'));
+    qreal textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max<qreal>(textWidth, metrics.horizontalAdvance(line));
+    // A long name as a title ends in "…" within the button, as a label's does.
+    const qreal room =
+        width() - m_titleInsets.left() - m_titleInsets.right() - imageSize.width() - gap;
+    if (lines.size() == 1 && !c.title.isEmpty() && textWidth > room + 0.5) {
+        c.title = metrics.elidedText(c.title, Qt::ElideRight, std::max(0, int(room)));
+        textWidth = metrics.horizontalAdvance(c.title);
+    }
+    const qreal contentWidth = imageSize.width() + gap + textWidth;
+    qreal x = m_contentAlignment.testFlag(Qt::AlignLeft) ? 0 : (width() - contentWidth) / 2;
+    if (!c.image.isNull()) {
+        c.imageRect =
+            QRectF(x, (height() - imageSize.height()) / 2, imageSize.width(), imageSize.height());
+        x += imageSize.width() + gap;
+    }
+    if (!c.title.isEmpty()) {
+        c.titleArea =
+            QRectF(x + m_titleInsets.left() - m_titleInsets.right(), m_titleInsets.top(),
+                   textWidth + 1, height() - m_titleInsets.top() - m_titleInsets.bottom());
+        const qreal blockHeight = metrics.height() * lines.size();
+        c.titleRect =
+            QRectF(c.titleArea.left(), c.titleArea.top() + (c.titleArea.height() - blockHeight) / 2,
+                   textWidth, blockHeight);
+    }
+    return c;
+}
+
+QString Button::shownTitle() const {
+    return content(currentState()).title;
+}
+
+QRectF Button::titleRect() const {
+    return content(currentState()).titleRect;
+}
+
+QRectF Button::imageRect() const {
+    return content(currentState()).imageRect;
+}
+
 void Button::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -191,39 +241,24 @@ void Button::paintEvent(QPaintEvent*) {
     if (!background.isNull())
         painter.drawPixmap(rect(), background);
 
-    const QPixmap img = image(state);
-    const QString text = title(state);
-    const QFontMetrics metrics(m_font);
-    const QSizeF imageSize = img.isNull() ? QSizeF() : img.deviceIndependentSize();
-    // A title of several lines ("今天\n12月14日") is a centred block as wide as its longest line.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    qreal textWidth = 0;
-    for (const QString& line : lines)
-        textWidth = std::max<qreal>(textWidth, metrics.horizontalAdvance(line));
-    const qreal gap = (!img.isNull() && !text.isEmpty()) ? imageTitleGap : 0;
-    const qreal contentWidth = imageSize.width() + gap + textWidth;
-    qreal x = m_contentAlignment.testFlag(Qt::AlignLeft) ? 0 : (width() - contentWidth) / 2;
-    if (!img.isNull()) {
-        const QRectF target(x, (height() - imageSize.height()) / 2, imageSize.width(),
-                            imageSize.height());
+    const Content c = content(state);
+    if (!c.image.isNull()) {
         // Without images of its own a pressed button dims, as on the phone.
         if (state == State::Highlighted && !m_images.contains(State::Highlighted))
             painter.setOpacity(0.4);
-        painter.drawPixmap(target, img, QRectF(img.rect()));
+        painter.drawPixmap(c.imageRect, c.image, QRectF(c.image.rect()));
         painter.setOpacity(1.0);
-        x += imageSize.width() + gap;
     }
-    if (!text.isEmpty()) {
+    if (!c.title.isEmpty()) {
         QColor color = titleColor(state);
         if (state == State::Highlighted && !m_titleColors.contains(State::Highlighted))
             color.setAlphaF(0.4f);
         painter.setPen(color);
         painter.setFont(m_font);
-        const QRectF area(x + m_titleInsets.left() - m_titleInsets.right(), m_titleInsets.top(),
-                          textWidth + 1, height() - m_titleInsets.top() - m_titleInsets.bottom());
-        const int alignment =
-            lines.size() > 1 ? int(Qt::AlignCenter) : int(Qt::AlignVCenter | Qt::AlignLeft);
-        painter.drawText(area, alignment, text);
+        const int alignment = c.title.contains(QLatin1Char('\n'))
+                                  ? int(Qt::AlignCenter)
+                                  : int(Qt::AlignVCenter | Qt::AlignLeft);
+        painter.drawText(c.titleArea, alignment, c.title);
     }
 }
 

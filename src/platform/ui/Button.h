@@ -56,6 +56,12 @@ public:
     State currentState() const;
     QString currentTitle() const { return title(currentState()); }
     QPixmap currentImage() const { return image(currentState()); }
+    // The title as drawn now: a one-line title that does not fit beside the image within the
+    // insets is cut at its end with "…". Where it is drawn, in the button's coordinates.
+    QString shownTitle() const;
+    QRectF titleRect() const;
+    // Where the image is drawn; empty without one.
+    QRectF imageRect() const;
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -78,6 +84,15 @@ protected:
 private:
     template <typename T>
     T lookup(const QHash<State, T>& values, State state) const;
+    // Where the image and the title of the state go.
+    struct Content {
+        QPixmap image;
+        QRectF imageRect;
+        QString title;
+        QRectF titleArea;
+        QRectF titleRect;
+    };
+    Content content(State state) const;
 
     QHash<State, QString> m_titles;
     QHash<State, QColor> m_titleColors;

@@ -11,6 +11,12 @@
 #include <cmath>
 
 namespace {
+// The text as a layout breaks it: a line break of a plain text ends its line, as QLabel has it
+// (a text layout takes only the Unicode line separator for one).
+QString withLineSeparators(QString text) {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 // Lays the text out in lines of the width, each below the last with the spacing between them;
 // answers the height used.
 qreal layOut(QTextLayout& layout, qreal width, qreal spacing,
@@ -144,7 +150,7 @@ const Label::Fit& Label::fit() const {
     const QRectF room = contentsRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     if (m_fitKnown && m_fit.size == contentsRect().size() && m_fit.text == text() &&
-        m_fit.font == font() && m_fit.numberOfLines == m_numberOfLines &&
+        m_fit.font == font() && m_fit.numberOfLines == numberOfLines() &&
         m_fit.lineSpacing == m_lineSpacing && m_fit.adjusts == m_adjustsFontSize &&
         m_fit.alignment == align)
         return m_fit;
@@ -152,7 +158,7 @@ const Label::Fit& Label::fit() const {
     f.text = text();
     f.font = font();
     f.size = contentsRect().size();
-    f.numberOfLines = m_numberOfLines;
+    f.numberOfLines = numberOfLines();
     f.lineSpacing = m_lineSpacing;
     f.adjusts = m_adjustsFontSize;
     f.alignment = align;
@@ -176,9 +182,9 @@ const Label::Fit& Label::fit() const {
             f.bounds = metrics.boundingRect(room, int(align), full);
         }
     } else if (!full.isEmpty()) {
-        QTextLayout layout(full, f.font);
+        QTextLayout layout(withLineSeparators(full), f.font);
         const qreal height = layOut(layout, room.width(), m_lineSpacing);
-        const int limit = m_numberOfLines > 0 ? m_numberOfLines : layout.lineCount();
+        const int limit = f.numberOfLines > 0 ? f.numberOfLines : layout.lineCount();
         int kept = 0;
         while (kept < std::min(limit, layout.lineCount())) {
             const QTextLine line = layout.lineAt(kept);
@@ -243,7 +249,7 @@ void Label::paintWithFallback(const Fit& f) {
     } else if (!wordWrap()) {
         drawLine(f.text, room, f.alignment);
     } else {
-        QTextLayout layout(f.text, f.font);
+        QTextLayout layout(withLineSeparators(f.text), f.font);
         layout.setFormats(f.fallback);
         const qreal height = layOut(layout, room.width(), m_lineSpacing, f.alignment);
         layout.draw(&painter, aligned(f.alignment, QSizeF(room.width(), height), room).topLeft());
@@ -268,12 +274,14 @@ void Label::setLineSpacing(qreal spacing) {
 qreal Label::textHeight(const QString& text, const QFont& font, qreal width, qreal spacing) {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(withLineSeparators(text), font);
     return layOut(layout, width, spacing);
 }
 
 int Label::heightForWidth(int width) const {
-    if (m_lineSpacing <= 0 || !wordWrap())
+    // Measured as it is drawn: Qt's own measure keeps a long word whole on a line the label
+    // breaks, and so asks for fewer lines than the label draws.
+    if (!wordWrap() || text().isEmpty())
         return QLabel::heightForWidth(width);
     const QMargins margins = contentsMargins();
     return int(std::ceil(textHeight(text(), font(), width - margins.left() - margins.right(),
@@ -286,7 +294,7 @@ void Label::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setPen(textColor());
         const QRectF room = contentsRect();
-        QTextLayout layout(text(), font());
+        QTextLayout layout(withLineSeparators(text()), font());
         layOut(layout, room.width(), m_lineSpacing);
         layout.draw(&painter, room.topLeft());
         return;

@@ -11,8 +11,9 @@ public:
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
 
-    // 0 lines means as many as the text needs (word wrap on).
-    int numberOfLines() const { return m_numberOfLines; }
+    // 0 lines means as many as the text needs (word wrap on). A label turned to wrapping by
+    // setWordWrap(true) alone has no limit either: it shows every line its height holds.
+    int numberOfLines() const { return wordWrap() && m_numberOfLines == 1 ? 0 : m_numberOfLines; }
     void setNumberOfLines(int lines);
 
     QColor textColor() const;
@@ -37,8 +38,9 @@ public:
     // Extra room between the lines of a wrapping label, in points; 0 by default.
     qreal lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(qreal spacing);
-    // The height the text takes in the width, wrapped at word boundaries with the spacing added
-    // between lines (not after the last).
+    // The height the text takes in the width, wrapped at word boundaries (a word longer than
+    // the width anywhere) with the spacing added between lines (not after the last): what a
+    // wrapping label draws, and so what its heightForWidth() answers.
     static qreal textHeight(const QString& text, const QFont& font, qreal width, qreal spacing);
     int heightForWidth(int width) const override;
 

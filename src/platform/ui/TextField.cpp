@@ -54,6 +54,12 @@ TextField::TextField(QWidget* parent)
 
     connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
     connect(this, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+    // A field that is not being edited shows the start of its text, as a phone's does: Qt puts
+    // the cursor after a text it is given and scrolls that end into view.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+        if (position != 0 && !isFirstResponder())
+            setCursorPosition(0);
+    });
 }
 
 TextField::~TextField() {
@@ -131,6 +137,8 @@ bool TextField::becomeFirstResponder() {
     if (!self)
         return false;
     current() = this;
+    // Editing goes on from the end of the text (a tap then puts the cursor where it touched).
+    end(false);
     takeKeyboardFocus();
     updateClearButton();
     if (TextFieldDelegate* d = delegate())
@@ -147,6 +155,7 @@ bool TextField::resign() {
         return false;
     current() = nullptr;
     deselect();
+    setCursorPosition(0);
     if (hasFocus() || (window() && window()->focusWidget() == this))
         clearFocus();
     updateClearButton();

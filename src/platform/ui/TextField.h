@@ -17,6 +17,9 @@ class Button;
 // its delegate may veto that (the field then never edits), and the previous first responder
 // ends editing first. Qt focus follows along as far as the window allows.
 //
+// A field that is not being edited shows the start of its text, a long one cut at the field's
+// end; editing starts with the cursor at the end of the text, or where a tap touched.
+//
 // Return key: the delegate is asked first; then the field moves to its next field, or, when it
 // has none (or the next one refuses), ends editing. The key never travels on to the form, so a
 // default button can never be pressed by it.

@@ -152,6 +152,26 @@ private Q_SLOTS:
         QCOMPARE(bBegan.count(), 0);
     }
 
+    // A field that is not being edited shows the start of a long text; editing starts at its
+    // end, or where the tap touched, and ends showing the start again.
+    void longTextShowsItsStartWhileNotEditing() {
+        QWidget host;
+        TextField field(&host);
+        field.resize(80, 40);
+        const QString text = QStringLiteral("阳光森林实验幼儿园国际双语向日葵Sunflower2026");
+        field.setText(text);
+        QCOMPARE(field.cursorPosition(), 0);
+        QVERIFY(field.becomeFirstResponder());
+        QCOMPARE(field.cursorPosition(), text.size());
+        QTest::keyClicks(&field, QStringLiteral("A"));
+        QCOMPARE(field.text(), text + QStringLiteral("A"));
+        QVERIFY(field.resign());
+        QCOMPARE(field.cursorPosition(), 0);
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, 20));
+        QCOMPARE(TextField::firstResponder(), &field);
+        QCOMPARE(field.cursorPosition(), 0);
+    }
+
     void fieldsThatCannotEdit() {
         QWidget host;
         TextField field(&host);
@@ -191,6 +211,8 @@ private Q_SLOTS:
     void secureEntryToggles() {
         TextField field;
         field.setText("secret12");
+        // While editing: a field that is not shows the start of its text.
+        QVERIFY(field.becomeFirstResponder());
         field.setCursorPosition(3);
         QVERIFY(!field.isSecureTextEntry());
         field.setSecureTextEntry(true);

@@ -95,16 +95,22 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<int>("shownLines"); // 0: the text is drawn whole
+        QTest::addColumn<bool>("wrapsByQt"); // setWordWrap(true) after the lines
         const int centred = int(Qt::AlignCenter);
         const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
-        QTest::newRow("one line, centred") << 1 << false << QSize(120, 20) << centred << 1;
+        QTest::newRow("one line, centred") << 1 << false << QSize(120, 20) << centred << 1 << false;
         QTest::newRow("one line, right")
-            << 1 << false << QSize(120, 20) << int(Qt::AlignRight | Qt::AlignVCenter) << 1;
-        QTest::newRow("shrinking") << 1 << true << QSize(40, 12) << centred << 1;
-        QTest::newRow("shrinking, fits") << 1 << true << QSize(1000, 24) << centred << 0;
-        QTest::newRow("two lines") << 2 << false << QSize(120, 200) << left << 2;
-        QTest::newRow("as many as fit") << 0 << false << QSize(120, 50) << left << 2;
-        QTest::newRow("as many as needed") << 0 << false << QSize(120, 1000) << left << 0;
+            << 1 << false << QSize(120, 20) << int(Qt::AlignRight | Qt::AlignVCenter) << 1 << false;
+        QTest::newRow("shrinking") << 1 << true << QSize(40, 12) << centred << 1 << false;
+        QTest::newRow("shrinking, fits") << 1 << true << QSize(1000, 24) << centred << 0 << false;
+        QTest::newRow("two lines") << 2 << false << QSize(120, 200) << left << 2 << false;
+        QTest::newRow("as many as fit") << 0 << false << QSize(120, 50) << left << 2 << false;
+        QTest::newRow("as many as needed") << 0 << false << QSize(120, 1000) << left << 0 << false;
+        // A label turned to wrapping by Qt's own call keeps no line limit.
+        QTest::newRow("wrapped by Qt, as many as fit")
+            << 1 << false << QSize(120, 50) << left << 2 << true;
+        QTest::newRow("wrapped by Qt, as many as needed")
+            << 1 << false << QSize(120, 1000) << centred << 0 << true;
     }
     void labelCutsWhatDoesNotFit() {
         QFETCH(int, lines);
@@ -112,12 +118,15 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(int, alignment);
         QFETCH(int, shownLines);
+        QFETCH(bool, wrapsByQt);
         const QString text = QStringLiteral("阳光森林实验幼儿园Sunflower国际双语班").repeated(3);
         Label label(text);
         QFont font;
         font.setPixelSize(16);
         label.setFont(font);
         label.setNumberOfLines(lines);
+        if (wrapsByQt)
+            label.setWordWrap(true);
         label.setAdjustsFontSizeToFitWidth(shrinks);
         label.setAlignment(Qt::Alignment(alignment));
         label.resize(size);
@@ -133,6 +142,64 @@ private Q_SLOTS:
         }
         const QRectF inside = QRectF(label.contentsRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
         QVERIFY(inside.contains(label.textRect()));
+    }
+
+    // A wrapping label as high as it asks for draws its whole text, a word longer than the
+    // width included (broken where it must be).
+    void wrappingLabelHoldsWhatItMeasures_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("Chinese") << QStringLiteral("米饭、番茄炒蛋、清炒西兰花、紫菜蛋花汤") << 0.0;
+        QTest::newRow("a long word") << QStringLiteral("Sunflower2026Sunflower2026 午餐") << 0.0;
+        QTest::newRow("a line break") << QStringLiteral("请假记录：12.08病假1天\n老师已读") << 0.0;
+        QTest::newRow("a long word, spaced")
+            << QStringLiteral("Sunflower2026Sunflower2026 午餐") << 5.0;
+    }
+    void wrappingLabelHoldsWhatItMeasures() {
+        QFETCH(QString, text);
+        QFETCH(qreal, spacing);
+        Label label(text);
+        QFont font;
+        font.setPixelSize(15);
+        label.setFont(font);
+        label.setNumberOfLines(0);
+        label.setLineSpacing(spacing);
+        label.resize(100, label.heightForWidth(100));
+        QCOMPARE(label.shownText(), text);
+        QVERIFY(label.height() >= 2 * QFontMetricsF(font).height() - 1);
+    }
+
+    // A one-line title ends in "…" within the button, beside its image and inside its insets;
+    // one that fits, or a title of several lines, is drawn as given.
+    void buttonTitleEndsWithinTheButton_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("withImage");
+        QTest::addColumn<bool>("cut");
+        const QString name = QStringLiteral("小一班阳光森林实验幼儿园Sunflower2026级");
+        QTest::newRow("fits") << QStringLiteral("今日课程") << true << false;
+        QTest::newRow("long") << name << false << true;
+        QTest::newRow("long, beside an image") << name << true << true;
+        QTest::newRow("lines") << QStringLiteral("今天\n12月14日") << false << false;
+    }
+    void buttonTitleEndsWithinTheButton() {
+        QFETCH(QString, title);
+        QFETCH(bool, withImage);
+        QFETCH(bool, cut);
+        Button button;
+        button.setContentHorizontalAlignment(Qt::AlignLeft);
+        button.setTitleEdgeInsets(QMarginsF(10, 0, 0, 0));
+        if (withImage) {
+            QPixmap image(20, 20);
+            image.fill(Qt::red);
+            button.setImage(image);
+        }
+        button.setTitle(title);
+        button.resize(200, 40);
+        QCOMPARE(button.shownTitle().endsWith(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(button.shownTitle(), title);
+        QVERIFY(QRectF(button.rect()).contains(button.titleRect()));
+        QVERIFY(!button.titleRect().intersects(button.imageRect()));
     }
 
     void fractionalFrameIsKept() {
