@@ -26,8 +26,16 @@ SPWTeacherHomeViewModel::SPWTeacherHomeViewModel() = default;
 void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
     std::shared_ptr<SPWTeacherHomeViewModel> self = shared_from_this();
     askForClass(classIdOfUser(), completion, [self, completion](const QJsonObject& classInfo) {
-        self->setClassInfo(classInfo);
-        loadTodaysLeaves(self, classIdOfUser(), completion);
+        // The class is kept only together with its leave: the home keeps drawing the last load
+        // that succeeded, and its tiles are looked up here, so a class kept without its leave
+        // would put another child behind a tile.
+        loadTodaysLeaves(self, classIdOfUser(),
+                         [self, classInfo, completion](const std::optional<QString>& message) {
+                             if (!message)
+                                 self->setClassInfo(classInfo);
+                             if (completion)
+                                 completion(message);
+                         });
     });
 }
 

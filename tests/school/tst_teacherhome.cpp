@@ -305,8 +305,8 @@ private Q_SLOTS:
         QVERIFY(model.avatarForLeaveChildIndex(1).isEmpty());
     }
 
-    // A failed leave reply keeps the new class and the earlier leave; a failed class reply
-    // keeps everything and is shown; the class-deleted answer also refreshes the user.
+    // A failed leave reply keeps the class and the leave of the load before, as a failed class
+    // reply does, and is shown; the class-deleted answer also refreshes the user.
     void failuresKeepWhatCameAndTheDeletedClassAsksForTheUser() {
         logInTeacher("7", "1");
         answer(classJson(4), 1);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         server().setReply("GET", LeavePath, FixtureServer::envelope(1099, {}, QString("忙")));
         NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"忙"});
-        QCOMPARE(m_home->viewModel()->countOfChildren(), 6);
+        QCOMPARE(m_home->viewModel()->countOfChildren(), 4);
         QCOMPARE(m_home->viewModel()->leaveCount(), 1);
 
         ProgressOverlay::clearRecentToasts();
@@ -326,7 +326,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().post("updateTeacherAndParendInfo");
         QTRY_COMPARE(ProgressOverlay::recentToasts(),
                      QStringList{"您所在的班级已被删除，请重新关联"});
-        QCOMPARE(m_home->viewModel()->countOfChildren(), 6);
+        QCOMPARE(m_home->viewModel()->countOfChildren(), 4);
         QVERIFY(server().waitForHits("GET", UserPath, 1));
         // The refreshed user has no class: the notice follows.
         QTRY_VERIFY(m_home->emptyView() && m_home->emptyView()->isVisible());
@@ -377,6 +377,19 @@ private Q_SLOTS:
         QCOMPARE(texts(m_home->header()), before);
         QVERIFY(!texts(m_home->header()).contains("今日没有假条需要批阅"));
         QCOMPARE(m_home->collectionView()->numberOfItems(0), 4);
+
+        // The tiles still drawn open the children they show: the class that came without its
+        // leave was not kept behind them.
+        QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
+        server().setReply("GET", "/api/School/getChildInfo",
+                          FixtureServer::envelope(0, QJsonObject{{"childId", "c0"}}));
+        QVERIFY(Finger::tap(m_home->view()->findChild<QWidget*>("childTile0")));
+        QTRY_VERIFY(qobject_cast<SPWChildDetailViewController*>(top()));
+        QVERIFY(server().waitForHits("GET", "/api/School/getChildInfo", 1));
+        for (const RecordedRequest& request : server().requests()) {
+            if (request.path == "/api/School/getChildInfo")
+                QCOMPARE(request.query.value("childId"), QString("c0"));
+        }
     }
 
     // A child's page opened from its tile, its first page of posts failing: the failure's toast,

@@ -85,7 +85,7 @@ bool tap(QWidget* widget, const QPoint& local) {
     // A finger waits while a progress indicator covers the screen; its hiding is queued behind
     // the reply that ended the wait, so it may still be up for a turn of the event loop.
     if (hit != widget && !widget->isAncestorOf(hit) && coveredByProgress(hit)) {
-        if (!QTest::qWaitFor([&] { return !coveredByProgress(window->childAt(at)); }))
+        if (!QTest::qWaitFor([&] { return !coveredByProgress(window->childAt(at)); }, 30000))
             qWarning("Finger: the progress indicator did not go");
         hit = window->childAt(at);
     }

@@ -145,7 +145,7 @@ QStringList unreadableTexts(QWidget* view, double minimum) {
     // The check is of the settled screen: a progress indicator still fading out would stand in
     // front of the texts (its hiding is queued behind the reply that ended the wait).
     QStringList unreadable;
-    if (!QTest::qWaitFor([] { return !progressShowing(); }))
+    if (!QTest::qWaitFor([] { return !progressShowing(); }, 30000))
         unreadable.append(QStringLiteral("a progress indicator that did not go"));
     QWidget* top = view->window();
     for (QLabel* label : view->findChildren<QLabel*>()) {

@@ -75,9 +75,11 @@ NavigationController* ScreenTestFixture::showPushed(ViewController* screen) {
 }
 
 bool ScreenTestFixture::settled() {
-    return QTest::qWaitFor([] {
-        OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
-        return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
-               !ScreenCheck::progressShowing();
-    });
+    return QTest::qWaitFor(
+        [] {
+            OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+            return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
+                   !ScreenCheck::progressShowing();
+        },
+        30000); // a screen's requests and paints, under the sanitizers on a busy machine
 }
