@@ -29,12 +29,11 @@ QString format(const QDateTime& date, const QString& pattern) {
 // Month and day placed in the given year. A birthday on 29 February falls on the 28th in a
 // year without that day, so such a child still has a birthday every year.
 QDate monthAndDayIn(const QDate& day, int year) {
-    const QDate inYear(year, day.month(), day.day());
-    return inYear.isValid() ? inYear : QDate(year, day.month(), 28);
-}
-
-QDate monthAndDayIn(const QDateTime& date, int year) {
-    return monthAndDayIn(local(date).date(), year);
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(nullptr, &month, &dayOfMonth); // one reading of the calendar, not two
+    const QDate inYear(year, month, dayOfMonth);
+    return inYear.isValid() ? inYear : QDate(year, month, 28);
 }
 
 std::vector<float> gaussianKernel(qreal sigma) {
@@ -250,12 +249,13 @@ bool SPWTools::isBirhhday(qint64 secondsSince1970) {
 }
 
 bool SPWTools::isBirhhday(qint64 secondsSince1970, const QDate& today) {
-    const int year = today.year();
-    const QDate birthday =
-        monthAndDayIn(QDateTime::fromSecsSinceEpoch(secondsSince1970, Clock::timeZone()), year);
-    const QDate todayInYear = monthAndDayIn(today, year);
-    const qint64 seconds = todayInYear.daysTo(birthday) * 86400;
-    return seconds >= 0 && seconds <= 1296000;
+    return isBirthdayDue(QDateTime::fromSecsSinceEpoch(secondsSince1970, Clock::timeZone()).date(),
+                         today);
+}
+
+bool SPWTools::isBirthdayDue(const QDate& birthday, const QDate& today) {
+    const qint64 days = today.daysTo(monthAndDayIn(birthday, today.year()));
+    return days >= 0 && days * 86400 <= 1296000;
 }
 
 QDate SPWTools::today() {
