@@ -12,11 +12,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -153,39 +154,51 @@ QImage readKept(const QString& file) {
     return image;
 }
 
+// Writes the image under a temporary name and renames it, not synced: a file lost or cut short
+// by a crash is not whole and is rendered again.
 void keep(const QString& file, const QImage& image) {
     if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied ||
         !Folders::ensure(QFileInfo(file).path()))
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
+    if (!out.open())
         return;
     KeptHeader header;
     header.width = image.width();
     header.height = image.height();
     header.ratio = image.devicePixelRatio();
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    for (int y = 0; y < image.height(); ++y)
-        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 4);
-    out.commit();
+    bool written =
+        out.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
+    const qint64 row = qint64(image.width()) * 4;
+    for (int y = 0; written && y < image.height(); ++y)
+        written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
+    // Over an older file of the name at once (POSIX rename; QFile's would not replace it).
+    if (written && out.flush() &&
+        ::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(file).constData()) == 0)
+        out.setAutoRemove(false);
 }
 
-// Any thread: the image as kept by an earlier start, else rendered now (and kept).
+// Any thread: the image as kept by an earlier start, else rendered now; `keepAs` names the file
+// to keep a newly rendered image in, which the caller writes once the image is handed over.
 QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
-                    const QString& folder) {
+                    const QString& folder, QString* keepAs) {
     const QString file = keptFile(folder, path, requested, scale);
     if (!file.isEmpty())
         if (QImage kept = readKept(file); !kept.isNull())
             return kept;
-    QImage image = renderImage(path, requested, scale);
-    if (!file.isEmpty())
-        keep(file, image);
-    return image;
+    if (keepAs)
+        *keepAs = file;
+    return renderImage(path, requested, scale);
 }
 
 QPixmap render(const QString& path, const QSizeF& requested) {
-    return QPixmap::fromImage(
-        renderOrRead(path, requested, ScreenMetrics::pixelRatio(), keptFolder()));
+    QString keepAs;
+    const QImage image =
+        renderOrRead(path, requested, ScreenMetrics::pixelRatio(), keptFolder(), &keepAs);
+    if (!keepAs.isEmpty())
+        keep(keepAs, image);
+    return QPixmap::fromImage(image);
 }
 
 void reportMissing(const QString& name) {
@@ -304,7 +317,12 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
                 next = std::move(queue.waiting.front());
                 queue.waiting.pop_front();
             }
-            next->image.set_value(renderOrRead(next->path, next->points, next->scale, next->kept));
+            QString keepAs;
+            const QImage image =
+                renderOrRead(next->path, next->points, next->scale, next->kept, &keepAs);
+            next->image.set_value(image);
+            if (!keepAs.isEmpty())
+                keep(keepAs, image);
         }
     });
 }

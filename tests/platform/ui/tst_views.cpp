@@ -351,11 +351,14 @@ private Q_SLOTS:
         QTemporaryDir folder;
         ImageLibrary::setDiskCacheDirectory(folder.path());
         ScreenMetrics::setPixelRatio(ratio);
+        // The picture shown, once whatever its worker keeps on disk after handing it over is kept.
         const auto shown = [&] {
             ImageLibrary::clearCache();
             if (ahead)
                 ImageLibrary::prepare(name, points);
-            return ImageLibrary::pixmap(name, points).toImage();
+            const QImage image = ImageLibrary::pixmap(name, points).toImage();
+            QThreadPool::globalInstance()->waitForDone();
+            return image;
         };
         const QImage rendered = shown();
         const QDir kept(folder.path());
