@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 class FrameProbe : public QApplication {
@@ -39,6 +40,21 @@ public:
     bool done() const { return m_done; }
 
     static bool exitsAtFrame() { return qEnvironmentVariableIsSet("SPW_BENCH_EXIT_AT_FRAME"); }
+
+    // The process's CPU time so far (every thread) in milliseconds, its page faults, then its
+    // system time and the times its threads gave up a core or were made to, as "<ms> <faults>
+    // <system ms> <waits> <preempted>": where a start's time goes that its instructions do not
+    // show.
+    static QByteArray usage() {
+        rusage own{};
+        getrusage(RUSAGE_SELF, &own);
+        const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        return QByteArray::number(ms(own.ru_utime) + ms(own.ru_stime), 'f', 1) + ' ' +
+               QByteArray::number(qlonglong(own.ru_minflt + own.ru_majflt)) + ' ' +
+               QByteArray::number(ms(own.ru_stime), 'f', 1) + ' ' +
+               QByteArray::number(qlonglong(own.ru_nvcsw)) + ' ' +
+               QByteArray::number(qlonglong(own.ru_nivcsw));
+    }
 
     // Ends the process at once, as the count of instructions asks.
     static void exitNow() {

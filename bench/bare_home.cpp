@@ -477,7 +477,7 @@ int main(int argc, char* argv[]) {
     app.window = [&home] { return home.window(); };
     app.shows = [&home] { return home.complete(); };
     app.counted = [&home](double ms) {
-        std::printf("%.2f\n%d\n", ms, home.rows());
+        std::printf("%.2f\n%d\n%s\n", ms, home.rows(), FrameProbe::usage().constData());
         std::fflush(stdout);
         if (!FrameProbe::exitsAtFrame())
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

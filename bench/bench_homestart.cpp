@@ -238,7 +238,7 @@ int runApp(int argc, char* argv[]) {
     };
     app.settled = [] { return blurLanded(Application::shared()->window()); };
     app.counted = [](double ms) {
-        std::printf("%.2f\n%d\n", ms, homeRows());
+        std::printf("%.2f\n%d\n%s\n", ms, homeRows(), FrameProbe::usage().constData());
         std::fflush(stdout);
         const QString manifest = qEnvironmentVariable("SPW_BENCH_MANIFEST");
         if (!manifest.isEmpty())
@@ -298,6 +298,11 @@ QProcessEnvironment childEnvironment(const QString& dataHome, const QString& gat
 struct Launch {
     double ms = -1; // or millions of instructions to the frame, when counting
     int rows = -1;
+    double cpuMs = -1; // CPU time of every thread to the frame
+    double faults = -1;
+    double systemMs = -1;
+    double waits = -1;     // times a thread gave up its core (voluntary switches)
+    double preempted = -1; // times a thread was made to give it up
 };
 
 // How a child runs: timed (pinned where SPW_BENCH_CPUS says), counted under callgrind, or as a
@@ -335,7 +340,10 @@ Launch launch(const QString& program, const QStringList& arguments, QProcessEnvi
     }
     if (run == Run::Counted)
         return {Instructions::millions(counts), lines.value(1).toInt()};
-    return {lines.value(0).toDouble(), lines.value(1).toInt()};
+    const QList<QByteArray> usage = lines.value(2).split(' ');
+    return {lines.value(0).toDouble(), lines.value(1).toInt(),    usage.value(0).toDouble(),
+            usage.value(1).toDouble(), usage.value(2).toDouble(), usage.value(3).toDouble(),
+            usage.value(4).toDouble()};
 }
 
 struct Recorded {
@@ -639,6 +647,11 @@ int main(int argc, char* argv[]) {
             }
             int oursRows = 0;
             int bareRows = 0;
+            Pairs::Result cpu;
+            Pairs::Result faults;
+            Pairs::Result system;
+            Pairs::Result waits;
+            Pairs::Result preempted;
             const Pairs::Result result = Pairs::interleave(
                 pairs,
                 [&] {
@@ -652,6 +665,11 @@ int main(int argc, char* argv[]) {
                                childEnvironment(freshFolder(identity, uid), replay.baseUrl()), run);
                     failed = failed || l.rows <= 0;
                     oursRows = l.rows;
+                    cpu.ours.values.push_back(l.cpuMs);
+                    faults.ours.values.push_back(l.faults);
+                    system.ours.values.push_back(l.systemMs);
+                    waits.ours.values.push_back(l.waits);
+                    preempted.ours.values.push_back(l.preempted);
                     return l.ms;
                 },
                 [&] {
@@ -661,6 +679,11 @@ int main(int argc, char* argv[]) {
                                             displayEnvironment(), run);
                     failed = failed || l.rows <= 0;
                     bareRows = l.rows;
+                    cpu.bare.values.push_back(l.cpuMs);
+                    faults.bare.values.push_back(l.faults);
+                    system.bare.values.push_back(l.systemMs);
+                    waits.bare.values.push_back(l.waits);
+                    preempted.bare.values.push_back(l.preempted);
                     return l.ms;
                 });
             const QByteArray what =
@@ -677,6 +700,20 @@ int main(int argc, char* argv[]) {
                     .toUtf8();
             const char* unit = counting ? "M" : "ms";
             met = Pairs::print(what.constData(), result, unit, target) && met;
+            if (!counting) {
+                for (size_t i = 0; i < cpu.ours.values.size(); ++i)
+                    cpu.ratio.values.push_back(cpu.ours.values[i] / cpu.bare.values[i]);
+                std::printf("  CPU time to the frame (every thread): ours %.1f ms, bare %.1f ms, "
+                            "ratio %.2f [%.2f, %.2f]; page faults ours %.0f, bare %.0f\n",
+                            cpu.ours.median(), cpu.bare.median(), cpu.ratio.median(),
+                            cpu.ratio.min(), cpu.ratio.max(), faults.ours.median(),
+                            faults.bare.median());
+                std::printf("  of it system time: ours %.1f ms, bare %.1f ms; threads gave up a "
+                            "core: ours %.0f, bare %.0f times; were made to: ours %.0f, bare "
+                            "%.0f times\n",
+                            system.ours.median(), system.bare.median(), waits.ours.median(),
+                            waits.bare.median(), preempted.ours.median(), preempted.bare.median());
+            }
             std::printf("  per child: ours %.3f %s, bare %.3f %s\n",
                         result.ours.median() / children, unit, result.bare.median() / children,
                         unit);
