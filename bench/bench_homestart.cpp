@@ -673,10 +673,15 @@ int main(int argc, char* argv[]) {
                     return l.ms;
                 },
                 [&] {
-                    const Launch l = launch(bare,
-                                            {replay.baseUrl(), requestsFile,
-                                             QLatin1String(ListKeys[identity]), manifest},
-                                            displayEnvironment(), run);
+                    // The same for the bare side: SPW_BENCH_BARE_WRAP.
+                    QStringList command =
+                        counting
+                            ? QStringList()
+                            : QProcess::splitCommand(qEnvironmentVariable("SPW_BENCH_BARE_WRAP"));
+                    command << bare << replay.baseUrl() << requestsFile
+                            << QLatin1String(ListKeys[identity]) << manifest;
+                    const Launch l =
+                        launch(command.takeFirst(), command, displayEnvironment(), run);
                     failed = failed || l.rows <= 0;
                     bareRows = l.rows;
                     cpu.bare.values.push_back(l.cpuMs);
