@@ -1,6 +1,8 @@
 // Scrolling where the user scrolls most, in paced steps of 30 points at 60 steps a second, each
 // step drawn before the next: a step whose scroll and paint take longer than a frame (16.7 ms) is
-// a late frame. Two lists, each against bare Qt doing the same:
+// a late frame, and any time the main thread stays away from its loop longer than a frame (in a
+// step or between two, where pictures land) is a stall. Two lists, each against bare Qt doing
+// the same:
 //
 // - the teacher's grid of 2,000 children (the app's tiles from the class grid, the placeholder
 //   avatar, the name, the flag hidden) against a QListView icon grid of the same tiles (a drawn
@@ -44,7 +46,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr qint64 FrameNs = 16'666'667;
@@ -53,12 +57,46 @@ struct Paced {
     int steps = 0;
     int late = 0;
     double worstMs = 0;
+    int stalls = 0;          // times the main thread stayed away from its loop over a frame
+    double longestGapMs = 0; // the longest it stayed away
+};
+
+// The main thread's stalls: a timer due every millisecond on the main thread's loop, and the
+// gaps between its ticks. A gap is time the main thread did not come back to its loop (a step's
+// scroll and paint, a picture landing, a cell filled); one over a frame is a stall the user sees,
+// whether it falls inside a step or between two, where a late step alone would not show it.
+class StallWatch : public QObject {
+public:
+    explicit StallWatch(Paced& into)
+        : m_into(into) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, &StallWatch::tick);
+        m_clock.start();
+        m_timer.start();
+    }
+    ~StallWatch() override { tick(); }
+
+private:
+    void tick() {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 gap = now - std::exchange(m_last, now);
+        m_into.stalls += gap > FrameNs;
+        m_into.longestGapMs = std::max(m_into.longestGapMs, gap / 1e6);
+    }
+
+    Paced& m_into;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
 };
 
 // Steps at 60 a second: each starts on its tick (or at once when the last one ran over) and
-// counts as late when its scroll and the paint it causes take longer than a frame.
+// counts as late when its scroll and the paint it causes take longer than a frame. The main
+// thread's stalls are counted throughout, between the steps too.
 Paced paced(int steps, const std::function<void()>& step) {
     Paced result;
+    StallWatch watch(result);
     QElapsedTimer clock;
     clock.start();
     qint64 next = 0;
@@ -83,6 +121,9 @@ void printPaced(const char* what, const Paced& ours, const Paced& bare) {
     std::printf("%s, paced at 60 Hz: late frames ours %d of %d (worst %.1f ms), bare %d of %d "
                 "(worst %.1f ms)\n",
                 what, ours.late, ours.steps, ours.worstMs, bare.late, bare.steps, bare.worstMs);
+    std::printf("  main-thread stalls over 16.7 ms: ours %d (longest away from the loop %.1f ms), "
+                "bare %d (longest %.1f ms)\n",
+                ours.stalls, ours.longestGapMs, bare.stalls, bare.longestGapMs);
     std::fflush(stdout);
 }
 
@@ -458,8 +499,10 @@ bool feedBenchmark() {
     std::printf("  resident memory: %.0f MB before the feed, %.0f MB after ours (target <= 80); "
                 "bare added %.0f MB\n",
                 before, oursResident, bareResident - bareBefore);
-    const bool met = ours.worstMs <= FrameNs / 1e6 && oursResident <= 80;
-    std::printf("  target: no step over 16.7 ms, memory <= 80 MB: %s\n", met ? "met" : "MISSED");
+    const bool met = ours.worstMs <= FrameNs / 1e6 && ours.stalls == 0 && oursResident <= 80;
+    std::printf("  target: no step over 16.7 ms, no stall of the main thread over 16.7 ms, memory "
+                "<= 80 MB: %s\n",
+                met ? "met" : "MISSED");
     return met;
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "models/handlers/SPWUpdateRegistration.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeploymentSettings.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -139,6 +140,9 @@ void AppDelegate::showWelcomeScreen() {
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     // The first screen's text needs the system's font list; it is read beside the steps below.
     FontWarmUp::start();
+    // Artwork rendered once stays on disk: a later start reads its pixels instead of drawing the
+    // SVGs again.
+    ImageLibrary::setDiskCacheDirectory(Folders::caches() + QStringLiteral("/artwork"));
     // The bar's picture, which the appearance step below takes, renders on a worker meanwhile.
     ImageLibrary::prepare(QStringLiteral("navigation_bar"));
     const QVariant remote = launchOptions.value(LaunchRemoteNotificationKey);

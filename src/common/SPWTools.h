@@ -49,6 +49,8 @@ public:
     // The same against a given local day, for checking many birthdays against one reading of
     // the clock.
     static bool isBirhhday(qint64 secondsSince1970, const QDate& today);
+    // The same for a birthday already read as a local day.
+    static bool isBirthdayDue(const QDate& birthday, const QDate& today);
     // Today in the app's time zone.
     static QDate today();
     // Earlier day ascending, today same, later day descending.

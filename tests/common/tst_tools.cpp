@@ -10,14 +10,64 @@
 #include "platform/ui/ViewController.h"
 #include "support/TestEnvironment.h"
 
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 const QTimeZone Shanghai("Asia/Shanghai");
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Shanghai);
+}
+
+
+// A Gaussian blur of the whole picture at its own size, edges clamped: what the blur is to look
+// like, however it is computed.
+QImage fullSizeBlur(const QImage& picture, double sigma) {
+    const int half = int(std::ceil(sigma * 3));
+    std::vector<double> kernel;
+    double sum = 0;
+    for (int i = -half; i <= half; ++i)
+        sum += kernel.emplace_back(std::exp(-(i * i) / (2 * sigma * sigma)));
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const bool across : {true, false}) {
+        QImage out(image.size(), image.format());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                double c[4] = {0, 0, 0, 0};
+                for (int k = -half; k <= half; ++k) {
+                    const QRgb p =
+                        image.pixel(across ? std::clamp(x + k, 0, image.width() - 1) : x,
+                                    across ? y : std::clamp(y + k, 0, image.height() - 1));
+                    const double w = kernel[size_t(k + half)] / sum;
+                    c[0] += w * qRed(p), c[1] += w * qGreen(p), c[2] += w * qBlue(p);
+                    c[3] += w * qAlpha(p);
+                }
+                out.setPixel(
+                    x, y,
+                    qRgba(int(c[0] + 0.5), int(c[1] + 0.5), int(c[2] + 0.5), int(c[3] + 0.5)));
+            }
+        image = out;
+    }
+    return image;
+}
+
+// The largest difference of a channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
 }
 } // namespace
 
@@ -329,6 +379,56 @@ private Q_SLOTS:
         QCOMPARE(qRed(out.pixel(0, 10)), 0);
         QCOMPARE(qRed(out.pixel(39, 0)), 255);
         QCOMPARE(SPWTools::gaussianImage(Image(bitmap), 0).bitmap().pixel(19, 10), qRgb(0, 0, 0));
+    }
+
+    // A wide blur is computed on a smaller copy; it must look as the full-size blur does, the
+    // border included: pictures with hard edges up to the border, and noise, the hardest case.
+    void wideBlurLooksAsTheFullSizeBlur_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<qreal>("radius");
+        QImage face(160, 160, QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::transparent);
+        {
+            QPainter painter(&face);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(187, 222, 251));
+            painter.drawEllipse(QRectF(0, 0, 160, 160));
+            painter.setBrush(QColor(33, 33, 33));
+            painter.drawRoundedRect(QRectF(26, 38, 108, 112), 36, 36);
+            painter.setBrush(QColor(255, 224, 189));
+            painter.drawEllipse(QRectF(34, 44, 92, 88));
+            painter.setPen(QPen(QColor(183, 28, 28), 3));
+            painter.drawLine(60, 110, 100, 110);
+        }
+        QTest::newRow("an avatar, radius 5") << face << qreal(5);
+        QImage noise(121, 77, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate() | 0xff000000u);
+        QTest::newRow("noise, odd sizes, radius 5") << noise << qreal(5);
+        QTest::newRow("noise, radius 9") << noise << qreal(9);
+        QImage squares(97, 131, QImage::Format_ARGB32_Premultiplied);
+        squares.fill(Qt::transparent);
+        {
+            QPainter painter(&squares);
+            for (int y = 0; y < squares.height(); y += 3)
+                for (int x = (y / 3) % 2 * 3; x < squares.width(); x += 6)
+                    painter.fillRect(x, y, 3, 3, Qt::red);
+        }
+        QTest::newRow("squares on clear, radius 5") << squares << qreal(5);
+        QTest::newRow("squares on clear, radius 4") << squares << qreal(4);
+    }
+
+    void wideBlurLooksAsTheFullSizeBlur() {
+        QFETCH(QImage, picture);
+        QFETCH(qreal, radius);
+        const QImage blurred = SPWTools::gaussianImage(Image(picture), radius).bitmap();
+        QCOMPARE(blurred.size(), picture.size());
+        // Three levels of 255 in a channel: no eye tells them apart.
+        const int difference = largestDifference(blurred, fullSizeBlur(picture, radius));
+        QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
     }
 
     // Credential store

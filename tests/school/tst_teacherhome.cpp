@@ -227,45 +227,62 @@ private Q_SLOTS:
     }
 
     // The note: who is due today up to 15 days ahead (local days, no wrap over the year's end),
-    // in month-and-day order with ties in the class's order.
+    // in month-and-day order with ties in the class's order. Local days in a zone with summer
+    // time too: a birthday at a summer midnight is that day, not the one before.
     void birthdayNote_data() {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDate>("today");
-        QTest::addColumn<QStringList>("children"); // "name yyyy-MM-dd HH:mm", Shanghai time
+        QTest::addColumn<QStringList>("children"); // "name yyyy-MM-dd HH:mm", the zone's time
         QTest::addColumn<QString>("note");         // "-" for none
+        const QByteArray shanghai = "Asia/Shanghai";
         QTest::newRow("window and order")
-            << QDate(2026, 12, 14)
+            << shanghai << QDate(2026, 12, 14)
             << QStringList{"A 2015-12-29 08:00", "B 2016-12-30 08:00", "C 2017-12-14 08:00",
                            "D 2018-12-13 08:00", "E 2016-12-20 08:00"}
             << "C-12.14生日; E-12.20生日; A-12.29生日";
         QTest::newRow("ties keep the class's order")
-            << QDate(2026, 3, 1)
+            << shanghai << QDate(2026, 3, 1)
             << QStringList{"X 2015-03-05 09:00", "Y 2016-03-05 23:30", "Z 2014-03-02 00:10",
                            "W 2013-03-05 00:00"}
             << "Z-3.02生日; X-3.05生日; Y-3.05生日; W-3.05生日";
         QTest::newRow("no wrap at the year's end")
-            << QDate(2026, 12, 25) << QStringList{"J 2015-01-02 08:00", "K 2016-12-31 08:00"}
-            << "K-12.31生日";
+            << shanghai << QDate(2026, 12, 25)
+            << QStringList{"J 2015-01-02 08:00", "K 2016-12-31 08:00"} << "K-12.31生日";
         QTest::newRow("29 February in a common year")
-            << QDate(2027, 2, 20) << QStringList{"L 2016-02-29 12:00", "M 2016-03-08 12:00"}
-            << "L-2.29生日";
+            << shanghai << QDate(2027, 2, 20)
+            << QStringList{"L 2016-02-29 12:00", "M 2016-03-08 12:00"} << "L-2.29生日";
         QTest::newRow("local day, not the UTC one")
-            << QDate(2026, 12, 14) << QStringList{"N 2015-12-15 00:30", "O 2015-12-14 23:00"}
+            << shanghai << QDate(2026, 12, 14)
+            << QStringList{"N 2015-12-15 00:30", "O 2015-12-14 23:00"}
             << "O-12.14生日; N-12.15生日";
         QTest::newRow("nobody due")
-            << QDate(2026, 6, 1) << QStringList{"P 2015-05-31 08:00", "Q 2015-06-17 08:00"} << "-";
+            << shanghai << QDate(2026, 6, 1)
+            << QStringList{"P 2015-05-31 08:00", "Q 2015-06-17 08:00"} << "-";
+        QTest::newRow("summer and winter midnights")
+            << QByteArray("Europe/Berlin") << QDate(2026, 3, 25)
+            << QStringList{"S 2015-04-01 00:00", "T 2019-03-24 23:59", "U 2010-03-31 00:00",
+                           "V 1985-04-09 00:00", "R 2016-03-27 03:00"}
+            << "R-3.27生日; U-3.31生日; S-4.01生日; V-4.09生日";
+        QTest::newRow("a zone without changes")
+            << QByteArray("UTC") << QDate(2026, 7, 1)
+            << QStringList{"F 1969-07-02 00:00", "G 2020-06-30 23:59", "H 2001-07-16 00:00"}
+            << "F-7.02生日; H-7.16生日";
     }
 
     void birthdayNote() {
+        QFETCH(QByteArray, zone);
         QFETCH(QDate, today);
         QFETCH(QStringList, children);
         QFETCH(QString, note);
-        const QTimeZone zone("Asia/Shanghai");
-        Clock::pin(QDateTime(today, QTime(9, 30), zone));
+        const QTimeZone local(zone);
+        QVERIFY(local.isValid());
+        Clock::setTimeZone(local);
+        Clock::pin(QDateTime(today, QTime(9, 30), local));
         QJsonArray list;
         for (const QString& child : children) {
             const QStringList parts = child.split(' ');
             const QDateTime birthday(QDate::fromString(parts.at(1), "yyyy-MM-dd"),
-                                     QTime::fromString(parts.at(2), "HH:mm"), zone);
+                                     QTime::fromString(parts.at(2), "HH:mm"), local);
             list.append(QJsonObject{{"childName", parts.at(0)},
                                     {"birthday", QString::number(birthday.toSecsSinceEpoch())}});
         }

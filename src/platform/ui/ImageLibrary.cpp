@@ -1,17 +1,24 @@
 #include "platform/ui/ImageLibrary.h"
 
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenMetrics.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
@@ -54,6 +61,7 @@ struct Ahead {
     QString path;
     QSizeF points;
     qreal scale = 1;
+    QString kept; // the folder of rendered artwork, or none
     std::promise<QImage> image;
 };
 
@@ -71,6 +79,12 @@ AheadQueue& aheadQueue() {
 QSet<QString>& reported() {
     static QSet<QString> names;
     return names;
+}
+
+// Where rendered artwork is kept between starts; none: nowhere. Main thread only.
+QString& keptFolder() {
+    static QString folder;
+    return folder;
 }
 
 // Any thread: an image, not a pixmap, and the ratio is given, not read from the application.
@@ -93,8 +107,98 @@ QImage renderImage(const QString& path, const QSizeF& requested, qreal scale) {
     return image;
 }
 
+// A rendered image as kept on disk: this header, then the rows of its premultiplied pixels.
+struct KeptHeader {
+    quint32 magic = 0x53505731; // "SPW1"
+    qint32 width = 0;
+    qint32 height = 0;
+    qint32 unused = 0; // no padding left unwritten
+    double ratio = 1;
+};
+
+// The file of the image rendered at this size and ratio in the folder. Its name hashes the
+// SVG's own bytes too, so that changed artwork is rendered anew, never read from an old file.
+QString keptFile(const QString& folder, const QString& path, const QSizeF& points, qreal scale) {
+    if (folder.isEmpty())
+        return QString();
+    QFile svg(path);
+    if (!svg.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(svg.readAll());
+    hash.addData(
+        QStringLiteral("\n%1x%2@%3").arg(points.width()).arg(points.height()).arg(scale).toUtf8());
+    return QDir(folder).filePath(QString::fromLatin1(hash.result().toHex()));
+}
+
+// The image kept in the file; null when there is none or it is not whole.
+QImage readKept(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = in.readAll();
+    KeptHeader header;
+    if (data.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, data.constData(), sizeof header);
+    constexpr qint32 Largest = 8192;
+    if (header.magic != KeptHeader().magic || header.width <= 0 || header.height <= 0 ||
+        header.width > Largest || header.height > Largest || !(header.ratio > 0) ||
+        data.size() != qsizetype(sizeof header) + qsizetype(header.width) * header.height * 4)
+        return {};
+    QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
+    const qsizetype row = qsizetype(header.width) * 4;
+    for (int y = 0; y < header.height; ++y)
+        std::memcpy(image.scanLine(y), data.constData() + sizeof header + y * row, size_t(row));
+    image.setDevicePixelRatio(header.ratio);
+    return image;
+}
+
+// Writes the image under a temporary name and renames it, not synced: a file lost or cut short
+// by a crash is not whole and is rendered again.
+void keep(const QString& file, const QImage& image) {
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied ||
+        !Folders::ensure(QFileInfo(file).path()))
+        return;
+    QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
+    if (!out.open())
+        return;
+    KeptHeader header;
+    header.width = image.width();
+    header.height = image.height();
+    header.ratio = image.devicePixelRatio();
+    bool written =
+        out.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
+    const qint64 row = qint64(image.width()) * 4;
+    for (int y = 0; written && y < image.height(); ++y)
+        written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
+    // Over an older file of the name at once (POSIX rename; QFile's would not replace it).
+    if (written && out.flush() &&
+        ::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(file).constData()) == 0)
+        out.setAutoRemove(false);
+}
+
+// Any thread: the image as kept by an earlier start, else rendered now; `keepAs` names the file
+// to keep a newly rendered image in, which the caller writes once the image is handed over.
+QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
+                    const QString& folder, QString* keepAs) {
+    const QString file = keptFile(folder, path, requested, scale);
+    if (!file.isEmpty())
+        if (QImage kept = readKept(file); !kept.isNull())
+            return kept;
+    if (keepAs)
+        *keepAs = file;
+    return renderImage(path, requested, scale);
+}
+
 QPixmap render(const QString& path, const QSizeF& requested) {
-    return QPixmap::fromImage(renderImage(path, requested, ScreenMetrics::pixelRatio()));
+    QString keepAs;
+    const QImage image =
+        renderOrRead(path, requested, ScreenMetrics::pixelRatio(), keptFolder(), &keepAs);
+    if (!keepAs.isEmpty())
+        keep(keepAs, image);
+    return QPixmap::fromImage(image);
 }
 
 void reportMissing(const QString& name) {
@@ -194,6 +298,7 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
     job->path = pathFor(name);
     job->points = points;
     job->scale = ScreenMetrics::pixelRatio();
+    job->kept = keptFolder();
     preparing().emplace(key, job->image.get_future());
     AheadQueue& queue = aheadQueue();
     std::lock_guard lock(queue.mutex);
@@ -212,7 +317,12 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
                 next = std::move(queue.waiting.front());
                 queue.waiting.pop_front();
             }
-            next->image.set_value(renderImage(next->path, next->points, next->scale));
+            QString keepAs;
+            const QImage image =
+                renderOrRead(next->path, next->points, next->scale, next->kept, &keepAs);
+            next->image.set_value(image);
+            if (!keepAs.isEmpty())
+                keep(keepAs, image);
         }
     });
 }
@@ -228,6 +338,10 @@ QIcon ImageLibrary::icon(const QString& name) {
 
 QPixmap ImageLibrary::placeholder() {
     return pixmap(placeholderName);
+}
+
+void ImageLibrary::setDiskCacheDirectory(const QString& path) {
+    keptFolder() = path;
 }
 
 void ImageLibrary::clearCache() {

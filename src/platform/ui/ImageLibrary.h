@@ -16,7 +16,10 @@ class Image;
 // on screen without flooding the log on every repaint.
 // Rendering an SVG is a millisecond or more (its text loads a face), so what a coming screen shows
 // can be rendered ahead on workers of Qt's global pool (prepare()); the screen's pixmap() then
-// takes the worker's result, waiting for it if it is not done yet.
+// takes the worker's result, waiting for it if it is not done yet. With a disk cache folder set,
+// an image is rendered once per name, size and ratio for good: its pixels are kept there and a
+// later start reads them instead (the sky behind the first screens alone is a fair part of a
+// start's work).
 
 class ImageLibrary {
 public:
@@ -40,6 +43,9 @@ public:
     static QPixmap placeholder();
     // Forgets rendered images (after a scale change) and the names already reported.
     static void clearCache();
+    // Where rendered images are kept between starts (each file named by a hash of the SVG, the
+    // size and the ratio); empty, the default: nowhere. Main thread, before the first image.
+    static void setDiskCacheDirectory(const QString& path);
 
 private:
     // The prepared image, or one rendered here, or the placeholder (reporting the name once).

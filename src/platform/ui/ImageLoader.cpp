@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QMutex>
 #include <QPointer>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThreadPool>
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -33,17 +34,24 @@ int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
 }
 
-// Writes a transferred body as its disk entry. Runs on the decoding thread: a file written,
-// synced to disk and renamed takes a millisecond or more, which on the main thread delayed the
-// rows that the replies of the same moment filled.
+// Writes a transferred body as its disk entry. Runs on the decoding thread once the picture is
+// on its way to the main thread, so that neither waits for the file. The entry is written under
+// a temporary name and renamed, not synced: a cache entry lost or cut short by a crash fails to
+// decode and is fetched again, while a synced write held up every picture behind it for a
+// millisecond or more (tens on a busy disk).
 void keepOnDisk(const ImageLoader::DiskEntry& entry, const QByteArray& data) {
     // Pictures of children are the user's private data, like the rest of what the app keeps.
     if (!Folders::ensure(entry.directory))
         return;
-    QSaveFile file(entry.path);
-    if (!file.open(QIODevice::WriteOnly) || !Folders::makePrivate(file) ||
-        file.write(data) != data.size() || !file.commit())
+    QTemporaryFile file(entry.path + QStringLiteral(".XXXXXX"));
+    // Over an older entry of the name at once (POSIX rename; QFile's would not replace it).
+    if (!file.open() || !Folders::makePrivate(file) || file.write(data) != data.size() ||
+        !file.flush() ||
+        ::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(entry.path).constData()) != 0)
         return;
+    file.setAutoRemove(false);
+    file.close();
     // The entry's age is measured on the loader's clock, so it is stamped with it.
     QFile stamped(entry.path);
     if (stamped.open(QIODevice::Append))
@@ -85,8 +93,6 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
         malloc_trim(0);
 #endif
     }
-    if (!image.isNull() && !job.entry.path.isEmpty())
-        keepOnDisk(job.entry, data);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [loader, image, done] {
@@ -94,6 +100,8 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
                 done(loader, image);
         },
         Qt::QueuedConnection);
+    if (!image.isNull() && !job.entry.path.isEmpty())
+        keepOnDisk(job.entry, data);
 }
 
 ImageLoader::ImageLoader(QObject* parent)

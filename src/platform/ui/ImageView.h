@@ -42,6 +42,8 @@ public:
     void setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
                      Completion completion);
     QUrl imageUrl() const { return m_url; }
+    // Whether a load by address is still under way (the placeholder shows meanwhile).
+    bool isLoading() const { return m_requestId != 0; }
     void cancelImageLoad();
 
 protected:

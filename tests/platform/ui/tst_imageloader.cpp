@@ -142,8 +142,9 @@ private Q_SLOTS:
         QVERIFY(!outcome.error);
         QCOMPARE(view.image().bitmap().size(), QSize(6, 4));
 
+        // The entry is written once the picture is on its way, whole under its name or not at all.
         const QString path = loader->diskCachePath(server.url("/a.png"));
-        QVERIFY(QFile::exists(path));
+        QTRY_VERIFY(QFile::exists(path));
         QVERIFY(!QFileInfo(path).fileName().contains("a.png"));
         QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_cacheDir.path()).absolutePath());
 
@@ -196,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(fromMemory.image.pixelSize(), QSize(4, 3));
         QVERIFY(loader->cachedImage(server.url("/f.png")).isNull()); // no full-size copy kept
 
+        QTRY_VERIFY(QFile::exists(loader->diskCachePath(server.url("/f.png"))));
         auto fresh = makeLoader();
         Outcome fromDisk;
         loadInto(*fresh, server.url("/f.png"), fromDisk);

@@ -6,10 +6,14 @@
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <cstring>
 
 class ViewsTest : public QObject {
     Q_OBJECT
@@ -390,6 +394,69 @@ private Q_SLOTS:
         QCOMPARE(ahead.size(), here.size());
         QCOMPARE(ahead.toImage(), here.toImage());
         QCOMPARE(afterClearing.toImage(), here.toImage());
+    }
+
+    // With a folder for rendered artwork, an image is rendered once for good: a later start (the
+    // memory cache cleared) reads the kept pixels, ahead on a worker or here; a file that is not
+    // whole is rendered anew and kept whole again.
+    void renderedArtworkIsKeptForLaterStarts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("artwork with text")
+            << QStringLiteral("banjizhuye-daishenhe") << QSizeF() << 1.0 << false;
+        QTest::newRow("a background at a size, denser display, read ahead")
+            << QStringLiteral("Login_667h") << QSizeF(75, 133) << 2.0 << true;
+    }
+
+    void renderedArtworkIsKeptForLaterStarts() {
+        QFETCH(QString, name);
+        QFETCH(QSizeF, points);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, ahead);
+        QTemporaryDir folder;
+        ImageLibrary::setDiskCacheDirectory(folder.path());
+        ScreenMetrics::setPixelRatio(ratio);
+        // The picture shown, once whatever its worker keeps on disk after handing it over is kept.
+        const auto shown = [&] {
+            ImageLibrary::clearCache();
+            if (ahead)
+                ImageLibrary::prepare(name, points);
+            const QImage image = ImageLibrary::pixmap(name, points).toImage();
+            QThreadPool::globalInstance()->waitForDone();
+            return image;
+        };
+        const QImage rendered = shown();
+        const QDir kept(folder.path());
+        QCOMPARE(kept.entryList(QDir::Files).size(), 1);
+        QFile file(kept.filePath(kept.entryList(QDir::Files).first()));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        QCOMPARE(whole.size(), qsizetype(rendered.sizeInBytes()) + 24);
+
+        // What a later start shows is what the file holds: its pixels turned a plain colour.
+        QByteArray marked = whole;
+        for (qsizetype i = 24; i < marked.size(); i += 4)
+            std::memcpy(marked.data() + i, "\x11\x22\x33\xff", 4);
+        file.seek(0);
+        file.write(marked);
+        file.flush();
+        const QImage read = shown();
+        QCOMPARE(read.size(), rendered.size());
+        QCOMPARE(read.devicePixelRatio(), ratio);
+        QCOMPARE(read.pixel(0, 0), qRgb(0x33, 0x22, 0x11));
+
+        // A file cut short is not read: the image is rendered and kept whole again.
+        file.resize(whole.size() - 4);
+        file.close();
+        QCOMPARE(shown(), rendered);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), whole);
+
+        ImageLibrary::setDiskCacheDirectory(QString());
+        ScreenMetrics::setPixelRatio(0);
+        ImageLibrary::clearCache();
     }
 
     // Artwork is drawn at the display's pixel ratio, whatever the phone's scale.

@@ -1,0 +1,69 @@
+// The bare side of bench_startup: a plain Qt Widgets program, linked with Qt Widgets alone, that
+// draws the login's texts, fields and button on a 375×667 window. Prints the time of the first
+// frame (the end of the window's first painted pass, ms on the monotonic clock since
+// SPW_BENCH_T0_NS, the launcher's reading just before it started this process) and, 1.5 s
+// later, the resident memory in kB.
+#include "FrameProbe.h"
+#include "LaunchClock.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+QLabel* label(QWidget* parent, const QString& text, int pixelSize, bool bold, QColor colour,
+              QRect frame) {
+    auto* l = new QLabel(text, parent);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(frame);
+    return l;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    FrameProbe app(argc, argv);
+    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+    QWidget window;
+    window.resize(375, 667);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0x5b, 0xc0, 0x8a));
+    window.setPalette(palette);
+    label(&window, QStringLiteral("欢迎回来"), 24, true, Qt::white, {0, 180, 375, 34});
+    label(&window, QStringLiteral("家园共育，从登录开始"), 14, false, Qt::white, {0, 220, 375, 20});
+    auto* phone = new QLineEdit(&window);
+    phone->setPlaceholderText(QStringLiteral("请输入手机号"));
+    phone->setGeometry(40, 280, 295, 44);
+    auto* password = new QLineEdit(&window);
+    password->setPlaceholderText(QStringLiteral("请输入密码"));
+    password->setEchoMode(QLineEdit::Password);
+    password->setGeometry(40, 334, 295, 44);
+    auto* button = new QPushButton(QStringLiteral("登 录"), &window);
+    button->setGeometry(40, 399, 295, 48);
+    label(&window, QStringLiteral("还没有账号？立即注册"), 14, false, Qt::white, {0, 470, 375, 20});
+    label(&window, QStringLiteral("忘记密码？"), 14, false, Qt::white, {0, 500, 375, 20});
+
+    app.window = [&window] { return &window; };
+    app.counted = [](double ms) {
+        std::printf("%.2f\n", ms);
+        std::fflush(stdout);
+        if (FrameProbe::exitsAtFrame())
+            return;
+        QTimer::singleShot(1500, qApp, [] {
+            std::printf("%.0f\n", LaunchClock::residentKilobytes());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    };
+    window.show();
+    return app.exec();
+}
