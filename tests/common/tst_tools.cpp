@@ -24,7 +24,6 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Shanghai);
 }
 
-
 // A Gaussian blur of the whole picture at its own size, edges clamped: what the blur is to look
 // like, however it is computed.
 QImage fullSizeBlur(const QImage& picture, double sigma) {
