@@ -43,11 +43,27 @@ struct CurlApi {
 #undef SPW_CURL_FUNCTION
 };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int ownBindingFlag = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+constexpr int ownBindingFlag = 0;
+#else
+constexpr int ownBindingFlag = RTLD_DEEPBIND;
+#endif
+#else
+constexpr int ownBindingFlag = RTLD_DEEPBIND;
+#endif
+
 const CurlApi& curl() {
     static const CurlApi api = [] {
         CurlApi loaded;
-        // Never closed: the process keeps it once it has it.
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        // Never closed: the process keeps it once it has it. Its twenty-odd libraries look
+        // their symbols up among themselves first: searched behind every library of the app,
+        // binding them took over twice the instructions (about 20 M more at each start). The
+        // sanitizers refuse that binding, since it would pass their allocator by.
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL | ownBindingFlag);
         if (!library)
             qFatal("HttpTransport: cannot load libcurl.so.4: %s", dlerror());
         const auto find = [library](auto& function, const char* name) {
