@@ -131,25 +131,34 @@ QString keptFile(const QString& folder, const QString& path, const QSizeF& point
     return QDir(folder).filePath(QString::fromLatin1(hash.result().toHex()));
 }
 
-// The image kept in the file; null when there is none or it is not whole.
+// The image kept in the file; null when there is none or it is not whole. The rows are read
+// straight into the image: through a buffer of the whole file, every page of a window-sized
+// picture was faulted in twice at each start.
 QImage readKept(const QString& file) {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray data = in.readAll();
     KeptHeader header;
-    if (data.size() < qsizetype(sizeof header))
+    if (in.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
         return {};
-    std::memcpy(&header, data.constData(), sizeof header);
     constexpr qint32 Largest = 8192;
     if (header.magic != KeptHeader().magic || header.width <= 0 || header.height <= 0 ||
         header.width > Largest || header.height > Largest || !(header.ratio > 0) ||
-        data.size() != qsizetype(sizeof header) + qsizetype(header.width) * header.height * 4)
+        in.size() != qint64(sizeof header) + qint64(header.width) * header.height * 4)
         return {};
     QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
-    const qsizetype row = qsizetype(header.width) * 4;
-    for (int y = 0; y < header.height; ++y)
-        std::memcpy(image.scanLine(y), data.constData() + sizeof header + y * row, size_t(row));
+    if (image.isNull())
+        return {};
+    const qint64 row = qint64(header.width) * 4;
+    if (image.bytesPerLine() == row) {
+        const qint64 all = row * header.height;
+        if (in.read(reinterpret_cast<char*>(image.bits()), all) != all)
+            return {};
+    } else {
+        for (int y = 0; y < header.height; ++y)
+            if (in.read(reinterpret_cast<char*>(image.scanLine(y)), row) != row)
+                return {};
+    }
     image.setDevicePixelRatio(header.ratio);
     return image;
 }
