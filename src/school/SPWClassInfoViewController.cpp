@@ -153,7 +153,7 @@ void SPWClassInfoViewController::loadClassInfo() {
     spw_showProgress(this);
     QPointer<SPWClassInfoViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
+        spw_sender(this), [weakSelf](const std::optional<QString>& message) {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);
