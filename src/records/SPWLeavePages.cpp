@@ -1,7 +1,6 @@
 #include "records/SPWLeavePages.h"
 
 #include "models/SPWLeaveInfo.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWLeaveRecordHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/ui/TableView.h"

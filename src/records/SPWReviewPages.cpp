@@ -1,7 +1,6 @@
 #include "records/SPWReviewPages.h"
 
 #include "models/SPWReview.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/ui/TableView.h"

@@ -22,6 +22,7 @@
 #include "school/SPWClassViewModel.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSystemText.h"
 
 #include <QEvent>

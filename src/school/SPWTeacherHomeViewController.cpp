@@ -33,6 +33,7 @@
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSystemText.h"
 #include "widgets/SPWViewAlerts.h"
 

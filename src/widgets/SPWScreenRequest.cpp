@@ -73,21 +73,11 @@ void send(Listener listener, const std::shared_ptr<SPWBaseHandler>& handler,
           SPWScreenRequest request) {
     if (request.showsProgress)
         spw_showProgress(listener.receiver());
-    auto heard = [listener, request = std::move(request)](const QVariant& result,
+    SPWSession::sharedInstance()->send(
+        handler, [listener, request = std::move(request)](const QVariant& result,
                                                           const OptionalError& error) {
-        answer(listener, request, result, error);
-    };
-    handler->setCompletionHandler([heard](const QVariant& result, const OptionalError& error) {
-        // A request refused by its setup answers on a worker: the screen hears it on the main
-        // thread all the same.
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            heard(result, error);
-        else
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [heard, result, error] { heard(result, error); },
-                Qt::QueuedConnection);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+            answer(listener, request, result, error);
+        });
 }
 } // namespace
 
