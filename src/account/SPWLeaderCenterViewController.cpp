@@ -20,6 +20,7 @@
 #include "school/SPWRecipeViewController.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QPointer>
 
@@ -88,6 +89,7 @@ void SPWLeaderCenterViewController::loadSchoolInfo(std::function<void()> loaded)
     spw_showProgress(this);
     QPointer<SPWLeaderCenterViewController> weakSelf(this);
     m_viewModel->loadSchoolInfoWithCompletionHandler(
+        spw_sender(this),
         [weakSelf, loaded = std::move(loaded)](const std::optional<QString>& message) {
             if (!weakSelf)
                 return;

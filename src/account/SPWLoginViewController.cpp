@@ -4,7 +4,6 @@
 #include "common/AppDelegateCalls.h"
 #include "common/SPWPalette.h"
 #include "common/SPWTools.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWLoginHandler.h"
 #include "models/handlers/SPWStateCode.h"
 #include "platform/ui/ArtworkView.h"
@@ -17,6 +16,7 @@
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/TapGesture.h"
 
 namespace {
@@ -164,25 +164,21 @@ void SPWLoginViewController::loginAction() {
 void SPWLoginViewController::login() {
     TextField::endEditing(view());
     removeTapGesture(this);
-    spw_showProgress(this);
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(m_phoneTextField->text(), m_passwordTextField->text());
-    QPointer<SPWLoginViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->code() == SPWStateCode::ParameterCheckFailed
-                                     ? QStringLiteral("账号或密码错误，请重新输入")
-                                     : error->localizedDescription(),
-                                 weakSelf);
-            return;
-        }
-        if (AppDelegateCalls* app = AppDelegateCalls::shared())
-            app->enterMainViewController();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [](const QVariant&) {
+                      if (AppDelegateCalls* app = AppDelegateCalls::shared())
+                          app->enterMainViewController();
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      spw_showToastMessage(error.code() == SPWStateCode::ParameterCheckFailed
+                                               ? QStringLiteral("账号或密码错误，请重新输入")
+                                               : error.localizedDescription(),
+                                           this);
+                  }});
 }
 
 void SPWLoginViewController::registerAction() {

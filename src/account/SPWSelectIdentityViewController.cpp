@@ -17,6 +17,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QLabel>
 
@@ -146,29 +147,20 @@ void SPWSelectIdentityViewController::StartChangeIdentify(int identity) {
     }
     auto handler = std::make_shared<SPWChangeIdentityHandler>();
     handler->ChangeIdentifyWithCurrentIdentify(QString::number(identity));
-    spw_showProgress(this);
-    QPointer<SPWSelectIdentityViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, identity](const QVariant&, const OptionalError& error) {
-            // The server has switched: the stored user follows whether or not the screen is
-            // still there to show the next step.
-            if (!error) {
-                SPWSession* session = SPWSession::sharedInstance();
-                if (auto user = session->loggedInUser()) {
-                    user->setIdentity(QString::number(identity));
-                    session->updateUserInfo(user);
-                }
-            }
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            weakSelf->PushToTargetViewControllerWithIdentify(identity);
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(
+        this, handler,
+        {// The server has switched: the stored user follows whether or not the screen is
+         // still there to show the next step.
+         .modelWork =
+             [identity](const QVariant&) {
+                 SPWSession* session = SPWSession::sharedInstance();
+                 if (auto user = session->loggedInUser()) {
+                     user->setIdentity(QString::number(identity));
+                     session->updateUserInfo(user);
+                 }
+             },
+         .success = [this, identity](
+                        const QVariant&) { PushToTargetViewControllerWithIdentify(identity); }});
 }
 
 void SPWSelectIdentityViewController::PushToTargetViewControllerWithIdentify(int identity) {

@@ -16,6 +16,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QPointer>
 #include <cmath>
@@ -94,25 +95,22 @@ void SPWWelcomeViewController::enterAction() {
 }
 
 void SPWWelcomeViewController::login() {
-    spw_showProgress(this);
     auto handler = std::make_shared<SPWLoginHandler>();
     handler->setupLogin(SPWLoginHandler::savedCellNumber(), SPWLoginHandler::savedPassword());
-    QPointer<SPWWelcomeViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (weakSelf)
-            spw_hideProgress(weakSelf);
-        AppDelegateCalls* app = AppDelegateCalls::shared();
-        if (error) {
-            // Whatever went wrong, the user simply signs in by hand.
-            if (app)
-                app->enterLoginViewController();
-            return;
-        }
-        SPWUploadMgr::GetInstance()->getQiNiuToken();
-        if (app)
-            app->enterMainViewController();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [](const QVariant&) {
+                      SPWUploadMgr::GetInstance()->getQiNiuToken();
+                      if (AppDelegateCalls* app = AppDelegateCalls::shared())
+                          app->enterMainViewController();
+                  },
+              // Whatever went wrong, the user simply signs in by hand.
+              .failure =
+                  [](const Error&) {
+                      if (AppDelegateCalls* app = AppDelegateCalls::shared())
+                          app->enterLoginViewController();
+                  },
+              .heardWithoutScreen = true});
     if (AppDelegateCalls* app = AppDelegateCalls::shared())
         app->prepareMainViewController();
 }

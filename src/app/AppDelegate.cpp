@@ -38,6 +38,7 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -350,14 +351,16 @@ void AppDelegate::configJPush(const QVariantMap& launchOptions) {
 void AppDelegate::handlJPushLoginSuccess() {
     auto handler = std::make_shared<SPWUpdateRegistration>();
     handler->setupRegistration();
-    handler->setCompletionHandler([](const QVariant&, const OptionalError& error) {
-        // Nobody is told either way; the console at least must not call a failure a success.
-        if (error)
-            SPWLogError(QStringLiteral("registration upload failed: %1").arg(error->description()));
-        else
-            SPWLogConsole(QStringLiteral("上传成功"));
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    // Nobody is told either way; the console at least must not call a failure a success.
+    spw_sendWithoutScreen(
+        handler,
+        {.success = [](const QVariant&) { SPWLogConsole(QStringLiteral("上传成功")); },
+         .failure =
+             [](const Error& error) {
+                 SPWLogError(
+                     QStringLiteral("registration upload failed: %1").arg(error.description()));
+             },
+         .showsProgress = false});
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {

@@ -13,11 +13,12 @@
 //     m_paging.startOver();                         // appearance, pull, new filter
 //     if (const auto stamp = m_paging.begin()) {    // nothing while a page is on its way
 //         handler->setupGetX(stamp->page, SPWPaging::PageSize);
-//         handler->setCompletionHandler([weakSelf, stamp = *stamp](...) {
-//             if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp)) return;
-//             ... error: weakSelf->m_paging.failed(stamp); toast; return;
-//             if (stamp.page == first page) clear the rows; append the reply;
-//             weakSelf->m_paging.received(stamp, count);
+//         spw_send(this, handler, {
+//             .current = [this, stamp = *stamp] { return m_paging.isCurrent(stamp); },
+//             .success = ... if (stamp.page == first page) clear the rows; append the reply;
+//                        m_paging.received(stamp, count);
+//             .failure = ... m_paging.failed(stamp); toast;
+//             .progressEnd = SPWScreenRequest::ProgressEnd::Always});   // a later page ends it
 //
 // One page request is in flight per list; starting over lets a new one go at once and makes
 // the one in flight stale.

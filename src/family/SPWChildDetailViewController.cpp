@@ -47,24 +47,6 @@
 namespace {
 constexpr int PageCount = SPWPaging::PageSize;
 constexpr int RowsAbovePosts = SPWChildDetailViewController::FirstPostRow;
-
-QString failureText(const OptionalError& error) {
-    return error ? error->localizedDescription() : QStringLiteral("加载失败，请重新尝试");
-}
-
-// Hands a reply to `answer` only while the page is open and no newer start has been counted in
-// `current` since `generation` was taken from it.
-template <class Answer>
-auto whileCurrent(SPWChildDetailViewController* page,
-                  quint64 SPWChildDetailViewController::*current, quint64 generation,
-                  Answer answer) {
-    QPointer<SPWChildDetailViewController> weakPage(page);
-    return [weakPage, current, generation, answer](const QVariant& result,
-                                                   const OptionalError& error) {
-        if (weakPage && generation == weakPage.data()->*current)
-            answer(weakPage.data(), result, error);
-    };
-}
 } // namespace
 
 SPWChildDetailViewController::SPWChildDetailViewController(QObject* parent)
@@ -197,56 +179,52 @@ void SPWChildDetailViewController::getChildInfo() {
     ++m_statusGeneration;
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChild(m_childId);
-    spw_showProgress(this);
-    handler->setCompletionHandler(whileCurrent(
-        this, &SPWChildDetailViewController::m_infoGeneration, generation,
-        [generation](SPWChildDetailViewController* self, const QVariant& result,
-                     const OptionalError& error) {
-            const std::optional<QJsonObject> info = resultAs<QJsonObject>(result, error);
-            if (!info) {
-                spw_hideProgress(self);
-                spw_showToastMessage(failureText(error), self);
-                return;
-            }
-            self->m_childInfo = *info;
-            self->getLatestLeave(generation);
-            self->getChildStatus(self->m_statusGeneration);
-        }));
-    SPWSession::sharedInstance()->addHandler(handler);
+    // One indicator for the info and its latest leave: a success leaves it to the leave.
+    spw_send(this, handler,
+             {.expects = spw_reads<QJsonObject>(),
+              .current = [this, generation] { return generation == m_infoGeneration; },
+              .success =
+                  [this, generation](const QVariant& result) {
+                      m_childInfo = *resultAs<QJsonObject>(result, std::nullopt);
+                      getLatestLeave(generation);
+                      getChildStatus(m_statusGeneration);
+                  },
+              .progressEnd = SPWScreenRequest::ProgressEnd::OnFailure});
 }
 
 void SPWChildDetailViewController::getLatestLeave(quint64 generation) {
     auto handler = std::make_shared<SPWLeaveRecordHandler>();
     handler->setupGetLeaveListWithChildID(m_childId, 0, 1);
-    handler->setCompletionHandler(whileCurrent(
-        this, &SPWChildDetailViewController::m_infoGeneration, generation,
-        [](SPWChildDetailViewController* self, const QVariant& result, const OptionalError& error) {
-            spw_hideProgress(self);
-            const auto leaves = resultAs<QList<std::shared_ptr<SPWLeaveInfo>>>(result, error);
-            if (!leaves) {
-                spw_showToastMessage(failureText(error), self);
-                return;
-            }
-            self->m_leaveInfo = leaves->value(0);
-            self->reloadData();
-        }));
-    SPWSession::sharedInstance()->addHandler(handler);
+    using Leaves = QList<std::shared_ptr<SPWLeaveInfo>>;
+    spw_send(this, handler,
+             {.expects = spw_reads<Leaves>(),
+              .current = [this, generation] { return generation == m_infoGeneration; },
+              .success =
+                  [this](const QVariant& result) {
+                      m_leaveInfo = resultAs<Leaves>(result, std::nullopt)->value(0);
+                      reloadData();
+                  },
+              .showsProgress = false,
+              .progressEnd = SPWScreenRequest::ProgressEnd::Always});
 }
 
 void SPWChildDetailViewController::getChildStatus(quint64 generation) {
     auto handler = std::make_shared<SPWGetChildInfoHandler>();
     handler->setupGetChildStatus(m_childId);
-    handler->setCompletionHandler(whileCurrent(
-        this, &SPWChildDetailViewController::m_statusGeneration, generation,
-        [](SPWChildDetailViewController* self, const QVariant& result, const OptionalError& error) {
-            const std::optional<QJsonObject> status = resultAs<QJsonObject>(result, error);
-            if (status)
-                self->m_childStatus = *status;
-            else
-                spw_showToastMessage(failureText(error), self);
-            self->reloadData();
-        }));
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.expects = spw_reads<QJsonObject>(),
+              .current = [this, generation] { return generation == m_statusGeneration; },
+              .success =
+                  [this](const QVariant& result) {
+                      m_childStatus = *resultAs<QJsonObject>(result, std::nullopt);
+                      reloadData();
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      spw_showToastMessage(error.localizedDescription(), this);
+                      reloadData();
+                  },
+              .showsProgress = false});
 }
 
 // The growth posts.
@@ -260,34 +238,35 @@ void SPWChildDetailViewController::startPosts(const QString& filter) {
 void SPWChildDetailViewController::getGrowRecord(const SPWPaging::Stamp& stamp) {
     auto handler = std::make_shared<SPWGetGrowRecordHandler>();
     handler->setupGetGrowRecordWithChildID(m_childId, stamp.filter, stamp.page, PageCount);
-    QPointer<SPWChildDetailViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
-            // A reply the list has moved past (a new start, another month) changes nothing.
-            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWChildDetailViewController* self = weakSelf;
-            const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(result, error);
-            self->m_refreshControl->endRefreshing();
-            if (!records) {
-                self->m_paging.failed(stamp);
-                spw_showToastMessage(failureText(error), self);
-                return;
-            }
-            self->m_paging.received(stamp, int(records->size()));
-            if (stamp.page == self->m_paging.firstPage()) {
-                self->m_growRecordList.clear();
-                self->m_heights.clear();
-            }
-            self->m_growRecordList.append(*records);
-            self->m_noPosts = self->m_growRecordList.isEmpty();
-            self->reloadData();
-            if (self->m_growRecordList.isEmpty())
-                self->showEmptyView();
-            else if (self->m_emptyView)
-                self->m_emptyView->hide();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    using Records = QList<std::shared_ptr<SPWGrowRecord>>;
+    spw_send(this, handler,
+             {.expects = spw_reads<Records>(),
+              // A reply the list has moved past (a new start, another month) changes nothing.
+              .current = [this, stamp] { return m_paging.isCurrent(stamp); },
+              .success =
+                  [this, stamp](const QVariant& result) {
+                      const Records records = *resultAs<Records>(result, std::nullopt);
+                      m_refreshControl->endRefreshing();
+                      m_paging.received(stamp, int(records.size()));
+                      if (stamp.page == m_paging.firstPage()) {
+                          m_growRecordList.clear();
+                          m_heights.clear();
+                      }
+                      m_growRecordList.append(records);
+                      m_noPosts = m_growRecordList.isEmpty();
+                      reloadData();
+                      if (m_growRecordList.isEmpty())
+                          showEmptyView();
+                      else if (m_emptyView)
+                          m_emptyView->hide();
+                  },
+              .failure =
+                  [this, stamp](const Error& error) {
+                      m_refreshControl->endRefreshing();
+                      m_paging.failed(stamp);
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  },
+              .showsProgress = false});
 }
 
 void SPWChildDetailViewController::showEmptyView() {

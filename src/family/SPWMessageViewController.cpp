@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/SPWFloatingButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWViewAlerts.h"
 
 #include <QEvent>
@@ -124,48 +125,40 @@ void SPWMessageViewController::getMessagelist() {
     const std::optional<SPWPaging::Stamp> stamp = m_paging.begin();
     if (!stamp)
         return;
-    if (!m_messageList)
-        spw_showProgress(this);
     auto handler = std::make_shared<SPWGetPushMessageHandler>();
     handler->setupGetMessageWithPage(stamp->page, SPWPaging::PageSize);
-    QPointer<SPWMessageViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
-            // A page asked for before the list started over belongs to nobody.
-            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWMessageViewController* self = weakSelf;
-            spw_hideProgress(self);
-            if (error) {
-                self->m_paging.failed(stamp);
-                spw_showToastMessage(error->localizedDescription(), self);
-                self->endRefreshing();
-                return;
-            }
-            self->setMessageRead();
-            if (!self->m_messageList)
-                self->m_messageList.emplace();
-            if (stamp.page == self->m_paging.firstPage())
-                self->m_messageList->clear();
-            const QJsonArray received = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-            for (const QJsonValue& message : received)
-                self->m_messageList->append(message.toObject());
-            self->m_paging.received(stamp, int(received.size()));
-            self->m_tableView->reloadData();
-            self->endRefreshing();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {// A page asked for before the list started over belongs to nobody.
+              .current = [this, stamp = *stamp] { return m_paging.isCurrent(stamp); },
+              .success =
+                  [this, stamp = *stamp](const QVariant& result) {
+                      setMessageRead();
+                      if (!m_messageList)
+                          m_messageList.emplace();
+                      if (stamp.page == m_paging.firstPage())
+                          m_messageList->clear();
+                      const QJsonArray received =
+                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
+                      for (const QJsonValue& message : received)
+                          m_messageList->append(message.toObject());
+                      m_paging.received(stamp, int(received.size()));
+                      m_tableView->reloadData();
+                      endRefreshing();
+                  },
+              .failure =
+                  [this, stamp = *stamp](const Error& error) {
+                      m_paging.failed(stamp);
+                      spw_showToastMessage(error.localizedDescription(), this);
+                      endRefreshing();
+                  },
+              .showsProgress = !m_messageList,
+              .progressEnd = SPWScreenRequest::ProgressEnd::Always});
 }
 
 void SPWMessageViewController::setMessageRead() {
     auto handler = std::make_shared<SPWReadMessageHandler>();
     handler->setupReadMessage();
-    QPointer<SPWMessageViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (weakSelf && error)
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.showsProgress = false});
 }
 
 void SPWMessageViewController::endRefreshing() {

@@ -9,10 +9,10 @@
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWPersonCell.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QFontMetrics>
 #include <QJsonObject>
-#include <QPointer>
 
 SPWParentListViewController::SPWParentListViewController(QObject* parent)
     : TableViewController(parent) {
@@ -52,25 +52,13 @@ qreal SPWParentListViewController::rowHeight(const QJsonObject& person) {
 void SPWParentListViewController::getParents() {
     auto handler = std::make_shared<SPWGetParentsHandler>();
     handler->setupGetParents(m_childId, SPWSession::sharedInstance()->uid());
-    spw_showProgress(this);
-    QPointer<SPWParentListViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        const std::optional<QJsonArray> people = resultAs<QJsonArray>(result, error);
-        if (!people) {
-            spw_showToastMessage(QStringLiteral("该小孩还没有家长"), weakSelf);
-            return;
-        }
-        weakSelf->m_relationList = familyRecords(*people);
-        weakSelf->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.expects = spw_reads<QJsonArray>(),
+              .missingDataText = QStringLiteral("该小孩还没有家长"),
+              .success = [this](const QVariant& result) {
+                  m_relationList = familyRecords(*resultAs<QJsonArray>(result, std::nullopt));
+                  tableView()->reloadData();
+              }});
 }
 
 int SPWParentListViewController::numberOfRows(TableView*, int) {

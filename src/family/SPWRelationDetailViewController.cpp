@@ -16,6 +16,7 @@
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QPointer>
 
@@ -142,28 +143,18 @@ void SPWRelationDetailViewController::updateRelationState(qint64 state) {
         handler->setupDeleteMember(memberId);
     else
         handler->setupAgreeFamilyMember(memberId, state);
-    spw_showProgress(this);
-    QPointer<SPWRelationDetailViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, state](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        SPWRelationDetailViewController* self = weakSelf;
-        spw_hideProgress(self);
-        if (error) {
-            spw_showToastMessage(error->localizedDescription(), self);
-            return;
-        }
-        if (state == 1) {
-            self->m_relationInfo.insert(QStringLiteral("status"), QStringLiteral("1"));
-            self->m_auditButton->setTitle(QStringLiteral("删  除"));
-            return;
-        }
-        // At once: the screen leaves now, and a queued hide would find it gone.
-        hideProgress(self);
-        if (NavigationController* navigation = self->navigationController())
-            navigation->popViewController(true);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this, state](const QVariant&) {
+                 if (state == 1) {
+                     m_relationInfo.insert(QStringLiteral("status"), QStringLiteral("1"));
+                     m_auditButton->setTitle(QStringLiteral("删  除"));
+                     return;
+                 }
+                 // At once: the screen leaves now, and a queued hide would find
+                 // it gone.
+                 hideProgress(this);
+                 if (NavigationController* navigation = navigationController())
+                     navigation->popViewController(true);
+             }});
 }
 
 int SPWRelationDetailViewController::numberOfRows(TableView*, int) {

@@ -22,6 +22,7 @@
 #include "platform/ui/ViewGeometry.h"
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 namespace {
 constexpr QLatin1StringView DetailSegue{"SPWRelationDetailSegue"};
@@ -80,29 +81,28 @@ void SPWRelationListViewController::getFamilyMembers() {
     const std::shared_ptr<SPWUserInfo> user = SPWSession::sharedInstance()->loggedInUser();
     auto handler = std::make_shared<SPWGetFamilyHandler>();
     handler->setupGetFamily(user ? user->nowChildID() : std::nullopt);
-    spw_showProgress(this);
-    QPointer<SPWRelationListViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        SPWRelationListViewController* self = weakSelf;
-        spw_hideProgress(self);
-        const std::optional<QJsonObject> family = resultAs<QJsonObject>(result, error);
-        if (error || !family) {
-            // Who may invite is unknown now: nobody.
-            self->setFirstRelation(false);
-            if (error)
-                spw_showToastMessage(error->localizedDescription(), self);
-            return;
-        }
-        self->m_loaded = true;
-        self->m_firstRelation = *family;
-        const QString firstUid = idText(family->value(QStringLiteral("uid")));
-        self->setFirstRelation(!firstUid.isEmpty() && firstUid == loggedInUid());
-        self->m_relationList = family->value(QStringLiteral("relationship")).toArray();
-        self->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant& result) {
+                      const std::optional<QJsonObject> family =
+                          resultAs<QJsonObject>(result, std::nullopt);
+                      if (!family) {
+                          // Who may invite is unknown now: nobody.
+                          setFirstRelation(false);
+                          return;
+                      }
+                      m_loaded = true;
+                      m_firstRelation = *family;
+                      const QString firstUid = idText(family->value(QStringLiteral("uid")));
+                      setFirstRelation(!firstUid.isEmpty() && firstUid == loggedInUid());
+                      m_relationList = family->value(QStringLiteral("relationship")).toArray();
+                      tableView()->reloadData();
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      setFirstRelation(false);
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  }});
 }
 
 void SPWRelationListViewController::inviteRelationAction() {

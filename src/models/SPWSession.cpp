@@ -12,7 +12,9 @@
 #include "platform/foundation/TransportRules.h"
 #include "platform/foundation/Values.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 namespace {
 constexpr QLatin1StringView UIDAccount("SPWKeyUID");
@@ -79,6 +81,21 @@ void SPWSession::setupSessionManager() {
 
 void SPWSession::addHandler(std::shared_ptr<SPWBaseHandler> handler) {
     m_handlerQueue->addOperation(std::move(handler));
+}
+
+void SPWSession::send(
+    std::shared_ptr<SPWBaseHandler> handler,
+    std::function<void(const QVariant& result, const OptionalError& error)> completion) {
+    handler->setCompletionHandler([completion = std::move(completion)](const QVariant& result,
+                                                                       const OptionalError& error) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            completion(result, error);
+        else
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [completion, result, error] { completion(result, error); }, Qt::QueuedConnection);
+    });
+    addHandler(std::move(handler));
 }
 
 std::optional<QString> SPWSession::uid() const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "models/SPWUserInfo.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/OperationQueue.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QVariant>
+#include <functional>
 #include <memory>
 
 class SPWBaseHandler;
@@ -22,8 +25,13 @@ public:
     // Tests start each case with a new session restored from the current folders.
     static void resetSharedInstance();
 
-    // The only way a request starts.
+    // The only way a request starts. Only the model layer calls it: screens, their view models
+    // and widgets send through spw_send (SPWScreenRequest.h), which comes to send() below.
     void addHandler(std::shared_ptr<SPWBaseHandler> handler);
+    // Starts the request with `completion` as its completion handler, heard on the main thread
+    // also for a request its setup refused (which answers on a worker).
+    void send(std::shared_ptr<SPWBaseHandler> handler,
+              std::function<void(const QVariant& result, const OptionalError& error)> completion);
 
     bool isLoggedIn() const;
     // Applies the school chosen on the parent's home first. May be null while isLoggedIn().

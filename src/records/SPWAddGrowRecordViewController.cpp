@@ -187,33 +187,21 @@ void SPWAddGrowRecordViewController::loadChildren() {
     auto handler = std::make_shared<SPWClassChildrenHandler>();
     handler->setupGetChildren(SPWSession::sharedInstance()->uid(),
                               user ? user->classID() : std::nullopt);
-    spw_showProgress(this);
-    QPointer<SPWAddGrowRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        const std::optional<QJsonArray> children = resultAs<QJsonArray>(result, error);
-        if (!children) {
-            spw_showToastMessage(error ? error->localizedDescription()
-                                       : QStringLiteral("加载失败，请重新尝试"),
-                                 weakSelf);
-            return;
-        }
-        weakSelf->m_childList = *children;
-        weakSelf->m_draft.setChildCount(int(children->size()));
-        CollectionView* chooser = weakSelf->m_collectionView;
-        chooser->reloadData();
-        const std::set<QString> wanted(weakSelf->m_selectedChildIds.cbegin(),
-                                       weakSelf->m_selectedChildIds.cend());
-        for (int row = 0; row < children->size(); ++row) {
-            const QString id =
-                Values::describe(children->at(row).toObject().value(QStringLiteral("childId")));
-            if (wanted.count(id))
-                chooser->selectItem(IndexPath{0, row});
-        }
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(
+        this, handler,
+        {.expects = spw_reads<QJsonArray>(), .success = [this](const QVariant& result) {
+             const QJsonArray children = *resultAs<QJsonArray>(result, std::nullopt);
+             m_childList = children;
+             m_draft.setChildCount(int(children.size()));
+             m_collectionView->reloadData();
+             const std::set<QString> wanted(m_selectedChildIds.cbegin(), m_selectedChildIds.cend());
+             for (int row = 0; row < children.size(); ++row) {
+                 const QString id =
+                     Values::describe(children.at(row).toObject().value(QStringLiteral("childId")));
+                 if (wanted.count(id))
+                     m_collectionView->selectItem(IndexPath{0, row});
+             }
+         }});
 }
 
 int SPWAddGrowRecordViewController::numberOfItems(CollectionView*, int) {

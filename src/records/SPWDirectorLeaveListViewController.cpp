@@ -20,6 +20,7 @@
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWPickerPanel.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSortTitleView.h"
 
 #include <QDateTime>
@@ -162,45 +163,43 @@ void SPWDirectorLeaveListViewController::MakeLeaveListRequest() {
     auto handler = std::make_shared<SPWGetLeaveRecordSortHandler>();
     handler->setupSchoolId(schoolId, int(m_iSort), int(m_pSelectDate), int(stamp->page),
                            SPWPaging::PageSize);
-    if (stamp->page == m_paging.firstPage())
-        spw_showProgress(this);
-    QPointer<SPWDirectorLeaveListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
-            // A page of another sort or day, or of a list that started over, is dropped.
-            if (!weakSelf || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWDirectorLeaveListViewController* self = weakSelf;
-            const auto rows = resultAs<SPWTodayLeaveGroups::Leaves>(result, error);
-            if (!rows) {
-                self->m_paging.failed(stamp);
-                spw_hideProgress(self);
-                spw_showToastMessage(error ? error->localizedDescription()
-                                           : QStringLiteral("加载失败，请重新尝试"),
-                                     self);
-                return;
-            }
-            self->m_arrLoading.append(*rows);
-            self->m_paging.received(stamp, int(rows->size()));
-            const qint64 pagesReceived = stamp.page - self->m_paging.firstPage() + 1;
-            if (self->m_paging.hasMorePages() && pagesReceived < MaximumPages) {
-                self->MakeLeaveListRequest();
-                return;
-            }
-            self->m_arrReqeustData = self->m_arrLoading;
-            self->m_arrLoading.clear();
-            if (self->m_arrReqeustData.isEmpty()) {
-                spw_hideProgress(self);
-                self->showEmptyView();
-                self->m_arrDealedData.clear();
-                self->m_tableView->reloadData();
-                return;
-            }
-            if (self->m_emptyView)
-                self->m_emptyView->remove();
-            self->BreakDataToGroup();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    using Leaves = SPWTodayLeaveGroups::Leaves;
+    // One indicator from the first page to the day's last: a page that asks for the next one
+    // leaves it to that page.
+    spw_send(this, handler,
+             {.expects = spw_reads<Leaves>(),
+              // A page of another sort or day, or of a list that started over, is dropped.
+              .current = [this, stamp = *stamp] { return m_paging.isCurrent(stamp); },
+              .success =
+                  [this, stamp = *stamp](const QVariant& result) {
+                      const Leaves rows = *resultAs<Leaves>(result, std::nullopt);
+                      m_arrLoading.append(rows);
+                      m_paging.received(stamp, int(rows.size()));
+                      const qint64 pagesReceived = stamp.page - m_paging.firstPage() + 1;
+                      if (m_paging.hasMorePages() && pagesReceived < MaximumPages) {
+                          MakeLeaveListRequest();
+                          return;
+                      }
+                      m_arrReqeustData = m_arrLoading;
+                      m_arrLoading.clear();
+                      if (m_arrReqeustData.isEmpty()) {
+                          spw_hideProgress(this);
+                          showEmptyView();
+                          m_arrDealedData.clear();
+                          m_tableView->reloadData();
+                          return;
+                      }
+                      if (m_emptyView)
+                          m_emptyView->remove();
+                      BreakDataToGroup();
+                  },
+              .failure =
+                  [this, stamp = *stamp](const Error& error) {
+                      m_paging.failed(stamp);
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  },
+              .showsProgress = stamp->page == m_paging.firstPage(),
+              .progressEnd = SPWScreenRequest::ProgressEnd::OnFailure});
 }
 
 void SPWDirectorLeaveListViewController::BreakDataToGroup() {

@@ -19,6 +19,7 @@
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWFloatingButton.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/ZVCheckBigImageView.h"
 
 namespace {
@@ -138,43 +139,37 @@ void SPWGrowRecordListViewController::getGrowRecord(const SPWPaging::Stamp& stam
     auto handler = std::make_shared<SPWGetGrowRecordHandler>();
     handler->setupGetGrowRecordWithChildID(user ? user->nowChildID() : std::nullopt, stamp.filter,
                                            stamp.page, PageCount);
-    if (stamp.page == 0)
-        spw_showProgress(this);
-    QPointer<SPWGrowRecordListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf)
-                return;
-            SPWGrowRecordListViewController* self = weakSelf;
-            const auto records = resultAs<QList<std::shared_ptr<SPWGrowRecord>>>(result, error);
-            // A reply the list has moved past (a reload, another month) changes nothing.
-            if (!self->m_paging.isCurrent(stamp))
-                return;
-            if (records)
-                self->m_paging.received(stamp, int(records->size()));
-            else
-                self->m_paging.failed(stamp);
-            spw_hideProgress(self);
-            if (self->m_refreshControl)
-                self->m_refreshControl->endRefreshing();
-            if (!records) {
-                spw_showToastMessage(error ? error->localizedDescription()
-                                           : QStringLiteral("加载失败，请重新尝试"),
-                                     self);
-                return;
-            }
-            if (stamp.page == 0) {
-                self->m_growRecordList.clear();
-                self->m_heights.clear();
-            }
-            self->m_growRecordList.append(*records);
-            if (self->m_growRecordList.isEmpty())
-                self->showEmptyView();
-            else if (self->m_emptyView)
-                self->m_emptyView->remove();
-            self->tableView()->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    using Records = QList<std::shared_ptr<SPWGrowRecord>>;
+    spw_send(this, handler,
+             {.expects = spw_reads<Records>(),
+              // A reply the list has moved past (a reload, another month) changes nothing.
+              .current = [this, stamp] { return m_paging.isCurrent(stamp); },
+              .success =
+                  [this, stamp](const QVariant& result) {
+                      const Records records = *resultAs<Records>(result, std::nullopt);
+                      m_paging.received(stamp, int(records.size()));
+                      if (m_refreshControl)
+                          m_refreshControl->endRefreshing();
+                      if (stamp.page == 0) {
+                          m_growRecordList.clear();
+                          m_heights.clear();
+                      }
+                      m_growRecordList.append(records);
+                      if (m_growRecordList.isEmpty())
+                          showEmptyView();
+                      else if (m_emptyView)
+                          m_emptyView->remove();
+                      tableView()->reloadData();
+                  },
+              .failure =
+                  [this, stamp](const Error& error) {
+                      m_paging.failed(stamp);
+                      if (m_refreshControl)
+                          m_refreshControl->endRefreshing();
+                      spw_showToastMessage(error.localizedDescription(), this);
+                  },
+              .showsProgress = stamp.page == 0,
+              .progressEnd = SPWScreenRequest::ProgressEnd::Always});
 }
 
 void SPWGrowRecordListViewController::showEmptyView() {

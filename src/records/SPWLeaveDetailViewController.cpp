@@ -170,23 +170,12 @@ qreal SPWLeaveDetailViewController::heightForRow(TableView*, const IndexPath& in
 void SPWLeaveDetailViewController::getLeaveInfo() {
     auto handler = std::make_shared<SPWGetLeaveInfoHandler>();
     handler->setupGetLeaveInfo(m_leaveId);
-    spw_showProgress(this);
-    QPointer<SPWLeaveDetailViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant& result, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        const auto leave = resultAs<std::shared_ptr<SPWLeaveInfo>>(result, error);
-        if (!leave || !*leave) {
-            spw_showToastMessage(error ? error->localizedDescription()
-                                       : QStringLiteral("加载失败，请重新尝试"),
-                                 weakSelf);
-            return;
-        }
-        weakSelf->m_leaveInfo = *leave;
-        weakSelf->updateView();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.expects = spw_reads<std::shared_ptr<SPWLeaveInfo>>(),
+              .success = [this](const QVariant& result) {
+                  m_leaveInfo = *resultAs<std::shared_ptr<SPWLeaveInfo>>(result, std::nullopt);
+                  updateView();
+              }});
 }
 
 void SPWLeaveDetailViewController::updateView() {

@@ -1,13 +1,13 @@
 #include "records/SPWLeavePages.h"
 
 #include "models/SPWLeaveInfo.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWLeaveRecordHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 SPWLeavePages::SPWLeavePages(ViewController* screen, TableView* table, Setup setup)
     : QObject(screen)
@@ -35,37 +35,32 @@ void SPWLeavePages::willDisplay(int row) {
 void SPWLeavePages::getLeaveRecord(const SPWPaging::Stamp& stamp) {
     auto handler = std::make_shared<SPWLeaveRecordHandler>();
     m_setup(*handler, stamp.page);
-    if (m_list.isEmpty())
-        spw_showProgress(m_screen);
+    using Rows = QList<std::shared_ptr<SPWLeaveInfo>>;
     QPointer<SPWLeavePages> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf || !weakSelf->m_screen)
-                return;
-            SPWLeavePages* self = weakSelf;
-            const auto rows = resultAs<QList<std::shared_ptr<SPWLeaveInfo>>>(result, error);
-            if (!self->m_paging.isCurrent(stamp))
-                return;
-            if (rows)
-                self->m_paging.received(stamp, int(rows->size()));
-            else
-                self->m_paging.failed(stamp);
-            spw_hideProgress(self->m_screen);
-            if (!rows) {
-                spw_showToastMessage(error ? error->localizedDescription()
-                                           : QStringLiteral("加载失败，请重新尝试"),
-                                     self->m_screen);
-                return;
-            }
-            self->m_list.append(*rows);
-            if (self->m_list.isEmpty())
-                self->showEmptyView();
-            else if (self->m_emptyView)
-                self->m_emptyView->remove();
-            if (self->m_table)
-                self->m_table->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(
+        m_screen, handler,
+        {.expects = spw_reads<Rows>(),
+         .current = [weakSelf, stamp] { return weakSelf && weakSelf->m_paging.isCurrent(stamp); },
+         .success =
+             [this, stamp](const QVariant& result) {
+                 const Rows rows = *resultAs<Rows>(result, std::nullopt);
+                 m_paging.received(stamp, int(rows.size()));
+                 m_list.append(rows);
+                 if (m_list.isEmpty())
+                     showEmptyView();
+                 else if (m_emptyView)
+                     m_emptyView->remove();
+                 if (m_table)
+                     m_table->reloadData();
+             },
+         .failure =
+             [this, stamp](const Error& error) {
+                 m_paging.failed(stamp);
+                 spw_showToastMessage(error.localizedDescription(), m_screen);
+             },
+         // The later pages come under the rows, without an indicator.
+         .showsProgress = m_list.isEmpty(),
+         .progressEnd = SPWScreenRequest::ProgressEnd::Always});
 }
 
 void SPWLeavePages::showEmptyView() {

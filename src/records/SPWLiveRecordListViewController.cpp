@@ -8,6 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "records/SPWLiveRecordListCell.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 SPWLiveRecordListViewController::SPWLiveRecordListViewController(QObject* parent)
     : SPWLiveRecordPageViewController(parent) {
@@ -27,23 +28,22 @@ void SPWLiveRecordListViewController::loadDay(const QDateTime& date) {
     handler->setupGetLiveRecords(user ? user->nowChildID() : std::nullopt, date);
     const QString day = dayKey(date);
     const auto stamp = m_liveRecord.stamp();
-    QPointer<SPWLiveRecordListViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, day, stamp](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf)
-                return;
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-            } else {
-                Records records = resultAs<Records>(result, error).value_or(Records());
-                // A day without records still lists every kind, without values.
-                if (records.isEmpty())
-                    records = SPWLiveRecord::localLiveRecord();
-                weakSelf->m_liveRecord.store(day, stamp, records);
-            }
-            weakSelf->tableView()->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this, day, stamp](const QVariant& result) {
+                      Records records = resultAs<Records>(result, std::nullopt).value_or(Records());
+                      // A day without records still lists every kind, without values.
+                      if (records.isEmpty())
+                          records = SPWLiveRecord::localLiveRecord();
+                      m_liveRecord.store(day, stamp, records);
+                      tableView()->reloadData();
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      spw_showToastMessage(error.localizedDescription(), this);
+                      tableView()->reloadData();
+                  },
+              .showsProgress = false});
 }
 
 SPWLiveRecordListViewController::Records SPWLiveRecordListViewController::shownRecords() const {

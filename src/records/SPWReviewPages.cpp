@@ -1,13 +1,13 @@
 #include "records/SPWReviewPages.h"
 
 #include "models/SPWReview.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWBaseHandler.h"
 #include "models/handlers/SPWResult.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 SPWReviewPages::SPWReviewPages(ViewController* screen, qint64 firstPage, Progress progress,
                                Request request)
@@ -31,33 +31,33 @@ void SPWReviewPages::loadNextPage() {
         m_paging.failed(*stamp);
         return;
     }
-    if (m_progress == Progress::EveryPage || m_reviews.isEmpty())
-        spw_showProgress(m_screen);
+    using Reviews = QList<std::shared_ptr<SPWReview>>;
     QPointer<SPWReviewPages> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, stamp = *stamp](const QVariant& result, const OptionalError& error) {
-            // A page of another order or month, or of a list that started over, is dropped.
-            if (!weakSelf || !weakSelf->m_screen || !weakSelf->m_paging.isCurrent(stamp))
-                return;
-            SPWReviewPages* self = weakSelf;
-            spw_hideProgress(self->m_screen);
-            if (error) {
-                self->m_paging.failed(stamp);
-                spw_showToastMessage(error->localizedDescription(), self->m_screen);
-                return;
-            }
-            const auto received = resultAs<QList<std::shared_ptr<SPWReview>>>(result, error)
-                                      .value_or(QList<std::shared_ptr<SPWReview>>());
-            if (stamp.page == self->m_paging.firstPage())
-                self->m_reviews.clear();
-            self->m_reviews.append(received);
-            self->m_arrived = true;
-            self->m_paging.received(stamp, int(received.size()));
-            self->showEmptyView();
-            if (self->m_table)
-                self->m_table->reloadData();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(
+        m_screen, handler,
+        {// A page of another order or month, or of a list that started over, is dropped.
+         .current = [weakSelf,
+                     stamp = *stamp] { return weakSelf && weakSelf->m_paging.isCurrent(stamp); },
+         .success =
+             [this, stamp = *stamp](const QVariant& result) {
+                 const Reviews received =
+                     resultAs<Reviews>(result, std::nullopt).value_or(Reviews());
+                 if (stamp.page == m_paging.firstPage())
+                     m_reviews.clear();
+                 m_reviews.append(received);
+                 m_arrived = true;
+                 m_paging.received(stamp, int(received.size()));
+                 showEmptyView();
+                 if (m_table)
+                     m_table->reloadData();
+             },
+         .failure =
+             [this, stamp = *stamp](const Error& error) {
+                 m_paging.failed(stamp);
+                 spw_showToastMessage(error.localizedDescription(), m_screen);
+             },
+         .showsProgress = m_progress == Progress::EveryPage || m_reviews.isEmpty(),
+         .progressEnd = SPWScreenRequest::ProgressEnd::Always});
 }
 
 void SPWReviewPages::startOver(const QString& filter) {

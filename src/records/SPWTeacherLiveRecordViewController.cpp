@@ -10,6 +10,7 @@
 #include "records/SPWAddLiveRecordViewController.h"
 #include "records/SPWLiveRecordListCell.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWWeekView.h"
 
 SPWTeacherLiveRecordViewController::SPWTeacherLiveRecordViewController(QObject* parent)
@@ -34,19 +35,20 @@ void SPWTeacherLiveRecordViewController::loadDay(const QDateTime& date) {
     handler->setupGetLiveRecords(user ? user->classID() : std::nullopt, date);
     const QString day = dayKey(date);
     const auto stamp = m_countData.stamp();
-    QPointer<SPWTeacherLiveRecordViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, day, stamp](const QVariant& result,
-                                                         const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        if (error)
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-        else
-            weakSelf->m_countData.store(day, stamp,
-                                        resultAs<QJsonArray>(result, error).value_or(QJsonArray()));
-        weakSelf->tableView()->reloadData();
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this, day, stamp](const QVariant& result) {
+                      m_countData.store(
+                          day, stamp,
+                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray()));
+                      tableView()->reloadData();
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      spw_showToastMessage(error.localizedDescription(), this);
+                      tableView()->reloadData();
+                  },
+              .showsProgress = false});
 }
 
 std::optional<QJsonObject> SPWTeacherLiveRecordViewController::statistics(int kind) const {

@@ -9,6 +9,7 @@
 #include "school/SPWBusStartStopTableCell.h"
 #include "widgets/SPWEmptyListView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 
 namespace {
 constexpr QLatin1StringView StartIdentifier{"SPWBusStartStopTableCell"};
@@ -43,6 +44,7 @@ void SPWBusScheduleViewController::loadBusInfo() {
     spw_showProgress(this);
     QPointer<SPWBusScheduleViewController> weakSelf(this);
     m_viewModel->loadBusScheduleWithCompletionHandler(
+        spw_sender(this),
         [weakSelf](const std::optional<QJsonArray>& routes, const OptionalString& message) {
             if (!weakSelf)
                 return;

@@ -1,6 +1,5 @@
 #include "school/SPWBusScheduleViewModel.h"
 
-#include "models/SPWSession.h"
 #include "models/handlers/SPWBusScheduleHandler.h"
 #include "models/handlers/SPWResult.h"
 
@@ -21,27 +20,33 @@ SPWBusScheduleViewModel::SPWBusScheduleViewModel(const OptionalString& schoolID)
     : m_schoolID(schoolID) {
 }
 
-void SPWBusScheduleViewModel::loadBusScheduleWithCompletionHandler(Completion completion) {
+void SPWBusScheduleViewModel::loadBusScheduleWithCompletionHandler(const SPWSend& send,
+                                                                   Completion completion) {
     auto handler = std::make_shared<SPWBusScheduleHandler>();
     handler->setupGetBusSchedule(m_schoolID);
     std::weak_ptr<SPWBusScheduleViewModel> weakSelf = weak_from_this();
-    handler->setCompletionHandler([weakSelf, completion](const QVariant& result,
-                                                         const OptionalError& error) {
-        const std::shared_ptr<SPWBusScheduleViewModel> self = weakSelf.lock();
-        if (!self)
-            return;
-        if (error) {
-            const QString message = error->localizedDescription();
-            if (completion)
-                completion(std::nullopt,
-                           message.isEmpty() ? QStringLiteral("加载失败，请重新尝试") : message);
-            return;
-        }
-        self->m_routes = resultAs<QJsonArray>(result, error).value_or(QJsonArray());
-        if (completion)
-            completion(self->m_routes, std::nullopt);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    send(handler,
+         {.modelWork =
+              [weakSelf](const QVariant& result) {
+                  if (const std::shared_ptr<SPWBusScheduleViewModel> self = weakSelf.lock())
+                      self->m_routes =
+                          resultAs<QJsonArray>(result, std::nullopt).value_or(QJsonArray());
+              },
+          .success =
+              [weakSelf, completion](const QVariant&) {
+                  const std::shared_ptr<SPWBusScheduleViewModel> self = weakSelf.lock();
+                  if (self && completion)
+                      completion(self->m_routes, std::nullopt);
+              },
+          .failure =
+              [weakSelf, completion](const Error& error) {
+                  const QString message = error.localizedDescription();
+                  if (weakSelf.lock() && completion)
+                      completion(std::nullopt, message.isEmpty()
+                                                   ? QStringLiteral("加载失败，请重新尝试")
+                                                   : message);
+              },
+          .showsProgress = false});
 }
 
 OptionalString SPWBusScheduleViewModel::routeNameForRouteIndex(int routeIndex) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QJsonArray>
 #include <functional>
@@ -23,7 +24,7 @@ public:
 
     // Asks the server for the school's routes; a reply keeps them here even when nobody waits
     // for it any more. The completion runs on the main thread.
-    void loadBusScheduleWithCompletionHandler(Completion completion);
+    void loadBusScheduleWithCompletionHandler(const SPWSend& send, Completion completion);
 
     int countOfRoutes() const { return int(m_routes.size()); }
     OptionalString routeNameForRouteIndex(int routeIndex) const;

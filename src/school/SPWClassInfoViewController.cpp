@@ -22,6 +22,7 @@
 #include "school/SPWClassViewModel.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSystemText.h"
 
 #include <QEvent>
@@ -153,7 +154,7 @@ void SPWClassInfoViewController::loadClassInfo() {
     spw_showProgress(this);
     QPointer<SPWClassInfoViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
+        spw_sender(this), [weakSelf](const std::optional<QString>& message) {
             if (!weakSelf)
                 return;
             spw_hideProgress(weakSelf);

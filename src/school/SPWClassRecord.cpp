@@ -1,7 +1,6 @@
 #include "school/SPWClassRecord.h"
 
 #include "models/SPWLeaveInfo.h"
-#include "models/SPWSession.h"
 #include "models/handlers/SPWClassInfoHandler.h"
 #include "models/handlers/SPWGetTodayLeaveRequestHandler.h"
 #include "platform/foundation/Values.h"
@@ -16,49 +15,59 @@ QString SPWClassRecord::fallbackMessage() {
     return QStringLiteral("加载失败，请重新尝试");
 }
 
-std::optional<QString> SPWClassRecord::messageOf(const OptionalError& error) {
-    if (!error)
-        return std::nullopt;
-    const QString description = error->localizedDescription();
+QString SPWClassRecord::messageOf(const Error& error) {
+    const QString description = error.localizedDescription();
     return description.isEmpty() ? fallbackMessage() : description;
 }
 
-void SPWClassRecord::askForObject(std::shared_ptr<SPWBaseHandler> request, LoadCompletion finish,
-                                  ObjectStep next) {
-    request->setCompletionHandler([finish = std::move(finish), next = std::move(next)](
-                                      const QVariant& result, const OptionalError& error) {
-        const std::optional<QJsonObject> object = resultAs<QJsonObject>(result, error);
-        if (!object) {
-            if (finish)
-                finish(error ? messageOf(error) : fallbackMessage());
-            return;
-        }
-        next(*object);
-    });
-    SPWSession::sharedInstance()->addHandler(std::move(request));
+void SPWClassRecord::askForObject(const SPWSend& send, std::shared_ptr<SPWBaseHandler> request,
+                                  LoadCompletion finish, ObjectStep next) {
+    // The next step goes on even once the screen has gone: what it brings lands in the model.
+    send(std::move(request),
+         {.expects = spw_reads<QJsonObject>(),
+          .missingDataText = fallbackMessage(),
+          .modelWork = [next = std::move(next)](
+                           const QVariant& result) { next(*resultAs<QJsonObject>(result, {})); },
+          .failure =
+              [finish](const Error& error) {
+                  if (finish)
+                      finish(messageOf(error));
+              },
+          .showsProgress = false});
 }
 
-void SPWClassRecord::askForClass(const std::optional<QString>& classID, LoadCompletion finish,
-                                 ObjectStep next) {
+void SPWClassRecord::askForClass(const SPWSend& send, const std::optional<QString>& classID,
+                                 LoadCompletion finish, ObjectStep next) {
     auto request = std::make_shared<SPWClassInfoHandler>();
     request->setupGetClassInfo(classID);
-    askForObject(std::move(request), std::move(finish), std::move(next));
+    askForObject(send, std::move(request), std::move(finish), std::move(next));
 }
 
-void SPWClassRecord::loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,
-                                      const std::optional<QString>& classID,
-                                      LoadCompletion finish) {
+void SPWClassRecord::loadTodaysLeaves(const SPWSend& send, std::shared_ptr<SPWClassRecord> self,
+                                      const std::optional<QString>& classID, LoadCompletion finish,
+                                      std::function<void()> keep) {
+    using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
     auto handler = std::make_shared<SPWGetTodayLeaveRequestHandler>();
-    handler->setCompletionHandler(
-        [self, finish](const QVariant& result, const OptionalError& error) {
-            using LeaveList = QList<std::shared_ptr<SPWLeaveInfo>>;
-            if (const std::optional<LeaveList> leaves = resultAs<LeaveList>(result, error))
-                self->m_leaveList = *leaves;
-            if (finish)
-                finish(messageOf(error));
-        });
     handler->setupGetTodayLeavesRequest(classID);
-    SPWSession::sharedInstance()->addHandler(handler);
+    send(handler, {.modelWork =
+                       [self, keep = std::move(keep)](const QVariant& result) {
+                           if (const std::optional<LeaveList> leaves =
+                                   resultAs<LeaveList>(result, std::nullopt))
+                               self->m_leaveList = *leaves;
+                           if (keep)
+                               keep();
+                       },
+                   .success =
+                       [finish](const QVariant&) {
+                           if (finish)
+                               finish(std::nullopt);
+                       },
+                   .failure =
+                       [finish](const Error& error) {
+                           if (finish)
+                               finish(messageOf(error));
+                       },
+                   .showsProgress = false});
 }
 
 QString SPWClassRecord::textOf(const QJsonValue& value) {

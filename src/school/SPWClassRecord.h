@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "widgets/SPWScreenRequest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,8 +28,8 @@ public:
 
     // The failure text when an error carries no description of its own.
     static QString fallbackMessage();
-    // Nothing without an error, else its description or the fallback.
-    static std::optional<QString> messageOf(const OptionalError& error);
+    // The error's description, or the fallback when it has none.
+    static QString messageOf(const Error& error);
 
     const QJsonObject& classInfo() const { return m_classInfo; }
     const QList<std::shared_ptr<SPWLeaveInfo>>& leaveList() const { return m_leaveList; }
@@ -67,18 +68,25 @@ protected:
     // Where a step of a load chain hands on the JSON object it received.
     using ObjectStep = std::function<void(const QJsonObject& object)>;
 
+    // Each step is sent through `send`, without a progress of its own: the screen shows one for
+    // the whole load, and `finish` tells it the end, only while it is there.
+
     // Sends a request set up to answer one JSON object: the object goes to `next`, which keeps
-    // it and goes on with the chain. A failure, or a success without an object, ends the chain:
-    // `finish` gets the failure text, and what an earlier load brought stays.
-    static void askForObject(std::shared_ptr<SPWBaseHandler> request, LoadCompletion finish,
-                             ObjectStep next);
+    // it and goes on with the chain, also once the screen has gone. A failure, or a success
+    // without an object, ends the chain: `finish` gets the failure text, and what an earlier
+    // load brought stays.
+    static void askForObject(const SPWSend& send, std::shared_ptr<SPWBaseHandler> request,
+                             LoadCompletion finish, ObjectStep next);
     // The class dictionary of a class, as askForObject() hands it on.
-    static void askForClass(const std::optional<QString>& classID, LoadCompletion finish,
-                            ObjectStep next);
-    // Asks for today's leave requests of a class; a success replaces leaveList(), a failure
-    // keeps it. `self` is held until the reply is in; `finish` gets the failure text or nothing.
-    static void loadTodaysLeaves(std::shared_ptr<SPWClassRecord> self,
-                                 const std::optional<QString>& classID, LoadCompletion finish);
+    static void askForClass(const SPWSend& send, const std::optional<QString>& classID,
+                            LoadCompletion finish, ObjectStep next);
+    // Asks for today's leave requests of a class; a success replaces leaveList() and runs
+    // `keep` (what an earlier step brought and is kept only with the leave), also once the screen
+    // has gone; a failure keeps both. `self` is held until the reply is in; `finish` gets the
+    // failure text or nothing.
+    static void loadTodaysLeaves(const SPWSend& send, std::shared_ptr<SPWClassRecord> self,
+                                 const std::optional<QString>& classID, LoadCompletion finish,
+                                 std::function<void()> keep = {});
 
     QJsonObject teacherAt(int index) const;
     QJsonObject childAt(int index) const;

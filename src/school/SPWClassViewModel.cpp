@@ -7,21 +7,23 @@ namespace {
 const char* const ReviewKeys[] = {"month", "count", "goodCommentCount", "badCommentCount"};
 } // namespace
 
-void SPWClassViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
+void SPWClassViewModel::loadClassInfoWithCompletionHandler(const SPWSend& send,
+                                                           LoadCompletion completion) {
     std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    askForClass(m_classID, completion, [self, completion](const QJsonObject& classInfo) {
-        self->m_classInfo = classInfo;
-        self->loadReviews(completion);
-    });
+    askForClass(send, m_classID, completion,
+                [send, self, completion](const QJsonObject& classInfo) {
+                    self->m_classInfo = classInfo;
+                    self->loadReviews(send, completion);
+                });
 }
 
-void SPWClassViewModel::loadReviews(const LoadCompletion& finish) {
+void SPWClassViewModel::loadReviews(const SPWSend& send, const LoadCompletion& finish) {
     auto request = std::make_shared<SPWGetLastMonthReviewHandler>();
     request->setupGetLastMonthReviews(m_classID);
     std::shared_ptr<SPWClassViewModel> self = shared_from_this();
-    askForObject(request, finish, [self, finish](const QJsonObject& reviews) {
+    askForObject(send, request, finish, [send, self, finish](const QJsonObject& reviews) {
         self->m_reviewInfo = reviews;
-        loadTodaysLeaves(self, self->m_classID, finish);
+        loadTodaysLeaves(send, self, self->m_classID, finish);
     });
 }
 

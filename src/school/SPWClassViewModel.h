@@ -20,7 +20,7 @@ public:
     OptionalString classID() const { return m_classID; }
     void setClassID(const OptionalString& classID) { m_classID = classID; }
 
-    void loadClassInfoWithCompletionHandler(LoadCompletion completion);
+    void loadClassInfoWithCompletionHandler(const SPWSend& send, LoadCompletion completion);
 
     void setClassInfo(const QJsonObject& classInfo) { m_classInfo = classInfo; }
     const QJsonObject& reviewInfo() const { return m_reviewInfo; }
@@ -33,7 +33,7 @@ public:
     qint64 ordinaryReviewCount() const;
 
 private:
-    void loadReviews(const LoadCompletion& finish);
+    void loadReviews(const SPWSend& send, const LoadCompletion& finish);
 
     OptionalString m_classID;
     QJsonObject m_reviewInfo;

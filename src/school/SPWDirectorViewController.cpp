@@ -31,6 +31,7 @@
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSelectPhoto.h"
 #include "widgets/SPWSystemText.h"
 
@@ -301,7 +302,7 @@ void SPWDirectorViewController::loadSchoolInfo() {
 void SPWDirectorViewController::sendSchoolRequest() {
     QPointer<SPWDirectorViewController> weakSelf(this);
     m_viewModel->loadSchoolInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
+        spw_sender(this), [weakSelf](const std::optional<QString>& message) {
             if (weakSelf)
                 weakSelf->schoolLoaded(message);
         });
@@ -628,19 +629,9 @@ void SPWDirectorViewController::bannerAction() {
 void SPWDirectorViewController::changeSchoolImg(const QString& address, const Image& image) {
     auto handler = std::make_shared<SPWChangeSchoolImgHandler>();
     handler->setUpChangeSchoolImg(address);
-    spw_showProgress(this);
-    QPointer<SPWDirectorViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf, image](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            // The banner keeps the picture it had.
-            spw_showToastMessage(error->localizedDescription(), weakSelf);
-            return;
-        }
-        if (weakSelf->m_banner)
-            weakSelf->m_banner->setImage(image);
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    // A failure is a toast; the banner keeps the picture it had.
+    spw_send(this, handler, {.success = [this, image](const QVariant&) {
+                 if (m_banner)
+                     m_banner->setImage(image);
+             }});
 }

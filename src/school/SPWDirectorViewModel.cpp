@@ -62,26 +62,30 @@ QString SPWDirectorViewModel::fallbackMessage() {
     return QStringLiteral("加载失败，请重新尝试");
 }
 
-void SPWDirectorViewModel::loadSchoolInfoWithCompletionHandler(LoadCompletion completion) {
+void SPWDirectorViewModel::loadSchoolInfoWithCompletionHandler(const SPWSend& send,
+                                                               LoadCompletion completion) {
+    using School = std::shared_ptr<SPWSchoolInfo>;
     auto handler = std::make_shared<SPWGetSchoolInfoHandler>();
     std::shared_ptr<SPWDirectorViewModel> self = shared_from_this();
-    handler->setCompletionHandler(
-        [self, completion](const QVariant& result, const OptionalError& error) {
-            const auto school = resultAs<std::shared_ptr<SPWSchoolInfo>>(result, error);
-            if (!school || !*school) {
-                if (completion) {
-                    const QString description = error ? error->localizedDescription() : QString();
-                    completion(description.isEmpty() ? fallbackMessage() : description);
-                }
-                return;
-            }
-            self->m_school = *school;
-            if (completion)
-                completion(std::nullopt);
-        });
-    const auto uid = SPWSession::sharedInstance()->uid();
-    handler->setupGetSchoolInfoWithuid(uid, m_sortIndex);
-    SPWSession::sharedInstance()->addHandler(handler);
+    handler->setupGetSchoolInfoWithuid(SPWSession::sharedInstance()->uid(), m_sortIndex);
+    send(handler, {.expects = spw_reads<School>(),
+                   .missingDataText = fallbackMessage(),
+                   .modelWork =
+                       [self](const QVariant& result) {
+                           self->m_school = *resultAs<School>(result, std::nullopt);
+                       },
+                   .success =
+                       [completion](const QVariant&) {
+                           if (completion)
+                               completion(std::nullopt);
+                       },
+                   .failure =
+                       [completion](const Error& error) {
+                           const QString description = error.localizedDescription();
+                           if (completion)
+                               completion(description.isEmpty() ? fallbackMessage() : description);
+                       },
+                   .showsProgress = false});
 }
 
 std::optional<QString> SPWDirectorViewModel::schoolName() const {

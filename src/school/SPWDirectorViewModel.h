@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SPWScreenRequest.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -35,7 +37,7 @@ public:
     static QString fallbackMessage();
 
     // The school of the logged-in director; a failure keeps the previous record.
-    void loadSchoolInfoWithCompletionHandler(LoadCompletion completion);
+    void loadSchoolInfoWithCompletionHandler(const SPWSend& send, LoadCompletion completion);
 
     std::shared_ptr<SPWSchoolInfo> schoolInfo() const { return m_school; }
     void setSchoolInfo(std::shared_ptr<SPWSchoolInfo> school) { m_school = std::move(school); }

@@ -24,6 +24,7 @@
 #include "widgets/SPWFormPage.h"
 #include "widgets/SPWKeyboardCover.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWTextField.h"
 #include "widgets/TapGesture.h"
 
@@ -155,33 +156,33 @@ void SPWEditClassViewController::getClassList(const QString& message) {
     const quint64 request = ++m_listRequest;
     auto handler = std::make_shared<SPWGetClassListHandler>();
     handler->setupGetClassList(schoolId);
-    spw_showProgress(this);
-    QPointer<SPWEditClassViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, request](const QVariant& result, const OptionalError& error) {
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (request != weakSelf->m_listRequest)
-                return;
-            const QString message = std::exchange(weakSelf->m_listToast, QString());
-            if (error) {
-                // One toast with both lines: a second toast would cover the first, and either
-                // alone leaves the user guessing (why the changes are gone, why the list is
-                // empty).
-                QStringList lines{error->localizedDescription()};
-                if (!message.isEmpty())
-                    lines.prepend(message);
-                spw_showToastMessage(lines.join(QLatin1Char('\n')), weakSelf);
-                return;
-            }
-            weakSelf->m_model.setClasses(resultAs<QList<SPWEditClassModel::ClassPtr>>(result, error)
-                                             .value_or(QList<SPWEditClassModel::ClassPtr>()));
-            weakSelf->reload();
-            if (!message.isEmpty())
-                spw_showToastMessage(message, weakSelf);
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    // The progress goes with every reply, also one a later request has overtaken.
+    spw_send(this, handler,
+             {.success =
+                  [this, request](const QVariant& result) {
+                      if (request != m_listRequest)
+                          return;
+                      const QString message = std::exchange(m_listToast, QString());
+                      m_model.setClasses(
+                          resultAs<QList<SPWEditClassModel::ClassPtr>>(result, std::nullopt)
+                              .value_or(QList<SPWEditClassModel::ClassPtr>()));
+                      reload();
+                      if (!message.isEmpty())
+                          spw_showToastMessage(message, this);
+                  },
+              .failure =
+                  [this, request](const Error& error) {
+                      if (request != m_listRequest)
+                          return;
+                      const QString message = std::exchange(m_listToast, QString());
+                      // One toast with both lines: a second toast would cover the first, and either
+                      // alone leaves the user guessing (why the changes are gone, why the list is
+                      // empty).
+                      QStringList lines{error.localizedDescription()};
+                      if (!message.isEmpty())
+                          lines.prepend(message);
+                      spw_showToastMessage(lines.join(QLatin1Char('\n')), this);
+                  }});
 }
 
 int SPWEditClassViewController::numberOfSections(TableView*) {
@@ -324,36 +325,32 @@ bool SPWEditClassViewController::addClasses() {
     }
     auto handler = std::make_shared<SPWCreateClassHandler>();
     handler->SetupCreateClassesWithArray(finish.classes, SPWSession::sharedInstance()->uid());
-    spw_showProgress(this);
-    QPointer<SPWEditClassViewController> weakSelf(this);
-    handler->setCompletionHandler([weakSelf](const QVariant&, const OptionalError& error) {
-        if (!weakSelf)
-            return;
-        spw_hideProgress(weakSelf);
-        if (error) {
-            // The list may already show the changes as if saved: it shows the server's classes
-            // again, and what was typed comes back in the open rows of the next edit. The reason
-            // is said once that list is in, so that it stays up over it. Adding shows only its
-            // own open rows, which keep what was typed as they are.
-            if (weakSelf->m_model.editMode() != SPWEditClassModel::Adding) {
-                weakSelf->m_model.holdTypedWork();
-                weakSelf->getClassList(error->localizedDescription());
-            } else {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-            }
-            return;
-        }
-        weakSelf->getClassList();
-        if (weakSelf->isFirstRun()) {
-            weakSelf->performSegue(QStringLiteral("LeaderInviteCodeSegue"));
-        } else if (weakSelf->m_model.editMode() == SPWEditClassModel::Adding) {
-            if (NavigationController* navigation = weakSelf->navigationController())
-                navigation->popViewController(true);
-        } else {
-            weakSelf->setEditMode(SPWEditClassModel::List);
-        }
-    });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler,
+             {.success =
+                  [this](const QVariant&) {
+                      getClassList();
+                      if (isFirstRun()) {
+                          performSegue(QStringLiteral("LeaderInviteCodeSegue"));
+                      } else if (m_model.editMode() == SPWEditClassModel::Adding) {
+                          if (NavigationController* navigation = navigationController())
+                              navigation->popViewController(true);
+                      } else {
+                          setEditMode(SPWEditClassModel::List);
+                      }
+                  },
+              .failure =
+                  [this](const Error& error) {
+                      // The list may already show the changes as if saved: it shows the server's
+                      // classes again, and what was typed comes back in the open rows of the next
+                      // edit. The reason is said once that list is in, so that it stays up over it.
+                      // Adding shows only its own open rows, which keep what was typed as they are.
+                      if (m_model.editMode() != SPWEditClassModel::Adding) {
+                          m_model.holdTypedWork();
+                          getClassList(error.localizedDescription());
+                      } else {
+                          spw_showToastMessage(error.localizedDescription(), this);
+                      }
+                  }});
     return true;
 }
 
@@ -399,26 +396,17 @@ void SPWEditClassViewController::sendClassChange(const SPWEditClassModel::ClassP
         handler->setUpGraduateClass(info->classID());
     else
         handler->setupWithDeleteClass(info->classID());
-    spw_showProgress(this);
-    QPointer<SPWEditClassViewController> weakSelf(this);
-    handler->setCompletionHandler(
-        [weakSelf, info, graduate](const QVariant&, const OptionalError& error) {
-            if (!weakSelf)
-                return;
-            spw_hideProgress(weakSelf);
-            if (error) {
-                spw_showToastMessage(error->localizedDescription(), weakSelf);
-                return;
-            }
-            spw_showToastMessage(
-                graduate ? QStringLiteral("班级已毕业") : QStringLiteral("删除班级成功"), weakSelf);
-            // The row of this class goes, wherever the list has moved it meanwhile.
-            if (const std::optional<IndexPath> row = weakSelf->m_model.removeExisting(info))
-                weakSelf->tableView()->deleteRows({*row}, true);
-            else
-                weakSelf->reload();
-        });
-    SPWSession::sharedInstance()->addHandler(handler);
+    spw_send(this, handler, {.success = [this, info, graduate](const QVariant&) {
+                 spw_showToastMessage(graduate ? QStringLiteral("班级已毕业")
+                                               : QStringLiteral("删除班级成功"),
+                                      this);
+                 // The row of this class goes, wherever the list has moved it
+                 // meanwhile.
+                 if (const std::optional<IndexPath> row = m_model.removeExisting(info))
+                     tableView()->deleteRows({*row}, true);
+                 else
+                     reload();
+             }});
 }
 
 void SPWEditClassViewController::HiddenKeyBoard() {

@@ -33,6 +33,7 @@
 #include "widgets/SPWBroadcastDot.h"
 #include "widgets/SPWChildAvatarView.h"
 #include "widgets/SPWProgressHUD.h"
+#include "widgets/SPWScreenRequest.h"
 #include "widgets/SPWSystemText.h"
 #include "widgets/SPWViewAlerts.h"
 
@@ -183,7 +184,7 @@ void SPWTeacherHomeViewController::prepareArtwork() {
 void SPWTeacherHomeViewController::sendClassRequest() {
     QPointer<SPWTeacherHomeViewController> weakSelf(this);
     m_viewModel->loadClassInfoWithCompletionHandler(
-        [weakSelf](const std::optional<QString>& message) {
+        spw_sender(this), [weakSelf](const std::optional<QString>& message) {
             // The view model has kept what came; a home that is gone has nothing to show.
             if (weakSelf)
                 weakSelf->classLoaded(message);

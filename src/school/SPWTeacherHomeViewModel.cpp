@@ -69,20 +69,17 @@ std::optional<QString> classIdOfUser() {
 
 SPWTeacherHomeViewModel::SPWTeacherHomeViewModel() = default;
 
-void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(LoadCompletion completion) {
+void SPWTeacherHomeViewModel::loadClassInfoWithCompletionHandler(const SPWSend& send,
+                                                                 LoadCompletion completion) {
     std::shared_ptr<SPWTeacherHomeViewModel> self = shared_from_this();
-    askForClass(classIdOfUser(), completion, [self, completion](const QJsonObject& classInfo) {
-        // The class is kept only together with its leave: the home keeps drawing the last load
-        // that succeeded, and its tiles are looked up here, so a class kept without its leave
-        // would put another child behind a tile.
-        loadTodaysLeaves(self, classIdOfUser(),
-                         [self, classInfo, completion](const std::optional<QString>& message) {
-                             if (!message)
-                                 self->setClassInfo(classInfo);
-                             if (completion)
-                                 completion(message);
-                         });
-    });
+    askForClass(send, classIdOfUser(), completion,
+                [send, self, completion](const QJsonObject& classInfo) {
+                    // The class is kept only together with its leave: the home keeps drawing the
+                    // last load that succeeded, and its tiles are looked up here, so a class kept
+                    // without its leave would put another child behind a tile.
+                    loadTodaysLeaves(send, self, classIdOfUser(), completion,
+                                     [self, classInfo] { self->setClassInfo(classInfo); });
+                });
 }
 
 void SPWTeacherHomeViewModel::setClassInfo(const QJsonObject& classInfo) {

@@ -23,7 +23,7 @@ public:
     // once, on the main thread, when the chain ends. A failed class request stops the chain and
     // keeps what an earlier load brought; a failed leave request keeps the new class and the
     // earlier leave list.
-    void loadClassInfoWithCompletionHandler(LoadCompletion completion);
+    void loadClassInfoWithCompletionHandler(const SPWSend& send, LoadCompletion completion);
 
     // Sets the class as a reply would (the birthday note follows).
     void setClassInfo(const QJsonObject& classInfo);

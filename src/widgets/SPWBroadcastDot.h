@@ -2,7 +2,6 @@
 
 #include <functional>
 
-class QObject;
 class SPWBroadcastButton;
 class ViewController;
 
@@ -12,7 +11,7 @@ class ViewController;
 // unread message so the home can light the dot once the button exists; without it nothing is
 // lit. A failure is a toast of the error on `screen`. The screen is held weakly; only a tap on
 // the button hides the dot.
-void spw_askForUnreadBroadcasts(QObject* screen, std::function<SPWBroadcastButton*()> button,
+void spw_askForUnreadBroadcasts(ViewController* screen, std::function<SPWBroadcastButton*()> button,
                                 std::function<void()> unreadWithoutButton = {});
 
 // The broadcast button of the teacher's and the parent's homes, put on the left of the home's

@@ -426,7 +426,8 @@ private Q_SLOTS:
         server.setReply("GET", SchoolPath, FixtureServer::envelope(0, school));
         const auto model = std::make_shared<SPWDirectorViewModel>();
         std::optional<std::optional<QString>> outcome;
-        model->loadSchoolInfoWithCompletionHandler([&](const auto& message) { outcome = message; });
+        model->loadSchoolInfoWithCompletionHandler(spw_sendWithoutScreen,
+                                                   [&](const auto& message) { outcome = message; });
         QTRY_VERIFY(outcome);
         QCOMPARE(*outcome, std::nullopt);
         const auto request = server.requests().constLast();
@@ -441,7 +442,8 @@ private Q_SLOTS:
         // A failed reload keeps the school and hands over the server's message.
         server.setReply("GET", SchoolPath, FixtureServer::envelope(1001, QJsonValue()));
         outcome.reset();
-        model->loadSchoolInfoWithCompletionHandler([&](const auto& message) { outcome = message; });
+        model->loadSchoolInfoWithCompletionHandler(spw_sendWithoutScreen,
+                                                   [&](const auto& message) { outcome = message; });
         QTRY_VERIFY(outcome);
         QVERIFY(outcome->has_value() && !(*outcome)->isEmpty());
         QCOMPARE(model->schoolName(), QStringLiteral("阳光幼儿园"));
