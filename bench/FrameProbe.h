@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
@@ -54,6 +55,20 @@ public:
                QByteArray::number(ms(own.ru_stime), 'f', 1) + ' ' +
                QByteArray::number(qlonglong(own.ru_nvcsw)) + ' ' +
                QByteArray::number(qlonglong(own.ru_nivcsw));
+    }
+
+    // What the login's start reports, the same on both sides: the frame's time, then (unless
+    // the process ends at the frame) its resident memory 1.5 s later, and it quits.
+    static void reportFrameThenMemory(double ms) {
+        std::printf("%.2f\n", ms);
+        std::fflush(stdout);
+        if (exitsAtFrame())
+            return;
+        QTimer::singleShot(1500, qApp, [] {
+            std::printf("%.0f\n", LaunchClock::residentKilobytes());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
 
     // Ends the process at once, as the count of instructions asks.

@@ -53,17 +53,7 @@ int main(int argc, char* argv[]) {
     label(&window, QStringLiteral("忘记密码？"), 14, false, Qt::white, {0, 500, 375, 20});
 
     app.window = [&window] { return &window; };
-    app.counted = [](double ms) {
-        std::printf("%.2f\n", ms);
-        std::fflush(stdout);
-        if (FrameProbe::exitsAtFrame())
-            return;
-        QTimer::singleShot(1500, qApp, [] {
-            std::printf("%.0f\n", LaunchClock::residentKilobytes());
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    };
+    app.counted = &FrameProbe::reportFrameThenMemory;
     window.show();
     return app.exec();
 }

@@ -40,17 +40,7 @@ int runApp(int argc, char* argv[]) {
     services.storeLookup = [](const QUrl&, std::function<void(const QByteArray&)>) {};
     AppDelegate::setServices(services);
     app.window = [] { return Application::shared()->window(); };
-    app.counted = [](double ms) {
-        std::printf("%.2f\n", ms);
-        std::fflush(stdout);
-        if (FrameProbe::exitsAtFrame())
-            return;
-        QTimer::singleShot(1500, qApp, [] {
-            std::printf("%.0f\n", LaunchClock::residentKilobytes());
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    };
+    app.counted = &FrameProbe::reportFrameThenMemory;
     QTimer::singleShot(qEnvironmentVariableIsSet("SPW_BENCH_WRAP") ? 240000 : 20000, qApp,
                        &QCoreApplication::quit);
     int status = 0;

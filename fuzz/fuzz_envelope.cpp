@@ -8,20 +8,10 @@
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
 
-#include <QHostAddress>
 #include <QJsonObject>
 #include <cstdint>
 
 namespace {
-
-bool secureOrLoopback(const QUrl& url) {
-    if (url.scheme() == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (url.scheme() != QLatin1String("http"))
-        return false;
-    const QHostAddress address(url.host());
-    return url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
-}
 
 void checkAddress(const QString& base, const QString& path) {
     const QUrl sent = SPWBaseHandler::sentAddress(base, path);

@@ -8,22 +8,8 @@
 #include "platform/foundation/AddressRule.h"
 #include "platform/foundation/Json.h"
 
-#include <QHostAddress>
 #include <QStringList>
 #include <cstdint>
-
-namespace {
-
-bool secureOrLoopback(const QUrl& url) {
-    if (url.scheme() == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (url.scheme() != QLatin1String("http"))
-        return false;
-    const QHostAddress address(url.host());
-    return url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -15,6 +15,7 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWEditClassViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/Finger.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -163,12 +164,14 @@ private Q_SLOTS:
         QVERIFY(to);
     }
 
-    void performingASeguePushesTheDestination() {
+    // The table's segue behind a button: a tap on the home's centre button pushes the centre.
+    void tappingASeguesButtonPushesTheDestination() {
         auto* home = new SPWParentHomeViewController;
         auto* navigation = new NavigationController(home);
         Application::shared()->setRootViewController(navigation);
-        QVERIFY(home->performSegue("SPWParentCenterSegue"));
-        QVERIFY(qobject_cast<SPWParentCenterViewController*>(navigation->topViewController()));
+        QTRY_VERIFY(home->centerItem());
+        QVERIFY(Finger::tap(navigation->navigationBar()->widgetForItem(home->centerItem())));
+        QTRY_VERIFY(qobject_cast<SPWParentCenterViewController*>(navigation->topViewController()));
         QVERIFY(navigation->navigationBar()->isBackButtonVisible());
     }
 
