@@ -2,7 +2,9 @@
 # scripts/fuzz as it is, so the fuzz targets cannot stop building unnoticed: builds them with
 # the clang that `scripts/bootstrap --fuzz` installs and runs each for a few seconds. The build
 # folder stays in the test build, so a second run only rebuilds what changed. Skipped where that
-# clang is not installed (the plain bootstrap and CI do not install it).
+# clang is not installed (the plain bootstrap and CI do not install it). The seed is fixed, so
+# what fails here fails again on any machine and comes from the change under test, not from the
+# draw; scripts/fuzz run on its own draws a new one each time and searches further.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: fuzz_briefly.sh BUILD_FOLDER}
@@ -12,7 +14,7 @@ if ! command -v clang++-16 >/dev/null; then
 fi
 log="$build.log"
 mkdir -p "$(dirname "$log")"
-if ! SPW_FUZZ_NO_BOOTSTRAP=1 SPW_BUILD_DIR="$build" SPW_FUZZ_SECONDS=3 SPW_FUZZ_JOBS=2 \
+if ! SPW_FUZZ_NO_BOOTSTRAP=1 SPW_BUILD_DIR="$build" SPW_FUZZ_SECONDS=3 SPW_FUZZ_SEED=1 SPW_FUZZ_JOBS=2 \
     "$root/scripts/fuzz" >"$log" 2>&1; then
     tail -40 "$log"
     echo "FAIL: scripts/fuzz, whole output in $log"

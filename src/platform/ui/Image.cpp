@@ -1,10 +1,12 @@
 #include "platform/ui/Image.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 
@@ -72,13 +74,55 @@ Image decode(QImageReader& reader, qreal scale,
     return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
 }
 
+// libpng takes the memory for a text, profile or unknown chunk at the length its header declares,
+// before it reads a byte of it: a hundred bytes announcing a 2 GB comment cost 2 GB and seconds.
+// No chunk can hold more than the bytes after its header, so a PNG that says one does is broken
+// and refused unread. Pixel data is read as a stream and not taken at its declared length.
+bool pngChunksFit(QIODevice& device) {
+    constexpr QByteArrayView signature("\x89PNG\r\n\x1a\n", 8);
+    if (device.isSequential() || device.peek(8) != signature)
+        return true;
+    const qint64 start = device.pos();
+    const qint64 end = device.size();
+    bool fits = true;
+    for (qint64 at = start + 8; fits && at + 8 <= end && device.seek(at);) {
+        std::array<char, 8> head{};
+        if (device.read(head.data(), 8) != 8)
+            break;
+        const quint32 length = qFromBigEndian<quint32>(head.data());
+        const QByteArrayView type(head.data() + 4, 4);
+        if (type == "IEND")
+            break;
+        fits = type == "IDAT" || length <= end - at - 8;
+        at += 12 + qint64(length);
+    }
+    device.seek(start);
+    return fits;
+}
+
+Image decodeDevice(QIODevice& device, qreal scale,
+                   const std::function<QSize(const QSize& stored)>& size) {
+    if (!pngChunksFit(device))
+        return Image();
+    QImageReader reader(&device);
+    return decode(reader, scale, size);
+}
+
 Image decodeData(const QByteArray& data, qreal scale,
                  const std::function<QSize(const QSize& stored)>& size) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader, scale, size);
+    return decodeDevice(buffer, scale, size);
+}
+
+// The reader still sees the file's name, so a format known only by its suffix still decodes.
+Image decodeFile(const QString& path, qreal scale,
+                 const std::function<QSize(const QSize& stored)>& size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Image();
+    return decodeDevice(file, scale, size);
 }
 
 } // namespace
@@ -99,13 +143,11 @@ Image Image::fromData(const QByteArray& data,
 }
 
 Image Image::fromFile(const QString& path, qreal scale) {
-    QImageReader reader(path);
-    return decode(reader, scale, {});
+    return decodeFile(path, scale, {});
 }
 
 Image Image::fromFile(const QString& path, const std::function<QSize(const QSize& stored)>& size) {
-    QImageReader reader(path);
-    return decode(reader, 1.0, size);
+    return decodeFile(path, 1.0, size);
 }
 
 bool Image::swapsSides(Orientation orientation) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/resource.h>
 
 using O = Image::Orientation;
 Q_DECLARE_METATYPE(Image::Orientation)
@@ -81,19 +82,29 @@ quint32 crc32(const QByteArray& bytes) {
     return ~crc;
 }
 
+// The process's highest resident size so far: what a decode took shows as a rise of it.
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
 // A whole PNG of w × h black pixels, one bit a pixel (which Qt keeps at one bit) or RGB: a few
-// kilobytes, as its rows of zeros compress.
-QByteArray blackPng(int w, int h, bool oneBit) {
-    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
-        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
-    };
+// kilobytes, as its rows of zeros compress. `before` and `after` are chunks around its pixels.
+QByteArray blackPng(int w, int h, bool oneBit, const QByteArray& before = {},
+                    const QByteArray& after = {}) {
+    const auto chunk = pngChunk;
     const qsizetype row = oneBit ? (w + 7) / 8 : 3 * qsizetype(w);
     const QByteArray rows(h * (row + 1), '\0');
     const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) +
                               QByteArray(1, oneBit ? 1 : 8) + QByteArray(1, oneBit ? 0 : 2) +
                               QByteArray(3, '\0');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + before +
+           chunk("IDAT", qCompress(rows, 9).mid(4)) + after + chunk("IEND", {});
 }
 
 // A 16 × 16 JPEG whose frame header claims w × h: the decoder fills what the data leaves out.
@@ -356,6 +367,35 @@ private Q_SLOTS:
         const auto quarter = [](const QSize& stored) { return stored / 4; };
         QCOMPARE(Image::fromData(bytes, quarter).pixelSize(), decoded / 4);
         QCOMPARE(Image::fromFile(path, quarter).pixelSize(), decoded / 4);
+    }
+
+    // libpng takes a text chunk's memory at the length its header declares, before reading it: a
+    // hundred bytes announcing a comment of 2 GB would cost 2 GB, on the server's word alone.
+    void chunksLongerThanTheirPictureAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        const QByteArray comment = pngChunk("tEXt", QByteArray("Comment\0seed", 12));
+        QByteArray announcing = comment;
+        announcing.replace(0, 4, bigEndian(0x7600000c));
+        QTest::newRow("comment announcing 2 GB before the pixels")
+            << blackPng(3, 3, false, announcing) << QSize(0, 0);
+        QTest::newRow("comment announcing 2 GB after the pixels")
+            << blackPng(3, 3, false, {}, announcing) << QSize(0, 0);
+        QTest::newRow("comment as long as it says")
+            << blackPng(3, 3, false, comment, comment) << QSize(3, 3);
+    }
+    void chunksLongerThanTheirPictureAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        const long peakBefore = peakResidentKilobytes();
+        QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
+        QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 64 * 1024);
     }
 };
 
