@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,7 @@ std::unordered_map<QString, std::future<QImage>>& preparing() {
 // artwork comes first, and a worker per image would crowd the few cores a phone has beside the
 // main thread, which needs them for the same start.
 struct Ahead {
+    QString key;
     QString path;
     QSizeF points;
     qreal scale = 1;
@@ -74,6 +76,21 @@ struct AheadQueue {
 AheadQueue& aheadQueue() {
     static AheadQueue queue;
     return queue;
+}
+
+// The job for this key if no worker has begun it: whoever asks for the image then renders it
+// itself instead of waiting behind what holds the workers (at a start, the font configuration).
+std::unique_ptr<Ahead> takeIfWaiting(const QString& key) {
+    AheadQueue& queue = aheadQueue();
+    std::lock_guard lock(queue.mutex);
+    const auto job =
+        std::find_if(queue.waiting.begin(), queue.waiting.end(),
+                     [&key](const std::unique_ptr<Ahead>& ahead) { return ahead->key == key; });
+    if (job == queue.waiting.end())
+        return nullptr;
+    std::unique_ptr<Ahead> taken = std::move(*job);
+    queue.waiting.erase(job);
+    return taken;
 }
 
 QSet<QString>& reported() {
@@ -201,10 +218,9 @@ QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
     return renderImage(path, requested, scale);
 }
 
-QPixmap render(const QString& path, const QSizeF& requested) {
+QPixmap render(const QString& path, const QSizeF& requested, qreal scale, const QString& folder) {
     QString keepAs;
-    const QImage image =
-        renderOrRead(path, requested, ScreenMetrics::pixelRatio(), keptFolder(), &keepAs);
+    const QImage image = renderOrRead(path, requested, scale, folder, &keepAs);
     if (!keepAs.isEmpty())
         keep(keepAs, image);
     return QPixmap::fromImage(image);
@@ -278,11 +294,13 @@ QPixmap ImageLibrary::uncachedPixmap(const QString& name, const QSizeF& points) 
 QPixmap ImageLibrary::produce(const QString& name, const QSizeF& points, const QString& key) {
     QPixmap result;
     if (auto ahead = preparing().find(key); ahead != preparing().end()) {
-        QImage image = ahead->second.get();
+        const std::unique_ptr<Ahead> notBegun = takeIfWaiting(key);
+        result = notBegun
+                     ? render(notBegun->path, notBegun->points, notBegun->scale, notBegun->kept)
+                     : QPixmap::fromImage(ahead->second.get());
         preparing().erase(ahead);
-        result = QPixmap::fromImage(std::move(image));
     } else if (contains(name)) {
-        result = render(pathFor(name), points);
+        result = render(pathFor(name), points, ScreenMetrics::pixelRatio(), keptFolder());
     }
     if (result.isNull()) {
         reportMissing(name);
@@ -304,6 +322,7 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
         return;
     }
     auto job = std::make_unique<Ahead>();
+    job->key = key;
     job->path = pathFor(name);
     job->points = points;
     job->scale = ScreenMetrics::pixelRatio();

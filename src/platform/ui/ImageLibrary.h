@@ -16,7 +16,8 @@ class Image;
 // on screen without flooding the log on every repaint.
 // Rendering an SVG is a millisecond or more (its text loads a face), so what a coming screen shows
 // can be rendered ahead on workers of Qt's global pool (prepare()); the screen's pixmap() then
-// takes the worker's result, waiting for it if it is not done yet. With a disk cache folder set,
+// takes the worker's result, waiting for it if it is not done yet, or renders the image itself if
+// no worker has begun it (they may all be busy with something else). With a disk cache folder set,
 // an image is rendered once per name, size and ratio for good: its pixels are kept there and a
 // later start reads them instead (the sky behind the first screens alone is a fair part of a
 // start's work).

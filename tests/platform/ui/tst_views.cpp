@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <cstring>
+#include <thread>
 
 class ViewsTest : public QObject {
     Q_OBJECT
@@ -394,6 +396,42 @@ private Q_SLOTS:
         QCOMPARE(ahead.size(), here.size());
         QCOMPARE(ahead.toImage(), here.toImage());
         QCOMPARE(afterClearing.toImage(), here.toImage());
+    }
+
+    // Artwork asked for while every worker is busy elsewhere (at a start, reading the font
+    // configuration) is rendered by the thread that asks, not once a worker is free.
+    void artworkAskedForWhileEveryWorkerIsBusyIsRenderedHere() {
+        ImageLibrary::clearCache();
+        // Small: a large fill would itself wait for the pool that the test holds.
+        const QString name = QStringLiteral("nav_back");
+        const QSizeF points(12, 20);
+        const QPixmap expected = ImageLibrary::pixmap(name, points);
+        ImageLibrary::clearCache();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore busy;
+        QSemaphore free;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&busy, &free] {
+                busy.release();
+                free.acquire();
+            });
+        busy.acquire(workers);
+        ImageLibrary::prepare(name, points);
+        QSemaphore answered;
+        bool answeredWhileBusy = false;
+        // Frees the workers once the image is in, or after two minutes, so that a library that
+        // waits for them fails here instead of hanging.
+        std::thread watchdog([&] {
+            answeredWhileBusy = answered.tryAcquire(1, 120000);
+            free.release(workers);
+        });
+        const QPixmap here = ImageLibrary::pixmap(name, points);
+        answered.release();
+        watchdog.join();
+        pool->waitForDone();
+        QVERIFY(answeredWhileBusy);
+        QCOMPARE(here.toImage(), expected.toImage());
     }
 
     // With a folder for rendered artwork, an image is rendered once for good: a later start (the
