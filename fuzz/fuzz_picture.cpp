@@ -46,6 +46,8 @@ void check(const Image& image) {
     require(bitmap.width() > 0 && bitmap.height() > 0, "a decoded picture has pixels");
     require(qint64(bitmap.width()) * bitmap.height() <= Image::MaximumPixels,
             "a decoded picture stays within the pixel budget");
+    require(bitmap.width() <= Image::MaximumSide && bitmap.height() <= Image::MaximumSide,
+            "a decoded picture's sides stay within the longest allowed");
     require(bitmap.sizeInBytes() <= qsizetype(QImageReader::allocationLimit()) * 1024 * 1024,
             "a decoded picture stays within the allocation limit");
 }

@@ -34,7 +34,8 @@ Image::Orientation orientationOf(QImageIOHandler::Transformations transformation
 }
 
 bool withinBudget(const QSize& pixels) {
-    return qint64(pixels.width()) * pixels.height() <= Image::MaximumPixels;
+    return qint64(pixels.width()) * pixels.height() <= Image::MaximumPixels &&
+           pixels.width() <= Image::MaximumSide && pixels.height() <= Image::MaximumSide;
 }
 
 // Every decoder that allocates through Qt's image handlers stops at the bytes of the largest

@@ -33,9 +33,14 @@ public:
     // No screen shows more pixels than a 24-megapixel photo (the camera's are 12): a picture
     // with more is refused as undecodable, before decoding when its header tells its size.
     static constexpr qint64 MaximumPixels = 24 * 1024 * 1024;
+    // Nor is a side longer than a phone's widest panorama: a strip of a few pixels by millions
+    // passes the pixel budget, yet Qt's readers take seconds over its rows and its scaler has
+    // read past the end of such a bitmap.
+    static constexpr int MaximumSide = 16384;
 
     // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it. A
-    // picture that cannot be decoded, or has more than MaximumPixels, gives a null image.
+    // picture that cannot be decoded, has more than MaximumPixels or a side longer than
+    // MaximumSide gives a null image.
     static Image fromData(const QByteArray& data, qreal scale = 1.0);
     // Decoded at the size `size` gives for the stored one when that is smaller (a JPEG then
     // decodes at that scale instead of at full size), else at its own size.

@@ -330,11 +330,11 @@ private Q_SLOTS:
         QCOMPARE(image.orientation(), O::Up);
     }
 
-    // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12): a
-    // picture with more is refused, by its header before a pixel is decoded, or, where the
-    // header tells less than the picture holds, by the decoder's allocation limit or the
-    // decoded size. Each refused one here is a few bytes that Qt alone decodes to tens of
-    // megabytes, over seconds.
+    // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a
+    // side longer than MaximumSide: a picture with more is refused, by its header before a pixel
+    // is decoded, or, where the header tells less than the picture holds, by the decoder's
+    // allocation limit or the decoded size. Each refused one here is a few bytes that Qt alone
+    // decodes to tens of megabytes, over seconds.
     void picturesPastThePixelBudgetAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -348,6 +348,14 @@ private Q_SLOTS:
             << iconAround(blackPng(5120, 4916, true)) << refused;
         QTest::newRow("one-bit PNG at the budget")
             << blackPng(5120, 4915, true) << QSize(5120, 4915);
+        QTest::newRow("GIF of 20,000 x 3") << claimingGif(20000, 3) << refused;
+        // 63 bytes that took Qt seconds to read and its scaler past the end of the bitmap.
+        QTest::newRow("BMP of 5 x 4,194,307")
+            << QByteArray::fromBase64(
+                   "Qk1+AAIAAAAAAAAAAAAoAAAABQAAAAMAQAABAAQAAAAAAAwAAADEAA4AUw4AAA"
+                   "cAAAAPAAByAAAAKAADAH4AAQAEAAAwANyqZgAoqpkA3KrMAKs=")
+            << refused;
+        QTest::newRow("strip of 16,384 x 4") << claimingGif(16384, 4) << QSize(16384, 4);
         QTest::newRow("camera photo of 4,032 x 3,024")
             << claimingJpeg(4032, 3024) << QSize(4032, 3024);
     }
