@@ -82,6 +82,11 @@ quint32 crc32(const QByteArray& bytes) {
     return ~crc;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The process's highest resident size so far: what a decode took shows as a rise of it.
 long peakResidentKilobytes() {
     rusage usage{};
@@ -366,9 +371,7 @@ private Q_SLOTS:
         QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("picture"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        QVERIFY(writeFile(path, bytes));
         QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
         // Asked for smaller, a refused picture is still refused, and one within the budget
         // comes at the size asked.
@@ -399,9 +402,7 @@ private Q_SLOTS:
         QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("picture.png"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        QVERIFY(writeFile(path, bytes));
         QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
         QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 64 * 1024);
     }
