@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# scripts/fuzz as it is, so the fuzz targets cannot stop building unnoticed: builds them with
-# the clang that `scripts/bootstrap --fuzz` installs and runs each for a few seconds. The build
-# folder stays in the test build, so a second run only rebuilds what changed. Skipped where that
-# clang is not installed (the plain bootstrap and CI do not install it). The seed is fixed, so
-# what fails here fails again on any machine and comes from the change under test, not from the
-# draw; scripts/fuzz run on its own draws a new one each time and searches further.
+# scripts/fuzz as it is, so the fuzz targets cannot stop building unnoticed: builds them with the
+# clang that `scripts/bootstrap --fuzz` installs and runs each for a few seconds. The build folder
+# stays in the test build, so a second run only rebuilds what changed. Skipped where that clang is
+# not installed (only `scripts/bootstrap --fuzz` installs it; the plain one does not). The seed is
+# fixed, so what fails here fails again on any machine and comes from the change under test, not
+# from the draw; scripts/fuzz run on its own draws a new one each time and searches further.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: fuzz_briefly.sh BUILD_FOLDER}
