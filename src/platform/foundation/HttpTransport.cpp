@@ -59,11 +59,22 @@ constexpr int ownBindingFlag = RTLD_DEEPBIND;
 const CurlApi& curl() {
     static const CurlApi api = [] {
         CurlApi loaded;
-        // Never closed: the process keeps it once it has it. Its twenty-odd libraries look
-        // their symbols up among themselves first: searched behind every library of the app,
-        // binding them took over twice the instructions (about 20 M more at each start). The
-        // sanitizers refuse that binding, since it would pass their allocator by.
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL | ownBindingFlag);
+        // Never closed: the process keeps it once it has it. Its libraries look their symbols
+        // up among themselves first: searched behind every library of the app, binding them
+        // took over twice the instructions (about 20 M more at each start with the system's
+        // libcurl). The sanitizers refuse that binding, since it would pass their allocator by.
+        constexpr int flags = RTLD_NOW | RTLD_LOCAL | ownBindingFlag;
+        void* library = nullptr;
+#ifdef SPW_LEAN_CURL_LIBRARY
+        // The build's own, which loads three libraries where the system's loads twenty; the
+        // system's does the same work where the build folder's copy is gone.
+        library = dlopen(SPW_LEAN_CURL_LIBRARY, flags);
+        if (!library)
+            qInfo("HttpTransport: %s not loaded (%s); loading the system's libcurl.so.4",
+                  SPW_LEAN_CURL_LIBRARY, dlerror());
+#endif
+        if (!library)
+            library = dlopen("libcurl.so.4", flags);
         if (!library)
             qFatal("HttpTransport: cannot load libcurl.so.4: %s", dlerror());
         const auto find = [library](auto& function, const char* name) {
