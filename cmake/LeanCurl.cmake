@@ -2,7 +2,7 @@
 # fetches it into .deps/curl) with only what the client uses: HTTP and HTTPS through OpenSSL,
 # gzip through zlib, the threaded resolver. Debian's own build brings LDAP, SSH, RTMP, Kerberos,
 # IDN, PSL, brotli, zstd and HTTP/2 with GnuTLS beside OpenSSL: some twenty libraries mapped and
-# bound at the first request, about 10 ms more of every start and 6 MB more resident (figures in
+# bound at the first request, about 10 ms more of every start and 3 MB more resident (figures in
 # bench/README.md). The CA bundle and folder are Debian's, as its build has them.
 #
 # Sets SPW_LEAN_CURL_LIBRARY to the built library's path, or leaves it empty where there is no
