@@ -59,4 +59,9 @@ elseif(SPW_LEAN_CURL)
         LOG_BUILD ON
         LOG_INSTALL ON
         LOG_OUTPUT_ON_FAILURE ON)
+    # A new version of the source (bootstrap follows the installed libcurl's) builds it afresh.
+    if(EXISTS ${PROJECT_SOURCE_DIR}/.deps/curl/version)
+        ExternalProject_Add_StepDependencies(lean_curl configure
+            ${PROJECT_SOURCE_DIR}/.deps/curl/version)
+    endif()
 endif()
