@@ -7,7 +7,8 @@
 // reads each reply whole, parses it, checks its envelope and keeps its rows (the largest list
 // under the key, else the largest list of objects) in a model. It draws what the manifest lists
 // (the texts and pictures our side showed at its frame, see bench_homestart.cpp): each text as a
-// label of its size and weight; each picture fetched once the reply that names it is in, decoded
+// label of its size and weight; each picture fetched once the reply that names it is in (each
+// address once, however many boxes show it, as ours keeps one picture per address), decoded
 // off the main thread at the size it is shown (a JPEG at a fraction of its scale, as ours), cut
 // to fill its box where ours fills and rounded as ours rounds; the blurred picture blurred
 // with Qt's own blur (QGraphicsBlurEffect, which works on a half-size copy at that radius) and
@@ -24,6 +25,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGraphicsBlurEffect>
+#include <QHash>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -355,29 +357,45 @@ private:
         fetch(url, uses);
     }
 
-    // Fetches the picture at the address, decodes it on Qt's pool as its boxes show it, and
-    // hands each over on the main thread.
+    // Fetches the picture at the address once, as ours keeps one picture per address: a box
+    // that asks for it again (a tile showing a picture the page shows too) is drawn from the same
+    // body, decoded on Qt's pool as its boxes show it and handed over on the main thread.
     void fetch(const QUrl& url, const QList<Use>& uses) {
         ++m_picturesWaiting;
+        if (const auto body = m_bodies.constFind(url); body != m_bodies.cend()) {
+            decodeLater(*body, uses);
+            return;
+        }
+        if (const auto waiting = m_inFlight.find(url); waiting != m_inFlight.end()) {
+            waiting->append(uses);
+            return;
+        }
+        m_inFlight.insert(url, {uses});
         auto* reply = m_manager.get(QNetworkRequest(url));
-        const qreal ratio = m_window.devicePixelRatioF();
-        const QPointer<Home> self(this);
-        connect(reply, &QNetworkReply::finished, this, [self, reply, uses, ratio] {
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
             reply->deleteLater();
             const QByteArray data = reply->readAll();
-            QThreadPool::globalInstance()->start([self, data, uses, ratio] {
-                const QList<QImage> images = decode(data, uses, ratio);
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, images, uses] {
-                        if (!self)
-                            return;
-                        for (qsizetype i = 0; i < uses.size(); ++i)
-                            uses.at(i).done(images.at(i));
-                        --self->m_picturesWaiting;
-                    },
-                    Qt::QueuedConnection);
-            });
+            m_bodies.insert(url, data);
+            for (const QList<Use>& asked : m_inFlight.take(url))
+                decodeLater(data, asked);
+        });
+    }
+
+    void decodeLater(const QByteArray& data, const QList<Use>& uses) {
+        const qreal ratio = m_window.devicePixelRatioF();
+        const QPointer<Home> self(this);
+        QThreadPool::globalInstance()->start([self, data, uses, ratio] {
+            const QList<QImage> images = decode(data, uses, ratio);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, images, uses] {
+                    if (!self)
+                        return;
+                    for (qsizetype i = 0; i < uses.size(); ++i)
+                        uses.at(i).done(images.at(i));
+                    --self->m_picturesWaiting;
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -445,6 +463,8 @@ private:
     QList<PictureView*> m_pageViews;
     QList<PictureView*> m_blurViews;
     QSet<QUrl> m_pageAsked;
+    QHash<QUrl, QByteArray> m_bodies;
+    QHash<QUrl, QList<QList<Use>>> m_inFlight;
     QList<bool> m_tileAsked;
     int m_waiting = 0;
     int m_failures = 0;

@@ -188,23 +188,31 @@ void writeManifest(QWidget* window, const QString& path) {
                    QByteArray::number(int(wraps)) + '\t' + QByteArray::number(int(alignment)) +
                    '\t' + shown.toUtf8().toBase64() + '\n');
     };
-    bool grid = false;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!onView(w))
+    // The grid's place runs from the top of its highest tile on view to the list's bottom. Tiles
+    // are not listed in the order they lie, so the first one met may be a lower row's.
+    const QWidget* list = nullptr;
+    int gridTop = 0;
+    for (const CollectionViewCell* cell : window->findChildren<CollectionViewCell*>()) {
+        if (!onView(cell))
             continue;
-        if (auto* cell = qobject_cast<CollectionViewCell*>(w); cell && !grid) {
-            grid = true;
-            const QWidget* list = cell->parentWidget();
+        const int top = cell->mapTo(window, QPoint(0, 0)).y();
+        if (!list || top < gridTop)
+            gridTop = top;
+        if (!list) {
+            list = cell->parentWidget();
             while (list && !qobject_cast<const CollectionView*>(list))
                 list = list->parentWidget();
-            const QRect listBox(list ? list->mapTo(window, QPoint(0, 0)) : QPoint(),
-                                list ? list->size() : QSize());
-            const QPoint top = cell->mapTo(window, QPoint(0, 0));
-            file.write("grid\t" + field(listBox.x()) + '\t' + field(top.y()) + '\t' +
-                       field(listBox.width()) + '\t' + field(listBox.bottom() + 1 - top.y()) +
-                       '\n');
+            if (!list)
+                list = cell->parentWidget();
         }
-        if (insideGridTile(w))
+    }
+    if (list) {
+        const QRect listBox(list->mapTo(window, QPoint(0, 0)), list->size());
+        file.write("grid\t" + field(listBox.x()) + '\t' + field(gridTop) + '\t' +
+                   field(listBox.width()) + '\t' + field(listBox.bottom() + 1 - gridTop) + '\n');
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!onView(w) || insideGridTile(w))
             continue;
         if (auto* label = qobject_cast<QLabel*>(w))
             text(w, label->text(), label->font(), label->wordWrap(), label->alignment());

@@ -5,6 +5,7 @@
 #include "platform/foundation/WriteBehind.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -97,6 +98,49 @@ private Q_SLOTS:
         QVERIFY(!fromDisk("kept").isValid());
         QCOMPARE(QFile::permissions(defaults.filePath()) & 0x0077, QFileDevice::Permissions());
         QCOMPARE(defaults.string("OnlineParam"), std::optional<QString>("0"));
+    }
+
+    // A write of the bytes a private file already holds leaves it alone (every start stores the
+    // same login items again); anything else replaces it, private.
+    void aWriteOfWhatTheFileHoldsLeavesItAlone_data() {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the same bytes") << QByteArray("1001") << false << QByteArray("1001") << false;
+        QTest::newRow("the same bytes, readable by others")
+            << QByteArray("1001") << true << QByteArray("1001") << true;
+        QTest::newRow("other bytes of the same length")
+            << QByteArray("1001") << false << QByteArray("1002") << true;
+        QTest::newRow("the bytes and more") << QByteArray("10012") << false << QByteArray("1001")
+                                            << true;
+        QTest::newRow("the bytes and less") << QByteArray("100") << false << QByteArray("1001")
+                                            << true;
+        QTest::newRow("empty over empty") << QByteArray() << false << QByteArray() << false;
+    }
+    void aWriteOfWhatTheFileHoldsLeavesItAlone() {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, shared);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, replaced);
+        TestEnvironment environment;
+        const QString path = Folders::library() + "/item";
+        WriteBehind::write(path, held);
+        WriteBehind::flush();
+        QFile file(path);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        if (shared)
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ReadOther));
+
+        WriteBehind::write(path, written);
+        WriteBehind::flush();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QCOMPARE(file.fileTime(QFileDevice::FileModificationTime) != old, replaced);
+        QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
     }
 
     // A process killed while it writes leaves the old file or the new one, never a torn one.
