@@ -27,6 +27,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(Q_OS_UNIX)
+#include <sys/mman.h>
+#endif
+
 // The images are compiled into the static core library; nothing else references that object
 // file, so register it by hand before the first lookup.
 static void registerImageResources() {
@@ -148,9 +152,11 @@ QString keptFile(const QString& folder, const QString& path, const QSizeF& point
     return QDir(folder).filePath(QString::fromLatin1(hash.result().toHex()));
 }
 
-// The image kept in the file; null when there is none or it is not whole. The rows are read
-// straight into the image: through a buffer of the whole file, every page of a window-sized
-// picture was faulted in twice at each start.
+// The image kept in the file; null when there is none or it is not whole. Where the system can,
+// the image is the file's own pages, mapped read-only and all at once: a window-sized picture
+// read into fresh memory cost a fault for every page and a copy of every byte at each start.
+// Kept files are only ever replaced by a rename, never rewritten in place, so a mapping keeps
+// the bytes it was made with.
 QImage readKept(const QString& file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -159,14 +165,42 @@ QImage readKept(const QString& file) {
     if (in.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
         return {};
     constexpr qint32 Largest = 8192;
+    const qint64 size = in.size();
     if (header.magic != KeptHeader().magic || header.width <= 0 || header.height <= 0 ||
         header.width > Largest || header.height > Largest || !(header.ratio > 0) ||
-        in.size() != qint64(sizeof header) + qint64(header.width) * header.height * 4)
+        size != qint64(sizeof header) + qint64(header.width) * header.height * 4)
         return {};
+    const qint64 row = qint64(header.width) * 4;
+#if defined(Q_OS_UNIX)
+    struct Mapping {
+        void* base;
+        size_t size;
+    };
+    if (void* base = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                            in.handle(), 0);
+        base != MAP_FAILED) {
+        auto* mapping = new Mapping{base, size_t(size)};
+        QImage image(
+            static_cast<const uchar*>(base) + sizeof header, header.width, header.height, row,
+            QImage::Format_ARGB32_Premultiplied,
+            [](void* info) {
+                const auto* mapping = static_cast<Mapping*>(info);
+                ::munmap(mapping->base, mapping->size);
+                delete mapping;
+            },
+            mapping);
+        if (image.isNull()) {
+            ::munmap(base, size_t(size));
+            delete mapping;
+            return {};
+        }
+        image.setDevicePixelRatio(header.ratio);
+        return image;
+    }
+#endif
     QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
-    const qint64 row = qint64(header.width) * 4;
     if (image.bytesPerLine() == row) {
         const qint64 all = row * header.height;
         if (in.read(reinterpret_cast<char*>(image.bits()), all) != all)
@@ -220,10 +254,12 @@ QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
 
 QPixmap render(const QString& path, const QSizeF& requested, qreal scale, const QString& folder) {
     QString keepAs;
-    const QImage image = renderOrRead(path, requested, scale, folder, &keepAs);
+    QImage image = renderOrRead(path, requested, scale, folder, &keepAs);
     if (!keepAs.isEmpty())
         keep(keepAs, image);
-    return QPixmap::fromImage(image);
+    // Handed over, not shared: an opaque image then becomes the pixmap where it lies instead of
+    // being copied into one.
+    return QPixmap::fromImage(std::move(image));
 }
 
 void reportMissing(const QString& name) {
@@ -346,11 +382,14 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
                 queue.waiting.pop_front();
             }
             QString keepAs;
-            const QImage image =
-                renderOrRead(next->path, next->points, next->scale, next->kept, &keepAs);
+            QImage image = renderOrRead(next->path, next->points, next->scale, next->kept, &keepAs);
+            if (keepAs.isEmpty()) {
+                // The only reference, so the main thread's pixmap takes it over as it lies.
+                next->image.set_value(std::move(image));
+                continue;
+            }
             next->image.set_value(image);
-            if (!keepAs.isEmpty())
-                keep(keepAs, image);
+            keep(keepAs, image);
         }
     });
 }
