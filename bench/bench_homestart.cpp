@@ -49,6 +49,7 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "support/FixtureServer.h"
+#include "widgets/SPWHeadButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +146,9 @@ bool picturesOnViewLoaded(QWidget* window) {
     for (const ImageView* view : window->findChildren<ImageView*>())
         if (view->isLoading() && onView(view))
             return false;
+    for (const Button* button : window->findChildren<Button*>())
+        if (button->isLoadingImage() && onView(button))
+            return false;
     return true;
 }
 
@@ -216,10 +220,22 @@ void writeManifest(QWidget* window, const QString& path) {
             continue;
         if (auto* label = qobject_cast<QLabel*>(w))
             text(w, label->text(), label->font(), label->wordWrap(), label->alignment());
-        else if (auto* button = qobject_cast<Button*>(w))
+        else if (auto* button = qobject_cast<Button*>(w)) {
             text(w, button->currentTitle(), button->titleFont(), false, Qt::AlignCenter);
-        else if (auto* picture = qobject_cast<ImageView*>(w);
-                 picture && !picture->imageUrl().isEmpty())
+            // A button showing a picture by address (an avatar in a row): the picture where the
+            // button draws it, round where the button rounds it.
+            const QRectF drawn = button->imageRect();
+            if (!button->imageUrl().isEmpty() && !drawn.isEmpty()) {
+                const bool round = qobject_cast<SPWHeadButton*>(w) != nullptr;
+                const QPointF at = QPointF(w->mapTo(window, QPoint(0, 0))) + drawn.topLeft();
+                file.write("picture\t" + field(at.x()) + '\t' + field(at.y()) + '\t' +
+                           field(drawn.width()) + '\t' + field(drawn.height()) + '\t' +
+                           field(round ? drawn.width() / 2 : 0) + '\t' +
+                           QByteArray::number(int(round)) + '\t' + button->imageUrl().toEncoded() +
+                           '\n');
+            }
+        } else if (auto* picture = qobject_cast<ImageView*>(w);
+                   picture && !picture->imageUrl().isEmpty())
             file.write("picture\t" + box(w) + '\t' + field(ViewGeometry::cornerRadius(w)) + '\t' +
                        QByteArray::number(
                            int(picture->contentMode() == ImageView::ContentMode::AspectFill)) +

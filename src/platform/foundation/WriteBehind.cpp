@@ -23,13 +23,12 @@ bool replaceFile(const QString& path, const WriteBehind::Content& content) {
     // A file that already holds these bytes is left as it is: every start logs in again and
     // stores the same items, and each replacement costs a synced write, a link and a rename.
     // Whatever this process put there was synced before it was renamed into place.
-    constexpr QFileDevice::Permissions Shared =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (QFile existing(path); existing.size() == content->size() &&
-                              !(existing.permissions() & Shared) &&
-                              existing.open(QIODevice::ReadOnly) &&
-                              existing.read(content->size() + 1) == *content)
+    constexpr QFileDevice::Permissions Shared = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile existing(path);
+        existing.size() == content->size() && !(existing.permissions() & Shared) &&
+        existing.open(QIODevice::ReadOnly) && existing.read(content->size() + 1) == *content)
         return true;
     if (!Folders::ensure(QFileInfo(path).absolutePath()))
         return false;

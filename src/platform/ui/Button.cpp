@@ -68,6 +68,7 @@ QPixmap Button::image(State state) const {
 
 void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholder) {
     cancelImageLoad();
+    m_imageUrl = url;
     setImage(placeholder, state);
     const quint64 tag = m_loadTag;
     QPointer<Button> self(this);
@@ -88,6 +89,7 @@ void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholde
 
 void Button::cancelImageLoad() {
     ++m_loadTag;
+    m_imageUrl = QUrl();
     if (m_requestId)
         ImageLoader::shared()->cancel(m_requestId);
     m_requestId = 0;

@@ -37,6 +37,10 @@ public:
     // never shows the picture of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
     void cancelImageLoad();
+    // The address of the picture asked for last, until the load is cancelled; whether it is
+    // still on its way.
+    QUrl imageUrl() const { return m_imageUrl; }
+    bool isLoadingImage() const { return m_requestId != 0; }
     void setBackgroundImage(const QPixmap& image, State state = State::Normal);
     QPixmap backgroundImage(State state = State::Normal) const;
     void setTitleFont(const QFont& font);
@@ -106,6 +110,7 @@ private:
     std::vector<Action> m_actions;
     quint64 m_loadTag = 0;
     quint64 m_requestId = 0;
+    QUrl m_imageUrl;
 };
 
 inline size_t qHash(Button::State state, size_t seed = 0) {

@@ -176,8 +176,8 @@ QImage readKept(const QString& file) {
         void* base;
         size_t size;
     };
-    if (void* base = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                            in.handle(), 0);
+    if (void* base =
+            ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, in.handle(), 0);
         base != MAP_FAILED) {
         auto* mapping = new Mapping{base, size_t(size)};
         QImage image(

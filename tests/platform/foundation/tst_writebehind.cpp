@@ -107,15 +107,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shared");
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("the same bytes") << QByteArray("1001") << false << QByteArray("1001") << false;
+        QTest::newRow("the same bytes")
+            << QByteArray("1001") << false << QByteArray("1001") << false;
         QTest::newRow("the same bytes, readable by others")
             << QByteArray("1001") << true << QByteArray("1001") << true;
         QTest::newRow("other bytes of the same length")
             << QByteArray("1001") << false << QByteArray("1002") << true;
-        QTest::newRow("the bytes and more") << QByteArray("10012") << false << QByteArray("1001")
-                                            << true;
-        QTest::newRow("the bytes and less") << QByteArray("100") << false << QByteArray("1001")
-                                            << true;
+        QTest::newRow("the bytes and more")
+            << QByteArray("10012") << false << QByteArray("1001") << true;
+        QTest::newRow("the bytes and less")
+            << QByteArray("100") << false << QByteArray("1001") << true;
         QTest::newRow("empty over empty") << QByteArray() << false << QByteArray() << false;
     }
     void aWriteOfWhatTheFileHoldsLeavesItAlone() {
