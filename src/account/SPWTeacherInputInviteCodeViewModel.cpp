@@ -74,6 +74,9 @@ SPWTeacherInputInviteCodeViewModel::codeChecked(const QString& code, const QJson
     m_schoolId = *schoolId;
     m_schoolName = data.value(QStringLiteral("schoolName")).toString();
     // Classes and jobs belong to the school: whatever was picked before belongs to another.
+    // The form waits for the lists anew, so that a list that then fails never shows as a school
+    // without classes or jobs.
+    m_authInviteCode = false;
     m_classList.clear();
     m_jobList.clear();
     m_selectClassId.reset();

@@ -20,10 +20,11 @@ class SPWClassInfo;
 //
 // A code counts as verified only once the server named its school: the school, the code and the
 // flag change together then, the code can no longer be edited, and the class and job picked for
-// another school are forgotten. A failed check changes nothing. A class or job list that cannot
-// be had opens the code again, so that the teacher can check it once more and with it ask for
-// the lists anew. The join sends the school of that reply (or the user's own school when
-// changing class or job).
+// another school are forgotten, and the form below the code waits until both lists of the school
+// have arrived, each check anew. A failed check changes nothing. A class or job list that cannot
+// be had leaves the form hidden; the code's button checks it once more and with it asks for the
+// lists anew. The join sends the school of that reply (or the user's own school when changing
+// class or job).
 class SPWTeacherInputInviteCodeViewModel {
 public:
     enum class Step {
@@ -76,8 +77,8 @@ public:
     Next codeFailed(int errorCode) const;
     Next classesLoaded(const QList<std::shared_ptr<SPWClassInfo>>& classes);
     Next jobsLoaded(const QJsonArray& jobs);
-    // A class or job list could not be had: `message` shows; the verified code stays locked,
-    // and its button checks it again.
+    // A class or job list could not be had: `message` shows, the form stays hidden; the verified
+    // code stays locked, and its button checks it again.
     Next listFailed(const QString& message);
 
     Next classFieldTapped() const;

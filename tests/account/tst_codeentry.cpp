@@ -218,6 +218,14 @@ private Q_SLOTS:
         QTest::newRow("joining") << "joining"
                                  << "1,3,1"
                                  << "完   成" << int(R::Skip) << true << "加入幼儿园";
+        QTest::newRow("verified, checked again, list fails")
+            << "checked again, classes fail"
+            << "1"
+            << "完   成" << int(R::Skip) << true << "加入幼儿园";
+        QTest::newRow("verified, checked again, job list fails")
+            << "checked again, jobs fail"
+            << "1"
+            << "完   成" << int(R::Skip) << true << "加入幼儿园";
         QTest::newRow("member, lists on their way")
             << "member loading"
             << "0"
@@ -247,6 +255,12 @@ private Q_SLOTS:
             model.codeChecked("YG000001", QJsonObject{{"schoolId", 1}, {"schoolName", "阳光"}});
         } else if (state == "joining") {
             model = joining();
+        } else if (state.startsWith("checked again")) {
+            model = joining();
+            model.codeChecked("YG000001", QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光"}});
+            if (state.endsWith("jobs fail"))
+                model.classesLoaded(SunnyClasses);
+            model.listFailed("学校不存在");
         } else if (state == "member loading") {
             model.load(QStringLiteral("1"), QStringLiteral("阳光"), QStringLiteral("11"),
                        QStringLiteral("1"));
@@ -862,6 +876,51 @@ private Q_SLOTS:
         QCOMPARE(StringPickerSheet::visibleSheets().last()->rows(),
                  QStringList({"2026级 小一班", "2025级 中一班"}));
         QVERIFY(StringPickerSheet::cancelNewest());
+    }
+
+    // The verified code checked again, and a list of its school then fails: the form goes with
+    // the lists it showed, never shown as a school without classes or jobs, and comes back whole
+    // with the next check.
+    void teacherCodeCheckedAgainWhoseListFails_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("classes") << "/api/school/GetClasses";
+        QTest::newRow("jobs") << "/api/school/GetJobs";
+    }
+    void teacherCodeCheckedAgainWhoseListFails() {
+        QFETCH(QString, failing);
+        logIn({{"schoolId", "0"}});
+        m_fixture->server().setReply(
+            "GET", "/api/school/GetSchoolName",
+            FixtureServer::envelope(0,
+                                    QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光幼儿园"}}));
+        replyLists();
+        auto* screen = show<SPWTeacherInputInviteCodeViewController>(
+            "SPWTeacherInputInviteCodeViewController");
+        QVERIFY(Finger::tap(screen->inviteCodeTextField()));
+        QVERIFY(Finger::type("YG000001"));
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
+        QVERIFY(ScreenTestFixture::settled());
+
+        m_fixture->server().queueReplies("GET", failing, {FixtureServer::envelope(1010)});
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"学校不存在"});
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(screen->tableView()->numberOfSections(), 1);
+        QVERIFY(!screen->classTextField()->isVisible());
+        QVERIFY(!screen->inviteCodeTextField()->isEnabled());
+        QCOMPARE(screen->inviteCodeTextField()->text(), QString("YG000001"));
+        ProgressOverlay::hideNow(nullptr);
+
+        QVERIFY(Finger::tap(screen->authButton()));
+        QTRY_COMPARE(screen->tableView()->numberOfSections(), 3);
+        QVERIFY(ScreenTestFixture::settled());
+        QCOMPARE(m_fixture->server().hits("GET", "/api/school/GetSchoolName"), 3);
+        QVERIFY(Finger::tap(screen->classTextField()));
+        QCOMPARE(StringPickerSheet::visibleSheets().last()->rows(),
+                 QStringList({"2026级 小一班", "2025级 中一班"}));
+        QVERIFY(StringPickerSheet::cancelNewest());
+        QCOMPARE(ProgressOverlay::recentToasts(), QStringList{"学校不存在"});
     }
 
     // A family code: the child, then the relation picker without the parents already taken.
