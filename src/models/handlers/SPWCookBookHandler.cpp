@@ -7,7 +7,7 @@ void SPWCookBookHandler::setupGetCookbook(const std::optional<QString>& schoolID
                                           const std::optional<QDateTime>& date) {
     SPWRequestSetup(*this, QStringLiteral("school/GetCookbook"))
         .valid(QStringLiteral("schoolId"), schoolID)
-        .seconds(QStringLiteral("date"), date)
+        .secondsRoundedDown(QStringLiteral("date"), date)
         .done(QStringLiteral("schoolID wrong:%1,date:%2")
                   .arg(SPWRequestSetup::describe(schoolID), SPWRequestSetup::describe(date)));
 }

@@ -37,6 +37,13 @@ private Q_SLOTS:
         accepted<SPWCookBookHandler>(
             "cookbook", "GET", "school/GetCookbook", {{"schoolId", "9"}, {"date", seconds}},
             [](auto& h) { h.setupGetCookbook("9", shanghai(0, 30, 999)); });
+        // Half a second before 1970 is the second before it: the day's instant is rounded down.
+        accepted<SPWCookBookHandler>(
+            "cookbook rounded down before 1970", "GET", "school/GetCookbook",
+            {{"schoolId", "9"}, {"date", "-1"}}, [](auto& h) {
+                h.setupGetCookbook("9",
+                                   QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC));
+            });
         refused<SPWCookBookHandler>("cookbook without school",
                                     "schoolID wrong:,date:2026-12-13 16:30:00 +0000",
                                     [](auto& h) { h.setupGetCookbook(none, shanghai(0, 30)); });
