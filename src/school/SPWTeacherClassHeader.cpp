@@ -275,7 +275,7 @@ QWidget* SPWTeacherClassHeader::createActionView(const SPWTeacherHomeViewModel&)
         passTapsThrough(icon);
         Label* label = spw_makeLabel(halves[i].text, ActionFace.font(), halves[i].color, area);
         ViewGeometry::setFrame(label, QRectF(10, 0, ViewGeometry::left(icon) - 15 - 10, 80));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAdjustsFontSizeToFitWidth(true);
         passTapsThrough(label);
         area->addTouchUpInside(halves[i].action);

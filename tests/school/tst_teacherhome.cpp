@@ -585,6 +585,19 @@ private Q_SLOTS:
                  QRectF(0, 136, 375, 37));
         QCOMPARE(ViewGeometry::frame(header->findChild<QWidget*>("leaveRow")),
                  QRectF(0, 184, 375, leaveCount > 0 ? 45 : 40));
+        // The posting actions' labels start at the left of their halves, from x 10.
+        if (childCount > 0) {
+            for (const QString& text : {QString("发表生活记录"), QString("发表交流记录")}) {
+                const Label* label = nullptr;
+                for (const Label* each : header->findChildren<Label*>()) {
+                    if (each->text() == text)
+                        label = each;
+                }
+                QVERIFY(label);
+                QCOMPARE(ViewGeometry::left(label), 10.0);
+                QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
+            }
+        }
     }
 
     // Four birthdays make a note longer than its label: it keeps bold 12 and is cut at the
