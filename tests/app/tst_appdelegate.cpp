@@ -497,6 +497,11 @@ private Q_SLOTS:
                                    << "" << false;
         QTest::newRow("not json") << QByteArray("<html>") << "1.2"
                                   << "" << false;
+        // A version that is no text has no parts to compare: the reply counts as no result.
+        QTest::newRow("version a number") << QByteArray("{\"results\":[{\"version\":2}]}") << "1.2"
+                                          << "" << false;
+        QTest::newRow("no version") << QByteArray("{\"results\":[{}]}") << "1.2"
+                                    << "" << false;
     }
 
     void storeReply() {
