@@ -135,8 +135,9 @@ QString keptFile(const QString& folder, const QString& path, const QSizeF& point
     return QDir(folder).filePath(QString::fromLatin1(hash.result().toHex()));
 }
 
-// Any thread: the image as kept by an earlier start, else rendered now; `keepAs` names the file
-// to keep a newly rendered image in, which the caller writes once the image is handed over.
+// Any thread: the image as kept by an earlier start, else (no file, or one not whole) rendered
+// now; `keepAs` names the file to keep a newly rendered image in, which the caller writes once
+// the image is handed over, replacing a damaged one.
 QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
                     const QString& folder, QString* keepAs) {
     const QString file = keptFile(folder, path, requested, scale);
