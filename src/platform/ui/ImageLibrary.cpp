@@ -1,35 +1,27 @@
 #include "platform/ui/ImageLibrary.h"
 
-#include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeptArtwork.h"
 #include "platform/ui/ScreenMetrics.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
-#include <QTemporaryFile>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-
-#if defined(Q_OS_UNIX)
-#include <sys/mman.h>
-#endif
 
 // The images are compiled into the static core library; nothing else references that object
 // file, so register it by hand before the first lookup.
@@ -128,15 +120,6 @@ QImage renderImage(const QString& path, const QSizeF& requested, qreal scale) {
     return image;
 }
 
-// A rendered image as kept on disk: this header, then the rows of its premultiplied pixels.
-struct KeptHeader {
-    quint32 magic = 0x53505731; // "SPW1"
-    qint32 width = 0;
-    qint32 height = 0;
-    qint32 unused = 0; // no padding left unwritten
-    double ratio = 1;
-};
-
 // The file of the image rendered at this size and ratio in the folder. Its name hashes the
 // SVG's own bytes too, so that changed artwork is rendered anew, never read from an old file.
 QString keptFile(const QString& folder, const QString& path, const QSizeF& points, qreal scale) {
@@ -152,100 +135,14 @@ QString keptFile(const QString& folder, const QString& path, const QSizeF& point
     return QDir(folder).filePath(QString::fromLatin1(hash.result().toHex()));
 }
 
-// The image kept in the file; null when there is none or it is not whole. Where the system can,
-// the image is the file's own pages, mapped read-only and all at once: a window-sized picture
-// read into fresh memory cost a fault for every page and a copy of every byte at each start.
-// Kept files are only ever replaced by a rename, never rewritten in place, so a mapping keeps
-// the bytes it was made with.
-QImage readKept(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
-    KeptHeader header;
-    if (in.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
-        return {};
-    constexpr qint32 Largest = 8192;
-    const qint64 size = in.size();
-    if (header.magic != KeptHeader().magic || header.width <= 0 || header.height <= 0 ||
-        header.width > Largest || header.height > Largest || !(header.ratio > 0) ||
-        size != qint64(sizeof header) + qint64(header.width) * header.height * 4)
-        return {};
-    const qint64 row = qint64(header.width) * 4;
-#if defined(Q_OS_UNIX)
-    struct Mapping {
-        void* base;
-        size_t size;
-    };
-    if (void* base =
-            ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, in.handle(), 0);
-        base != MAP_FAILED) {
-        auto* mapping = new Mapping{base, size_t(size)};
-        QImage image(
-            static_cast<const uchar*>(base) + sizeof header, header.width, header.height, row,
-            QImage::Format_ARGB32_Premultiplied,
-            [](void* info) {
-                const auto* mapping = static_cast<Mapping*>(info);
-                ::munmap(mapping->base, mapping->size);
-                delete mapping;
-            },
-            mapping);
-        if (image.isNull()) {
-            ::munmap(base, size_t(size));
-            delete mapping;
-            return {};
-        }
-        image.setDevicePixelRatio(header.ratio);
-        return image;
-    }
-#endif
-    QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    if (image.bytesPerLine() == row) {
-        const qint64 all = row * header.height;
-        if (in.read(reinterpret_cast<char*>(image.bits()), all) != all)
-            return {};
-    } else {
-        for (int y = 0; y < header.height; ++y)
-            if (in.read(reinterpret_cast<char*>(image.scanLine(y)), row) != row)
-                return {};
-    }
-    image.setDevicePixelRatio(header.ratio);
-    return image;
-}
-
-// Writes the image under a temporary name and renames it, not synced: a file lost or cut short
-// by a crash is not whole and is rendered again.
-void keep(const QString& file, const QImage& image) {
-    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied ||
-        !Folders::ensure(QFileInfo(file).path()))
-        return;
-    QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
-    if (!out.open())
-        return;
-    KeptHeader header;
-    header.width = image.width();
-    header.height = image.height();
-    header.ratio = image.devicePixelRatio();
-    bool written =
-        out.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
-    const qint64 row = qint64(image.width()) * 4;
-    for (int y = 0; written && y < image.height(); ++y)
-        written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
-    // Over an older file of the name at once (POSIX rename; QFile's would not replace it).
-    if (written && out.flush() &&
-        ::rename(QFile::encodeName(out.fileName()).constData(),
-                 QFile::encodeName(file).constData()) == 0)
-        out.setAutoRemove(false);
-}
-
-// Any thread: the image as kept by an earlier start, else rendered now; `keepAs` names the file
-// to keep a newly rendered image in, which the caller writes once the image is handed over.
+// Any thread: the image as kept by an earlier start, else (no file, or one not whole) rendered
+// now; `keepAs` names the file to keep a newly rendered image in, which the caller writes once
+// the image is handed over, replacing a damaged one.
 QImage renderOrRead(const QString& path, const QSizeF& requested, qreal scale,
                     const QString& folder, QString* keepAs) {
     const QString file = keptFile(folder, path, requested, scale);
     if (!file.isEmpty())
-        if (QImage kept = readKept(file); !kept.isNull())
+        if (QImage kept = KeptArtwork::read(file); !kept.isNull())
             return kept;
     if (keepAs)
         *keepAs = file;
@@ -256,7 +153,7 @@ QPixmap render(const QString& path, const QSizeF& requested, qreal scale, const 
     QString keepAs;
     QImage image = renderOrRead(path, requested, scale, folder, &keepAs);
     if (!keepAs.isEmpty())
-        keep(keepAs, image);
+        KeptArtwork::write(keepAs, image);
     // Handed over, not shared: an opaque image then becomes the pixmap where it lies instead of
     // being copied into one.
     return QPixmap::fromImage(std::move(image));
@@ -389,7 +286,7 @@ void ImageLibrary::prepare(const QString& name, const QSizeF& points) {
                 continue;
             }
             next->image.set_value(image);
-            keep(keepAs, image);
+            KeptArtwork::write(keepAs, image);
         }
     });
 }

@@ -20,7 +20,7 @@ class Image;
 // no worker has begun it (they may all be busy with something else). With a disk cache folder set,
 // an image is rendered once per name, size and ratio for good: its pixels are kept there and a
 // later start reads them instead (the sky behind the first screens alone is a fair part of a
-// start's work).
+// start's work); a kept file found damaged is rendered again and replaced (KeptArtwork).
 
 class ImageLibrary {
 public:

@@ -2,6 +2,7 @@
 #include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/KeptArtwork.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ViewGeometry.h"
@@ -10,11 +11,11 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <cstring>
 #include <thread>
 
 class ViewsTest : public QObject {
@@ -469,26 +470,110 @@ private Q_SLOTS:
         const QDir kept(folder.path());
         QCOMPARE(kept.entryList(QDir::Files).size(), 1);
         QFile file(kept.filePath(kept.entryList(QDir::Files).first()));
-        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray whole = file.readAll();
-        QCOMPARE(whole.size(), qsizetype(rendered.sizeInBytes()) + 24);
+        file.close();
+        QCOMPARE(KeptArtwork::read(file.fileName()).convertToFormat(rendered.format()), rendered);
 
-        // What a later start shows is what the file holds: its pixels turned a plain colour.
-        QByteArray marked = whole;
-        for (qsizetype i = 24; i < marked.size(); i += 4)
-            std::memcpy(marked.data() + i, "\x11\x22\x33\xff", 4);
-        file.seek(0);
-        file.write(marked);
-        file.flush();
+        // What a later start shows is what the file holds: the same image in a plain colour.
+        QImage marked(rendered.size(), QImage::Format_ARGB32_Premultiplied);
+        marked.setDevicePixelRatio(ratio);
+        marked.fill(QColor(0x33, 0x22, 0x11));
+        QVERIFY(KeptArtwork::write(file.fileName(), marked));
         const QImage read = shown();
         QCOMPARE(read.size(), rendered.size());
         QCOMPARE(read.devicePixelRatio(), ratio);
         QCOMPARE(read.pixel(0, 0), qRgb(0x33, 0x22, 0x11));
 
         // A file cut short is not read: the image is rendered and kept whole again.
-        file.resize(whole.size() - 4);
-        file.close();
+        QVERIFY(file.resize(whole.size() - 4));
         QCOMPARE(shown(), rendered);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), whole);
+
+        ImageLibrary::setDiskCacheDirectory(QString());
+        ScreenMetrics::setPixelRatio(0);
+        ImageLibrary::clearCache();
+    }
+
+    // A kept file another program damaged is never drawn and never brings the app down: an image
+    // already read from it keeps drawing the artwork (a file cut under it must not take pages away
+    // from under the painter), and a later start sees the damage, renders the artwork again and
+    // keeps it whole in the file's place.
+    void damagedKeptArtworkIsRenderedAgain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("ahead");
+        const QString icon = QStringLiteral("banjizhuye-daishenhe");
+        const QString sky = QStringLiteral("Login_667h");
+        QTest::newRow("icon cut in half") << icon << QSizeF() << "cut in half" << false;
+        QTest::newRow("sky cut to nothing, read ahead")
+            << sky << QSizeF(75, 133) << "cut to nothing" << true;
+        QTest::newRow("icon overwritten with noise, read ahead")
+            << icon << QSizeF() << "noise" << true;
+        QTest::newRow("sky overwritten with noise") << sky << QSizeF(75, 133) << "noise" << false;
+        QTest::newRow("one byte of the sky changed")
+            << sky << QSizeF(75, 133) << "one byte" << false;
+    }
+
+    void damagedKeptArtworkIsRenderedAgain() {
+        QFETCH(QString, name);
+        QFETCH(QSizeF, points);
+        QFETCH(QString, damage);
+        QFETCH(bool, ahead);
+        QTemporaryDir folder;
+        ImageLibrary::setDiskCacheDirectory(folder.path());
+        ScreenMetrics::setPixelRatio(2);
+        const auto start = [&] {
+            ImageLibrary::clearCache();
+            if (ahead)
+                ImageLibrary::prepare(name, points);
+            const QPixmap pixmap = ImageLibrary::pixmap(name, points);
+            QThreadPool::globalInstance()->waitForDone();
+            return pixmap;
+        };
+        // What a pixmap puts on a page, pixel for pixel.
+        const auto drawn = [](const QPixmap& pixmap) {
+            QImage page(pixmap.size(), QImage::Format_ARGB32_Premultiplied);
+            page.setDevicePixelRatio(pixmap.devicePixelRatio());
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            painter.drawPixmap(QPointF(0, 0), pixmap);
+            painter.drawPixmap(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize() / 2), pixmap,
+                               QRectF(pixmap.rect()));
+            return page;
+        };
+        const QImage rendered = drawn(start());
+        const QDir kept(folder.path());
+        QCOMPARE(kept.entryList(QDir::Files).size(), 1);
+        QFile file(kept.filePath(kept.entryList(QDir::Files).first()));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+
+        const QPixmap inUse = start(); // read from the file
+        if (damage == QLatin1String("cut in half")) {
+            QVERIFY(file.resize(whole.size() / 2));
+        } else if (damage == QLatin1String("cut to nothing")) {
+            QVERIFY(file.resize(0));
+        } else {
+            // In place, the same size, past the file's first bytes.
+            QByteArray damaged = whole;
+            if (damage == QLatin1String("noise")) {
+                QRandomGenerator noise(54);
+                for (qsizetype i = 32; i < damaged.size(); ++i)
+                    damaged[i] = char(noise.bounded(256));
+            } else {
+                damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
+            }
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(damaged), whole.size());
+            QVERIFY(file.flush());
+        }
+        QCOMPARE(drawn(inUse), rendered);
+
+        file.close();
+        QCOMPARE(drawn(start()), rendered);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), whole);
 
