@@ -24,7 +24,7 @@ public:
     OptionalString leaveId() const { return m_leaveId; }
     void setLeaveId(const OptionalString& leaveId) { m_leaveId = leaveId; }
     // The detail of one leave, made from its storyboard and pushed on the navigation of `from`.
-    static void pushDetail(ViewController* from, const OptionalString& leaveId);
+    static void pushDetail(ViewController& from, const OptionalString& leaveId);
 
     std::shared_ptr<SPWLeaveInfo> leaveInfo() const { return m_leaveInfo; }
     qreal memoHeight() const { return m_memoHeight; }
