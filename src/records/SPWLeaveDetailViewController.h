@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QList>
@@ -80,3 +81,5 @@ private:
     SPWBlueButton* m_knowButton = nullptr;
     QWidget* m_teacheStatusView = nullptr;
 };
+
+STORYBOARD_ROW(SPWLeaveDetailViewController);
