@@ -21,8 +21,8 @@ palette=src/common/SPWPalette.h
 
 # Every colour written in the files given, one line each: "r,g,b<TAB>file:line". Line comments are
 # left out (a "//" inside a text ends the line early, which can only hide a colour, never add one).
-# A call or a declaration that spans lines is read as one, at its first line: lines are joined
-# while a parenthesis (outside text) or a QColor's brace is open, up to eight of them.
+# A colour whose values span lines is read as one, at its first line: lines are joined while a
+# QColor or a call that makes one is open, up to eight of them.
 colours_in() {
     awk '
         function hexbyte(text,    i, n) {
@@ -64,14 +64,9 @@ colours_in() {
                    hexbyte(substr(digits, 5, 2))
         }
         # How deep `text` stands in parentheses, and in the braces of a QColor, its texts aside.
-        function open(text,    code, opening, closing) {
-            code = text
-            gsub(/"([^"\\]|\\.)*"/, "", code)
-            gsub(/'"'"'([^'"'"'\\]|\\.)*'"'"'/, "", code)
-            opening = gsub(/\(/, "", code)
-            closing = gsub(/\)/, "", code)
-            return opening > closing || text ~ /QColor[^;]*\{[^}]*$/
-        }
+        # Whether `text` ends inside a colour'"'"'s values: a QColor or a call that makes one, opened
+        # and not yet closed, or its name alone at the end of the line.
+        function open(text) { return text ~ unfinished }
         function scan(line,    rest, text) {
             rest = line
             while (match(rest, declared)) {
@@ -134,6 +129,9 @@ colours_in() {
             cylindrical = "(from|set)(Hsv|Hsl|Cmyk)F?" s "\\(|[^A-Za-z0-9_](hsva?|hsla?)" s "\\("
             quoted = "\"[^\"]*#[0-9A-Fa-f]+"
             word = "0[xX][0-9A-Fa-f]+"
+            maker = "(QColor|fromRgba?F?|setRgba?F?|qRgba?|[^A-Za-z0-9_]rgba?)"
+            unfinished = "(QColor([ \t]+[A-Za-z_][A-Za-z0-9_]*)?" s "=?" s "[({][^(){};]*|" \
+                         maker s "\\([^()]*|" maker s "(::)?" s ")$"
         }
         FNR == 1 { flush() }
         {
