@@ -3,6 +3,7 @@
 #include "account/SPWSchoolFormViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWTextField.h"
 
@@ -73,3 +74,5 @@ private:
     QPointer<Button> m_changeIdentifyButton;
     QPointer<Label> m_hintLabel;
 };
+
+STORYBOARD_ROW(SPWCreateGardenViewController);

@@ -3,6 +3,7 @@
 #include "models/SPWSchoolInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "widgets/SPWFormTableViewController.h"
 #include "widgets/SPWGenderTextField.h"
@@ -74,3 +75,5 @@ private:
     QPointer<Button> m_saveButton;
     QPointer<Label> m_phoneNotice;
 };
+
+STORYBOARD_ROW(SPWEditInfoViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/SPWPersonalInfoForm.h"
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWTextField.h"
@@ -40,3 +41,5 @@ private:
     QPointer<SPWTextField> m_addressTextField;
     QPointer<SPWBlueButton> m_handleBtn;
 };
+
+STORYBOARD_ROW(SPWInputParentInfoViewController);

@@ -2,6 +2,7 @@
 
 #include "account/SPWPersonalInfoForm.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWGenderTextField.h"
 #include "widgets/SPWHeadButton.h"
@@ -33,3 +34,5 @@ private:
     QPointer<Label> m_tishiLabel;
     QPointer<SPWBlueButton> m_nextButton;
 };
+
+STORYBOARD_ROW(SPWInputTeacherInfoViewController);

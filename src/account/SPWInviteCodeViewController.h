@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageComposeViewController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QJsonObject>
@@ -88,3 +89,5 @@ private:
     QPointer<Button> m_weChatButton;
     QPointer<Button> m_smsButton;
 };
+
+STORYBOARD_ROW(SPWInviteCodeViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/SPWCenterViewController.h"
+#include "platform/ui/Storyboard.h"
 
 #include <functional>
 #include <memory>
@@ -55,3 +56,5 @@ private:
 
     std::shared_ptr<SPWDirectorViewModel> m_viewModel;
 };
+
+STORYBOARD_ROW(SPWLeaderCenterViewController);

@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/ArtworkView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -64,3 +65,5 @@ private:
     QString m_loginBgImageName;
     OptionalString m_errorMsg;
 };
+
+STORYBOARD_ROW(SPWLoginViewController);

@@ -5,6 +5,7 @@
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWTextField.h"
@@ -82,3 +83,5 @@ private:
     // The child's relatives, as the last answer gave them.
     QJsonArray m_relationData;
 };
+
+STORYBOARD_ROW(SPWParentInputInviteCodeViewController);

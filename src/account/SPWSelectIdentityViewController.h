@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QList>
@@ -36,3 +37,5 @@ private:
     bool m_propChangeIdentify = false;
     QList<QPointer<TableViewCell>> m_cells;
 };
+
+STORYBOARD_ROW(SPWSelectIdentityViewController);

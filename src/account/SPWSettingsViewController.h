@@ -2,6 +2,7 @@
 
 #include "platform/services/ShareKit.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 #include "widgets/SPWShareView.h"
 #include "widgets/SPWShareViewDelegate.h"
@@ -70,3 +71,5 @@ private:
     QPointer<Button> m_logoutButton;
     QPointer<SPWShareView> m_pShareV;
 };
+
+STORYBOARD_ROW(SPWSettingsViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QJsonObject>
@@ -83,3 +84,5 @@ private:
     Label* m_growRecordCountLabel = nullptr;
     SPWBlueButton* m_auditButton = nullptr;
 };
+
+STORYBOARD_ROW(SPWTeacherInfoViewController);

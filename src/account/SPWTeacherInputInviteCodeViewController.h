@@ -4,6 +4,7 @@
 #include "account/SPWTeacherInputInviteCodeViewModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWTextField.h"
 
@@ -66,3 +67,5 @@ private:
     QPointer<SPWTextField> m_jobTitleTextField;
     QPointer<Button> m_inviteParentsButton;
 };
+
+STORYBOARD_ROW(SPWTeacherInputInviteCodeViewController);

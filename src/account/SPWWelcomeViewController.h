@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -45,3 +46,5 @@ private:
     QPointer<PageControl> m_pageControl;
     QPointer<Button> m_startButton;
 };
+
+STORYBOARD_ROW(SPWWelcomeViewController);

@@ -187,9 +187,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {
     // Creating the cache sends the relation-list request, so the first request of every
     // launch, and with it the gateway lookup, happens here, before any login. A returning
     // start's automatic login waits for that lookup, so there it goes at once; on a first start
-    // nothing on the login needs the network, and the lookup would load the network manager,
-    // the proxy lookup's thread and the TLS libraries beside the first frame: it goes once that
-    // frame is on view.
+    // nothing on the login needs the network, and the lookup would load libcurl and the TLS
+    // libraries and start the transport's network thread beside the first frame: it goes once
+    // that frame is on view.
     m_launchSteps << QStringLiteral("createRelationCache");
     if (SPWSession::sharedInstance()->loggedInUser())
         SPWParentHood::sharedInstance();
@@ -584,8 +584,8 @@ void AppDelegate::JudgeAPPVersion() {
         lookup(address, received);
         return;
     }
-    // A failed lookup changes nothing. Its network manager and TLS libraries load once the
-    // first screen is on view, as nothing on it waits for the answer.
+    // A failed lookup changes nothing. The libraries its transfer loads (libcurl, TLS) load
+    // once the first screen is on view, as nothing on it waits for the answer.
     new AfterFirstFrame(window(), [self, address, received] {
         if (self)
             StoreVersionLookup::fetch(address, self, received);

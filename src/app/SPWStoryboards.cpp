@@ -73,6 +73,7 @@ using S = SPWStoryboards;
 // A screen found by its class.
 template <typename T>
 constexpr S::Screen screen(QLatin1StringView storyboard, QLatin1StringView identifier) {
+    static_assert(StoryboardRow<T>::value, "the row's class declares STORYBOARD_ROW after it");
     return {storyboard, identifier, make<T>, &T::staticMetaObject};
 }
 

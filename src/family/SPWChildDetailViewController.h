@@ -3,6 +3,7 @@
 #include "common/SPWPaging.h"
 #include "family/SPWChildDetailControls.h"
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -147,3 +148,5 @@ private:
     QPointer<SPWChooseTimeFilterView> m_timeFilterView;
     QPointer<ZVCheckBigImageView> m_bigImageView;
 };
+
+STORYBOARD_ROW(SPWChildDetailViewController);

@@ -3,6 +3,7 @@
 #include "family/SPWInputChildInfoViewModel.h"
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWFormTableViewController.h"
@@ -120,3 +121,5 @@ private:
     QPointer<DatePickerSheet> m_birthdaySheet;
     QList<QPointer<Label>> m_marks;
 };
+
+STORYBOARD_ROW(SPWInputChildInfoViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SPWPaging.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -82,3 +83,5 @@ private:
     std::optional<QList<QJsonObject>> m_messageList;
     SPWPaging m_paging;
 };
+
+STORYBOARD_ROW(SPWMessageViewController);

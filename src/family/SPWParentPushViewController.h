@@ -1,6 +1,7 @@
 #pragma once
 
 #include "family/SPWPushViewController.h"
+#include "platform/ui/Storyboard.h"
 
 // The parent's push settings: the director's broadcasts, leave, growth records, life records
 // and reviews.
@@ -27,3 +28,5 @@ private:
     QPointer<Switch> m_liveRecordSwitch;
     QPointer<Switch> m_reviewSwitch;
 };
+
+STORYBOARD_ROW(SPWParentPushViewController);

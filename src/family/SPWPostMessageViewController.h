@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -55,3 +56,5 @@ private:
     QPointer<QWidget> m_audienceCard;
     QPointer<SPWBlueButton> m_sendButton;
 };
+
+STORYBOARD_ROW(SPWPostMessageViewController);

@@ -107,12 +107,10 @@ void SPWRelationListViewController::getFamilyMembers() {
 
 void SPWRelationListViewController::inviteRelationAction() {
     auto* invite = Storyboard::make<SPWInviteCodeViewController>();
-    if (!invite || !navigationController()) {
-        delete invite;
+    if (!invite)
         return;
-    }
     invite->setChildInfo(m_childInfo);
-    navigationController()->pushViewController(invite, true);
+    pushScreen(invite);
 }
 
 SPWRelationListViewController::RowLook

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QJsonArray>
@@ -65,3 +66,5 @@ private:
     bool m_isFirstRelation = false;
     IndexPath m_currentIndexPath;
 };
+
+STORYBOARD_ROW(SPWRelationListViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "family/SPWPushViewController.h"
+#include "platform/ui/Storyboard.h"
 
 // The teacher's push settings: leave requests and the director's broadcasts.
 class SPWTeacherPushViewController : public SPWPushViewController {
@@ -20,3 +21,5 @@ private:
     QPointer<Switch> m_leaveSwitch;
     QPointer<Switch> m_directorSwitch;
 };
+
+STORYBOARD_ROW(SPWTeacherPushViewController);

@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonModel.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WeakDelegate.h"
 #include "records/SPWAddGrowRecordViewControllerDelegate.h"
@@ -99,3 +100,5 @@ private:
     Button* m_selectAllButton = nullptr;
     QPointer<BarButtonItem> m_sendButton;
 };
+
+STORYBOARD_ROW(SPWAddGrowRecordViewController);

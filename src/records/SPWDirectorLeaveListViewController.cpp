@@ -325,5 +325,5 @@ void SPWDirectorLeaveListViewController::didSelectRow(TableView* tableView,
         m_arrDealedData.value(indexPath.section).value(indexPath.row);
     if (!leave)
         return;
-    SPWLeaveDetailViewController::pushDetail(this, leave->leaveID());
+    SPWLeaveDetailViewController::pushDetail(*this, leave->leaveID());
 }

@@ -233,13 +233,10 @@ void SPWLeaveDetailViewController::knowAction() {
               .leavesWhenRemovedFromClass = true});
 }
 
-void SPWLeaveDetailViewController::pushDetail(ViewController* from, const OptionalString& leaveId) {
+void SPWLeaveDetailViewController::pushDetail(ViewController& from, const OptionalString& leaveId) {
     auto* detail = Storyboard::make<SPWLeaveDetailViewController>();
     if (!detail)
         return;
     detail->setLeaveId(leaveId);
-    if (from)
-        from->pushScreen(detail);
-    else
-        delete detail;
+    from.pushScreen(detail);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ public:
     OptionalString leaveId() const { return m_leaveId; }
     void setLeaveId(const OptionalString& leaveId) { m_leaveId = leaveId; }
     // The detail of one leave, made from its storyboard and pushed on the navigation of `from`.
-    static void pushDetail(ViewController* from, const OptionalString& leaveId);
+    static void pushDetail(ViewController& from, const OptionalString& leaveId);
 
     std::shared_ptr<SPWLeaveInfo> leaveInfo() const { return m_leaveInfo; }
     qreal memoHeight() const { return m_memoHeight; }
@@ -80,3 +81,5 @@ private:
     SPWBlueButton* m_knowButton = nullptr;
     QWidget* m_teacheStatusView = nullptr;
 };
+
+STORYBOARD_ROW(SPWLeaveDetailViewController);

@@ -25,8 +25,8 @@ public:
 
     // Fills the row; the know button shows when the viewer may acknowledge the leave.
     void updateCellWithData(const std::shared_ptr<SPWLeaveInfo>& leave, bool offersKnowButton);
+    // What a tap on the know button does.
     void setKnowButtonAction(KnowAction action) { m_knowButtonAction = std::move(action); }
-    void knowButtonAction();
 
     SPWHeadButton* headIcon() const { return m_headIcon; }
     Label* nameLabel() const { return m_nameLabel; }
@@ -44,6 +44,7 @@ protected:
 
 private:
     void layoutSubviews();
+    void knowButtonAction();
 
     SPWHeadButton* m_headIcon = nullptr;
     Label* m_nameLabel = nullptr;

@@ -83,7 +83,7 @@ void SPWLeaveListViewController::didSelectRow(TableView* tableView, const IndexP
     const std::shared_ptr<SPWLeaveInfo> leave = m_pages->leave(indexPath.row);
     if (!leave)
         return;
-    SPWLeaveDetailViewController::pushDetail(this, leave->leaveID());
+    SPWLeaveDetailViewController::pushDetail(*this, leave->leaveID());
 }
 
 void SPWLeaveListViewController::updateLeaveStatus(const std::shared_ptr<SPWLeaveInfo>& leave) {

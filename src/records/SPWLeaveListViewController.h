@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -52,3 +53,5 @@ private:
     SPWLeavePages* m_pages = nullptr;
     QSet<QString> m_acknowledging;
 };
+
+STORYBOARD_ROW(SPWLeaveListViewController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 class SPWLeavePages;
@@ -34,3 +35,5 @@ private:
     OptionalString m_childId;
     SPWLeavePages* m_pages = nullptr;
 };
+
+STORYBOARD_ROW(SPWLeaveRecordViewController);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewController.h"
 
 #include <memory>
@@ -50,3 +51,5 @@ private:
     TextView* m_replyTextView = nullptr;
     SPWBlueButton* m_commitButton = nullptr;
 };
+
+STORYBOARD_ROW(SPWPostReplyViewController);

@@ -4,6 +4,7 @@
 #include "platform/ui/TableViewController.h"
 #include "records/SPWReviewPages.h"
 
+#include "platform/ui/Storyboard.h"
 #include "widgets/SPWEmptyListView.h"
 
 #include <memory>
@@ -42,3 +43,5 @@ protected:
 private:
     SPWReviewPages* m_pages = nullptr;
 };
+
+STORYBOARD_ROW(SPWReviewListViewController);

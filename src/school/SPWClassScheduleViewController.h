@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonModel.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QJsonArray>
@@ -56,3 +57,5 @@ private:
     ScrollView* m_scrollView = nullptr;
     QList<QPointer<SPWClassScheduleTableView>> m_pages;
 };
+
+STORYBOARD_ROW(SPWClassScheduleViewController);

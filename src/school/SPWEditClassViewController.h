@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewController.h"
 #include "school/SPWEditClassCell.h"
@@ -84,3 +85,5 @@ private:
     // What the next list reply shows once its progress is gone.
     QString m_listToast;
 };
+
+STORYBOARD_ROW(SPWEditClassViewController);

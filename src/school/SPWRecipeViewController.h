@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -60,3 +61,5 @@ private:
     QStringList m_keys;
     std::optional<QJsonObject> m_cookBook;
 };
+
+STORYBOARD_ROW(SPWRecipeViewController);

@@ -247,8 +247,13 @@ private Q_SLOTS:
         } else if (scenario == "short code") {
             askForCode(form, 1234, true);
         } else if (scenario == "registered") {
-            m_fixture->server().queueReplies("GET", Check, {isset(1)});
+            // Held, so that the tap's own toasts are read before the answer can bring one.
+            FixtureReply registered = isset(1);
+            registered.hold = true;
+            m_fixture->server().queueReplies("GET", Check, {registered});
             QCOMPARE(toastsAfter(form->getCodeButton()).size(), 0);
+            QTRY_COMPARE(m_fixture->server().heldCount(), 1);
+            m_fixture->server().releaseAll();
             QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"该号码已存在"});
             QCOMPARE(m_fixture->server().hits("GET", Code), 1); // the first step's only
             QVERIFY(form->isNewTelUseable());

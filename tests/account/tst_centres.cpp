@@ -507,7 +507,7 @@ private Q_SLOTS:
         show(info);
         QTRY_COMPARE(info->tableView()->numberOfRows(0), 5);
         if (auditStatus == "1") {
-            info->navigationItem()->rightBarButtonItem()->trigger();
+            QVERIFY(Finger::tapBarButton(info->navigationItem()->rightBarButtonItem()));
             QCOMPARE(UiTestHooks::visiblePopups().first().buttonTitles,
                      QStringList({"删除", "取消"}));
         } else {

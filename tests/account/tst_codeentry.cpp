@@ -691,7 +691,7 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(screen->jobTitleTextField()->parentWidget()));
         QVERIFY(StringPickerSheet::visibleSheets().isEmpty());
 
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tapBarButton(screen->rightBarButton()));
         QVERIFY(UiTestHooks::tapPopupButton("确定"));
         QCOMPARE(screen->rightBarButton()->title(), QString("保存"));
         QCOMPARE(screen->tableView()->numberOfRows(2), 0);
@@ -699,7 +699,7 @@ private Q_SLOTS:
         QCOMPARE(StringPickerSheet::visibleSheets().last()->title(), QString("选择职位"));
         QVERIFY(StringPickerSheet::pickRow(1));
         QCOMPARE(screen->jobTitleTextField()->text(), QString("配班老师"));
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tapBarButton(screen->rightBarButton()));
         QTRY_COMPARE(m_navigation->viewControllers().size(), 1);
         const RecordedRequest join = m_fixture->server().requests().last();
         QCOMPARE(join.path, QString("/api/school/ReceiveInvitation"));
@@ -746,10 +746,10 @@ private Q_SLOTS:
         if (!offered)
             return;
         // Changing the class or job hides it until the change is done.
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tapBarButton(screen->rightBarButton()));
         QVERIFY(UiTestHooks::tapPopupButton("确定"));
         QVERIFY(screen->inviteParentsButton()->isHidden());
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tapBarButton(screen->rightBarButton()));
         QVERIFY(!screen->inviteParentsButton()->isHidden());
 
         QVERIFY(Finger::tap(screen->inviteParentsButton()));

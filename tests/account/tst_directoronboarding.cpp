@@ -287,7 +287,7 @@ class DirectorOnboardingTest : public QObject {
         // No class went twice.
         QCOMPARE(m_school->classNames(), (QStringList{"小一班", "小二班"}));
 
-        invite->navigationItem()->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(invite->navigationItem()->rightBarButtonItem()));
         auto* home = qobject_cast<SPWDirectorViewController*>(top());
         QVERIFY(home);
         QVERIFY(!m_fixture->delegate()->isRootViewControllerIsLogin());

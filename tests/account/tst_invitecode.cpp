@@ -330,7 +330,7 @@ private Q_SLOTS:
         if (!closeButton)
             return;
         QCOMPARE(item->rightBarButtonItem()->title(), QString("关闭"));
-        item->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(item->rightBarButtonItem()));
         auto* home =
             qobject_cast<NavigationController*>(Application::shared()->rootViewController());
         QVERIFY(home && qobject_cast<SPWDirectorViewController*>(home->topViewController()));

@@ -551,7 +551,7 @@ private Q_SLOTS:
         m_navigation->popViewController(false);
 
         // Skipping leads to the home of the identity.
-        item->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(item->rightBarButtonItem()));
         auto* home =
             qobject_cast<NavigationController*>(Application::shared()->rootViewController());
         QVERIFY(home);
@@ -562,7 +562,7 @@ private Q_SLOTS:
         readyManager();
         logIn("0");
         SPWCreateGardenViewController* form = showCreation(true);
-        form->navigationItem()->leftBarButtonItems().last()->trigger();
+        QVERIFY(Finger::tapBarButton(form->navigationItem()->leftBarButtonItems().last()));
         auto* home =
             qobject_cast<NavigationController*>(Application::shared()->rootViewController());
         QVERIFY(home && qobject_cast<SPWDirectorViewController*>(home->topViewController()));
@@ -645,7 +645,7 @@ private Q_SLOTS:
         logIn("0", "7");
         SPWEditSchoolViewController* form = showEdit(demoSchool());
         (clearName ? form->schoolNameTextField() : form->phoneTextField())->clear();
-        form->navigationItem()->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(form->navigationItem()->rightBarButtonItem()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
         QCOMPARE(server().hits("POST", "/api/school/CreateSchoolInfo"), 0);
     }
@@ -686,7 +686,7 @@ private Q_SLOTS:
         QVERIFY(fill(form->schoolNameTextField(), "阳光幼儿园二园"));
         if (pick)
             QVERIFY(pickRegion(form->cityTextField(), picks));
-        form->navigationItem()->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(form->navigationItem()->rightBarButtonItem()));
         QVERIFY(server().waitForHits("POST", "/api/school/CreateSchoolInfo", 1));
         const RecordedRequest sent = server().requests().last();
         QCOMPARE(sent.form.value("schoolName"), QString("阳光幼儿园二园"));
@@ -721,7 +721,7 @@ private Q_SLOTS:
         const std::shared_ptr<SPWSchoolInfo> school = demoSchool();
         SPWEditSchoolViewController* form = showEdit(school);
         form->schoolNameTextField()->setText(QStringLiteral("阳光幼儿园二园"));
-        form->navigationItem()->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(form->navigationItem()->rightBarButtonItem()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"学校不存在"});
         QCOMPARE(school->name(), OptionalString("阳光幼儿园"));
         QCOMPARE(m_navigation->topViewController(), form);
@@ -737,7 +737,7 @@ private Q_SLOTS:
         QCOMPARE(form->schoolNameTextField()->text(), QString());
         QVERIFY(fill(form->schoolNameTextField(), "阳光幼儿园"));
         QVERIFY(fill(form->phoneTextField(), "010-66668888"));
-        form->navigationItem()->rightBarButtonItem()->trigger();
+        QVERIFY(Finger::tapBarButton(form->navigationItem()->rightBarButtonItem()));
         QTRY_COMPARE(ProgressOverlay::recentToasts(),
                      QStringList{"幼儿园信息未加载，请返回后重试"});
         QCOMPARE(server().hits("POST", "/api/school/CreateSchoolInfo"), 0);

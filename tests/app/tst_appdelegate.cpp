@@ -24,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
+#include "support/Finger.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/BackBarButton.h"
 #include "widgets/SPWBroadcastButton.h"
@@ -564,7 +565,7 @@ private Q_SLOTS:
         QCOMPARE(items.at(1)->kind(), BarButtonItem::Kind::Image);
         QVERIFY(!navigation->navigationBar()->isBackButtonVisible());
 
-        items.at(1)->trigger();
+        QVERIFY(Finger::tapBarButton(items.at(1)));
         QVERIFY(qobject_cast<SPWTeacherHomeViewController*>(firstScreenOfRoot()));
     }
 

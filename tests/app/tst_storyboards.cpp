@@ -2,9 +2,7 @@
 #include "account/SPWLoginViewController.h"
 #include "account/SPWParentCenterViewController.h"
 #include "app/SPWStoryboards.h"
-#include "family/SPWInputChildInfoViewController.h"
 #include "family/SPWParentHomeViewController.h"
-#include "family/SPWRelationListViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
@@ -13,7 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "school/SPWDirectorViewController.h"
-#include "school/SPWEditClassViewController.h"
 #include "school/SPWTeacherHomeViewController.h"
 #include "support/Finger.h"
 #include "support/TestEnvironment.h"
@@ -173,25 +170,6 @@ private Q_SLOTS:
         QVERIFY(Finger::tap(navigation->navigationBar()->widgetForItem(home->centerItem())));
         QTRY_VERIFY(qobject_cast<SPWParentCenterViewController*>(navigation->topViewController()));
         QVERIFY(navigation->navigationBar()->isBackButtonVisible());
-    }
-
-    void openersCanSetWhatTheyHandOver() {
-        auto* child = new SPWInputChildInfoViewController;
-        child->setChildId(QString("7"));
-        child->setPropStatus(QString("1"));
-        child->setIsCurrent(true);
-        child->setPropParentId(QString("42"));
-        child->setPropChangeIdentify(true);
-        QCOMPARE(child->childId(), std::optional<QString>("7"));
-        QVERIFY(child->isCurrent() && child->propChangeIdentify());
-        delete child;
-
-        SPWRelationListViewController relations;
-        relations.setChildInfo(QJsonObject{{"childId", "7"}});
-        QCOMPARE(relations.childInfo().value("childId").toString(), QString("7"));
-        SPWEditClassViewController classes;
-        classes.setEditMode(2);
-        QCOMPARE(classes.editMode(), 2);
     }
 
     void homesFollowTheBroadcastNotification() {

@@ -5,7 +5,9 @@
 # name, or an identifier of the table that is not a class's name, as a string literal (in any
 # spelling: "…", u"…", QStringLiteral, _L1), and on a screen asked for by name outside the
 # application and the registry (src/app, src/platform/ui): code opens one with
-# `Storyboard::make<T>()`, and the tools, below the screens, by class name.
+# `Storyboard::make<T>()`, and the tools, below the screens, by class name. make<T>() compiles for
+# a class that declares STORYBOARD_ROW(T) (src/platform/ui/Storyboard.h), and the table's rows
+# for such a class alone; fails on a class of src/ that declares it without a row in the table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -29,14 +31,24 @@ literals=$(grep -rnE "$pattern" src --include='*.h' --include='*.cpp' |
 by_name=$(grep -rnE 'Storyboard::(instantiate|contains)\(' src --include='*.h' --include='*.cpp' |
     grep -vE '^src/(app|platform/ui)/' | code_of 'Storyboard::(instantiate|contains)\\(' || true)
 
-if [ -n "$literals$by_name" ]; then
+# The classes that say they have a row, and the rows' classes.
+declared=$(grep -rhoE '^[[:space:]]*STORYBOARD_ROW\([A-Za-z0-9_]+\)' src --include='*.h' --include='*.cpp' |
+    sed -E 's/.*\(([A-Za-z0-9_]+)\)/\1/' | sort -u)
+rows=$(grep -oE '\<screen<[A-Za-z0-9_]+>' <<<"$screens" | sed -E 's/screen<(.*)>/\1/' | sort -u)
+[ -n "$rows" ] || { echo "FAIL: no screen<T> rows read from $table.cpp"; exit 1; }
+rowless=$(comm -23 <(printf '%s\n' "$declared") <(printf '%s\n' "$rows") | grep . || true)
+
+if [ -n "$literals$by_name$rowless" ]; then
     [ -z "$literals" ] ||
         printf 'FAIL: storyboard names belong to %s.h/.cpp; open the screen with Storyboard::make<T>():\n%s\n' \
             "$table" "$literals"
     [ -z "$by_name" ] ||
         printf 'FAIL: a screen asked for by name outside src/app; use Storyboard::make<T>():\n%s\n' \
             "$by_name"
+    [ -z "$rowless" ] ||
+        printf 'FAIL: STORYBOARD_ROW declared for a class without a row in %s.cpp:\n%s\n' \
+            "$table" "$rowless"
     exit 1
 fi
-echo "names held to the table: $(wc -w <<<"$names")"
+echo "names held to the table: $(wc -w <<<"$names"), classes with a row: $(wc -w <<<"$rows")"
 echo "PASS"

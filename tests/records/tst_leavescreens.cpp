@@ -366,8 +366,19 @@ private Q_SLOTS:
         if (identity != "1")
             return;
         SPWLeaveListCell* first = row(list, 0);
+        FixtureReply held = FixtureServer::envelope(0);
+        held.hold = true;
+        server().setReply("POST", ReadRoute, held);
         QVERIFY(Finger::tap(first->knowButton()));
-        first->knowButtonAction(); // a second tap while the first runs
+        // A second tap while the first runs, where the button was, whatever lies on it now: it
+        // neither asks again nor opens the row under the progress.
+        QWidget* window = Application::shared()->window();
+        QVERIFY(Finger::tapAt(
+            first->knowButton()->mapTo(window, first->knowButton()->rect().center())));
+        QCOMPARE(m_navigation->topViewController(), list);
+        QTRY_COMPARE(server().heldCount(), 1);
+        server().setReply("POST", ReadRoute, FixtureServer::envelope(0));
+        server().releaseAll();
         QTRY_VERIFY(row(list, 0)->xingSign()->isHidden());
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible(list->view()));
         QCOMPARE(hitsOf(ReadRoute).size(), 1);

@@ -1,6 +1,7 @@
 #include "support/Finger.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewGeometry.h"
 #include "platform/ui/Window.h"
@@ -95,6 +96,22 @@ bool tap(QWidget* widget, const QPoint& local) {
         return false;
     }
     return tapAt(at);
+}
+
+bool tapBarButton(const BarButtonItem* item) {
+    if (!item) {
+        qWarning("Finger: no bar button to tap");
+        return false;
+    }
+    // The window gets ready first: showing it lays the bars out and puts the top items on them.
+    if (!readyWindow())
+        return false;
+    for (NavigationBar* bar : Application::shared()->window()->findChildren<NavigationBar*>()) {
+        if (QWidget* button = bar->isVisible() ? bar->widgetForItem(item) : nullptr)
+            return tap(button);
+    }
+    qWarning("Finger: no navigation bar on screen shows the bar button");
+    return false;
 }
 
 bool drag(QWidget* widget, const QPoint& local, const QPoint& by) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class BarButtonItem;
 class QWidget;
 
 // Drives the app's window as a finger and a keyboard do, so that a test meets the same routing
@@ -25,6 +26,10 @@ bool tapAt(const QPoint& windowPoint);
 // reach it either.
 bool tap(QWidget* widget);
 bool tap(QWidget* widget, const QPoint& local);
+
+// Taps the button that a navigation bar of the window draws for `item` (a bar button of the
+// screen on top). Fails when no bar on screen shows the item, or like tap().
+bool tapBarButton(const BarButtonItem* item);
 
 // Puts the finger on a widget at `local` (its coordinates), moves it by `by` in small steps and
 // lifts it, as a pull or a swipe. Fails like tap() when the widget can't be reached there.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -165,6 +166,27 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_host && event->type() == QEvent::Resize)
         setGeometry(m_host->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void ProgressOverlay::mousePressEvent(QMouseEvent* event) {
+    if (m_mode == Mode::Progress)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void ProgressOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_mode == Mode::Progress)
+        event->accept();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void ProgressOverlay::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_mode == Mode::Progress)
+        event->accept();
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 QRectF ProgressOverlay::boxRect() const {

@@ -48,6 +48,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A finger on the progress reaches nothing beneath it (a row, a button of the screen), as
+    // the screen waits for its answer; a toast lets it through.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ProgressOverlay(QWidget* host, Mode mode, QString text);

@@ -3,8 +3,19 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <type_traits>
 
 class ViewController;
+
+// Whether class `T` has a row in the app's table of screens. Each such class says so after its
+// definition, `STORYBOARD_ROW(T);`, and the table will not compile a row whose class does not:
+// `Storyboard::make<T>()` for any other class is a compile error, where it would make nothing at
+// run time. (checks/storyboard_names fails on a class that says so without its row.)
+template <typename T>
+struct StoryboardRow : std::false_type {};
+#define STORYBOARD_ROW(Class)                                                                      \
+    template <>                                                                                    \
+    struct StoryboardRow<Class> : std::true_type {}
 
 // The registry of screens that can be created by name: (storyboard, identifier) → factory, and
 // segues: (source, identifier) → destination factory, where the source is a screen class name
@@ -26,9 +37,12 @@ public:
     // unknown pair.
     static ViewController* instantiate(const QString& storyboard, const QString& identifier);
     // A new screen of the pair registered for class `T`, remembering its storyboard; nullptr
-    // and an error in the log when no pair is registered for it.
+    // and an error in the log when no pair is registered for it (the app registers its whole
+    // table at start-up; a test, what it needs).
     template <typename T>
     static T* make() {
+        static_assert(StoryboardRow<T>::value,
+                      "Storyboard::make<T>(): T has no row in the table of screens");
         return qobject_cast<T*>(
             instantiateClass(QLatin1StringView(T::staticMetaObject.className())));
     }

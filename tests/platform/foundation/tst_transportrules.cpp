@@ -337,6 +337,11 @@ private Q_SLOTS:
         } else if (fault == "103 before the reply") {
             reply.raw = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n" +
                         wire(good, {}, QByteArray::number(good.body.size()));
+        } else if (fault == "self-signed certificate" || fault == "certificate for another name") {
+            // The server's certificate is the fault (above); its reply is the good one.
+        } else {
+            // A name no branch knows would meet the good reply and pass as a row that expects it.
+            QFAIL(qPrintable("no such fault: " + fault));
         }
         if (fault != "drip" && fault != "stall") {
             // An ending that is not a timeout must not race the small budgets on a busy machine.

@@ -32,6 +32,9 @@ protected:
 };
 } // namespace
 
+STORYBOARD_ROW(Detail);
+STORYBOARD_ROW(Source);
+
 class StoryboardTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
