@@ -68,6 +68,28 @@ else
         }' "$build" "$(cd "$build" && pwd -P)" {} +)
     [ -z "$named" ] || fail "files naming the build folder: ${named//$prefix\//}"
 fi
+
+# The installed app loads the libcurl installed beside it (its first request, the gateway lookup,
+# goes to a port nobody serves): its memory map names the file.
+if [ "$own_curl" = 1 ] && [ -x "$prefix/bin/sproutway" ] && [ -f "$curl_copy" ]; then
+    data=$(mktemp -d "${TMPDIR:-/tmp}/sproutway-data.XXXXXX")
+    QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data \
+        SPWAPP_GATEWAY=http://127.0.0.1:9/ "$prefix/bin/sproutway" >"$data/log" 2>&1 &
+    app=$!
+    loaded=
+    for _ in $(seq 1 1200); do
+        loaded=$(grep -o '/[^ ]*libcurl[^ ]*' "/proc/$app/maps" 2>/dev/null | sort -u || true)
+        [ -z "$loaded" ] && kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    if [ "$loaded" != "$curl_copy" ]; then
+        fail "the installed app loaded ${loaded:-no libcurl} instead of $curl_copy"
+        tail -20 "$data/log"
+    fi
+    rm -rf "$data"
+fi
 echo "installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
 [ "$failed" = 0 ] && echo "PASS"
 exit "$failed"
