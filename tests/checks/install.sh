@@ -2,12 +2,10 @@
 # Installs the build into an empty prefix and checks that it runs from there alone: the app and
 # the demo server with what they read at run time, the app's own libcurl in its private folder,
 # every program's library search relative to its own folder, and no file naming the build folder
-# (which a packager's machine does not have). The sanitizer build records its generated files'
-# paths for its reports and is never installed, so it is spared that last check.
+# (which a packager's machine does not have).
 set -euo pipefail
-build=${1:?usage: install.sh BUILD_DIR OWN_CURL(0|1) SANITIZED(0|1)}
+build=${1:?usage: install.sh BUILD_DIR OWN_CURL(0|1)}
 own_curl=${2:?}
-sanitized=${3:?}
 for tool in readelf grep; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
@@ -51,23 +49,19 @@ while IFS= read -r -d '' file; do
     done
 done < <(find "$prefix" -type f -print0)
 
-if [ "$sanitized" = 1 ]; then
-    echo "the sanitizer build's files are not searched for the build folder"
-else
-    # As bytes and as UTF-16, the form of a QStringLiteral.
-    named=$(find "$prefix" -type f -exec perl -e '
-        my @folders = @ARGV[0, 1];
-        my @forms = map { ($_, join("", map { "$_\0" } split //, $_)) } @folders;
-        local $/;
-        for my $file (@ARGV[2 .. $#ARGV]) {
-            open(my $in, "<:raw", $file) or next;
-            my $bytes = <$in>;
-            for my $form (@forms) {
-                if (index($bytes, $form) >= 0) { print "$file\n"; last }
-            }
-        }' "$build" "$(cd "$build" && pwd -P)" {} +)
-    [ -z "$named" ] || fail "files naming the build folder: ${named//$prefix\//}"
-fi
+# As bytes and as UTF-16, the form of a QStringLiteral.
+named=$(find "$prefix" -type f -exec perl -e '
+    my @folders = @ARGV[0, 1];
+    my @forms = map { ($_, join("", map { "$_\0" } split //, $_)) } @folders;
+    local $/;
+    for my $file (@ARGV[2 .. $#ARGV]) {
+        open(my $in, "<:raw", $file) or next;
+        my $bytes = <$in>;
+        for my $form (@forms) {
+            if (index($bytes, $form) >= 0) { print "$file\n"; last }
+        }
+    }' "$build" "$(cd "$build" && pwd -P)" {} +)
+[ -z "$named" ] || fail "files naming the build folder: ${named//$prefix\//}"
 
 # The installed app loads the libcurl installed beside it (its first request, the gateway lookup,
 # goes to a port nobody serves): its memory map names the file.
