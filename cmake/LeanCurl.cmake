@@ -5,9 +5,13 @@
 # bound at the first request, about 10 ms more of every start and 3 MB more resident (figures in
 # bench/README.md). The CA bundle and folder are Debian's, as its build has them.
 #
-# Sets SPW_LEAN_CURL_LIBRARY to the built library's path, or leaves it empty where there is no
-# source (a packager's build, or a machine whose bootstrap could not fetch it): the client then
-# loads the system's libcurl.so.4.
+# The copy lives in the app's private library folder, lib/sproutway/libcurl.so.4 beside bin/, in
+# the build folder as in an install, and the client finds it from its own executable's folder
+# (HttpTransport.cpp); where there is none (a packager's build, or a machine whose bootstrap could
+# not fetch the source) it loads the system's libcurl.so.4. Programs one folder deeper (tests,
+# benchmarks, fuzz targets) reach the same file through bin/lib, a link to ../lib.
+#
+# Sets SPW_LEAN_CURL_LIBRARY to the copy's path in the build folder, or leaves it empty.
 option(SPW_LEAN_CURL "Build the app's own libcurl from the fetched source in .deps/curl" ON)
 
 set(SPW_LEAN_CURL_LIBRARY "")
@@ -18,7 +22,7 @@ if(SPW_LEAN_CURL AND NOT EXISTS ${_spw_curl_source}/CMakeLists.txt)
 elseif(SPW_LEAN_CURL)
     include(ExternalProject)
     set(_spw_curl_prefix ${CMAKE_BINARY_DIR}/lean-curl)
-    set(SPW_LEAN_CURL_LIBRARY ${_spw_curl_prefix}/lib/libcurl.so.4)
+    set(SPW_LEAN_CURL_LIBRARY ${CMAKE_BINARY_DIR}/${SPW_PRIVATE_LIBDIR}/libcurl.so.4)
     set(_spw_curl_launcher "")
     if(CMAKE_C_COMPILER_LAUNCHER)
         set(_spw_curl_launcher -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
@@ -53,15 +57,70 @@ elseif(SPW_LEAN_CURL)
             -DUSE_LIBRTMP=OFF
             -DCURL_CA_BUNDLE=/etc/ssl/certs/ca-certificates.crt
             -DCURL_CA_PATH=/etc/ssl/certs
-        BUILD_BYPRODUCTS ${SPW_LEAN_CURL_LIBRARY}
+        BUILD_BYPRODUCTS ${_spw_curl_prefix}/lib/libcurl.so.4
         UPDATE_COMMAND ""
         LOG_CONFIGURE ON
         LOG_BUILD ON
         LOG_INSTALL ON
         LOG_OUTPUT_ON_FAILURE ON)
+    # The library file itself, not the link chain the install made, so that the private folder
+    # holds one file, installed as it is.
+    ExternalProject_Add_Step(lean_curl private
+        COMMAND ${CMAKE_COMMAND} -E copy ${_spw_curl_prefix}/lib/libcurl.so.4
+            ${SPW_LEAN_CURL_LIBRARY}
+        DEPENDEES install
+        BYPRODUCTS ${SPW_LEAN_CURL_LIBRARY})
+    install(FILES ${SPW_LEAN_CURL_LIBRARY} DESTINATION ${SPW_PRIVATE_LIBDIR})
+
     # A new version of the source (bootstrap follows the installed libcurl's) builds it afresh.
     if(EXISTS ${PROJECT_SOURCE_DIR}/.deps/curl/version)
         ExternalProject_Add_StepDependencies(lean_curl configure
             ${PROJECT_SOURCE_DIR}/.deps/curl/version)
     endif()
 endif()
+
+# The copy is Debian's source as it stood when bootstrap fetched it: the security fixes Debian
+# ships later reach the app only when bootstrap fetches the new source and the app is built
+# again. Configuring is run again whenever Debian's libcurl package changes, so a build whose
+# copy fell behind says so.
+if(SPW_LEAN_CURL_LIBRARY AND EXISTS ${PROJECT_SOURCE_DIR}/.deps/curl/version)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/.deps/curl/version _spw_curl_copy LIMIT_COUNT 1)
+    file(GLOB _spw_curl_package_lists /var/lib/dpkg/info/libcurl4*.list)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/.deps/curl/version ${_spw_curl_package_lists})
+    find_program(SPW_DPKG dpkg)
+    find_program(SPW_DPKG_QUERY dpkg-query)
+    if(SPW_DPKG AND SPW_DPKG_QUERY)
+        # libcurl4t64 is the package's name from trixie on.
+        execute_process(COMMAND ${SPW_DPKG_QUERY} -W
+                                [=[-f=${db:Status-Abbrev}${Version}\n]=] libcurl4 libcurl4t64
+            OUTPUT_VARIABLE _spw_curl_packages ERROR_QUIET)
+        string(REGEX MATCH "ii ([^\n]+)" _spw_curl_installed "${_spw_curl_packages}")
+        set(_spw_curl_installed "${CMAKE_MATCH_1}")
+        if(_spw_curl_installed)
+            execute_process(COMMAND ${SPW_DPKG} --compare-versions "${_spw_curl_copy}" lt
+                                    "${_spw_curl_installed}"
+                RESULT_VARIABLE _spw_curl_older)
+            if(_spw_curl_older EQUAL 0)
+                message(WARNING "The app's own libcurl is built from Debian's source "
+                    "${_spw_curl_copy}, older than the installed libcurl ${_spw_curl_installed}: "
+                    "it lacks the fixes since. Run scripts/bootstrap to fetch the new source, "
+                    "then build and install again.")
+            endif()
+        endif()
+    endif()
+endif()
+
+# spw_loads_private_curl(<target>): the program's link waits for the copy, so that a program built
+# alone runs with it; nothing else does, so the library's files compile while the copy builds.
+# Ninja waits on the file at the link alone; other generators wait for the whole target.
+function(spw_loads_private_curl target)
+    if(NOT SPW_LEAN_CURL_LIBRARY)
+        return()
+    endif()
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SPW_LEAN_CURL_LIBRARY})
+    else()
+        add_dependencies(${target} lean_curl)
+    endif()
+endfunction()

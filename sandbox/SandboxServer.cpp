@@ -6,7 +6,9 @@
 #include "HttpServer.h"
 #include "SandboxRoutes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -111,6 +113,13 @@ void SandboxServer::inspect(const std::function<void(DemoSchool&)>& look) {
 }
 
 QString SandboxServer::defaultDataDir() {
+    // An install keeps the pictures under its own prefix; the build runs from the checkout's.
+    if (QCoreApplication::instance()) {
+        const QFileInfo installed(QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../" SPW_DATADIR "/sandbox"));
+        if (installed.isDir())
+            return installed.canonicalFilePath();
+    }
     return QStringLiteral(SPW_SOURCE_DIR "/sandbox");
 }
 

@@ -25,6 +25,11 @@ QString DeploymentSettings::defaultPath() {
             QCoreApplication::applicationDirPath() + QStringLiteral("/config/deployment.ini");
         if (QFileInfo::exists(besideBinary))
             return besideBinary;
+        // Where an install keeps it (bin/ and share/ under one prefix).
+        const QString installed = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../" SPW_DATADIR "/deployment.ini");
+        if (QFileInfo::exists(installed))
+            return QFileInfo(installed).canonicalFilePath();
     }
     return QStringLiteral(SPW_SOURCE_DIR "/config/deployment.ini");
 }

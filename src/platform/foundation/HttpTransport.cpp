@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
+#include <filesystem>
 // Calls go through the table below, loaded at run time: no call is a macro.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
@@ -65,13 +66,22 @@ const CurlApi& curl() {
         // libcurl). The sanitizers refuse that binding, since it would pass their allocator by.
         constexpr int flags = RTLD_NOW | RTLD_LOCAL | ownBindingFlag;
         void* library = nullptr;
-#ifdef SPW_LEAN_CURL_LIBRARY
-        // The build's own, which loads three libraries where the system's loads twenty; the
-        // system's does the same work where the build folder's copy is gone.
-        library = dlopen(SPW_LEAN_CURL_LIBRARY, flags);
-        if (!library)
-            qInfo("HttpTransport: %s not loaded (%s); loading the system's libcurl.so.4",
-                  SPW_LEAN_CURL_LIBRARY, dlerror());
+#ifdef SPW_PRIVATE_CURL
+        // The app's own, which loads three libraries where the system's loads twenty, in the
+        // private folder beside the executable's: an install and the build folder both lay it
+        // out so, and no path of the build is kept. The system's does the same work where the
+        // copy is missing. The loader's own search ($ORIGIN) is not used: the sanitizers' dlopen
+        // searches for their runtime instead of the caller.
+        std::error_code error;
+        const std::filesystem::path own =
+            std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() /
+            SPW_PRIVATE_CURL;
+        if (!error) {
+            library = dlopen(own.c_str(), flags);
+            if (!library)
+                qInfo("HttpTransport: %s not loaded (%s); loading the system's libcurl.so.4",
+                      own.c_str(), dlerror());
+        }
 #endif
         if (!library)
             library = dlopen("libcurl.so.4", flags);
