@@ -310,13 +310,14 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::capture("child-form-show"));
         QTRY_COMPARE(ScreenCheck::unreadableTexts(screen->view()).join(", "), QString());
 
-        screen->rightBarButton()->trigger();
+        NavigationBar* bar = m_navigation->navigationBar();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
         QCOMPARE(screen->rightBarButton()->title(), QString("完成"));
         QVERIFY(screen->actionButton()->isHidden());
         QVERIFY(AvatarUpload::pick(screen->headButton()));
         QVERIFY(Finger::tap(screen->foodProhibitTextField()));
         QVERIFY(Finger::type("花生"));
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
         QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
         const RecordedRequest save = sent("user/updateChildInfo").first();
         // Every text as it stands; the birthday and relation were not picked again.
