@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::unreadableTexts(screen->view()).isEmpty());
 
         // The leave row opens the child's leave history, the parents button the parents.
-        screen->tableView()->tapRow(IndexPath{0, SPWChildDetailViewController::LeaveRow});
+        QVERIFY(Finger::tap(leaveRow));
         auto* history =
             qobject_cast<SPWLeaveRecordViewController*>(m_navigation->topViewController());
         QVERIFY(history);

@@ -614,11 +614,14 @@ private Q_SLOTS:
         QTRY_COMPARE(ScreenCheck::unreadableTexts(list->view()).join(", "), QString());
 
         // A pending relation opens nothing.
-        table->tapRow({1, 0});
+        QVERIFY(Finger::tap(table->cellForRow({1, 0})));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"待审核"});
         QCOMPARE(m_navigation->topViewController(), list);
 
-        table->tapRow({2, 0});
+        // The toast covers the list until it fades.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty(), 30000);
+        QVERIFY(Finger::tap(table->cellForRow({2, 0})));
         auto* form =
             qobject_cast<SPWInputChildInfoViewController*>(m_navigation->topViewController());
         QVERIFY(form);

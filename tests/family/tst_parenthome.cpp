@@ -974,12 +974,17 @@ private Q_SLOTS:
         QVERIFY(showSettledHome());
         TableView* table = m_home->tableView();
         const int infos = server().hits("GET", InfoPath);
-        table->drag(QPointF(0, 100));
+        // A finger on the page moves down and holds there, then lets go.
+        QWindow* window = table->window()->windowHandle();
+        const QPoint from = table->mapTo(table->window(), QPoint(5, 5));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, from + QPoint(0, 10 * step));
         const qreal pulled = -table->contentOffset().y();
         QVERIFY(pulled > 0);
         QCOMPARE(ViewGeometry::width(m_home->backImage()), 375 + pulled);
         QCOMPARE(ViewGeometry::top(m_home->backImage()), 0.0);
-        table->endDrag();
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 100));
         QVERIFY(server().waitForHits("GET", InfoPath, infos + 1));
         QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
         QCOMPARE(letters(m_home->page().rows), QString("HLMMMAG"));

@@ -218,7 +218,8 @@ private Q_SLOTS:
         QTRY_COMPARE(cell.nameLabel()->text(), QString("王老师"));
         QCOMPARE(cell.weatherLabel()->text(), QString("   8℃"));
         QCOMPARE(cell.record()->weather(), OptionalString(QString()));
-        cell.SaveGrowImage();
+        QVERIFY(Finger::place(&cell));
+        QVERIFY(Finger::tap(cell.growImageView()));
         QCOMPARE(viewer.shown, QList<QUrl>{QUrl(base() + "pictures/1.png")});
         // The picture arrives cut to a square, at the pixels of the square across the width.
         const QSize pixels =
@@ -226,11 +227,17 @@ private Q_SLOTS:
         QTRY_VERIFY(cell.growImageView()->imageUrl().isValid() &&
                     cell.growImageView()->image().pixelSize() == pixels);
 
-        // A picture that cannot be had leaves the square empty, placeholder included.
+        // A picture that cannot be had leaves the square empty, placeholder included; the square
+        // and the height stay.
+        const qreal height = cell.cellHeight(false);
         json.insert("img", base() + "pictures/missing.png");
         cell.updateCellOnMainThread(record(json));
         QVERIFY(!cell.growImageView()->image().isNull());
-        QTRY_VERIFY(cell.growImageView()->image().isNull());
+        QTRY_VERIFY(!cell.growImageView()->isLoading());
+        QVERIFY(cell.growImageView()->image().isNull());
+        QVERIFY(cell.growImageView()->isVisibleTo(&cell));
+        QCOMPARE(cell.growImageView()->height(), int(ScreenMetrics::width()));
+        QCOMPARE(cell.cellHeight(false), height);
         cell.HideSepLine0(true);
         cell.updateCellOnMainThread(record(json));
         QVERIFY(cell.topLine()->isHidden());
