@@ -363,12 +363,17 @@ private Q_SLOTS:
     // its text under it. When the pictures can be had again, a pull shows them whole.
     void postsAreAsHighAsTheyAreDrawn_data() {
         QTest::addColumn<GrowPostCheck::Picture>("fault");
-        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound;
-        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage;
-        QTest::newRow("more pixels than the app decodes") << GrowPostCheck::Picture::OverBudget;
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
     }
     void postsAreAsHighAsTheyAreDrawn() {
         QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
         logIn("1");
         const QUrl unavailable(server().baseUrl() + "pictures/unavailable.png");
         const QUrl shown(server().baseUrl() + "pictures/shown.png");
@@ -392,15 +397,17 @@ private Q_SLOTS:
         QCOMPARE(cell->growTextLabel()->shownText(), longText);
         SPW_VERIFY_POSTS_AGREE(table, {unavailable});
 
-        server().setReply("GET", unavailable.path(),
-                          GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        const QSet<QUrl> later = comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable};
+        if (comesBack)
+            server().setReply("GET", unavailable.path(),
+                              GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
         const int asked = hitsOf(PostsRoute).size();
         table->setContentOffset(QPointF());
         QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
         QTRY_COMPARE(hitsOf(PostsRoute).size(), asked + 1);
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
         QVERIFY(GrowPostCheck::settle());
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // Twenty posts ask for one more page when the last shows; an empty one ends the paging.

@@ -995,12 +995,17 @@ private Q_SLOTS:
     // empty, with its text under it. When the pictures can be had again, a pull shows them whole.
     void postsAreAsHighAsTheyAreDrawn_data() {
         QTest::addColumn<GrowPostCheck::Picture>("fault");
-        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound;
-        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage;
-        QTest::newRow("more pixels than the app decodes") << GrowPostCheck::Picture::OverBudget;
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
     }
     void postsAreAsHighAsTheyAreDrawn() {
         QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
         logInParent("301");
         const QUrl unavailable(server().baseUrl() + "pictures/unavailable.png");
         const QUrl alsoUnavailable(server().baseUrl() + "pictures/unavailable-too.png");
@@ -1021,16 +1026,20 @@ private Q_SLOTS:
         QCOMPARE(letters(m_home->page().rows), QString("HLMMMAGPP"));
         SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
 
-        for (const QUrl& address : {unavailable, alsoUnavailable})
-            server().setReply("GET", address.path(),
-                              GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        const QSet<QUrl> later =
+            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
+        if (comesBack) {
+            for (const QUrl& address : {unavailable, alsoUnavailable})
+                server().setReply("GET", address.path(),
+                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        }
         const int asked = server().hits("GET", GrowPath);
         table->setContentOffset(QPointF());
         QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
         QVERIFY(server().waitForHits("GET", GrowPath, asked + 1));
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
         QVERIFY(GrowPostCheck::settle());
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // A failed step shows its message and the chain goes on as far as it can.

@@ -249,12 +249,17 @@ private Q_SLOTS:
     // can be had again, a pull shows them whole in the same rows.
     void aPostIsAsHighAsItIsDrawn_data() {
         QTest::addColumn<GrowPostCheck::Picture>("fault");
-        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound;
-        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage;
-        QTest::newRow("more pixels than the app decodes") << GrowPostCheck::Picture::OverBudget;
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
     }
     void aPostIsAsHighAsItIsDrawn() {
         QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
         const QString longText =
             QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
         const QUrl unavailable(base() + "pictures/unavailable.png");
@@ -277,16 +282,20 @@ private Q_SLOTS:
         QCOMPARE(cell->growTextLabel()->shownText(), longText);
         SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
 
-        for (const QUrl& address : {unavailable, alsoUnavailable})
-            server().setReply("GET", address.path(),
-                              GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        const QSet<QUrl> later =
+            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
+        if (comesBack) {
+            for (const QUrl& address : {unavailable, alsoUnavailable})
+                server().setReply("GET", address.path(),
+                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        }
         const int asked = int(pages().size());
         QVERIFY(pull(list));
         QTRY_COMPARE(int(pages().size()), asked + 1);
         settled(list, 4);
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
         QVERIFY(GrowPostCheck::settle());
-        SPW_VERIFY_POSTS_AGREE(table, {});
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // The square is cut and scaled once, off the main thread, to the view's own pixels; it shows
