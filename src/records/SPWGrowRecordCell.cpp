@@ -17,7 +17,6 @@
 
 #include <QJsonValue>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 constexpr qreal HeaderHeight = 65;
