@@ -11,15 +11,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
-#include "platform/ui/TableView.h"
 #include "widgets/Cut.h"
 #include "widgets/SPWArtworkList.h"
 #include "widgets/SPWHeadButton.h"
 
 #include <QJsonValue>
 #include <QPointer>
-#include <QSet>
-#include <QTimer>
 
 namespace {
 constexpr qreal HeaderHeight = 65;
@@ -53,24 +50,6 @@ Image named(const QString& name) {
 
 Image loadingPlaceholder() {
     return named(QString(LoadingPicture));
-}
-
-// Addresses whose picture could not be had: their posts are measured and drawn without the
-// picture block, so that no empty square stands between a post's header and its text. A later
-// fill tries the address again and takes the block back when the picture comes.
-QSet<QUrl>& missingPictures() {
-    static QSet<QUrl> addresses;
-    return addresses;
-}
-
-// Asks the list that shows the cell to measure its rows again.
-void remeasure(QWidget* cell) {
-    for (QWidget* holder = cell->parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto* table = qobject_cast<TableView*>(holder)) {
-            table->updateRowHeights();
-            return;
-        }
-    }
 }
 
 // The post's picture as its square shows it: the centred square, scaled once to the square's
@@ -210,27 +189,17 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
         } else {
             QPointer<SPWGrowRecordCell> self(this);
             const int width = int(layoutWidth());
-            const QUrl address = *record->img();
             m_growImageView->setImageUrl(
-                address, squareForm(QSize(width, int(m_growImageHeight))),
-                missingPictures().contains(address) ? Image() : loadingPlaceholder(),
-                [self, address](const Image& image, const OptionalError&, const QUrl&) {
+                *record->img(), squareForm(QSize(width, int(m_growImageHeight))),
+                loadingPlaceholder(),
+                [self](const Image& image, const OptionalError&, const QUrl&) {
                     if (!self)
                         return;
+                    // A picture that cannot be had leaves its square empty, placeholder too;
+                    // the square stays, so the row's height holds whatever the picture does.
                     self->m_growImageView->setContentMode(ImageView::ContentMode::ScaleToFill);
-                    // A picture that cannot be had takes its square with it, placeholder too:
-                    // the row is measured again without it.
-                    const bool missing = image.isNull();
-                    if (missing)
+                    if (image.isNull())
                         self->m_growImageView->setImage(Image());
-                    if (missingPictures().contains(address) == missing)
-                        return;
-                    if (missing)
-                        missingPictures().insert(address);
-                    else
-                        missingPictures().remove(address);
-                    self->layoutSubviews();
-                    remeasure(self);
                 });
         }
     } else {
@@ -242,7 +211,7 @@ void SPWGrowRecordCell::fill(const std::shared_ptr<SPWGrowRecord>& record) {
 }
 
 bool SPWGrowRecordCell::showsPicture() const {
-    return m_record && m_record->img() && !missingPictures().contains(*m_record->img());
+    return m_record && m_record->img();
 }
 
 qreal SPWGrowRecordCell::layoutWidth() const {

@@ -18,9 +18,9 @@ struct SPWArtworkList;
 // the parent's home and the child's page all show posts with it; a tap on the picture asks the
 // delegate to show it full screen.
 //
-// A post's height never waits for its picture: the picture block is always the screen's width
-// (the loading placeholder counts as a picture), so rows keep their height as pictures arrive.
-// A picture that cannot be had takes its block with it: its list measures the row again.
+// A post's height never waits for its picture: a post with a picture address always has its
+// square block, the screen's width high, whether the picture is on its way, shown or cannot be
+// had (the square then stays empty). So a row measured once stays as high as its cell draws.
 class SPWGrowRecordCell : public TableViewCell {
     Q_OBJECT
 public:

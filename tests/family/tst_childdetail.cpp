@@ -14,8 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
@@ -25,6 +27,7 @@
 #include "records/SPWLeaveRecordViewController.h"
 #include "records/SPWNoGrowRecordCell.h"
 #include "support/Finger.h"
+#include "support/GrowPostCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWBlueButton.h"
@@ -37,6 +40,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(SPWChildDetailControls)
+Q_DECLARE_METATYPE(GrowPostCheck::Picture)
 
 namespace {
 const QString InfoRoute = QStringLiteral("/api/School/getChildInfo");
@@ -151,6 +155,21 @@ class ChildDetailTest : public QObject {
             screen->tableView()->cellForRow(IndexPath{0, SPWChildDetailViewController::HeadRow}));
     }
 
+    // The more-actions button as the navigation bar shows it.
+    QWidget* moreButton(SPWChildDetailViewController* screen) const {
+        return m_navigation->navigationBar()->widgetForItem(
+            screen->navigationItem()->rightBarButtonItem());
+    }
+
+    // Brings a wheel of the month panel to rest on the row titled `title`.
+    static bool pick(SPWChooseTimeFilterView* panel, int component, const QString& title) {
+        PickerView* wheels = panel->pickerView();
+        for (int row = 0; row < wheels->numberOfRows(component); ++row)
+            if (wheels->titleForRow(row, component) == title)
+                return wheels->pickRow(row, component);
+        return false;
+    }
+
     // What the screen shows of the controls.
     static SPWChildDetailControls shown(SPWChildDetailViewController* screen) {
         return controls(head(screen)->statusButton()->isVisible(),
@@ -235,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::unreadableTexts(screen->view()).isEmpty());
 
         // The leave row opens the child's leave history, the parents button the parents.
-        screen->tableView()->tapRow(IndexPath{0, SPWChildDetailViewController::LeaveRow});
+        QVERIFY(Finger::tap(leaveRow));
         auto* history =
             qobject_cast<SPWLeaveRecordViewController*>(m_navigation->topViewController());
         QVERIFY(history);
@@ -287,7 +306,7 @@ private Q_SLOTS:
         const bool removal = route == DeleteRoute;
         SPWChildDetailViewController* screen = open(removal ? 1 : 0);
         if (removal)
-            screen->navigationItem()->rightBarButtonItem()->trigger();
+            QVERIFY(Finger::tap(moreButton(screen)));
         else
             QVERIFY(Finger::tap(head(screen)->statusButton()));
         QVERIFY(UiTestHooks::tapPopupButton(button));
@@ -330,7 +349,7 @@ private Q_SLOTS:
                           FixtureServer::envelope(code));
         SPWChildDetailViewController* screen = open(removal ? 1 : 0);
         if (removal)
-            screen->navigationItem()->rightBarButtonItem()->trigger();
+            QVERIFY(Finger::tap(moreButton(screen)));
         else
             QVERIFY(Finger::tap(head(screen)->statusButton()));
         QVERIFY(UiTestHooks::tapPopupButton(button));
@@ -339,33 +358,56 @@ private Q_SLOTS:
         QTRY_COMPARE(server().hits("GET", "/api/user/getUserInfo"), code == 1019 ? 1 : 0);
     }
 
-    // A long post, and one whose picture cannot be had, are as high as they are drawn: the
-    // text wraps at the page's width and the next post follows it directly.
+    // Once every reply and picture is in, posts are as high as they are drawn: a long text wraps
+    // at the page's width, and a post whose picture cannot be had keeps its square, empty, with
+    // its text under it. When the pictures can be had again, a pull shows them whole.
+    void postsAreAsHighAsTheyAreDrawn_data() {
+        QTest::addColumn<GrowPostCheck::Picture>("fault");
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
+    }
     void postsAreAsHighAsTheyAreDrawn() {
+        QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
         logIn("1");
+        const QUrl unavailable(server().baseUrl() + "pictures/unavailable.png");
+        const QUrl shown(server().baseUrl() + "pictures/shown.png");
         QJsonObject first = post(1);
         const QString longText =
             QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
         first.insert("content", longText);
+        first.insert("img", unavailable.toString());
         QJsonObject second = post(2);
-        second.insert("img", server().baseUrl() + "pictures/missing.png");
-        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray{first, second, post(3)})});
+        second.remove("content");
+        second.insert("img", unavailable.toString());
+        QJsonObject third = post(3);
+        third.insert("img", shown.toString());
+        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray{first, second, third, post(4)})});
+        server().setReply("GET", unavailable.path(), GrowPostCheck::reply(fault));
+        server().setReply("GET", shown.path(), GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
         SPWChildDetailViewController* screen = open(1);
         TableView* table = screen->tableView();
-        const auto cellAt = [table](int row) {
-            return qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, row}));
-        };
-        // From the row's top to the foot of its text, then the post's foot.
-        const auto drawn = [](SPWGrowRecordCell* cell) {
-            return cell->growTextLabel()->geometry().bottom() + 1 + 20;
-        };
-        QTRY_VERIFY(cellAt(3) && cellAt(3)->growTextLabel()->text() == longText);
-        QCOMPARE(cellAt(3)->growTextLabel()->shownText(), longText);
-        QVERIFY(qAbs(table->rectForRow(IndexPath{0, 3}).height() - drawn(cellAt(3))) <= 1);
-        table->scrollToRow(IndexPath{0, 4});
-        QTRY_VERIFY(cellAt(4) && cellAt(4)->growImageView()->isHidden() &&
-                    cellAt(4)->growTextLabel()->y() == 4 + 65 + 10);
-        QTRY_VERIFY(qAbs(table->rectForRow(IndexPath{0, 4}).height() - drawn(cellAt(4))) <= 1);
+        auto* cell = qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, 3}));
+        QTRY_VERIFY(cell && cell->growTextLabel()->text() == longText);
+        QCOMPARE(cell->growTextLabel()->shownText(), longText);
+        SPW_VERIFY_POSTS_AGREE(table, {unavailable});
+
+        const QSet<QUrl> later = comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable};
+        if (comesBack)
+            server().setReply("GET", unavailable.path(),
+                              GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        const int asked = hitsOf(PostsRoute).size();
+        table->setContentOffset(QPointF());
+        QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
+        QTRY_COMPARE(hitsOf(PostsRoute).size(), asked + 1);
+        SPW_VERIFY_POSTS_AGREE(table, later);
+        QVERIFY(GrowPostCheck::settle());
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // Twenty posts ask for one more page when the last shows; an empty one ends the paging.
@@ -387,7 +429,9 @@ private Q_SLOTS:
         // A month clears the list at once and asks page 0 of that month.
         QVERIFY(Finger::tap(screen->timeSequenceButton()));
         QVERIFY(screen->timeFilterView()->isOpen());
-        screen->RecordDate(1764518400);
+        QVERIFY(pick(screen->timeFilterView(), 0, QStringLiteral("2025")));
+        QVERIFY(pick(screen->timeFilterView(), 1, QStringLiteral("12")));
+        QVERIFY(Finger::tap(screen->timeFilterView()->confirmButton()));
         QCOMPARE(screen->growRecordList().size(), 0);
         QTRY_COMPARE(hitsOf(PostsRoute).size(), 3);
         QCOMPARE(hitsOf(PostsRoute).at(2).query.value("date"), QString("1764518400"));
@@ -453,16 +497,26 @@ private Q_SLOTS:
         QCOMPARE(screen->controls(), controls(true, false, false, false));
     }
 
-    // The month panel and an open picture are on the window; both go with the screen.
+    // The month panel and a picture opened from a post are on the window; both go with the
+    // screen.
     void windowOverlaysGoWithTheScreen() {
         logIn("1");
+        QJsonObject withPicture = post(1);
+        withPicture.insert("img", server().baseUrl() + "pictures/1.png");
+        answer(PostsRoute, {FixtureServer::envelope(0, QJsonArray{withPicture})});
         SPWChildDetailViewController* screen = open(1);
         QPointer<SPWChooseTimeFilterView> panel = screen->timeFilterView();
         QVERIFY(panel && panel->parentWidget() == Application::shared()->window());
-        screen->CheckBigImage(QUrl("http://127.0.0.1:1/picture.png"));
+        const IndexPath first{0, SPWChildDetailViewController::FirstPostRow};
+        screen->tableView()->scrollToRow(first);
+        SPWGrowRecordCell* cell = nullptr;
+        QTRY_VERIFY(
+            (cell = qobject_cast<SPWGrowRecordCell*>(screen->tableView()->cellForRow(first))) &&
+            cell->record());
+        QVERIFY(Finger::tap(cell->growImageView()));
         QPointer<ZVCheckBigImageView> viewer =
             Application::shared()->window()->findChild<ZVCheckBigImageView*>();
-        QVERIFY(viewer);
+        QVERIFY(viewer && viewer->isVisible());
         m_navigation->popViewController(false);
         QTRY_VERIFY(!panel);
         QVERIFY(!viewer);

@@ -310,13 +310,14 @@ private Q_SLOTS:
         QVERIFY(ScreenCheck::capture("child-form-show"));
         QTRY_COMPARE(ScreenCheck::unreadableTexts(screen->view()).join(", "), QString());
 
-        screen->rightBarButton()->trigger();
+        NavigationBar* bar = m_navigation->navigationBar();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
         QCOMPARE(screen->rightBarButton()->title(), QString("完成"));
         QVERIFY(screen->actionButton()->isHidden());
         QVERIFY(AvatarUpload::pick(screen->headButton()));
         QVERIFY(Finger::tap(screen->foodProhibitTextField()));
         QVERIFY(Finger::type("花生"));
-        screen->rightBarButton()->trigger();
+        QVERIFY(Finger::tap(bar->widgetForItem(screen->rightBarButton())));
         QVERIFY(m_fixture->server().waitForHits("POST", "/api/user/updateChildInfo", 1));
         const RecordedRequest save = sent("user/updateChildInfo").first();
         // Every text as it stands; the birthday and relation were not picked again.
@@ -613,11 +614,14 @@ private Q_SLOTS:
         QTRY_COMPARE(ScreenCheck::unreadableTexts(list->view()).join(", "), QString());
 
         // A pending relation opens nothing.
-        table->tapRow({1, 0});
+        QVERIFY(Finger::tap(table->cellForRow({1, 0})));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"待审核"});
         QCOMPARE(m_navigation->topViewController(), list);
 
-        table->tapRow({2, 0});
+        // The toast covers the list until it fades.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty(), 30000);
+        QVERIFY(Finger::tap(table->cellForRow({2, 0})));
         auto* form =
             qobject_cast<SPWInputChildInfoViewController*>(m_navigation->topViewController());
         QVERIFY(form);

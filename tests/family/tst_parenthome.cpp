@@ -31,6 +31,7 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "support/ArtworkCheck.h"
 #include "support/Finger.h"
+#include "support/GrowPostCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenStage.h"
 #include "widgets/SPWActionControl.h"
@@ -147,6 +148,8 @@ QStringList texts(QWidget* view) {
     return shown;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(GrowPostCheck::Picture)
 
 class ParentHomeTest : public QObject {
     Q_OBJECT
@@ -645,7 +648,8 @@ private Q_SLOTS:
         QCOMPARE(ViewGeometry::left(tiles.at(0)), 14.0);
         QCOMPARE(ViewGeometry::left(tiles.at(1)), 80.0);
         QCOMPARE(ViewGeometry::tag(tiles.at(1)), 1002);
-        tiles.at(1)->sendTouchUpInside();
+        QVERIFY(Finger::place(&cell));
+        QVERIFY(Finger::tap(tiles.at(1)));
         QCOMPARE(tapped, 2);
 
         // Every reload of the page fills the header again: the same teachers keep their tiles
@@ -970,15 +974,72 @@ private Q_SLOTS:
         QVERIFY(showSettledHome());
         TableView* table = m_home->tableView();
         const int infos = server().hits("GET", InfoPath);
-        table->drag(QPointF(0, 100));
+        // A finger on the page moves down and holds there, then lets go.
+        QWindow* window = table->window()->windowHandle();
+        const QPoint from = table->mapTo(table->window(), QPoint(5, 5));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, from + QPoint(0, 10 * step));
         const qreal pulled = -table->contentOffset().y();
         QVERIFY(pulled > 0);
         QCOMPARE(ViewGeometry::width(m_home->backImage()), 375 + pulled);
         QCOMPARE(ViewGeometry::top(m_home->backImage()), 0.0);
-        table->endDrag();
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 100));
         QVERIFY(server().waitForHits("GET", InfoPath, infos + 1));
         QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
         QCOMPARE(letters(m_home->page().rows), QString("HLMMMAG"));
+    }
+
+    // Once every reply and picture is in, the home's posts are as high as they are drawn: a long
+    // text wraps at the page's width, and a post whose picture cannot be had keeps its square,
+    // empty, with its text under it. When the pictures can be had again, a pull shows them whole.
+    void postsAreAsHighAsTheyAreDrawn_data() {
+        QTest::addColumn<GrowPostCheck::Picture>("fault");
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
+    }
+    void postsAreAsHighAsTheyAreDrawn() {
+        QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
+        logInParent("301");
+        const QUrl unavailable(server().baseUrl() + "pictures/unavailable.png");
+        const QUrl alsoUnavailable(server().baseUrl() + "pictures/unavailable-too.png");
+        const QString longText =
+            QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
+        const QJsonArray posts{
+            QJsonObject{{"id", "1"},
+                        {"parentName", "李老师"},
+                        {"parentHood", "0"},
+                        {"content", longText},
+                        {"img", unavailable.toString()}},
+            QJsonObject{{"id", "2"}, {"parentName", "张伟"}, {"img", alsoUnavailable.toString()}}};
+        answer(firstParentsChild(), "1", {}, posts);
+        for (const QUrl& address : {unavailable, alsoUnavailable})
+            server().setReply("GET", address.path(), GrowPostCheck::reply(fault));
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        QCOMPARE(letters(m_home->page().rows), QString("HLMMMAGPP"));
+        SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
+
+        const QSet<QUrl> later =
+            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
+        if (comesBack) {
+            for (const QUrl& address : {unavailable, alsoUnavailable})
+                server().setReply("GET", address.path(),
+                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        }
+        const int asked = server().hits("GET", GrowPath);
+        table->setContentOffset(QPointF());
+        QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
+        QVERIFY(server().waitForHits("GET", GrowPath, asked + 1));
+        SPW_VERIFY_POSTS_AGREE(table, later);
+        QVERIFY(GrowPostCheck::settle());
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // A failed step shows its message and the chain goes on as far as it can.

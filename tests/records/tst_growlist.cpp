@@ -20,6 +20,7 @@
 #include "records/SPWGrowRecordCell.h"
 #include "records/SPWGrowRecordListViewController.h"
 #include "support/Finger.h"
+#include "support/GrowPostCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "support/ScriptedLocationSource.h"
@@ -95,6 +96,8 @@ public:
 };
 } // namespace
 
+Q_DECLARE_METATYPE(GrowPostCheck::Picture)
+
 class GrowListTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ScreenTestFixture> m_fixture;
@@ -126,6 +129,14 @@ class GrowListTest : public QObject {
     static void settled(SPWGrowRecordListViewController* list, int rows) {
         QTRY_COMPARE(list->growRecordList().size(), rows);
         QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+    }
+
+    // A finger pulls the feed down from its top past the control's threshold and lets go. It
+    // goes down on the list's own margin above the first post, not on a picture.
+    static bool pull(SPWGrowRecordListViewController* list) {
+        list->tableView()->setContentOffset(QPointF());
+        return Finger::drag(list->tableView(), QPoint(5, 5),
+                            QPoint(0, 3 * int(RefreshControl::DefaultThreshold)));
     }
 
     static void showLastRow(SPWGrowRecordListViewController* list) {
@@ -207,7 +218,8 @@ private Q_SLOTS:
         QTRY_COMPARE(cell.nameLabel()->text(), QString("王老师"));
         QCOMPARE(cell.weatherLabel()->text(), QString("   8℃"));
         QCOMPARE(cell.record()->weather(), OptionalString(QString()));
-        cell.SaveGrowImage();
+        QVERIFY(Finger::place(&cell));
+        QVERIFY(Finger::tap(cell.growImageView()));
         QCOMPARE(viewer.shown, QList<QUrl>{QUrl(base() + "pictures/1.png")});
         // The picture arrives cut to a square, at the pixels of the square across the width.
         const QSize pixels =
@@ -215,48 +227,75 @@ private Q_SLOTS:
         QTRY_VERIFY(cell.growImageView()->imageUrl().isValid() &&
                     cell.growImageView()->image().pixelSize() == pixels);
 
-        // A picture that cannot be had leaves the square empty, placeholder included.
+        // A picture that cannot be had leaves the square empty, placeholder included; the square
+        // and the height stay.
+        const qreal height = cell.cellHeight(false);
         json.insert("img", base() + "pictures/missing.png");
         cell.updateCellOnMainThread(record(json));
         QVERIFY(!cell.growImageView()->image().isNull());
-        QTRY_VERIFY(cell.growImageView()->image().isNull());
+        QTRY_VERIFY(!cell.growImageView()->isLoading());
+        QVERIFY(cell.growImageView()->image().isNull());
+        QVERIFY(cell.growImageView()->isVisibleTo(&cell));
+        QCOMPARE(cell.growImageView()->height(), int(ScreenMetrics::width()));
+        QCOMPARE(cell.cellHeight(false), height);
         cell.HideSepLine0(true);
         cell.updateCellOnMainThread(record(json));
         QVERIFY(cell.topLine()->isHidden());
     }
 
-    // A row is as high as what it draws: a long text wraps at the list's width and ends the
-    // row 20 points below its last line, and a picture that cannot be had takes its square
-    // with it, so the next post follows directly.
+    // A row is as high as what it draws, once every reply and picture is in: a long text wraps
+    // at the list's width and ends the row 20 points below its last line, and a post whose
+    // picture cannot be had keeps its square, empty, with its text under it. When the pictures
+    // can be had again, a pull shows them whole in the same rows.
+    void aPostIsAsHighAsItIsDrawn_data() {
+        QTest::addColumn<GrowPostCheck::Picture>("fault");
+        // Whether the picture can be had at the next pull: one refused for its size is the same
+        // picture then, and its square stays empty.
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
+        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
+        QTest::newRow("more pixels than the app decodes")
+            << GrowPostCheck::Picture::OverBudget << false;
+    }
     void aPostIsAsHighAsItIsDrawn() {
+        QFETCH(GrowPostCheck::Picture, fault);
+        QFETCH(bool, comesBack);
         const QString longText =
             QStringLiteral("今天我们在幼儿园里学习了新的儿歌，小朋友们唱得非常开心。").repeated(18);
+        const QUrl unavailable(base() + "pictures/unavailable.png");
+        const QUrl alsoUnavailable(base() + "pictures/unavailable-too.png");
         QJsonObject first = post(base(), 1);
         first.insert("content", longText);
-        QJsonObject second = post(base(), 2);
-        second.insert("img", base() + "pictures/missing-in-a-row.png");
+        first.insert("img", unavailable.toString());
+        QJsonObject second = post(base(), 4); // a picture and no text
+        second.insert("img", alsoUnavailable.toString());
         server().setReply("GET", ListRoute,
-                          FixtureServer::envelope(0, QJsonArray{first, second, post(base(), 5)}));
+                          FixtureServer::envelope(
+                              0, QJsonArray{first, second, post(base(), 5), post(base(), 6)}));
+        for (const QUrl& address : {unavailable, alsoUnavailable})
+            server().setReply("GET", address.path(), GrowPostCheck::reply(fault));
         SPWGrowRecordListViewController* list = open();
-        settled(list, 3);
+        settled(list, 4);
         TableView* table = list->tableView();
-        const auto cellAt = [table](int row) {
-            return qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, row}));
-        };
-        // From the row's top to the foot of its text, then the post's foot.
-        const auto drawn = [](SPWGrowRecordCell* cell) {
-            return cell->growTextLabel()->geometry().bottom() + 1 + 20;
-        };
-        QTRY_VERIFY(cellAt(0) && cellAt(0)->growTextLabel()->text() == longText);
-        QCOMPARE(cellAt(0)->growTextLabel()->shownText(), longText);
-        QVERIFY(cellAt(0)->growImageView()->isVisibleTo(cellAt(0)));
-        QVERIFY(qAbs(table->rectForRow(IndexPath{0, 0}).height() - drawn(cellAt(0))) <= 1);
-        table->scrollToRow(IndexPath{0, 1});
-        QTRY_VERIFY(cellAt(1) && cellAt(1)->growImageView()->isHidden() &&
-                    cellAt(1)->growTextLabel()->y() == 4 + 65 + 10);
-        QTRY_VERIFY(qAbs(table->rectForRow(IndexPath{0, 1}).height() - drawn(cellAt(1))) <= 1);
-        QCOMPARE(table->rectForRow(IndexPath{0, 2}).top(),
-                 table->rectForRow(IndexPath{0, 1}).bottom());
+        auto* cell = qobject_cast<SPWGrowRecordCell*>(table->cellForRow(IndexPath{0, 0}));
+        QTRY_VERIFY(cell && cell->growTextLabel()->text() == longText);
+        QCOMPARE(cell->growTextLabel()->shownText(), longText);
+        SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
+
+        const QSet<QUrl> later =
+            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
+        if (comesBack) {
+            for (const QUrl& address : {unavailable, alsoUnavailable})
+                server().setReply("GET", address.path(),
+                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        }
+        const int asked = int(pages().size());
+        QVERIFY(pull(list));
+        QTRY_COMPARE(int(pages().size()), asked + 1);
+        settled(list, 4);
+        SPW_VERIFY_POSTS_AGREE(table, later);
+        QVERIFY(GrowPostCheck::settle());
+        SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
     // The square is cut and scaled once, off the main thread, to the view's own pixels; it shows
@@ -374,31 +413,36 @@ private Q_SLOTS:
         SPWGrowRecordListViewController* list = open();
         settled(list, 5);
         const int asked = int(pages().size());
-        // The finger goes down on the list's own margin above the first post, not on a picture.
-        QVERIFY(Finger::drag(list->tableView(), QPoint(5, 5),
-                             QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
+        QVERIFY(pull(list));
         QTRY_COMPARE(int(pages().size()), asked + 1);
         QCOMPARE(pages().last().query.value("page"), QString("0"));
         settled(list, 5);
         QTRY_VERIFY(!list->refreshControl()->isRefreshing());
     }
 
-    // An appearance followed by a pull shows the first page once, from the later request.
+    // A page still on its way when a pull starts over is dropped: the list shows the first page
+    // once, from the pull's request.
     void aPullDropsTheReplyItOvertook() {
-        FixtureReply held = page(base(), 1, 20);
+        FixtureReply held = page(base(), 21, 20);
         held.hold = true;
-        server().queueReplies("GET", ListRoute, {held, page(base(), 101, 20)});
+        server().queueReplies("GET", ListRoute, {page(base(), 1, 20), held, page(base(), 101, 20)});
         SPWGrowRecordListViewController* list = open();
+        settled(list, 20);
+        showLastRow(list);
         QTRY_COMPARE(server().heldCount(), 1);
-        Q_EMIT list->refreshControl()->refreshRequested();
-        QTRY_COMPARE(list->growRecordList().size(), 20);
+        QCOMPARE(pages().last().query.value("page"), QString("1"));
+        QVERIFY(pull(list));
+        QTRY_COMPARE(pages().size(), 3);
+        QCOMPARE(pages().last().query.value("page"), QString("0"));
+        QTRY_COMPARE(list->growRecordList().first()->content(),
+                     OptionalString("第101条：今天在幼儿园画了一幅画。"));
         server().releaseAll();
         QTRY_COMPARE(server().heldCount(), 0);
-        QCoreApplication::processEvents();
-        QTRY_VERIFY(!ProgressOverlay::isProgressVisible(Application::shared()->window()));
+        QVERIFY(GrowPostCheck::settle());
         QCOMPARE(list->growRecordList().size(), 20);
         QCOMPARE(list->growRecordList().first()->content(),
                  OptionalString("第101条：今天在幼儿园画了一幅画。"));
+        QCOMPARE(pages().size(), 3);
     }
 
     // A month's posts, then the panel closed without a choice: the next page is that month's
@@ -434,9 +478,13 @@ private Q_SLOTS:
         QTRY_COMPARE(pages().size(), 4);
         QCOMPARE(pages().last().query.value("date"), QString());
 
-        list->RecordDate(1796054400.0);
+        settled(list, 20);
+        QVERIFY(Finger::tap(list->timeFilterButton()));
+        QVERIFY(Finger::tap(list->timeFilterView()->confirmButton()));
         QTRY_COMPARE(pages().size(), 5);
-        Q_EMIT list->refreshControl()->refreshRequested();
+        QCOMPARE(pages().last().query.value("date"), december);
+        settled(list, 20);
+        QVERIFY(pull(list));
         QTRY_COMPARE(pages().size(), 6);
         QCOMPARE(pages().last().query.value("date"), QString());
     }
@@ -520,8 +568,7 @@ private Q_SLOTS:
         server().setReply("GET", ListRoute, page(base(), 1, 5));
         // The failure's toast covers the page until it fades.
         QTRY_VERIFY(Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty());
-        QVERIFY(Finger::drag(list->tableView(), QPoint(5, 5),
-                             QPoint(0, 3 * int(RefreshControl::DefaultThreshold))));
+        QVERIFY(pull(list));
         settled(list, 5);
         QVERIFY(!list->emptyView() || !list->emptyView()->isVisible());
     }
@@ -531,8 +578,8 @@ private Q_SLOTS:
             "GET", ListRoute,
             {page(base(), 1, 20), FixtureServer::envelope(3000, {}, QString("服务器忙"))});
         SPWGrowRecordListViewController* list = open();
-        QTRY_COMPARE(list->growRecordList().size(), 20);
-        Q_EMIT list->refreshControl()->refreshRequested();
+        settled(list, 20);
+        QVERIFY(pull(list));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"服务器忙"});
         QCOMPARE(list->growRecordList().size(), 20);
         QVERIFY(!list->refreshControl()->isRefreshing());

@@ -197,21 +197,6 @@ void TableView::deleteRows(const QList<IndexPath>& indexPaths, bool animated) {
     layoutPass();
 }
 
-void TableView::updateRowHeights() {
-    TableViewDataSource* source = m_dataSource.get();
-    bool consistent = source && m_loaded && !m_layoutGuard.isLayingOut() &&
-                      source->numberOfSections(this) == numberOfSections();
-    for (int s = 0; consistent && s < numberOfSections(); ++s)
-        consistent = source->numberOfRows(this, s) == numberOfRows(s);
-    if (!consistent) {
-        reloadData();
-        return;
-    }
-    rebuildGeometry();
-    LayoutGuard::pullOffsetIntoRange(*this);
-    layoutPass();
-}
-
 QRectF TableView::rectForRow(const IndexPath& indexPath) const {
     if (!isValid(indexPath))
         return QRectF();

@@ -59,11 +59,6 @@ public:
     // cells. When the data source's counts do not match, the table reloads instead.
     void deleteRows(const QList<IndexPath>& indexPaths, bool animated = false);
 
-    // Asks the delegate for every height again and moves the rows to match, keeping their
-    // cells (the phone's empty beginUpdates/endUpdates): a row whose content changed its height
-    // after it was measured. When the data source's counts changed, the table reloads instead.
-    void updateRowHeights();
-
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRows(int section) const;
     QRectF rectForRow(const IndexPath& indexPath) const;

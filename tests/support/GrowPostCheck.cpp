@@ -1,0 +1,146 @@
+#include "support/GrowPostCheck.h"
+
+#include "models/SPWGrowRecord.h"
+#include "models/SPWSession.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/TableView.h"
+#include "records/SPWGrowRecordCell.h"
+#include "support/ScreenCheck.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+
+namespace {
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool quiet() {
+    OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
+    return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
+           !ScreenCheck::progressShowing() && ImageLoader::shared()->pendingCount() == 0;
+}
+} // namespace
+
+namespace GrowPostCheck {
+
+FixtureReply reply(Picture picture) {
+    FixtureReply answer;
+    switch (picture) {
+    case Picture::Shown: {
+        QImage photo(80, 60, QImage::Format_RGB32);
+        photo.fill(QColor(120, 200, 150));
+        answer.contentType = "image/png";
+        answer.body = png(photo);
+        break;
+    }
+    case Picture::NotFound:
+        answer.status = 404;
+        answer.contentType = "text/html";
+        answer.body = "<html><body><h1>404 Not Found</h1></body></html>";
+        break;
+    case Picture::WebPage:
+        // A portal's or a proxy's page where the picture should be: 200, but no picture.
+        answer.contentType = "text/html";
+        answer.body = "<!DOCTYPE html><html><head><title>登录</title></head><body></body></html>";
+        break;
+    case Picture::OverBudget: {
+        // One pixel more than the budget allows, in a few kilobytes: one bit a pixel, all blank.
+        static const QByteArray huge = [] {
+            const int width = 6000;
+            const int height = int(Image::MaximumPixels / width) + 1;
+            QImage blank(width, height, QImage::Format_Mono);
+            blank.fill(0);
+            return png(blank);
+        }();
+        answer.contentType = "image/png";
+        answer.body = huge;
+        break;
+    }
+    }
+    return answer;
+}
+
+bool settle() {
+    for (int quietRounds = 0; quietRounds < 2;) {
+        if (!QTest::qWaitFor(quiet, 30000))
+            return false;
+        // A fill deferred to the next turn, or a reply just handled, may start something new.
+        QCoreApplication::processEvents();
+        quietRounds = quiet() ? quietRounds + 1 : 0;
+    }
+    return true;
+}
+
+QStringList mismatches(TableView* list, const QSet<QUrl>& unavailable) {
+    QStringList wrong;
+    const qreal square = ScreenMetrics::width();
+    int posts = 0;
+    // The rows themselves may still be on their way (a reload empties the page first).
+    if (!settle())
+        return {QStringLiteral("the screen did not settle")};
+    for (int row = 0; row < list->numberOfRows(0); ++row) {
+        const IndexPath path{0, row};
+        list->scrollToRow(path);
+        if (!settle())
+            return {QStringLiteral("the screen did not settle at row %1").arg(row)};
+        auto* cell = qobject_cast<SPWGrowRecordCell*>(list->cellForRow(path));
+        if (!cell)
+            continue;
+        ++posts;
+        const auto say = [&](const QString& what) {
+            wrong.append(QStringLiteral("row %1: %2").arg(row).arg(what));
+        };
+        const std::shared_ptr<SPWGrowRecord> record = cell->record();
+        if (!record) {
+            say(QStringLiteral("no post drawn"));
+            continue;
+        }
+        // The text's foot (its top when the post has none), then the post's foot.
+        const QRect text = cell->growTextLabel()->geometry();
+        const qreal drawn = text.top() + text.height() + 20;
+        const qreal height = list->rectForRow(path).height();
+        if (qAbs(height - drawn) > 1 || cell->height() != qRound(height))
+            say(QStringLiteral("the row is %1 high, its cell %2, and draws %3")
+                    .arg(height)
+                    .arg(cell->height())
+                    .arg(drawn));
+        if (!record->img())
+            continue;
+        ImageView* picture = cell->growImageView();
+        const QRect block = picture->geometry();
+        if (!picture->isVisibleTo(cell) || block.height() != qRound(square) ||
+            text.top() != block.bottom() + 1 + 10)
+            say(QStringLiteral("the picture's square is %1 high at %2, %3, the text at %4")
+                    .arg(block.height())
+                    .arg(block.top())
+                    .arg(picture->isVisibleTo(cell) ? "shown" : "hidden")
+                    .arg(text.top()));
+        const bool missing = unavailable.contains(*record->img());
+        const QSize pixels = (QSizeF(picture->size()) * ScreenMetrics::pixelRatio()).toSize();
+        if (picture->isLoading())
+            say(QStringLiteral("the picture is still on its way"));
+        else if (missing && !picture->image().isNull())
+            say(QStringLiteral("the square of a picture that cannot be had is not empty"));
+        else if (!missing && picture->image().pixelSize() != pixels)
+            say(QStringLiteral("the square shows %1×%2 pixels, not the whole picture")
+                    .arg(picture->image().pixelSize().width())
+                    .arg(picture->image().pixelSize().height()));
+    }
+    if (!posts)
+        wrong.append(QStringLiteral("no post row"));
+    return wrong;
+}
+
+} // namespace GrowPostCheck
