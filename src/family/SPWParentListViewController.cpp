@@ -6,12 +6,10 @@
 #include "platform/foundation/Values.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/TableView.h"
-#include "widgets/SPWFormPage.h"
 #include "widgets/SPWPersonCell.h"
 #include "widgets/SPWProgressHUD.h"
 #include "widgets/SPWScreenRequest.h"
 
-#include <QFontMetrics>
 #include <QJsonObject>
 
 SPWParentListViewController::SPWParentListViewController(QObject* parent)
@@ -40,13 +38,8 @@ QJsonArray SPWParentListViewController::familyRecords(const QJsonArray& people) 
 }
 
 qreal SPWParentListViewController::rowHeight(const QJsonObject& person) {
-    const QJsonValue address = person.value(QStringLiteral("address"));
-    if (!Values::isValidString(address) || address.toString() == QLatin1String("(null)"))
-        return 80;
-    const int width = int(ScreenMetrics::width()) - 85;
-    return 80 + QFontMetrics(SPWFormPage::font(14))
-                    .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, address.toString())
-                    .height();
+    return SPWPersonCell::familyRowHeight(person.value(QStringLiteral("address")),
+                                          ScreenMetrics::width());
 }
 
 void SPWParentListViewController::getParents() {

@@ -22,7 +22,8 @@ public:
 
     // The records with a relation from 1 to 6, in the server's order.
     static QJsonArray familyRecords(const QJsonArray& people);
-    // 80 points, and the address's wrapped height below that when there is one.
+    // 80 points, and the address's wrapped height below that when there is one: as tall as
+    // the row's cell draws it.
     static qreal rowHeight(const QJsonObject& person);
 
     int numberOfRows(TableView* tableView, int section) override;

@@ -4,6 +4,7 @@
 #include "common/SPWPictures.h"
 #include "common/SPWTools.h"
 #include "models/SPWParentHood.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ImageLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -13,10 +14,39 @@
 
 #include <QJsonValue>
 #include <QLabel>
+#include <cmath>
 
 namespace {
 constexpr qreal AvatarSide = 50;
+constexpr qreal TextX = 15 + AvatarSide + 12;
+constexpr qreal NameHeight = 22;
+constexpr qreal PhoneHeight = 16;
+constexpr qreal LineGap = 4;
+// A family row is 80 points without an address, the address's wrapped height more with one:
+// what the name and the phone leave of 80 goes above and below them.
+constexpr qreal FamilyRowHeight = 80;
+// The address wraps within the row's width less this much.
+constexpr qreal AddressInset = 85;
 
+QFont addressFont() {
+    QFont font;
+    font.setPixelSize(14);
+    return font;
+}
+
+QString usableAddress(const QJsonValue& address) {
+    if (!Values::isValidString(address) || address.toString() == QLatin1String("(null)"))
+        return {};
+    return address.toString();
+}
+
+qreal addressHeight(const QString& address, qreal rowWidth) {
+    if (address.isEmpty())
+        return 0;
+    // Whole points, as the label is placed on them: a fraction cut away would cut its last line.
+    return std::ceil(
+        Label::textHeight(address, addressFont(), qMax<qreal>(0, rowWidth - AddressInset), 0));
+}
 } // namespace
 
 SPWPersonCell::SPWPersonCell(QWidget* parent)
@@ -28,12 +58,15 @@ SPWPersonCell::SPWPersonCell(QWidget* parent)
     m_nameLabel->setTextFormat(Qt::RichText);
     m_phoneLabel = new Label(this);
     m_addressLabel = new Label(this);
-    for (Label* label : {m_phoneLabel, m_addressLabel}) {
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
+    QFont phoneFont = m_phoneLabel->font();
+    phoneFont.setPixelSize(13);
+    m_phoneLabel->setFont(phoneFont);
+    m_addressLabel->setFont(addressFont());
+    m_addressLabel->setNumberOfLines(0);
+    m_addressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (Label* label : {m_phoneLabel, m_addressLabel})
         label->setTextColor(SPWGreyText);
-    }
+    m_addressLabel->hide();
     layoutSubviews();
 }
 
@@ -50,8 +83,12 @@ void SPWPersonCell::updateCellWithPerson(const QVariantMap& person, const QStrin
                   {QStringLiteral("    %1的%2").arg(childName, relation), SPWMainColor, 12}};
     showName();
     setMobile(person);
-    m_addressLabel->setText(person.value(QStringLiteral("address")).toString());
+    setAddress(usableAddress(QJsonValue::fromVariant(person.value(QStringLiteral("address")))));
     installTap();
+}
+
+qreal SPWPersonCell::familyRowHeight(const QJsonValue& address, qreal width) {
+    return FamilyRowHeight + addressHeight(usableAddress(address), width);
 }
 
 void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
@@ -63,7 +100,15 @@ void SPWPersonCell::updateCellWithData(const QVariantMap& data) {
         showName();
     }
     setMobile(data);
+    setAddress(QString());
     installTap();
+}
+
+void SPWPersonCell::setAddress(const QString& address) {
+    m_address = address;
+    m_addressLabel->setText(address);
+    m_addressLabel->setVisible(!address.isEmpty());
+    layoutSubviews();
 }
 
 void SPWPersonCell::OpenMobile() {
@@ -98,12 +143,19 @@ void SPWPersonCell::resizeEvent(QResizeEvent* event) {
 void SPWPersonCell::layoutSubviews() {
     const qreal w = ViewGeometry::width(this);
     const qreal h = ViewGeometry::height(this);
-    ViewGeometry::setFrame(m_headIcon, QRectF(15, (h - AvatarSide) / 2, AvatarSide, AvatarSide));
-    const qreal x = 15 + AvatarSide + 12;
-    const qreal textWidth = qMax<qreal>(0, w - x - 15);
-    ViewGeometry::setFrame(m_nameLabel, QRectF(x, h / 2 - 30, textWidth, 22));
-    ViewGeometry::setFrame(m_phoneLabel, QRectF(x, h / 2 - 7, textWidth, 16));
-    ViewGeometry::setFrame(m_addressLabel, QRectF(x, h / 2 + 11, textWidth, 16));
+    const qreal address = addressHeight(m_address, w);
+    const qreal content =
+        NameHeight + LineGap + PhoneHeight + (m_address.isEmpty() ? 0 : LineGap + address);
+    const qreal top = (h - content) / 2;
+    // The avatar stands by the name as it does, centred, in a row without an address.
+    const qreal avatarAboveName = (AvatarSide - NameHeight - LineGap - PhoneHeight) / 2;
+    ViewGeometry::setFrame(m_headIcon, QRectF(15, top - avatarAboveName, AvatarSide, AvatarSide));
+    const qreal textWidth = qMax<qreal>(0, w - TextX - 15);
+    ViewGeometry::setFrame(m_nameLabel, QRectF(TextX, top, textWidth, NameHeight));
+    const qreal phoneTop = top + NameHeight + LineGap;
+    ViewGeometry::setFrame(m_phoneLabel, QRectF(TextX, phoneTop, textWidth, PhoneHeight));
+    ViewGeometry::setFrame(m_addressLabel, QRectF(TextX, phoneTop + PhoneHeight + LineGap,
+                                                  qMax<qreal>(0, w - AddressInset), address));
     showName();
 }
 

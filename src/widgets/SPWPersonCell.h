@@ -3,6 +3,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "widgets/SPWRichText.h"
 
+#include <QJsonValue>
 #include <QVariantMap>
 
 class Label;
@@ -26,8 +27,13 @@ public:
     Label* addressLabel() const { return m_addressLabel; }
     QString mobile() const { return m_strMobile; }
 
-    // A family member of the child: "name", "relation", "mobile", "address", "headIcon".
+    // A family member of the child: "name", "relation", "mobile", "address", "headIcon". The
+    // address wraps below the phone, whole; one that is not a usable text shows nothing.
     void updateCellWithPerson(const QVariantMap& person, const QString& childName);
+    // How tall a family row of `width` is: 80 points, and the usable address wrapped below
+    // that. The name, the phone and the address stand centred in it, so the row ends as far
+    // below the address's last line as the name starts below its top.
+    static qreal familyRowHeight(const QJsonValue& address, qreal width);
     // A staff member: "name", "job", "mobile", "headIcon".
     void updateCellWithData(const QVariantMap& data);
     // Action of the row's tap.
@@ -39,6 +45,7 @@ protected:
 private:
     void loadAvatar(const QVariantMap& values);
     void setMobile(const QVariantMap& values);
+    void setAddress(const QString& address);
     void installTap();
     void layoutSubviews();
     // The name line at the label's width.
@@ -49,6 +56,7 @@ private:
     QList<SPWRichTextRun> m_nameRuns;
     Label* m_phoneLabel = nullptr;
     Label* m_addressLabel = nullptr;
+    QString m_address; // the usable address shown, else empty
     TapGestureRecognizer* m_tap = nullptr;
     QString m_strMobile;
 };

@@ -32,12 +32,16 @@
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWBlueButton.h"
 #include "widgets/SPWChooseTimeFilterView.h"
+#include "widgets/SPWHeadButton.h"
+#include "widgets/SPWPersonCell.h"
 #include "widgets/ZVCheckBigImageView.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 Q_DECLARE_METATYPE(SPWChildDetailControls)
 Q_DECLARE_METATYPE(GrowPostCheck::Picture)
@@ -408,6 +412,83 @@ private Q_SLOTS:
         SPW_VERIFY_POSTS_AGREE(table, later);
         QVERIFY(GrowPostCheck::settle());
         SPW_VERIFY_POSTS_AGREE(table, later);
+    }
+
+    // A parent's row is as tall as what it draws, however long the address: the address shows
+    // whole under the phone, as far above the row's foot as the name is below its top; a row
+    // without a usable address shows none. So once every avatar is in, too.
+    void parentRowsAreAsTallAsTheyAreDrawn() {
+        logIn("1");
+        QImage avatar(40, 40, QImage::Format_RGB32);
+        avatar.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        avatar.save(&buffer, "PNG");
+        server().setResponder([png](const RecordedRequest& request) -> std::optional<FixtureReply> {
+            if (!request.path.startsWith(QLatin1String("/avatars/")))
+                return std::nullopt;
+            FixtureReply reply;
+            reply.contentType = "image/png";
+            reply.body = png;
+            return reply;
+        });
+        const QString longAddress =
+            QStringLiteral("北京市海淀区中关村南大街十二号院三号楼二单元五〇一室").repeated(4);
+        const auto person = [this](int relation, const QJsonValue& address) {
+            QJsonObject json{
+                {"name", "张伟"},
+                {"relation", relation},
+                {"mobile", "13800000003"},
+                {"headIcon", server().baseUrl() + QStringLiteral("avatars/%1.png").arg(relation)}};
+            if (!address.isUndefined())
+                json.insert("address", address);
+            return json;
+        };
+        const QJsonArray people{person(1, longAddress), person(2, "北京市海淀区"),
+                                person(3, QJsonValue::Undefined), person(4, "(null)")};
+        server().setReply("GET", "/api/school/getParentsInfoList",
+                          FixtureServer::envelope(0, people));
+        SPWChildDetailViewController* screen = open(1);
+        QVERIFY(Finger::tap(head(screen)->parentInfoButton()));
+        auto* list = qobject_cast<SPWParentListViewController*>(m_navigation->topViewController());
+        QVERIFY(list);
+        TableView* table = list->tableView();
+        QTRY_COMPARE(table->numberOfRows(0), int(people.size()));
+        const auto cellAt = [table](int row) {
+            return qobject_cast<SPWPersonCell*>(table->cellForRow(IndexPath{0, row}));
+        };
+        const auto asTallAsDrawn = [&] {
+            for (int row = 0; row < people.size(); ++row) {
+                SPWPersonCell* cell = cellAt(row);
+                QVERIFY(cell);
+                const QString address = people.at(row)[QStringLiteral("address")].toString();
+                const bool shown = !address.isEmpty() && address != QLatin1String("(null)");
+                Label* last = shown ? cell->addressLabel() : cell->phoneLabel();
+                QCOMPARE(cell->addressLabel()->isVisibleTo(cell), shown);
+                QCOMPARE(last->shownText(), shown ? address : QStringLiteral("13800000003"));
+                const qreal above = cell->nameLabel()->geometry().top();
+                const qreal below = table->rectForRow(IndexPath{0, row}).height() -
+                                    (last->y() + last->textRect().bottom());
+                QVERIFY2(above > 0 && above <= 20 && qAbs(above - below) <= 1,
+                         qPrintable(QStringLiteral("row %1: %2 above the name, %3 below its "
+                                                   "last line")
+                                        .arg(row)
+                                        .arg(above)
+                                        .arg(below)));
+            }
+        };
+        asTallAsDrawn();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(std::ranges::all_of(QList<int>{0, 1, 2, 3}, [&](int row) {
+            const QImage shown =
+                cellAt(row) ? cellAt(row)->headIcon()->image().toImage() : QImage();
+            return !shown.isNull() &&
+                   shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::darkCyan);
+        }));
+        QVERIFY(ScreenTestFixture::settled());
+        asTallAsDrawn();
     }
 
     // Twenty posts ask for one more page when the last shows; an empty one ends the paging.

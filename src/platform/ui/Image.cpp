@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 Image::Orientation orientationOf(QImageIOHandler::Transformations transformation) {
@@ -49,13 +50,82 @@ void limitAllocations() {
     Q_UNUSED(limited);
 }
 
+// What a GIF's header says of its first picture: the logical screen, and the first frame's place
+// in it and size.
+struct GifHeader {
+    QSize screen;
+    QPoint origin;
+    QSize frame; // invalid when no frame follows
+    // Qt's decoder allocates the first picture at the logical screen, a side of zero taken from
+    // the first frame's extent. The size Qt's reader reports is not that: it takes the frame's
+    // extent wherever the screen is ten times larger, so a screen of 514 × 35,074 around a frame
+    // of one pixel passes as 514 × 1 and is then allocated and filled in full.
+    QSize canvas() const {
+        return {screen.width() > 0 ? screen.width() : origin.x() + frame.width(),
+                screen.height() > 0 ? screen.height() : origin.y() + frame.height()};
+    }
+};
+
+// Reads a GIF's logical screen and walks its blocks to the first image descriptor, past the
+// colour table and any extensions. Nothing for another format or a device that cannot seek.
+std::optional<GifHeader> gifHeader(QIODevice& device) {
+    const QByteArray head = device.peek(13);
+    if (device.isSequential() || head.size() < 13 ||
+        (!head.startsWith("GIF87a") && !head.startsWith("GIF89a")))
+        return std::nullopt;
+    const auto side = [](const char* at) { return int(qFromLittleEndian<quint16>(at)); };
+    GifHeader gif;
+    gif.screen = QSize(side(head.data() + 6), side(head.data() + 8));
+    const qint64 start = device.pos();
+    const qint64 end = device.size();
+    const auto flags = quint8(head.at(10));
+    qint64 at = start + 13 + ((flags & 0x80) ? 3 * (qint64(2) << (flags & 7)) : 0);
+    // Each step reads at `at` only what lies before the end (a buffer warns of a seek past it).
+    const auto read = [&device, end, &at](char* into, qint64 length) {
+        if (at + length > end || !device.seek(at) || device.read(into, length) != length)
+            return false;
+        at += length;
+        return true;
+    };
+    for (char introducer = 0; read(&introducer, 1);) {
+        if (introducer == ',') {
+            std::array<char, 8> place{};
+            if (read(place.data(), 8)) {
+                gif.origin = QPoint(side(place.data()), side(place.data() + 2));
+                gif.frame = QSize(side(place.data() + 4), side(place.data() + 6));
+            }
+            break;
+        }
+        // An extension: its label, then blocks of data, each after its length, up to an empty one.
+        char length = 0;
+        if (introducer != '!' || !read(&length, 1))
+            break;
+        for (length = 1; length != 0 && read(&length, 1);)
+            at += quint8(length);
+        if (length != 0)
+            break;
+    }
+    device.seek(start);
+    return gif;
+}
+
 // `size`, when given, gives the size to decode at for the stored one (see fromData).
 Image decode(QImageReader& reader, qreal scale,
              const std::function<QSize(const QSize& stored)>& size) {
     limitAllocations();
     // Refused on its header, before a pixel is allocated: a few bytes of GIF or JPEG may
-    // announce a bitmap of hundreds of megabytes that takes seconds to fill.
-    const QSize stored = reader.size();
+    // announce a bitmap of hundreds of megabytes that takes seconds to fill. A GIF is judged by
+    // its own header, since Qt's reader would scan the whole file for a size that is not the one
+    // it allocates. A frame larger than the budget is refused as well, whatever its screen: Qt
+    // draws only what falls on the screen, but decodes every pixel the frame claims.
+    QSize stored;
+    if (const std::optional<GifHeader> gif = gifHeader(*reader.device())) {
+        if (!withinBudget(gif->canvas()) || !withinBudget(gif->frame))
+            return Image();
+        stored = gif->canvas();
+    } else {
+        stored = reader.size();
+    }
     if (stored.isValid() && !withinBudget(stored))
         return Image();
     if (size && stored.isValid()) {

@@ -129,6 +129,15 @@ QByteArray claimingGif(int w, int h) {
            QByteArray(4, '\0') + size + QByteArray("\0\x02\x02\x44\x01\x00;", 7);
 }
 
+// 34 bytes of GIF (no trailer) whose logical screen is `screen` and whose only frame, of one
+// colour, lies at `frame` in it.
+QByteArray gifOnScreen(const QSize& screen, const QRect& frame) {
+    const auto side = [](int value) { return littleEndian(quint32(value), 2); };
+    return "GIF89a" + side(screen.width()) + side(screen.height()) +
+           QByteArray("\x80\0\0\0\0\0\xff\xff\xff", 9) + ',' + side(frame.x()) + side(frame.y()) +
+           side(frame.width()) + side(frame.height()) + QByteArray("\0\x02\x02\x44\x01\x00", 6);
+}
+
 // An icon whose directory says 16 × 16 around a PNG of another size.
 QByteArray iconAround(const QByteArray& png) {
     return QByteArray("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14) +
@@ -333,6 +342,46 @@ private Q_SLOTS:
         QFETCH(QSize, decoded);
         QCOMPARE(image.pixelSize(), decoded);
         QCOMPARE(image.orientation(), O::Up);
+    }
+
+    // Qt's GIF reader allocates the first picture at the logical screen (a side of zero taken
+    // from the frame), yet reports the frame's extent where the screen is ten times larger: 34
+    // bytes then cost a bitmap of tens of megabytes, filled over seconds, before the decoded size
+    // is refused. The screen is judged before decoding, and so is a frame past the budget (its
+    // decoding runs over every pixel it claims); one within it is decoded, and at a smaller
+    // size, by the screen's size.
+    void gifsAreJudgedByTheirScreen_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused, at no cost
+        const QSize refused(0, 0);
+        QTest::newRow("screen of 514 x 35,074 around one pixel")
+            << gifOnScreen({514, 35074}, {0, 0, 1, 1}) << refused;
+        QTest::newRow("no screen, a frame of 514 x 35,074")
+            << gifOnScreen({0, 0}, {0, 0, 514, 35074}) << refused;
+        QTest::newRow("screen of 16 x 16 around a frame of 60,000 x 60,000")
+            << gifOnScreen({16, 16}, {0, 0, 60000, 60000}) << refused;
+        QTest::newRow("screen of 16 x 16 around a frame of 8 x 8")
+            << gifOnScreen({16, 16}, {4, 4, 8, 8}) << QSize(16, 16);
+        QTest::newRow("no screen, a frame of 8 x 8 at 4, 4")
+            << gifOnScreen({0, 0}, {4, 4, 8, 8}) << QSize(12, 12);
+        QTest::newRow("screen of 4,000 x 3,000 around one pixel")
+            << gifOnScreen({4000, 3000}, {0, 0, 1, 1}) << QSize(4000, 3000);
+    }
+    void gifsAreJudgedByTheirScreen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        QCOMPARE(bytes.size(), 34);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.gif"));
+        QVERIFY(writeFile(path, bytes));
+        const long peakBefore = peakResidentKilobytes();
+        QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
+        QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
+        if (decoded.isEmpty())
+            QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 16 * 1024);
+        const auto quarter = [](const QSize& stored) { return stored / 4; };
+        QCOMPARE(Image::fromData(bytes, quarter).pixelSize(), decoded / 4);
+        QCOMPARE(Image::fromFile(path, quarter).pixelSize(), decoded / 4);
     }
 
     // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a
