@@ -34,9 +34,11 @@ public:
     // headDeadlineMs after the connection opened 408; one whose body would take the bodies being
     // read at once past maxPendingBodyBytes 503. A connection that sends nothing for
     // idleTimeoutMs while its request is read is closed. With maxConnections open, a newcomer
-    // takes the place of the connection whose request has been read the longest without being
-    // whole, so slow or silent clients cannot shut others out; only when every open connection
-    // has its whole request in is the newcomer answered 503. An upload that would take the
+    // takes the place of the connection that has gone longest without moving: one already
+    // answered first, else a request still coming in (counted from its accept) or a reply
+    // (counted from the last byte its client took), so clients that send or read nothing
+    // cannot shut others out. Only when every open connection waits on its answer is the
+    // newcomer answered 503, once its request's head is in. An upload that would take the
     // stored objects past maxStoredBytes is answered 507.
     //
     // A reply is written a slice at a time as the client takes it, its body shared with
@@ -45,6 +47,11 @@ public:
     // began, is cut off and its connection closed. What replies hold for their clients
     // together (see Traffic) stays within maxQueuedReplyBytes: a reply that would pass it is
     // answered 503 in its place.
+    //
+    // Once a reply is written whole, a plain connection shuts its sending side and reads on,
+    // dropping what comes, until its client closes (30 s at most, 5 s without a byte): the rest
+    // of a request refused before it was read then never meets a closed socket, whose reset
+    // could take the reply from the client. A TLS connection closes as its reply is written.
     struct Limits {
         qint64 maxHeaderBytes = 0;
         qint64 maxBodyBytes = 0;

@@ -2,10 +2,13 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
+#include <sys/socket.h>
 
 namespace {
 
@@ -14,6 +17,12 @@ constexpr qint64 ReadChunk = 64 * 1024;
 // A reply is handed to its socket this much at a time, the next slice once the system has taken
 // all but one: what a client does not read stays in the body it shares with others.
 constexpr qint64 WriteSlice = 64 * 1024;
+// Once its reply is written whole, a connection is read on until its client closes: input still
+// on its way (the rest of a refused request) must meet an open socket, or the system answers it
+// with a reset that can take the reply from the client before it is read. At most this long, and
+// this long without a byte.
+constexpr int LingerMs = 30 * 1000;
+constexpr int LingerQuietMs = 5 * 1000;
 
 // Decodes %XX only: a '+' stays a '+'.
 QMap<QString, QString> decodeFields(const QByteArray& encoded) {
@@ -124,7 +133,9 @@ bool hasHeader(const HttpReply& reply, const QByteArray& name) {
 
 } // namespace
 
-HttpServerCore::HttpServerCore() = default;
+HttpServerCore::HttpServerCore() {
+    m_clock.start();
+}
 
 HttpServerCore::~HttpServerCore() = default;
 
@@ -146,6 +157,8 @@ void HttpServerCore::stop() {
     m_pending.clear();
     m_pendingBodyBytes = 0;
     m_open.clear();
+    m_overLimit.clear();
+    m_lingering.clear();
     m_replies.clear();
     m_bodyUsers.clear();
     {
@@ -281,6 +294,7 @@ void HttpServerCore::start(QTcpSocket* socket, const HttpReply& reply) {
         queue(start.size());
     }
     out.buffered = start.size();
+    out.movedAt = m_clock.nsecsElapsed();
     connect(socket, &QTcpSocket::bytesWritten, this,
             [this, socket](qint64 bytes) { written(socket, bytes); });
     if (limit.replyStallMs > 0) {
@@ -310,8 +324,13 @@ void HttpServerCore::writeMore(QTcpSocket* socket) {
         QMutexLocker lock(&mutex);
         queue(slice);
     }
-    if (out.offset >= out.body.size())
-        socket->disconnectFromHost(); // after the pending bytes are written
+    if (out.offset < out.body.size())
+        return;
+    // TLS has no half-close of its own: its socket closes once the pending bytes are written.
+    if (qobject_cast<QSslSocket*>(socket))
+        socket->disconnectFromHost();
+    else if (socket->bytesToWrite() == 0)
+        linger(socket);
 }
 
 void HttpServerCore::written(QTcpSocket* socket, qint64 bytes) {
@@ -319,6 +338,7 @@ void HttpServerCore::written(QTcpSocket* socket, qint64 bytes) {
     if (it == m_replies.end())
         return;
     it->buffered -= bytes;
+    it->movedAt = m_clock.nsecsElapsed();
     {
         QMutexLocker lock(&mutex);
         queue(-bytes);
@@ -328,12 +348,8 @@ void HttpServerCore::written(QTcpSocket* socket, qint64 bytes) {
 
 // A reply past its stall limit or deadline: the connection goes, and what it held with it.
 void HttpServerCore::cutOff(QTcpSocket* socket) {
-    if (!m_replies.contains(socket))
-        return;
-    socket->abort();
-    if (m_open.contains(socket))
-        dropped(socket);
-    finish(socket);
+    if (m_replies.contains(socket))
+        drop(socket);
 }
 
 // The reply's connection closed: what it held is queued no more.
@@ -364,13 +380,21 @@ void HttpServerCore::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
         // Every connection is taken off the queue and answered, so a flood of them neither fills
-        // the queue nor leaves the listening socket ready for ever.
-        if (limit.maxConnections > 0 && m_open.size() >= limit.maxConnections && !evictSlowest()) {
-            send(socket, HttpReply::json(R"({"error":"too many connections"})", 503));
-            continue;
+        // the queue nor leaves the listening socket ready for ever. One that finds no room is
+        // told so once its request's head is in, so that it reads the 503 rather than a reset.
+        const bool overLimit = limit.maxConnections > 0 &&
+                               m_open.size() - m_overLimit.size() >= limit.maxConnections &&
+                               !makeRoom();
+        if (overLimit) {
+            // Those are bounded too: the one that came longest ago goes.
+            if (m_overLimit.size() >= limit.maxConnections) {
+                const auto oldest = std::min_element(m_overLimit.cbegin(), m_overLimit.cend());
+                drop(oldest.key());
+            }
+            m_overLimit.insert(socket, m_clock.nsecsElapsed());
         }
         m_open.insert(socket);
-        m_pending.insert(socket, Pending{{}, m_accepted++, 0});
+        m_pending.insert(socket, Pending{{}, m_clock.nsecsElapsed(), 0, false, overLimit});
         if (limit.headDeadlineMs > 0) {
             QTimer::singleShot(limit.headDeadlineMs, socket, [this, socket] {
                 const auto it = m_pending.constFind(socket);
@@ -384,12 +408,9 @@ void HttpServerCore::accept() {
             auto* idle = new QTimer(socket);
             idle->setSingleShot(true);
             connect(idle, &QTimer::timeout, socket, [this, socket] {
-                if (m_replies.contains(socket))
+                if (m_replies.contains(socket) || m_lingering.contains(socket))
                     return; // the reply's own limits hold from its start
-                forget(socket);
-                socket->abort();
-                if (m_open.contains(socket))
-                    dropped(socket);
+                drop(socket);
             });
             connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
             idle->start(limit.idleTimeoutMs);
@@ -418,38 +439,82 @@ void HttpServerCore::forget(QTcpSocket* socket) {
     m_pending.erase(it);
 }
 
-// Closes the connection whose request has been read the longest without being whole; false when
-// every open connection has its whole request in.
-bool HttpServerCore::evictSlowest() {
-    QTcpSocket* oldest = nullptr;
-    quint64 serial = std::numeric_limits<quint64>::max();
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        if (it->serial < serial) {
-            serial = it->serial;
-            oldest = it.key();
+// Closes the connection that has gone longest without moving, to make room for a newcomer: one
+// lingering after its whole reply first; else a request still coming in, counted from its
+// accept, or a reply, counted from the last byte its client took, so that clients which send
+// or read nothing go before those in the middle of an exchange. A connection whose request is in
+// and whose answer has not begun waits on the server, not its client, and stays. False when
+// nothing may go.
+bool HttpServerCore::makeRoom() {
+    QTcpSocket* victim = nullptr;
+    qint64 since = std::numeric_limits<qint64>::max();
+    const auto consider = [&](QTcpSocket* socket, qint64 at) {
+        if (at < since && !m_overLimit.contains(socket)) {
+            since = at;
+            victim = socket;
         }
+    };
+    for (auto it = m_lingering.cbegin(); it != m_lingering.cend(); ++it)
+        consider(it.key(), std::numeric_limits<qint64>::min() + it.value());
+    if (!victim) {
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            consider(it.key(), it->acceptedAt);
+        for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it)
+            consider(it.key(), it->movedAt);
     }
-    if (!oldest)
+    if (!victim)
         return false;
-    forget(oldest);
-    oldest->abort();
-    if (m_open.contains(oldest))
-        dropped(oldest);
+    drop(victim);
     return true;
+}
+
+// Closes the connection at once; what it held goes with it.
+void HttpServerCore::drop(QTcpSocket* socket) {
+    forget(socket);
+    socket->abort();
+    if (m_open.contains(socket))
+        dropped(socket); // in case the abort did not report it
 }
 
 void HttpServerCore::dropped(QTcpSocket* socket) {
     m_open.remove(socket);
+    m_overLimit.remove(socket);
+    m_lingering.remove(socket);
     forget(socket);
     finish(socket);
     closed(socket);
     socket->deleteLater();
 }
 
+// The reply is written whole: the connection stops sending and reads until its client closes.
+void HttpServerCore::linger(QTcpSocket* socket) {
+    if (m_lingering.contains(socket) || !m_open.contains(socket))
+        return;
+    finish(socket);
+    m_lingering.insert(socket, m_clock.elapsed());
+    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    auto* quiet = new QTimer(socket);
+    quiet->setSingleShot(true);
+    connect(quiet, &QTimer::timeout, this, [this, socket] { drop(socket); });
+    connect(socket, &QTcpSocket::readyRead, quiet, qOverload<>(&QTimer::start));
+    quiet->start(LingerQuietMs);
+    QTimer::singleShot(LingerMs, socket, [this, socket] { drop(socket); });
+    drain(socket);
+}
+
+// Input past the request, or the rest of a refused one: dropped as it comes, so that none is
+// left unread when the connection closes.
+void HttpServerCore::drain(QTcpSocket* socket) {
+    while (socket->bytesAvailable() > 0)
+        socket->read(ReadChunk);
+}
+
 void HttpServerCore::read(QTcpSocket* socket) {
     auto it = m_pending.find(socket);
-    if (it == m_pending.end())
-        return; // answered already; the rest is ignored
+    if (it == m_pending.end()) {
+        drain(socket); // answered already
+        return;
+    }
     QByteArray& buffer = it->data;
     buffer += socket->readAll();
     const HttpServer::Limits limit = currentLimits();
@@ -461,6 +526,10 @@ void HttpServerCore::read(QTcpSocket* socket) {
     }
     if (headerEnd < 0)
         return;
+    if (it->overLimit) {
+        refuse(socket, 503, "too many connections");
+        return;
+    }
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     HttpRequest request;

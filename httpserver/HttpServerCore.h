@@ -2,6 +2,7 @@
 
 #include "HttpServer.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -64,21 +65,25 @@ protected:
     static QByteArray head(const HttpReply& reply, bool withLength);
 
 private:
-    // A request still being read: what came so far, when its connection was accepted (in
-    // order), and the body it announced once its head is read.
+    // A request still being read: what came so far, when its connection was accepted, the body
+    // it announced once its head is read, and whether it came past the connection limit (it is
+    // told so once its head is in).
     struct Pending {
         QByteArray data;
-        quint64 serial = 0;
+        qint64 acceptedAt = 0;
         qint64 bodyBytes = 0;
         bool headRead = false;
+        bool overLimit = false;
     };
 
     // A reply being written: its body, shared with whoever else holds it, how much of it the
-    // socket has been given and how much of what the socket was given it still holds.
+    // socket has been given, how much of what the socket was given it still holds, and when its
+    // client last took a byte (or the reply began).
     struct Outgoing {
         QByteArray body;
         qint64 offset = 0;
         qint64 buffered = 0;
+        qint64 movedAt = 0;
     };
 
     void accept();
@@ -86,8 +91,11 @@ private:
     void read(QTcpSocket* socket);
     void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
     void forget(QTcpSocket* socket);
-    bool evictSlowest();
+    bool makeRoom();
+    void drop(QTcpSocket* socket);
     void dropped(QTcpSocket* socket);
+    void linger(QTcpSocket* socket);
+    void drain(QTcpSocket* socket);
     void start(QTcpSocket* socket, const HttpReply& reply);
     void writeMore(QTcpSocket* socket);
     void written(QTcpSocket* socket, qint64 bytes);
@@ -100,9 +108,14 @@ private:
     // Connections whose request is still being read.
     QHash<QTcpSocket*, Pending> m_pending;
     qint64 m_pendingBodyBytes = 0;
-    quint64 m_accepted = 0;
-    // Connections counted against the limit: accepted and not yet closed.
+    // Connections accepted and not yet closed; all but those past the limit count against it.
     QSet<QTcpSocket*> m_open;
+    // Connections that came past the limit, to be told so, by when they were accepted.
+    QHash<QTcpSocket*, qint64> m_overLimit;
+    // Connections whose reply is written whole, their sending side shut, read until their client
+    // closes, by when they began to.
+    QHash<QTcpSocket*, qint64> m_lingering;
+    QElapsedTimer m_clock;
     QHash<QTcpSocket*, Outgoing> m_replies;
     // How many replies hold each body being written, by its bytes' address.
     QHash<const char*, int> m_bodyUsers;

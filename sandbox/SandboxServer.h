@@ -46,7 +46,8 @@ public:
         int replyStallMs = 30 * 1000;
         int replyDeadlineMs = 120 * 1000;
         qint64 maxQueuedReplyBytes = 64 * 1024 * 1024;
-        // Past this, a newcomer takes the place of the slowest request still being received.
+        // Past this, a newcomer takes the place of the connection that has gone longest without
+        // moving: a request still being received, or a reply its client does not take.
         int maxConnections = 64;
         // answers() keeps the most recent ones.
         int maxAnswers = 10000;

@@ -33,7 +33,11 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -193,6 +197,38 @@ int rawStatus(quint16 port, const QByteArray& request) {
         reply += socket.readAll();
     reply += socket.readAll();
     return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
+}
+
+// The status a client library reads when it sends its whole request before reading (as libcurl
+// sends a body), over a plain socket: 0 when the connection broke on the way (a reset, which a
+// server that closes on input it has not read causes) or gave no status. Waits are bounded.
+int statusAfterSendingAll(quint16 port, const QByteArray& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval wait{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool broken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
+    for (qsizetype sent = 0; !broken && sent < request.size();) {
+        const ssize_t n =
+            ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        broken = n <= 0;
+        sent += qMax<ssize_t>(n, 0);
+    }
+    QByteArray reply;
+    char buffer[4096];
+    while (!broken) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        broken = n < 0;
+        if (n <= 0)
+            break;
+        reply.append(buffer, n);
+    }
+    ::close(fd);
+    return !broken && reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
 }
 
 // A photo upload to the sandbox's object store as the uploader sends it.
@@ -1282,7 +1318,7 @@ private Q_SLOTS:
     }
 
     // A client can hold only so much of the sandbox: a head or body past its cap is answered
-    // at once with the status naming it, and the rest is never read.
+    // at once with the status naming it, and the rest is never kept.
     void refusesRequestsPastTheirCaps_data() {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
@@ -1294,6 +1330,10 @@ private Q_SLOTS:
             << "GET /gate.php HTTP/1.1\r\nX-Filler: " + longName << 431;
         QTest::newRow("body announced past the cap")
             << QByteArray("POST /api/user/login HTTP/1.1\r\nContent-Length: 4097\r\n\r\n") << 413;
+        QTest::newRow("body sent past the cap")
+            << QByteArray("POST /api/user/login HTTP/1.1\r\nContent-Length: 16777216\r\n\r\n") +
+                   QByteArray(16 * 1024 * 1024, 'b')
+            << 413;
         QTest::newRow("body within the cap")
             << QByteArray("GET /gate.php?version=3 HTTP/1.1\r\nContent-Length: 4096\r\n\r\n") +
                    QByteArray(4096, 'b')
@@ -1309,6 +1349,8 @@ private Q_SLOTS:
         options.maxBodyBytes = 4096;
         startSandbox(options);
         QCOMPARE(rawStatus(m_server->port(), request), status);
+        // A client that sends all before it reads gets the answer too, not a reset.
+        QCOMPARE(statusAfterSendingAll(m_server->port(), request), status);
     }
 
     // Uploads stay in memory until the sandbox stops: past the store's cap one is refused, and
@@ -1346,7 +1388,8 @@ private Q_SLOTS:
 
     // Past the connection limit a newcomer takes the place of the connection that has waited
     // longest without a whole request, so silent or slow clients cannot shut others out. Only
-    // when every open connection has its request in is it told 503, until one of them closes.
+    // when every open connection waits on the server's answer is it told 503, until one of them
+    // closes.
     void limitsOpenConnections() {
         SandboxServer::Options options;
         options.maxConnections = 3;
@@ -1380,6 +1423,12 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(server.heldCount(), 2);
         QCOMPARE(rawStatus(server.port(), gate), 503);
+        // Told once its request's head is in, a client still sending a body reads the 503 too.
+        QCOMPARE(statusAfterSendingAll(server.port(), gate), 503);
+        QCOMPARE(statusAfterSendingAll(server.port(),
+                                       "POST /held HTTP/1.1\r\nContent-Length: 16777216\r\n\r\n" +
+                                           QByteArray(16 * 1024 * 1024, 'b')),
+                 503);
         server.releaseHeld(1);
         // The server learns of the close on its own thread: asked again until it has.
         QTRY_COMPARE(rawStatus(server.port(), gate), 200);
