@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 HeldDiskEntry::HeldDiskEntry(const QString& path, const QByteArray& picture) {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    m_path = path;
     m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (!m_made)
         return;
@@ -24,8 +27,14 @@ HeldDiskEntry::HeldDiskEntry(const QString& path, const QByteArray& picture) {
 
 HeldDiskEntry::~HeldDiskEntry() {
     let();
-    if (m_writer.joinable())
-        m_writer.join();
+    if (!m_writer.joinable())
+        return;
+    // A writer still waiting for a reader (the entry was never read) is let go by one that
+    // opens and closes the pipe without waiting.
+    const int reader = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+    m_writer.join();
+    if (reader >= 0)
+        ::close(reader);
 }
 
 void HeldDiskEntry::let() {

@@ -24,6 +24,7 @@ public:
     void let();
 
 private:
+    QString m_path;
     bool m_made = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
