@@ -16,6 +16,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLibrary.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -37,6 +38,7 @@
 #include "school/SPWRecipeViewController.h"
 #include "support/AvatarUpload.h"
 #include "support/Finger.h"
+#include "support/HeldDiskEntry.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "support/TestEnvironment.h"
@@ -771,6 +773,53 @@ private Q_SLOTS:
             info = qobject_cast<SPWTeacherInfoViewController*>(m_navigation->topViewController())));
         QCOMPARE(info->teacherId(), OptionalString("13"));
         QVERIFY(info->propIsAudio());
+    }
+
+    // The page's replies never wait behind its pictures: with pictures the server never
+    // finishes and a kept picture whose reading never ends (until the test lets it), the class
+    // shows and the spinner goes as soon as the three replies are in.
+    void classPageDataDoesNotWaitForItsPictures() {
+        logInDirector(QStringLiteral("5"));
+        QJsonObject info = classInfoJson(12);
+        QJsonArray children = info.value("children").toArray();
+        const auto address = [this](int child) {
+            return server().baseUrl() + QStringLiteral("pictures/%1.png").arg(child);
+        };
+        for (int i = 0; i < children.size(); ++i) {
+            QJsonObject child = children[i].toObject();
+            child.insert("headIcon", address(i));
+            children.replace(i, child);
+        }
+        info.insert("children", children);
+        server().setResponder([](const RecordedRequest& request) -> std::optional<FixtureReply> {
+            if (!request.path.startsWith(QStringLiteral("/pictures/")))
+                return std::nullopt;
+            FixtureReply never;
+            never.contentType = "image/png";
+            never.hold = true;
+            return never;
+        });
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        HeldDiskEntry kept(ImageLoader::shared()->diskCachePath(QUrl(address(0))), png);
+        QVERIFY(kept.made());
+        server().setReply("GET", ClassPath, FixtureServer::envelope(0, info));
+        server().setReply("GET", ReviewPath, FixtureServer::envelope(0, QJsonObject{}));
+        server().setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson(2)));
+
+        auto* page = new SPWClassInfoViewController;
+        page->setClassID(QStringLiteral("31"));
+        m_navigation = new NavigationController(page);
+        Application::shared()->setRootViewController(m_navigation);
+        QTRY_VERIFY(page->header() && !ScreenCheck::progressShowing());
+        QCOMPARE(page->collectionView()->numberOfItems(0), 12);
+        QVERIFY(!kept.gaveUp());
+        QTRY_VERIFY(server().heldCount() > 0);
+        kept.let();
     }
 
     // Statistics without some figures: each missing one reads 0, never "(null)".

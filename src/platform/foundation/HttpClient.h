@@ -57,11 +57,11 @@ public:
     // calling it until its owner destroys it. Later calls do nothing.
     void shutDown();
 
-    // A transfer that stalls this long fails with UrlLoading::TimedOut. 0 disables it.
+    // A transfer that stalls this long fails with UrlLoading::TimedOut, counted from its turn
+    // (TransportRules::stallMs). 0 disables it.
     void setTransferTimeout(int milliseconds);
     int transferTimeout() const { return m_timeoutMs.load(); }
-    // A transfer still running this long after it started fails with UrlLoading::TimedOut, even
-    // while bytes keep trickling in. 0 disables it.
+    // After this long holding its turns, trickling or not: UrlLoading::TimedOut. 0 disables it.
     void setTransferDeadline(int milliseconds);
     int transferDeadline() const { return m_deadlineMs.load(); }
     // A reply body longer than this fails with UrlLoading::DataLengthExceedsMaximum as soon as

@@ -13,6 +13,7 @@
 // Calls go through the table below, loaded at run time: no call is a macro.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -122,7 +123,19 @@ using Clock = std::chrono::steady_clock;
 
 // The network thread waits at most this long when nothing is due; a start or a cancel wakes it.
 constexpr int IdleWaitMs = 60 * 1000;
+// Connections to one server at once, for each lane: a request's replies never wait behind
+// pictures, which have turns of their own.
 constexpr int MaxConnectionsPerHost = 6;
+constexpr int MaxPictureConnectionsPerHost = 4;
+constexpr int LaneCount = 2;
+
+int laneOf(HttpTransport::Lane lane) {
+    return lane == HttpTransport::Lane::Pictures ? 1 : 0;
+}
+
+int turnsOf(int lane) {
+    return lane == 1 ? MaxPictureConnectionsPerHost : MaxConnectionsPerHost;
+}
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -146,6 +159,19 @@ std::optional<QByteArray> contentLengthOf(const QByteArray& value) {
     return length;
 }
 
+// A server's connections as the transfers to it take turns, each lane apart: at most
+// turnsOf(lane) hold one at once, the others wait here in order. The transport keeps the turns
+// itself rather than leaving them to libcurl's own limit, so that a transfer's clocks start when
+// it gets its turn (time spent behind other transfers to the same server is not a stall of its
+// own), and so that pictures never hold a turn a request waits for.
+struct Host {
+    int holding[LaneCount] = {};
+    std::deque<quint64> waiting[LaneCount];
+    // The last byte any transfer to this server moved: a transfer waiting its turn has stalled
+    // only when the server has moved nothing for the stall time since it began to wait.
+    Clock::time_point lastProgress;
+};
+
 // One transfer, hop after hop, on the network thread.
 struct Transfer {
     quint64 id = 0;
@@ -157,7 +183,17 @@ struct Transfer {
     QByteArray method;
     QByteArray body;
     int hops = 0;
-    Clock::time_point started;
+    // The server of this hop ("scheme://host:port"), and whether the transfer holds one of its
+    // turns or waits for one.
+    QByteArray hostKey;
+    Host* host = nullptr;
+    int lane = 0;
+    bool holdsTurn = false;
+    Clock::time_point waitingSince;
+    // When this hop got its turn, and how long earlier hops held theirs: the deadline counts the
+    // time the transfer had a connection to use, never the time it waited for one.
+    Clock::time_point turnStarted;
+    Clock::duration servedBefore{0};
     Clock::time_point lastProgress;
 
     // This hop's reply.
@@ -173,7 +209,11 @@ struct Transfer {
     QUrl redirectTo;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    void progressed() { lastProgress = Clock::now(); }
+    void progressed() {
+        lastProgress = Clock::now();
+        if (host)
+            host->lastProgress = lastProgress;
+    }
     size_t refuse(int code) {
         reason = TransportRules::error(code);
         received.clear();
@@ -356,10 +396,8 @@ public:
     Engine() {
         curl().global_init(CURL_GLOBAL_DEFAULT);
         m_multi = curl().multi_init();
-        // As browsers and Qt's manager do: more requests to one server wait for one of these,
-        // instead of a burst of connections overflowing what the server queues and waiting out
-        // a retransmission.
-        curl().multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(MaxConnectionsPerHost));
+        // The connections to one server are limited by the transport's own turns (Host), not
+        // by libcurl, so that a transfer's clocks start with its turn.
         m_thread = QThread::create([this] { run(); });
         m_thread->setObjectName(QStringLiteral("HttpTransport"));
         m_thread->start();
@@ -427,7 +465,8 @@ private:
             checkLimits();
             curl().multi_poll(m_multi, nullptr, 0, waitMs(), nullptr);
         }
-        // Stopping: nothing more is delivered.
+        // Stopping: nothing more is delivered, and nothing more is sent.
+        m_ending = true;
         for (auto& [id, transfer] : m_transfers)
             release(*transfer);
         m_transfers.clear();
@@ -462,8 +501,6 @@ private:
 
     void begin(std::unique_ptr<Transfer> transfer) {
         Transfer& t = *transfer;
-        t.started = Clock::now();
-        t.lastProgress = t.started;
         t.url = t.request.url;
         t.method = t.request.method;
         t.body = t.request.body;
@@ -474,7 +511,69 @@ private:
         else if (!AddressRule::allows(t.url))
             finish(id, TransportRules::error(UrlLoading::SecureConnectionRequired));
         else
-            contact(t);
+            takeTurn(t);
+    }
+
+    static QByteArray hostKeyOf(const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+        return (scheme + QLatin1String("://") + url.host().toLower() + u':' + QString::number(port))
+            .toUtf8();
+    }
+
+    // Sends the transfer's current hop when its server has a turn free, else queues it.
+    void takeTurn(Transfer& t) {
+        t.hostKey = hostKeyOf(t.url);
+        const auto [it, made] = m_hosts.try_emplace(t.hostKey);
+        Host& host = it->second;
+        const Clock::time_point now = Clock::now();
+        if (made)
+            host.lastProgress = now;
+        t.host = &host;
+        t.lane = laneOf(t.request.lane);
+        t.waitingSince = now;
+        if (host.holding[t.lane] < turnsOf(t.lane) && host.waiting[t.lane].empty()) {
+            startTurn(t);
+            return;
+        }
+        host.waiting[t.lane].push_back(t.id);
+    }
+
+    void startTurn(Transfer& t) {
+        ++t.host->holding[t.lane];
+        t.holdsTurn = true;
+        t.turnStarted = Clock::now();
+        t.lastProgress = t.turnStarted;
+        contact(t);
+    }
+
+    // Gives back the transfer's turn, or its place in the queue, and lets the next one go.
+    void leaveHost(Transfer& t) {
+        if (!t.host)
+            return;
+        Host& host = *t.host;
+        t.host = nullptr;
+        const int lane = t.lane;
+        std::deque<quint64>& waiting = host.waiting[lane];
+        if (t.holdsTurn) {
+            t.holdsTurn = false;
+            t.servedBefore += Clock::now() - t.turnStarted;
+            --host.holding[lane];
+        } else {
+            std::erase(waiting, t.id);
+        }
+        while (!m_ending && host.holding[lane] < turnsOf(lane) && !waiting.empty()) {
+            const quint64 next = waiting.front();
+            waiting.pop_front();
+            const auto found = m_transfers.find(next);
+            if (found != m_transfers.end())
+                startTurn(*found->second);
+        }
+        bool idle = true;
+        for (int each = 0; each < LaneCount; ++each)
+            idle = idle && host.holding[each] == 0 && host.waiting[each].empty();
+        if (idle)
+            m_hosts.erase(t.hostKey);
     }
 
     // Sends the transfer's current hop.
@@ -575,8 +674,9 @@ private:
             t->method = "GET";
             t->body.clear();
         }
+        leaveHost(*t);
         t->url = target;
-        contact(*t);
+        takeTurn(*t);
     }
 
     // Ends a transfer and hands its outcome to its completion.
@@ -602,6 +702,7 @@ private:
 
     // Closes the transfer's connection unless it ended cleanly, and frees what curl holds.
     void release(Transfer& t) {
+        leaveHost(t);
         if (t.easy) {
             curl().multi_remove_handle(m_multi, t.easy); // nothing for one already removed
             curl().easy_cleanup(t.easy);
@@ -614,26 +715,43 @@ private:
     }
 
     // The transfer's stall and deadline, checked to the millisecond (curl's own low-speed limit
-    // counts whole seconds).
+    // counts whole seconds). Both run from the transfer's turn: while it waits for one, it
+    // stalls only with its server, which has then moved no byte for any transfer since it began
+    // to wait, and its deadline waits with it.
     Clock::time_point dueOf(const Transfer& t) const {
         Clock::time_point due = Clock::time_point::max();
         const TransportRules& rules = t.request.rules;
+        if (!t.holdsTurn) {
+            if (rules.stallMs > 0 && t.host)
+                due = std::max(t.waitingSince, t.host->lastProgress) +
+                      std::chrono::milliseconds(rules.stallMs);
+            return due;
+        }
         if (rules.stallMs > 0)
             due = t.lastProgress + std::chrono::milliseconds(rules.stallMs);
         if (rules.deadlineMs > 0)
-            due = std::min(due, t.started + std::chrono::milliseconds(rules.deadlineMs));
+            due = std::min(due, t.turnStarted + std::chrono::milliseconds(rules.deadlineMs) -
+                                    std::chrono::duration_cast<Clock::duration>(t.servedBefore));
         return due;
     }
 
     void checkLimits() {
         const Clock::time_point now = Clock::now();
+        // Those waiting for their turn go first, so that a turn a late one gives back does not
+        // send a request its server has already kept waiting too long.
         std::vector<quint64> late;
+        std::vector<quint64> lateHolding;
         for (const auto& [id, transfer] : m_transfers) {
             if (dueOf(*transfer) <= now)
-                late.push_back(id);
+                (transfer->holdsTurn ? lateHolding : late).push_back(id);
         }
-        for (const quint64 id : late)
-            finish(id, TransportRules::error(UrlLoading::TimedOut));
+        late.insert(late.end(), lateHolding.begin(), lateHolding.end());
+        for (const quint64 id : late) {
+            // One that got its turn as another ended just now starts its clocks afresh.
+            const auto it = m_transfers.find(id);
+            if (it != m_transfers.end() && dueOf(*it->second) <= now)
+                finish(id, TransportRules::error(UrlLoading::TimedOut));
+        }
     }
 
     int waitMs() const {
@@ -659,6 +777,8 @@ private:
     QThread* m_thread = nullptr;
     // The network thread's own.
     std::unordered_map<quint64, std::unique_ptr<Transfer>> m_transfers;
+    std::unordered_map<QByteArray, Host> m_hosts;
+    bool m_ending = false;
     QByteArray m_trusted;
 };
 

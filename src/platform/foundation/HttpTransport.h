@@ -30,12 +30,17 @@ class HttpTransport {
 public:
     using Header = QPair<QByteArray, QByteArray>;
 
+    // Transfers take turns for a server's connections by lane: pictures have turns of their own,
+    // so that no reply a screen waits for queues behind them, whatever they are.
+    enum class Lane { Requests, Pictures };
+
     struct Request {
         QByteArray method = "GET"; // GET or POST
         QUrl url;
         QList<Header> headers;
         QByteArray body; // POST only
         TransportRules rules;
+        Lane lane = Lane::Requests;
     };
 
     struct Result {

@@ -17,11 +17,11 @@ inline constexpr int ServerCertificateUntrusted = -1202;
 // maximumReplySize); HttpTransport, the one client every transfer goes through, holds each
 // transfer to them.
 struct TransportRules {
-    // No byte in either direction for this long (restarted on progress): UrlLoading::TimedOut.
-    // 0 disables it.
+    // No byte either way for this long (restarted on progress) from the transfer's turn for a
+    // connection, or from its server while it waits for one: UrlLoading::TimedOut. 0: none.
     int stallMs = 30000;
-    // The whole transfer, redirects included, however steadily bytes trickle:
-    // UrlLoading::TimedOut. 0 disables it.
+    // The whole transfer, redirects included, however steadily bytes trickle, counted while it
+    // holds a turn: UrlLoading::TimedOut. 0 disables it.
     int deadlineMs = 60000;
     // A reply body, announced, received or decoded, longer than this:
     // UrlLoading::DataLengthExceedsMaximum, nothing more buffered. 0 disables it.

@@ -5,10 +5,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TransportRules.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMutex>
 #include <QPointer>
 #include <QTemporaryFile>
@@ -32,6 +34,24 @@ QString keyOf(const QUrl& url) {
 
 int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
+}
+
+// Whether bytes that gave no picture announce one larger than a picture may be: such an address
+// gives none at any later visit either.
+bool tooLargeToDecode(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() &&
+           (qint64(size.width()) * size.height() > Image::MaximumPixels ||
+            size.width() > Image::MaximumSide || size.height() > Image::MaximumSide);
+}
+
+// A reply that says the address has no picture, now or at a later visit: refused by its size,
+// or missing.
+bool refusesForGood(const Error& error, int status) {
+    return error.code() == UrlLoading::DataLengthExceedsMaximum || status == 404 || status == 410;
 }
 
 // Writes a transferred body as its disk entry. Runs on the decoding thread once the picture is
@@ -77,13 +97,14 @@ struct ImageLoader::DecoderGate {
 
 // On the decoding thread.
 void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
-                         const std::function<void(ImageLoader*, const Image&)>& done) {
+                         const std::function<void(ImageLoader*, const Image&, bool)>& done) {
     if (!job.diskPath.isEmpty()) {
         QFile file(job.diskPath);
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
     }
     Image image = Image::fromData(data, job.form.decodedSize);
+    const bool tooLarge = image.isNull() && job.diskPath.isEmpty() && tooLargeToDecode(data);
     if (!image.isNull() && job.form.make) {
         image = job.form.make(image);
 #ifdef __GLIBC__
@@ -95,9 +116,9 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [loader, image, done] {
+        [loader, image, tooLarge, done] {
             if (loader)
-                done(loader, image);
+                done(loader, image, tooLarge);
         },
         Qt::QueuedConnection);
     if (!image.isNull() && !job.entry.path.isEmpty())
@@ -187,23 +208,15 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
             completion(found, std::nullopt);
         return 0;
     }
-    const QString path = diskCachePath(url);
-    bool onDisk = QFile::exists(path);
-    if (onDisk && !form.make) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const Image image = Image::fromData(file.readAll());
-            file.close();
-            if (!image.isNull()) {
-                m_memory.insert(key, new Image(image), costOf(image));
-                if (completion)
-                    completion(image, std::nullopt);
-                return 0;
-            }
-            file.remove(); // unreadable entry: fetch it again
-        }
-        onDisk = false;
+    if (const auto refused = m_refused.constFind(keyOf(url)); refused != m_refused.cend()) {
+        const Error error = *refused;
+        if (completion)
+            completion(Image(), error);
+        return 0;
     }
+    // A disk entry is read and decoded on the decoding thread like a transferred body: a large
+    // one took the main thread for a second or more, and every reply a screen waited for with it.
+    const bool onDisk = QFile::exists(diskCachePath(url));
 
     const quint64 id = m_nextId++;
     m_requestKeys.insert(id, key);
@@ -252,8 +265,8 @@ void ImageLoader::start(const QString& key, Fetch& fetch) {
     fetch.attempt = m_nextAttempt++;
     QPointer<ImageLoader> self(this);
     m_decoder->start([self, job = jobFor(key, fetch, true)] {
-        decode(self, job, QByteArray(), [job](ImageLoader* loader, const Image& image) {
-            loader->decoded(job.key, job.attempt, true, image);
+        decode(self, job, QByteArray(), [job](ImageLoader* loader, const Image& image, bool) {
+            loader->decoded(job.key, job.attempt, true, image, false);
         });
     });
 }
@@ -266,6 +279,7 @@ void ImageLoader::transfer(const QString& key) {
     HttpTransport::Request request;
     request.url = fetch.url;
     request.rules = TransportRules::fromDeployment();
+    request.lane = HttpTransport::Lane::Pictures;
     QPointer<ImageLoader> self(this);
     fetch.transfer = HttpTransport::shared().start(
         std::move(request),
@@ -278,18 +292,20 @@ void ImageLoader::transfer(const QString& key) {
                 QMutexLocker lock(&gate->mutex);
                 if (gate->decoder) {
                     gate->decoder->start([self, job, body = std::move(reply.body)] {
-                        decode(self, job, body, [job](ImageLoader* loader, const Image& image) {
-                            loader->decoded(job.key, job.attempt, false, image);
-                        });
+                        decode(self, job, body,
+                               [job](ImageLoader* loader, const Image& image, bool tooLarge) {
+                                   loader->decoded(job.key, job.attempt, false, image, tooLarge);
+                               });
                     });
                 }
                 return;
             }
+            const bool forGood = refusesForGood(*failure, reply.status);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, key = job.key, attempt = job.attempt, error = *failure] {
+                [self, key = job.key, attempt = job.attempt, error = *failure, forGood] {
                     if (self)
-                        self->transferFailed(key, attempt, error);
+                        self->transferFailed(key, attempt, error, forGood);
                 },
                 Qt::QueuedConnection);
         });
@@ -315,15 +331,20 @@ void ImageLoader::cancel(quint64 requestId) {
         HttpTransport::shared().cancel(transfer);
 }
 
-void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Error& error) {
+void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Error& error,
+                                 bool forGood) {
     --m_holding;
     const auto it = m_fetches.find(key);
-    if (it != m_fetches.end() && it->attempt == attempt)
+    if (it != m_fetches.end() && it->attempt == attempt) {
+        if (forGood)
+            m_refused.insert(keyOf(it->url), error);
         complete(key, Image(), error);
+    }
     startWaiting();
 }
 
-void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image) {
+void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
+                          bool tooLarge) {
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->attempt == attempt;
     if (waited)
@@ -336,7 +357,10 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, co
     --m_holding; // the body goes with this call
     if (waited) {
         if (image.isNull()) {
-            complete(key, Image(), TransportRules::error(UrlLoading::CannotDecodeContentData));
+            const Error error = TransportRules::error(UrlLoading::CannotDecodeContentData);
+            if (tooLarge)
+                m_refused.insert(keyOf(it->url), error);
+            complete(key, Image(), error);
         } else {
             m_memory.insert(key, new Image(image), costOf(image));
             complete(key, image, std::nullopt);

@@ -1,4 +1,5 @@
 #include "platform/foundation/HttpClient.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Json.h"
 #include "support/FixtureServer.h"
 
@@ -8,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -295,6 +297,85 @@ private Q_SLOTS:
         QCOMPARE(outcome->error,
                  Error(UrlLoading::Domain, UrlLoading::TimedOut, QString("请求超时。")));
         QVERIFY(!task->isCancelled());
+    }
+
+    // A burst larger than the connections a server gets: the transfers waiting their turn are not
+    // stalled while the server answers the ones ahead of them, and their deadline waits with
+    // them; one the server really holds still fails. A server that answers nothing fails the
+    // queued ones too, without ever sending them.
+    void queuedTransfersStallOnlyWithTheirServer() {
+        client->setTransferTimeout(2000);
+        client->setTransferDeadline(2000);
+        FixtureReply quick = FixtureServer::json("{}");
+        quick.delayMs = 100;
+        server->setReply("GET", "/api/quick", quick);
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/api/held", held);
+
+        // 150 replies of 100 ms over six connections take over twice the stall time and the
+        // deadline.
+        constexpr int burst = 150;
+        QList<OutcomePtr> outcomes;
+        const auto send = [&](const QString& path, int n) {
+            for (int i = 0; i < n; ++i) {
+                outcomes.append(std::make_shared<Outcome>());
+                client->GET(server->baseUrl() + path, {{"n", i}}, onSuccess(outcomes.last()),
+                            onFailure(outcomes.last()));
+            }
+        };
+        send("api/held", 1);
+        send("api/quick", burst);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(outcomes.begin(), outcomes.end(),
+                                   [](const OutcomePtr& o) { return o->calls > 0; });
+            },
+            120000));
+        QCOMPARE(outcomes.first()->error.code(), UrlLoading::TimedOut);
+        int succeeded = 0;
+        for (const OutcomePtr& outcome : outcomes.mid(1))
+            succeeded += outcome->succeeded ? 1 : 0;
+        QCOMPARE(succeeded, burst);
+        QCOMPARE(server->hits("GET", "/api/quick"), burst);
+
+        // A server that answers nothing: the queued transfers fail with the ones it holds.
+        client->setTransferTimeout(300);
+        outcomes.clear();
+        send("api/held", 20);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(outcomes.begin(), outcomes.end(),
+                                   [](const OutcomePtr& o) { return o->calls > 0; });
+            },
+            120000));
+        for (const OutcomePtr& outcome : std::as_const(outcomes))
+            QCOMPARE(outcome->error.code(), UrlLoading::TimedOut);
+        QCOMPARE(server->hits("GET", "/api/held"), 1 + 6);
+    }
+
+    // Pictures take turns of their own for a server's connections: however many of them the
+    // server holds, a request's reply never waits behind them.
+    void requestsNeverWaitBehindPictures() {
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->setReply("GET", "/pictures/held", held);
+        server->setReply("GET", "/api/now", FixtureServer::json("{}"));
+        HttpTransport& transport = HttpTransport::shared();
+        std::vector<quint64> pictures;
+        for (int i = 0; i < 8; ++i) {
+            HttpTransport::Request picture;
+            picture.url = QUrl(server->baseUrl() + "pictures/held?n=" + QString::number(i));
+            picture.rules = {0, 0, 4 * 1024 * 1024}; // held for as long as the test likes
+            picture.lane = HttpTransport::Lane::Pictures;
+            pictures.push_back(transport.start(picture, [](HttpTransport::Result&&) {}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(server->heldCount() >= 4, 30000);
+        const OutcomePtr outcome = request(false, "api/now");
+        QVERIFY(outcome->succeeded);
+        QCOMPARE(server->heldCount(), 4);
+        for (const quint64 id : pictures)
+            transport.cancel(id);
     }
 
     // Held until the request is on the server, then answered: late, within the stall time.

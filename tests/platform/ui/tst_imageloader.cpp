@@ -2,6 +2,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
+#include "support/HeldDiskEntry.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -157,7 +158,7 @@ private Q_SLOTS:
         Outcome fromDisk;
         view.setImageLoader(fresh.get());
         view.setImageUrl(server.url("/a.png"), placeholder(), recordInto(fromDisk));
-        QCOMPARE(fromDisk.calls, 1);
+        QTRY_COMPARE(fromDisk.calls, 1);
         QCOMPARE(fromDisk.image.bitmap().size(), QSize(6, 4));
         QCOMPARE(server.requested, QStringList{"/a.png"});
     }
@@ -218,6 +219,80 @@ private Q_SLOTS:
         QCOMPARE(again.image.pixelSize(), QSize(4, 3));
         QCOMPARE(server.requested, (QStringList{"/f.png", "/f.png"}));
         QVERIFY(!madeOnMainThread.loadRelaxed());
+    }
+
+    // A kept picture is read and decoded on the decoding thread: one that takes long (here an
+    // entry whose reading ends only when the test lets it) never holds the main thread, and with
+    // it every reply a screen waits for.
+    void diskEntryIsReadOffTheMainThread() {
+        QTemporaryDir folder;
+        ImageLoader loader;
+        loader.setDiskCacheDirectory(folder.path());
+        const QUrl address("http://127.0.0.1:9/kept.png");
+        HeldDiskEntry entry(loader.diskCachePath(address), pngOf(QSize(6, 4), Qt::red));
+        QVERIFY(entry.made());
+        Outcome outcome;
+        const quint64 id =
+            loader.load(address, [&outcome](const Image& image, const OptionalError& error) {
+                ++outcome.calls;
+                outcome.image = image;
+                outcome.error = error;
+            });
+        QVERIFY(!entry.gaveUp());
+        QVERIFY(id != 0);
+        QCOMPARE(outcome.calls, 0);
+        entry.let();
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY(!outcome.error);
+        QCOMPARE(outcome.image.pixelSize(), QSize(6, 4));
+    }
+
+    // A picture refused by its size (a reply over the cap, a picture over the pixels a picture
+    // may have) or missing is remembered: a later load completes at once without a request. One
+    // that failed otherwise is asked for again.
+    void refusedAndMissingPicturesAreNotFetchedAgain_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("over the cap") << 200 << QByteArray(5 * 1024 * 1024, 'x')
+                                      << int(UrlLoading::DataLengthExceedsMaximum) << true;
+        // A PNG whose header announces 20,000 × 20,000 pixels.
+        QTest::newRow("over the pixels")
+            << 200
+            << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200004e2000004e2008020000006c12"
+                                   "d16e0000000b49444154789c6360800100000a00017f80745e000000004945"
+                                   "4e44ae426082")
+            << int(UrlLoading::CannotDecodeContentData) << true;
+        QTest::newRow("missing") << 404 << QByteArray() << int(UrlLoading::BadServerResponse)
+                                 << true;
+        QTest::newRow("not a picture") << 200 << QByteArray("<html></html>")
+                                       << int(UrlLoading::CannotDecodeContentData) << false;
+    }
+    void refusedAndMissingPicturesAreNotFetchedAgain() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, code);
+        QFETCH(bool, remembered);
+        PictureServer server;
+        if (status == 200)
+            server.pictures.insert("/p", body);
+        auto loader = makeLoader();
+        for (int visit = 0; visit < 2; ++visit) {
+            Outcome outcome;
+            const quint64 id = loader->load(
+                server.url("/p"), [&outcome](const Image& image, const OptionalError& error) {
+                    ++outcome.calls;
+                    outcome.image = image;
+                    outcome.error = error;
+                });
+            QCOMPARE(id == 0, visit == 1 && remembered);
+            QTRY_COMPARE(outcome.calls, 1);
+            QVERIFY(outcome.image.isNull());
+            QVERIFY(outcome.error);
+            QCOMPARE(outcome.error->code(), code);
+        }
+        QCOMPARE(server.requested.size(), remembered ? 1 : 2);
     }
 
     void failedLoadKeepsThePlaceholder() {
