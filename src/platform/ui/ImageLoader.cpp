@@ -48,10 +48,11 @@ bool tooLargeToDecode(const QByteArray& data) {
             size.width() > Image::MaximumSide || size.height() > Image::MaximumSide);
 }
 
-// A reply that says the address has no picture, now or at a later visit: refused by its size,
-// or missing.
-bool refusesForGood(const Error& error, int status) {
-    return error.code() == UrlLoading::DataLengthExceedsMaximum || status == 404 || status == 410;
+// A reply refused by its size: the same address gives the same bytes at a later visit, and each
+// such transfer costs up to the whole reply cap. A missing picture (404, 410) is asked for again:
+// one put back at its address shows at the next pull or visit, and asking costs a few bytes.
+bool refusesForGood(const Error& error) {
+    return error.code() == UrlLoading::DataLengthExceedsMaximum;
 }
 
 // Writes a transferred body as its disk entry. Runs on the decoding thread once the picture is
@@ -300,7 +301,7 @@ void ImageLoader::transfer(const QString& key) {
                 }
                 return;
             }
-            const bool forGood = refusesForGood(*failure, reply.status);
+            const bool forGood = refusesForGood(*failure);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, key = job.key, attempt = job.attempt, error = *failure, forGood] {

@@ -52,7 +52,7 @@ public:
     QString diskCachePath(const QUrl& url) const;
 
     // Completes at once (before returning 0) from the memory cache, or with an error for an
-    // address that is not fetched or that was refused by its size or missing before; otherwise
+    // address that is not fetched or that was refused by its size before; otherwise
     // returns a request id for cancel() and completes later. A picture on disk but not in memory
     // is read and decoded on the decoding thread, never on the main thread, so it completes
     // later too. A cancelled request never completes.
@@ -114,8 +114,9 @@ private:
     std::function<QDateTime()> m_clock;
     QCache<QString, Image> m_memory;
     // Addresses refused by their size (the reply over the cap, or a picture over the pixels a
-    // picture may have) or missing (404, 410), by address, with the error they gave: completed
-    // at once from then on, like the memory cache, instead of being fetched at every visit.
+    // picture may have), by address, with the error they gave: completed at once from then on,
+    // like the memory cache, instead of being fetched at every visit. Missing pictures are not
+    // kept here: one put back at its address must show at the next visit.
     QHash<QString, Error> m_refused;
     QHash<QString, Fetch> m_fetches;
     QHash<quint64, QString> m_requestKeys;

@@ -248,9 +248,9 @@ private Q_SLOTS:
     }
 
     // A picture refused by its size (a reply over the cap, a picture over the pixels a picture
-    // may have) or missing is remembered: a later load completes at once without a request. One
-    // that failed otherwise is asked for again.
-    void refusedAndMissingPicturesAreNotFetchedAgain_data() {
+    // may have) is remembered: a later load completes at once without a request. One that failed
+    // otherwise, missing included (it may be put back), is asked for again.
+    void picturesRefusedByTheirSizeAreNotFetchedAgain_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("code");
@@ -265,11 +265,11 @@ private Q_SLOTS:
                                    "4e44ae426082")
             << int(UrlLoading::CannotDecodeContentData) << true;
         QTest::newRow("missing") << 404 << QByteArray() << int(UrlLoading::BadServerResponse)
-                                 << true;
+                                 << false;
         QTest::newRow("not a picture") << 200 << QByteArray("<html></html>")
                                        << int(UrlLoading::CannotDecodeContentData) << false;
     }
-    void refusedAndMissingPicturesAreNotFetchedAgain() {
+    void picturesRefusedByTheirSizeAreNotFetchedAgain() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, code);
