@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
@@ -741,15 +742,34 @@ private:
         // send a request its server has already kept waiting too long.
         std::vector<quint64> late;
         std::vector<quint64> lateHolding;
+        std::vector<const Host*> stalledHosts;
         for (const auto& [id, transfer] : m_transfers) {
-            if (dueOf(*transfer) <= now)
-                (transfer->holdsTurn ? lateHolding : late).push_back(id);
+            if (transfer->holdsTurn && dueOf(*transfer) <= now) {
+                lateHolding.push_back(id);
+                const int stallMs = transfer->request.rules.stallMs;
+                if (stallMs > 0 &&
+                    transfer->lastProgress + std::chrono::milliseconds(stallMs) <= now)
+                    stalledHosts.push_back(transfer->host);
+            }
+        }
+        // A server that let a connection stall and has moved no byte since a transfer began to
+        // wait for it has kept that one waiting in silence too: it fails with the stalled one,
+        // never sent, instead of taking the turn given back a moment before its own clock ran out.
+        for (const auto& [id, transfer] : m_transfers) {
+            if (transfer->holdsTurn)
+                continue;
+            const bool silent = transfer->host &&
+                                std::find(stalledHosts.begin(), stalledHosts.end(),
+                                          transfer->host) != stalledHosts.end() &&
+                                transfer->host->lastProgress <= transfer->waitingSince;
+            if (silent || dueOf(*transfer) <= now)
+                late.push_back(id);
         }
         late.insert(late.end(), lateHolding.begin(), lateHolding.end());
         for (const quint64 id : late) {
             // One that got its turn as another ended just now starts its clocks afresh.
             const auto it = m_transfers.find(id);
-            if (it != m_transfers.end() && dueOf(*it->second) <= now)
+            if (it != m_transfers.end() && (!it->second->holdsTurn || dueOf(*it->second) <= now))
                 finish(id, TransportRules::error(UrlLoading::TimedOut));
         }
     }
