@@ -1,0 +1,449 @@
+// The director's class page from the tap on a class to its data on screen, with small pictures
+// and with pictures of every kind a server may give (two huge JPEGs, one of them over the pixels
+// a picture may have, a tall PNG, a missing picture, an HTML page answered with 200): a page's
+// replies must never wait behind its pictures' transfers or decoding.
+//
+// The app's screens in this process, as the screen tests drive them: a director logged in, the
+// director's home with its class cards, a finger's tap on the first card, then the back button
+// and the card again. The server is the tests' loopback FixtureServer (on a thread of its own);
+// the class has 80 children, each with a picture address of its own. Time zero is the tap; the
+// figure is the end of the first painted pass of the window (its paint events delivered) in
+// which the class page shows the class (the header with its figures, the grid of 80) and no
+// spinner. Each round makes seven visits: the first; three returning ones, each after the
+// pictures of the visit before had finished (so that it meets what the app kept: pictures in
+// memory, those refused by their size remembered); and three returning at once, the back button
+// tapped the moment the data showed and the card as soon as the home was back, while the last
+// visit's pictures were still on their way or being decoded.
+//
+// Rounds of the two sets are interleaved (small, huge, huge, small, …), each round a fresh data
+// folder and fresh picture addresses, so that each round's first visit is a first visit.
+#include "Pairs.h"
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "school/SPWClassInfoViewController.h"
+#include "school/SPWDirectorViewController.h"
+#include "support/Finger.h"
+#include "support/FixtureServer.h"
+#include "support/ScreenCheck.h"
+#include "support/ScreenTestFixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
+const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
+const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
+const QString ReviewPath = QStringLiteral("/api/class/getCommentStatistics");
+const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
+constexpr int Children = 80;
+constexpr int WaitMs = 120000;
+
+// The application, watching for the end of each outermost delivery that painted the window:
+// when armed, `shows` is asked there and the first time it holds is the figure.
+class PassWatch : public QApplication {
+public:
+    PassWatch(int& argc, char** argv)
+        : QApplication(argc, argv) {}
+
+    std::function<bool()> shows; // armed while set
+    QElapsedTimer clock;
+    double shownMs = -1;
+    QEventLoop* loop = nullptr;
+
+    void arm(std::function<bool()> predicate) {
+        shows = std::move(predicate);
+        shownMs = -1;
+        clock.start();
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!shows || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        QWidget* window = Application::shared()->window();
+        if (event->type() == QEvent::Paint && receiver->isWidgetType() && window &&
+            static_cast<QWidget*>(receiver)->window() == window)
+            m_painted = true;
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        if (--m_depth == 0 && std::exchange(m_painted, false) && shows && shows()) {
+            shownMs = clock.nsecsElapsed() / 1e6;
+            shows = nullptr;
+            if (loop)
+                loop->quit();
+        }
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+    bool m_painted = false;
+};
+
+PassWatch* watch() {
+    return static_cast<PassWatch*>(qApp);
+}
+
+// Runs the event loop (never sleeping) until `done` holds, asked every few milliseconds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = WaitMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
+// are those of a photo-like file rather than a flat colour's.
+QImage photo(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(240, 200, 120));
+    gradient.setColorAt(1, QColor(40, 90, 160));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QColor(255, 255, 255, 90));
+    for (int x = 0; x < width; x += 37)
+        painter.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 41)
+        painter.drawLine(0, y, width, y);
+    painter.end();
+    QRandomGenerator noise(54);
+    for (int y = 0; y < height; y += 3) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; x += 3)
+            line[x] ^= noise.bounded(0x20) * 0x010101;
+    }
+    return image;
+}
+
+struct PictureSet {
+    const char* name;
+    // The reply for child `child`'s picture.
+    std::function<FixtureReply(int child)> reply;
+};
+
+FixtureReply pictureReply(const QByteArray& body, const QByteArray& type, int status = 200) {
+    FixtureReply reply;
+    reply.status = status;
+    reply.contentType = type;
+    reply.body = body;
+    return reply;
+}
+
+PictureSet smallSet() {
+    const QByteArray small = encoded(photo(160, 160), "JPG", 80);
+    std::printf("small: a 160x160 JPEG of %lld bytes for every child\n", qint64(small.size()));
+    return {"small", [small](int) { return pictureReply(small, "image/jpeg"); }};
+}
+
+PictureSet hugeSet() {
+    const QByteArray wide = encoded(photo(7000, 5000), "JPG", 80);
+    const QByteArray large = encoded(photo(6000, 4000), "JPG", 80);
+    const QByteArray tall = encoded(photo(2000, 9000), "PNG");
+    const QByteArray html = "<!DOCTYPE html><html><head><title>Welcome</title></head><body>" +
+                            QByteArray(2000, 'x') + "</body></html>";
+    std::printf("huge: by child, in turn, a 7000x5000 JPEG (%.1f MB), a 6000x4000 JPEG (%.1f "
+                "MB), a 2000x9000 PNG (%.1f MB), a 404, an HTML page with 200\n",
+                wide.size() / 1e6, large.size() / 1e6, tall.size() / 1e6);
+    return {"huge", [=](int child) {
+                switch (child % 5) {
+                case 0:
+                    return pictureReply(wide, "image/jpeg");
+                case 1:
+                    return pictureReply(large, "image/jpeg");
+                case 2:
+                    return pictureReply(tall, "image/png");
+                case 3:
+                    return pictureReply("{\"error\":\"not found\"}", "application/json", 404);
+                default:
+                    return pictureReply(html, "text/html");
+                }
+            }};
+}
+
+QJsonObject schoolJson() {
+    QJsonArray classes;
+    const char* names[] = {"大一班", "中一班", "小一班"};
+    for (int i = 0; i < 3; ++i)
+        classes.append(QJsonObject{{"classId", QString::number(31 + i)},
+                                   {"className", QString::fromUtf8(names[i])},
+                                   {"childCount", QString::number(Children)},
+                                   {"boyCount", "40"},
+                                   {"attendanceRate", 95},
+                                   {"liveNotesCount", "120"},
+                                   {"growNotesCount", "36"},
+                                   {"avgFoodRating", "4"},
+                                   {"avgSchoolBusRating", "4"},
+                                   {"avgTeacherRating", "4"},
+                                   {"auditStatus", 1}});
+    return QJsonObject{{"schoolName", "阳光幼儿园"},
+                       {"leaveCount", 4},
+                       {"attendance", 96},
+                       {"teacherCount", "6"},
+                       {"avgFoodRating", 4},
+                       {"avgSchoolBusRating", 5},
+                       {"class", classes}};
+}
+
+QJsonObject classJson(const QString& pictures) {
+    QJsonArray kids;
+    for (int i = 0; i < Children; ++i)
+        kids.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"headIcon", pictures + QString::number(i)},
+                                {"isLeave", i % 9 == 0 ? "1" : "0"}});
+    return QJsonObject{
+        {"className", "大一班"},
+        {"childCount", QString::number(Children)},
+        {"leaveCount", "9"},
+        {"teachers",
+         QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
+                    QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "1"}}}},
+        {"children", kids}};
+}
+
+QJsonArray leavesJson() {
+    QJsonArray list;
+    for (int i = 0; i < 3; ++i)
+        list.append(QJsonObject{{"id", QString::number(500 + i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i * 9)},
+                                {"type", "1"}});
+    return list;
+}
+
+NavigationController* navigation() {
+    return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+}
+
+constexpr int Visits = 7;
+// Visits before this one are followed by a wait for their pictures.
+constexpr int FirstAtOnce = 4;
+
+// One round: a fresh world, the home, then the visits of the first class; the times to data in
+// milliseconds, or an empty list when a step failed. `pictureRequests` counts the pictures asked
+// for, `refusedAgain` those of the address refused by its pixels after its first visit.
+QList<double> round(const PictureSet& set, int number, int* pictureRequests, int* refusedAgain) {
+    auto fixture = ScreenTestFixture::withDelegate();
+    FixtureServer& server = fixture->server();
+    ImageLoader::shared()->clearMemoryCache();
+    const QString prefix = QStringLiteral("r%1/%2/").arg(number).arg(QString::fromUtf8(set.name));
+    const auto pictureReply = set.reply;
+    server.setResponder(
+        [prefix, pictureReply](const RecordedRequest& request) -> std::optional<FixtureReply> {
+            const QString path = request.path.mid(1);
+            if (!path.startsWith(prefix))
+                return std::nullopt;
+            return pictureReply(path.mid(prefix.size()).toInt());
+        });
+    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson()));
+    server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+    server.setReply("GET", ClassPath,
+                    FixtureServer::envelope(0, classJson(server.baseUrl() + prefix)));
+    server.setReply(
+        "GET", ReviewPath,
+        FixtureServer::envelope(
+            0, QJsonObject{{"month", "11"}, {"goodCommentCount", "8"}, {"badCommentCount", "1"}}));
+    server.setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson()));
+
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("7"));
+    user->setIdentity(QStringLiteral("0"));
+    user->setSchoolID(QStringLiteral("5"));
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("7"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+    auto* home = new SPWDirectorViewController;
+    ScreenTestFixture::show(home);
+
+    QList<double> times;
+    int afterFirst = 0;
+    for (int visit = 0; visit < Visits; ++visit) {
+        const bool settle = visit < FirstAtOnce;
+        const bool homeReady = waitUntil([home, settle] {
+            return navigation() && navigation()->topViewController() == home &&
+                   home->table()->tableHeaderView() && home->table()->cellForRow(IndexPath{0, 0}) &&
+                   (!settle || (!ScreenCheck::progressShowing() &&
+                                ImageLoader::shared()->pendingCount() == 0));
+        });
+        if (!homeReady) {
+            std::fprintf(stderr, "%s round %d: the home did not settle\n", set.name, number);
+            return {};
+        }
+        const auto pageShows = [] {
+            auto* page = qobject_cast<SPWClassInfoViewController*>(
+                navigation() ? navigation()->topViewController() : nullptr);
+            return page && page->header() && page->collectionView()->numberOfItems(0) == Children &&
+                   !ScreenCheck::progressShowing();
+        };
+        QEventLoop loop;
+        watch()->loop = &loop;
+        watch()->arm(pageShows);
+        if (!Finger::tap(home->table()->cellForRow(IndexPath{0, 0}))) {
+            watch()->shows = nullptr;
+            watch()->loop = nullptr;
+            return {};
+        }
+        if (watch()->shownMs < 0) {
+            QTimer::singleShot(WaitMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        watch()->loop = nullptr;
+        watch()->shows = nullptr;
+        if (watch()->shownMs < 0) {
+            std::fprintf(stderr, "%s round %d visit %d: no data within %d ms\n", set.name, number,
+                         visit + 1, WaitMs);
+            return {};
+        }
+        times.append(watch()->shownMs);
+        // The pictures of a visit before a settled one finish before the way back, so that the
+        // next visit meets what the app kept of them.
+        if (visit + 1 < FirstAtOnce &&
+            !waitUntil([] { return ImageLoader::shared()->pendingCount() == 0; }))
+            return {};
+        if (visit == 0)
+            afterFirst =
+                server.requestsTo(QStringLiteral("/") + prefix + QStringLiteral("0")).size();
+        if (!Finger::tap(navigation()->navigationBar()->backButton()))
+            return {};
+    }
+    // The last visit's pictures end before the world goes.
+    waitUntil([] { return ImageLoader::shared()->pendingCount() == 0; });
+    int asked = 0;
+    for (const RecordedRequest& request : server.requests())
+        asked += request.path.startsWith(QStringLiteral("/") + prefix) ? 1 : 0;
+    *pictureRequests = asked;
+    *refusedAgain =
+        server.requestsTo(QStringLiteral("/") + prefix + QStringLiteral("0")).size() - afterFirst;
+    return times;
+}
+
+void printFigure(const char* what, const Pairs::Figure& figure) {
+    std::printf("  %-28s median %9.1f ms  [min %9.1f, max %9.1f]  (%zu)\n", what, figure.median(),
+                figure.min(), figure.max(), figure.values.size());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    PassWatch app(argc, argv);
+    const int rounds = qEnvironmentVariableIsSet("SPW_BENCH_PAIRS")
+                           ? qEnvironmentVariableIntValue("SPW_BENCH_PAIRS")
+                           : 5;
+    Pairs::printLoad();
+    const PictureSet small = smallSet();
+    const PictureSet huge = hugeSet();
+    std::fflush(stdout);
+
+    // The three kinds of visit, each per set: every visit's time, and per round the median of its
+    // visits of that kind (paired with the other set's round for the ratio).
+    struct Kind {
+        const char* name;
+        int from, to; // visits [from, to) of a round
+        Pairs::Figure times[2], byRound[2];
+    };
+    Kind kinds[] = {{"first visit", 0, 1, {}, {}},
+                    {"returning, pictures finished", 1, FirstAtOnce, {}, {}},
+                    {"returning at once", FirstAtOnce, Visits, {}, {}}};
+    bool failed = false;
+    for (int pair = 0; pair < rounds && !failed; ++pair) {
+        for (int turn = 0; turn < 2 && !failed; ++turn) {
+            const int which = (pair % 2 == 0) == (turn == 0) ? 0 : 1;
+            const PictureSet& set = which == 0 ? small : huge;
+            int asked = 0;
+            int refusedAgain = 0;
+            const QList<double> visitTimes = round(set, pair, &asked, &refusedAgain);
+            if (visitTimes.size() != Visits) {
+                failed = true;
+                break;
+            }
+            std::printf("round %d, %-5s:", pair + 1, set.name);
+            for (double ms : visitTimes)
+                std::printf(" %7.1f", ms);
+            std::printf(" ms; %d pictures asked for, child 0's again after its first visit: %d\n",
+                        asked, refusedAgain);
+            std::fflush(stdout);
+            for (Kind& kind : kinds) {
+                Pairs::Figure inRound;
+                for (int v = kind.from; v < kind.to; ++v) {
+                    kind.times[which].values.push_back(visitTimes[v]);
+                    inRound.values.push_back(visitTimes[v]);
+                }
+                kind.byRound[which].values.push_back(inRound.median());
+            }
+        }
+    }
+    if (failed) {
+        std::printf("a visit did not reach its data: MISSED\n");
+        return 1;
+    }
+
+    // The huge set's figure may be at most Factor times the small set's, or SlackMs above it:
+    // the small set's figures are a few milliseconds to a few tens, where one wait for a core on
+    // a loaded machine is as long, so a ratio of them alone says little. SlackMs is three frames,
+    // against the 10 s a page that waited behind its pictures took.
+    constexpr double Factor = 1.5;
+    constexpr double SlackMs = 50;
+    bool met = true;
+    std::printf("time from the tap on the class to its data on screen, %d children, %d rounds\n",
+                Children, rounds);
+    for (const Kind& kind : kinds) {
+        Pairs::Figure ratio;
+        for (size_t i = 0; i < kind.byRound[0].values.size(); ++i)
+            ratio.values.push_back(kind.byRound[1].values[i] / kind.byRound[0].values[i]);
+        const double small = kind.times[0].median();
+        const double huge = kind.times[1].median();
+        const bool ok = huge <= std::max(Factor * small, small + SlackMs);
+        std::printf("%s\n", kind.name);
+        printFigure("small pictures", kind.times[0]);
+        printFigure("huge pictures", kind.times[1]);
+        std::printf("  huge / small, by round        median %7.2f  [min %7.2f, max %7.2f]\n",
+                    ratio.median(), ratio.min(), ratio.max());
+        std::printf("  target: huge <= max(%.1f x small, small + %.0f ms) = %.1f ms: %s\n", Factor,
+                    SlackMs, std::max(Factor * small, small + SlackMs), ok ? "met" : "MISSED");
+        met = met && ok;
+    }
+    Pairs::printLoad();
+    std::fflush(stdout);
+    return met ? 0 : 1;
+}
