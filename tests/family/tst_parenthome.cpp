@@ -993,16 +993,7 @@ private Q_SLOTS:
     // Once every reply and picture is in, the home's posts are as high as they are drawn: a long
     // text wraps at the page's width, and a post whose picture cannot be had keeps its square,
     // empty, with its text under it. When the pictures can be had again, a pull shows them whole.
-    void postsAreAsHighAsTheyAreDrawn_data() {
-        QTest::addColumn<GrowPostCheck::Picture>("fault");
-        // Whether the picture can be had at the next pull: one refused for its size is the same
-        // picture then, and its square stays empty.
-        QTest::addColumn<bool>("comesBack");
-        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
-        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
-        QTest::newRow("more pixels than the app decodes")
-            << GrowPostCheck::Picture::OverBudget << false;
-    }
+    void postsAreAsHighAsTheyAreDrawn_data() { GrowPostCheck::addPictureFaults(); }
     void postsAreAsHighAsTheyAreDrawn() {
         QFETCH(GrowPostCheck::Picture, fault);
         QFETCH(bool, comesBack);

@@ -247,16 +247,7 @@ private Q_SLOTS:
     // at the list's width and ends the row 20 points below its last line, and a post whose
     // picture cannot be had keeps its square, empty, with its text under it. When the pictures
     // can be had again, a pull shows them whole in the same rows.
-    void aPostIsAsHighAsItIsDrawn_data() {
-        QTest::addColumn<GrowPostCheck::Picture>("fault");
-        // Whether the picture can be had at the next pull: one refused for its size is the same
-        // picture then, and its square stays empty.
-        QTest::addColumn<bool>("comesBack");
-        QTest::newRow("not found") << GrowPostCheck::Picture::NotFound << true;
-        QTest::newRow("a web page in its place") << GrowPostCheck::Picture::WebPage << true;
-        QTest::newRow("more pixels than the app decodes")
-            << GrowPostCheck::Picture::OverBudget << false;
-    }
+    void aPostIsAsHighAsItIsDrawn_data() { GrowPostCheck::addPictureFaults(); }
     void aPostIsAsHighAsItIsDrawn() {
         QFETCH(GrowPostCheck::Picture, fault);
         QFETCH(bool, comesBack);

@@ -35,6 +35,14 @@ bool quiet() {
 
 namespace GrowPostCheck {
 
+void addPictureFaults() {
+    QTest::addColumn<Picture>("fault");
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("not found") << Picture::NotFound << true;
+    QTest::newRow("a web page in its place") << Picture::WebPage << true;
+    QTest::newRow("more pixels than the app decodes") << Picture::OverBudget << false;
+}
+
 FixtureReply reply(Picture picture) {
     FixtureReply answer;
     switch (picture) {

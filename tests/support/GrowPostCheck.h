@@ -19,6 +19,11 @@ enum class Picture { Shown, NotFound, WebPage, OverBudget };
 
 FixtureReply reply(Picture picture);
 
+// The rows of a data table of the ways a post's picture cannot be had: the column "fault" (a
+// Picture) and "comesBack", whether the picture can be had at the next pull (one refused for its
+// size is the same picture then, and its square stays empty).
+void addPictureFaults();
+
 // Waits until the screen has settled: no request queued or running, no progress showing and no
 // picture on its way, twice in a row with the event loop emptied between, so that what a
 // finished reply or picture set going has come in too. False when it did not settle in time.
