@@ -49,7 +49,10 @@ while IFS= read -r -d '' file; do
     done
 done < <(find "$prefix" -type f -print0)
 
-# As bytes and as UTF-16, the form of a QStringLiteral.
+# As bytes and as UTF-16, the form of a QStringLiteral. The name of a source the compiler read
+# from the build folder (a moc file, the precompiled header), as a whole C string, is its record
+# of what it compiled, which the sanitizers keep for their reports: no run opens it, so it is
+# passed over. Any other mention, a folder or a data file, fails.
 named=$(find "$prefix" -type f -exec perl -e '
     my @folders = @ARGV[0, 1];
     my @forms = map { ($_, join("", map { "$_\0" } split //, $_)) } @folders;
@@ -57,6 +60,9 @@ named=$(find "$prefix" -type f -exec perl -e '
     for my $file (@ARGV[2 .. $#ARGV]) {
         open(my $in, "<:raw", $file) or next;
         my $bytes = <$in>;
+        for my $folder (@folders) {
+            $bytes =~ s#\Q$folder\E/[^\0/]+(?:/[^\0/]+)*\.(?:cpp|cxx|h|hxx|hpp)\0##g;
+        }
         for my $form (@forms) {
             if (index($bytes, $form) >= 0) { print "$file\n"; last }
         }
