@@ -129,6 +129,19 @@ class CodeEntryTest : public QObject {
         return screen;
     }
 
+    // A teacher without a school on the code entry, whose code "YG000001" names 阳光幼儿园 and
+    // its lists.
+    SPWTeacherInputInviteCodeViewController* showSchoolLessTeacher() {
+        logIn({{"schoolId", "0"}});
+        m_fixture->server().setReply(
+            "GET", "/api/school/GetSchoolName",
+            FixtureServer::envelope(0,
+                                    QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光幼儿园"}}));
+        replyLists();
+        return show<SPWTeacherInputInviteCodeViewController>(
+            "SPWTeacherInputInviteCodeViewController");
+    }
+
     void replyLists() {
         QJsonArray classes;
         for (const auto& info : SunnyClasses)
@@ -841,15 +854,8 @@ private Q_SLOTS:
     }
     void teacherFailedListLetsTheCodeBeCheckedAgain() {
         QFETCH(QString, failing);
-        logIn({{"schoolId", "0"}});
-        m_fixture->server().setReply(
-            "GET", "/api/school/GetSchoolName",
-            FixtureServer::envelope(0,
-                                    QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光幼儿园"}}));
-        replyLists();
+        auto* screen = showSchoolLessTeacher();
         m_fixture->server().queueReplies("GET", failing, {FixtureServer::envelope(1010)});
-        auto* screen = show<SPWTeacherInputInviteCodeViewController>(
-            "SPWTeacherInputInviteCodeViewController");
         QVERIFY(Finger::tap(screen->inviteCodeTextField()));
         QVERIFY(Finger::type("YG000001"));
         QVERIFY(Finger::tap(screen->authButton()));
@@ -882,20 +888,11 @@ private Q_SLOTS:
     // the lists it showed, never shown as a school without classes or jobs, and comes back whole
     // with the next check.
     void teacherCodeCheckedAgainWhoseListFails_data() {
-        QTest::addColumn<QString>("failing");
-        QTest::newRow("classes") << "/api/school/GetClasses";
-        QTest::newRow("jobs") << "/api/school/GetJobs";
+        teacherFailedListLetsTheCodeBeCheckedAgain_data();
     }
     void teacherCodeCheckedAgainWhoseListFails() {
         QFETCH(QString, failing);
-        logIn({{"schoolId", "0"}});
-        m_fixture->server().setReply(
-            "GET", "/api/school/GetSchoolName",
-            FixtureServer::envelope(0,
-                                    QJsonObject{{"schoolId", "1"}, {"schoolName", "阳光幼儿园"}}));
-        replyLists();
-        auto* screen = show<SPWTeacherInputInviteCodeViewController>(
-            "SPWTeacherInputInviteCodeViewController");
+        auto* screen = showSchoolLessTeacher();
         QVERIFY(Finger::tap(screen->inviteCodeTextField()));
         QVERIFY(Finger::type("YG000001"));
         QVERIFY(Finger::tap(screen->authButton()));
