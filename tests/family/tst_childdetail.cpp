@@ -36,7 +36,6 @@
 #include "widgets/SPWPersonCell.h"
 #include "widgets/ZVCheckBigImageView.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -392,10 +391,7 @@ private Q_SLOTS:
         QCOMPARE(cell->growTextLabel()->shownText(), longText);
         SPW_VERIFY_POSTS_AGREE(table, {unavailable});
 
-        const QSet<QUrl> later = comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable};
-        if (comesBack)
-            server().setReply("GET", unavailable.path(),
-                              GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
+        const QSet<QUrl> later = GrowPostCheck::putBack(server(), {unavailable}, comesBack);
         const int asked = hitsOf(PostsRoute).size();
         table->setContentOffset(QPointF());
         QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
@@ -410,12 +406,7 @@ private Q_SLOTS:
     // without a usable address shows none. So once every avatar is in, too.
     void parentRowsAreAsTallAsTheyAreDrawn() {
         logIn("1");
-        QImage avatar(40, 40, QImage::Format_RGB32);
-        avatar.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        avatar.save(&buffer, "PNG");
+        const QByteArray png = FixtureServer::png(QSize(40, 40), Qt::darkCyan);
         server().setResponder([png](const RecordedRequest& request) -> std::optional<FixtureReply> {
             if (!request.path.startsWith(QLatin1String("/avatars/")))
                 return std::nullopt;

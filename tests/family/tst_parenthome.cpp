@@ -1018,12 +1018,7 @@ private Q_SLOTS:
         SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
 
         const QSet<QUrl> later =
-            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
-        if (comesBack) {
-            for (const QUrl& address : {unavailable, alsoUnavailable})
-                server().setReply("GET", address.path(),
-                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
-        }
+            GrowPostCheck::putBack(server(), {unavailable, alsoUnavailable}, comesBack);
         const int asked = server().hits("GET", GrowPath);
         table->setContentOffset(QPointF());
         QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));

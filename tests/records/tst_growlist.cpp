@@ -30,7 +30,6 @@
 #include "widgets/SPWPickerPanel.h"
 #include "widgets/ZVCheckBigImageView.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
@@ -40,13 +39,7 @@ namespace {
 const QString ListRoute = QStringLiteral("/api/message/getGrowRecords");
 
 QByteArray png() {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(QColor(120, 200, 150));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return FixtureServer::png(QSize(40, 30), QColor(120, 200, 150));
 }
 
 // Post n of a feed: every third without a picture, every fourth without text.
@@ -274,12 +267,7 @@ private Q_SLOTS:
         SPW_VERIFY_POSTS_AGREE(table, {unavailable, alsoUnavailable});
 
         const QSet<QUrl> later =
-            comesBack ? QSet<QUrl>() : QSet<QUrl>{unavailable, alsoUnavailable};
-        if (comesBack) {
-            for (const QUrl& address : {unavailable, alsoUnavailable})
-                server().setReply("GET", address.path(),
-                                  GrowPostCheck::reply(GrowPostCheck::Picture::Shown));
-        }
+            GrowPostCheck::putBack(server(), {unavailable, alsoUnavailable}, comesBack);
         const int asked = int(pages().size());
         QVERIFY(pull(list));
         QTRY_COMPARE(int(pages().size()), asked + 1);
@@ -306,11 +294,8 @@ private Q_SLOTS:
         painter.end();
         const QImage tall = wide.transformed(QTransform().rotate(90));
         QHash<QString, QByteArray> photos;
-        for (const auto& [name, photo] : {std::pair{"wide", wide}, std::pair{"tall", tall}}) {
-            QBuffer buffer(&photos[QStringLiteral("/pictures/%1.png").arg(name)]);
-            buffer.open(QIODevice::WriteOnly);
-            photo.save(&buffer, "PNG");
-        }
+        for (const auto& [name, photo] : {std::pair{"wide", wide}, std::pair{"tall", tall}})
+            photos.insert(QStringLiteral("/pictures/%1.png").arg(name), FixtureServer::png(photo));
         server().setResponder(
             [photos](const RecordedRequest& request) -> std::optional<FixtureReply> {
                 if (!photos.contains(request.path))

@@ -49,7 +49,6 @@
 #include "widgets/SPWTeacherAvatarView.h"
 #include "widgets/SPWWeekView.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
@@ -799,12 +798,7 @@ private Q_SLOTS:
             never.hold = true;
             return never;
         });
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = FixtureServer::png(QSize(4, 4), Qt::red);
         HeldDiskEntry kept(ImageLoader::shared()->diskCachePath(QUrl(address(0))), png);
         QVERIFY(kept.made());
         server().setReply("GET", ClassPath, FixtureServer::envelope(0, info));
@@ -1118,14 +1112,10 @@ private Q_SLOTS:
             ~Restore() { Reachability::clearOverride(); }
         } restore;
         const QString picturePath = QStringLiteral("/pictures/school.png");
-        QImage picture(40, 20, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        picture.save(&png, "PNG");
         FixtureReply pictureReply;
         pictureReply.contentType = "image/png";
-        pictureReply.body = png.data();
+        const QSize pictureSize(40, 20);
+        pictureReply.body = FixtureServer::png(pictureSize, Qt::darkGreen);
         server().setReply("GET", picturePath, pictureReply);
         server().setReply(
             "POST", "/api/user/login",
@@ -1152,7 +1142,7 @@ private Q_SLOTS:
         QCOMPARE(home->header()->findChild<Label*>("schoolName")->text(),
                  QStringLiteral("阳光幼儿园"));
         QVERIFY(home->banner()->isVisible());
-        QTRY_COMPARE(home->banner()->image().pixelSize(), picture.size());
+        QTRY_COMPARE(home->banner()->image().pixelSize(), pictureSize);
         QCOMPARE(server().hits("POST", "/api/user/login"), 1);
         QCOMPARE(server().hits("GET", SchoolPath), 1);
         QCOMPARE(server().hits("GET", MessagePath), 1);

@@ -3,6 +3,7 @@
 #include "HttpServerCore.h"
 #include "TestCertificates.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
@@ -310,6 +311,20 @@ quint16 FixtureServer::unusedPort() {
 
 FixtureReply FixtureServer::json(const QByteArray& body, int status) {
     return withoutFaults(HttpReply::json(body, status));
+}
+
+QByteArray FixtureServer::png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray FixtureServer::png(QSize size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return png(image);
 }
 
 FixtureReply FixtureServer::envelope(int stateCode, const QJsonValue& data,

@@ -3,8 +3,11 @@
 #include "HttpServer.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -82,6 +85,9 @@ public:
     static quint16 unusedPort();
 
     static FixtureReply json(const QByteArray& body, int status = 200);
+    // A picture's body: the image as PNG, or an image of one colour.
+    static QByteArray png(const QImage& image);
+    static QByteArray png(QSize size, const QColor& colour);
     // The gateway's envelope (HttpReply::envelope).
     static FixtureReply envelope(int stateCode,
                                  const QJsonValue& data = QJsonValue(QJsonValue::Undefined),

@@ -12,20 +12,11 @@
 #include "records/SPWGrowRecordCell.h"
 #include "support/ScreenCheck.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 
 namespace {
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 bool quiet() {
     OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
     return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
@@ -43,14 +34,20 @@ void addPictureFaults() {
     QTest::newRow("more pixels than the app decodes") << Picture::OverBudget << false;
 }
 
+QSet<QUrl> putBack(FixtureServer& server, const QList<QUrl>& addresses, bool comesBack) {
+    if (!comesBack)
+        return QSet<QUrl>(addresses.begin(), addresses.end());
+    for (const QUrl& address : addresses)
+        server.setReply("GET", address.path(), reply(Picture::Shown));
+    return {};
+}
+
 FixtureReply reply(Picture picture) {
     FixtureReply answer;
     switch (picture) {
     case Picture::Shown: {
-        QImage photo(80, 60, QImage::Format_RGB32);
-        photo.fill(QColor(120, 200, 150));
         answer.contentType = "image/png";
-        answer.body = png(photo);
+        answer.body = FixtureServer::png(QSize(80, 60), QColor(120, 200, 150));
         break;
     }
     case Picture::NotFound:
@@ -70,7 +67,7 @@ FixtureReply reply(Picture picture) {
             const int height = int(Image::MaximumPixels / width) + 1;
             QImage blank(width, height, QImage::Format_Mono);
             blank.fill(0);
-            return png(blank);
+            return FixtureServer::png(blank);
         }();
         answer.contentType = "image/png";
         answer.body = huge;

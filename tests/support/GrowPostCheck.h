@@ -24,6 +24,10 @@ FixtureReply reply(Picture picture);
 // size is the same picture then, and its square stays empty).
 void addPictureFaults();
 
+// Before the next pull: where the picture comes back, `server` answers each address with it; the
+// addresses whose picture still cannot be had then, to check their squares empty.
+QSet<QUrl> putBack(FixtureServer& server, const QList<QUrl>& addresses, bool comesBack);
+
 // Waits until the screen has settled: no request queued or running, no progress showing and no
 // picture on its way, twice in a row with the event loop emptied between, so that what a
 // finished reply or picture set going has come in too. False when it did not settle in time.

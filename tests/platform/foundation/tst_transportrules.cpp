@@ -10,7 +10,6 @@
 #include "support/FixtureServer.h"
 #include "support/TestCertificates.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -55,13 +54,7 @@ bool reportsNoCause(const QString& kind) {
 }
 
 QByteArray tinyPng() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return FixtureServer::png(QSize(2, 2), Qt::red);
 }
 
 // `size` bytes, each a repeat of `data` (the last one cut), gzip-encoded.

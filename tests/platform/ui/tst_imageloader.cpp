@@ -2,9 +2,9 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
+#include "support/FixtureServer.h"
 #include "support/HeldDiskEntry.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,13 +14,7 @@
 
 namespace {
 QByteArray pngOf(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return FixtureServer::png(size, colour);
 }
 
 // A minimal HTTP server: answers GET <path> from a table; held paths wait for release().
