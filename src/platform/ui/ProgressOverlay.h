@@ -48,8 +48,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A finger on the progress reaches nothing beneath it (a row, a button of the screen), as
-    // the screen waits for its answer; a toast lets it through.
+    // A finger on the overlay reaches nothing beneath it (a row, a button of the screen), as on
+    // the phone: the progress keeps the press, as the screen waits for its answer; a toast, for
+    // its two seconds, passes it up to its host and the host's parents, never to a widget it
+    // covers.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
