@@ -9,7 +9,9 @@
 # - calls a send() of the session's (SPWSession::send, or any "->send(" or ".send("), but for
 #   src/widgets/SPWScreenRequest.cpp, whose spw_send is the one way there;
 # and on any file outside src/models and src/platform that names the HTTP client or the transport
-# under it (HttpClient, HttpTransport), which would fetch past the session altogether.
+# under it (HttpClient, HttpTransport), Qt's own fetchers (QNetworkAccessManager and its requests
+# and replies, QRestAccessManager, the sockets) or libcurl's calls, which would fetch past the
+# session altogether.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -33,8 +35,10 @@ models=$(in_code "$edge((addHandler|setCompletionHandler)([^A-Za-z0-9_]|\$)|(han
 # shellcheck disable=SC2046
 sends=$(in_code '(->|\.)[[:space:]]*send[[:space:]]*\(|SPWSession[[:space:]]*::[[:space:]]*send([^A-Za-z0-9_]|$)' \
     $(sources -path src/models -prune -o) | grep -v "^$sender:" || true)
+fetchers='Http(Client|Transport)|QNetwork(AccessManager|Request|Reply)|QRest(AccessManager|Reply)'
+fetchers+='|Q(Tcp|Ssl|Udp)Socket|curl_(easy|multi|share|url)_[a-z_]+'
 # shellcheck disable=SC2046
-transport=$(in_code "${edge}Http(Client|Transport)([^A-Za-z0-9_]|\$)" \
+transport=$(in_code "${edge}($fetchers)([^A-Za-z0-9_]|\$)" \
     $(sources \( -path src/models -o -path src/platform \) -prune -o))
 
 if [ -n "$models$sends$transport" ]; then

@@ -31,6 +31,7 @@
 #include "school/SPWClassScheduleViewController.h"
 #include "support/ArtworkCheck.h"
 #include "support/Finger.h"
+#include "support/FixtureServer.h"
 #include "support/GrowPostCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenStage.h"
@@ -40,7 +41,6 @@
 #include "widgets/SPWBroadcastButton.h"
 #include "widgets/SPWEmptyListView.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
@@ -69,16 +69,12 @@ using Rows = SPWParentHomeRows;
 using Action = SPWParentHomeRows::Action;
 
 // Black and white squares of 4 pixels: sharp edges everywhere until blurred.
-QByteArray checkerboard() {
+QImage checkerboard() {
     QImage image(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             image.setPixel(x, y, ((x / 4 + y / 4) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return image;
 }
 
 QJsonObject child(const QString& status, const QString& parentId, const QString& relation,
@@ -179,7 +175,7 @@ class ParentHomeTest : public QObject {
         chainReply(GrowPath, posts);
         FixtureReply picture;
         picture.contentType = "image/png";
-        picture.body = checkerboard();
+        picture.body = FixtureServer::png(checkerboard());
         server().setReply("GET", PicturePath, picture);
     }
 

@@ -14,7 +14,6 @@
 #include "widgets/SPWHeadButton.h"
 #include "widgets/SPWPersonCell.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -38,16 +37,6 @@ QString plainName(const SPWPersonCell& cell) {
     QTextDocument document;
     document.setHtml(cell.nameLabel()->text());
     return document.toPlainText();
-}
-
-QByteArray pngOf(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
 }
 
 // A finger on the row, on the window as its list puts it there.
@@ -152,7 +141,7 @@ private Q_SLOTS:
     void controlShowsPlaceholderUntilPictureArrives() {
         FixtureReply reply;
         reply.contentType = "image/png";
-        reply.body = pngOf(6);
+        reply.body = FixtureServer::png(QSize(6, 6), Qt::blue);
         server->setReply("GET", "/avatar.png", reply);
         SPWActionControl control(QRectF(0, 0, 45, 66));
         const QSize placeholder = SPWActionControl::placeholderImage().pixelSize();

@@ -8,11 +8,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
 constexpr int clearButtonSide = 22;
 constexpr int clearButtonMargin = 4;
+// QLineEdit's own margins around its line of text, inside the contents rectangle.
+constexpr int lineHorizontalMargin = 2;
+constexpr int lineVerticalMargin = 1;
 
 QPointer<TextField>& current() {
     static QPointer<TextField> field;
@@ -34,6 +40,27 @@ QPixmap drawnCross() {
     painter.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
     return pixmap;
 }
+
+// A line of text laid out as QLineEdit lays out its own.
+struct TextLine {
+    QTextLayout layout;
+    QTextLine line;
+
+    TextLine(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+        layout.setText(text);
+        layout.setFont(font);
+        QTextOption option = layout.textOption();
+        option.setTextDirection(direction);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+
+    // The width QLineEdit takes for the line: the text and a pixel for the cursor after it.
+    int usedWidth() const { return qRound(line.naturalTextWidth()) + 1; }
+};
 } // namespace
 
 TextField::TextField(QWidget* parent)
@@ -141,6 +168,8 @@ bool TextField::becomeFirstResponder() {
     end(false);
     takeKeyboardFocus();
     updateClearButton();
+    // A long text shows whole from now on, also where no focus change repaints the field.
+    update();
     if (TextFieldDelegate* d = delegate())
         d->didBeginEditing(this);
     if (self)
@@ -159,12 +188,33 @@ bool TextField::resign() {
     if (hasFocus() || (window() && window()->focusWidget() == this))
         clearFocus();
     updateClearButton();
+    update();
     QPointer<TextField> self(this);
     if (TextFieldDelegate* d = delegate())
         d->didEndEditing(this);
     if (self)
         Q_EMIT editingDidEnd();
     return true;
+}
+
+QString TextField::shownText(const QString& text, const QFont& font, int width, bool editing) {
+    if (editing || TextLine(text, font, Qt::LeftToRight).usedWidth() <= width)
+        return text;
+    // The font's metrics and a laid out line may round a pixel apart: the elided text is
+    // measured again as the line it becomes.
+    const QFontMetrics metrics(font);
+    for (int room = width - 1; room > 0; --room) {
+        QString elided = metrics.elidedText(text, Qt::ElideRight, room);
+        if (elided.isEmpty() || TextLine(elided, font, Qt::LeftToRight).usedWidth() <= width)
+            return elided;
+    }
+    return {};
+}
+
+QString TextField::shownText() const {
+    // A selection is drawn on the whole text, as while editing.
+    const bool whole = isFirstResponder() || hasSelectedText();
+    return shownText(displayText(), font(), lineRect(textRect()).width(), whole);
 }
 
 TextField* TextField::firstResponder() {
@@ -268,6 +318,54 @@ void TextField::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::ReadOnlyChange) {
         updateClearButton();
     }
+}
+
+void TextField::paintEvent(QPaintEvent* event) {
+    const QString shown = shownText();
+    if (shown == displayText()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // QLineEdit would scroll the whole text and cut it at the field's end: the elided text is
+    // drawn instead, where QLineEdit draws a line that fits, on the same baseline.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect clip = textRect();
+    const QRect line = lineRect(clip);
+    painter.setClipRect(clip);
+    const TextLine text(shown, font(), layoutDirection());
+    int scroll = 0;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) &
+                                     ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask);
+    if (horizontal == Qt::AlignRight)
+        scroll = text.usedWidth() - line.width() + 1;
+    else if (horizontal == Qt::AlignHCenter)
+        scroll = (text.usedWidth() - line.width()) / 2;
+    const int baselineShift = qRound(text.line.ascent()) - fontMetrics().ascent();
+    painter.setPen(palette().text().color());
+    text.layout.draw(&painter, line.topLeft() - QPoint(scroll, baselineShift), {}, clip);
+}
+
+QRect TextField::textRect() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins());
+}
+
+QRect TextField::lineRect(const QRect& textRect) const {
+    const int height = fontMetrics().height();
+    int top = textRect.y() + (textRect.height() - height + 1) / 2;
+    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+    if (vertical == Qt::AlignBottom)
+        top = textRect.bottom() + 1 - height - lineVerticalMargin;
+    else if (vertical == Qt::AlignTop)
+        top = textRect.y() + lineVerticalMargin;
+    return QRect(textRect.x() + lineHorizontalMargin, top,
+                 textRect.width() - 2 * lineHorizontalMargin, height);
 }
 
 void TextField::returnKey() {

@@ -17,8 +17,9 @@ class Button;
 // its delegate may veto that (the field then never edits), and the previous first responder
 // ends editing first. Qt focus follows along as far as the window allows.
 //
-// A field that is not being edited shows the start of its text, a long one cut at the field's
-// end; editing starts with the cursor at the end of the text, or where a tap touched.
+// A field that is not being edited shows the start of its text, a long one ending in "…" where
+// the field ends; while it is edited the whole text scrolls under the cursor. Editing starts
+// with the cursor at the end of the text, or where a tap touched.
 //
 // Return key: the delegate is asked first; then the field moves to its next field, or, when it
 // has none (or the next one refuses), ends editing. The key never travels on to the form, so a
@@ -77,6 +78,14 @@ public:
     // Ends this field's editing; false when it was not editing.
     bool resign();
 
+    // What a field `width` pixels wide shows of `text` in `font`: the whole text while it is
+    // edited (it scrolls then) or when it fits; otherwise as much of its start as fits with "…"
+    // after it, never a glyph cut through.
+    static QString shownText(const QString& text, const QFont& font, int width, bool editing);
+    // What this field draws now of its text (a secure field's dots, not the password); empty
+    // while the placeholder shows.
+    QString shownText() const;
+
     // The field now editing, or nullptr.
     static TextField* firstResponder();
     // Ends the editing of whichever field edits (the keyboard goes away); false when none did.
@@ -98,8 +107,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where QLineEdit lays out its line of text.
+    QRect textRect() const;
+    QRect lineRect(const QRect& textRect) const;
     void returnKey();
     void takeKeyboardFocus();
     void updateClearButton();

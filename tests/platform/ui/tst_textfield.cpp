@@ -12,6 +12,13 @@
 #include <QTest>
 
 namespace {
+// The size the forms give their fields' text.
+QFont formFont() {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(16);
+    return font;
+}
+
 // Answers as told and counts what it was asked.
 class RecordingDelegate : public TextFieldDelegate {
 public:
@@ -170,6 +177,108 @@ private Q_SLOTS:
         QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, 20));
         QCOMPARE(TextField::firstResponder(), &field);
         QCOMPARE(field.cursorPosition(), 0);
+    }
+
+    // What a field shows of its text: whole while it fits or is edited; otherwise the longest
+    // start that fits with "…" after it, never part of a glyph (a character of two halves
+    // stays whole).
+    void shownText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("whole");
+        const QFont font = formFont();
+        const QString school = QStringLiteral("阳光森林实验幼儿园国际双语向日葵Sunflower2026");
+        const int wide = QFontMetrics(font).horizontalAdvance(school);
+        const QString smiles = QStringLiteral("家长\U0001F600\U0001F600\U0001F600\U0001F600");
+        const int smileWidth = QFontMetrics(font).horizontalAdvance(smiles);
+        QTest::newRow("fits, idle") << school << wide + 10 << false << true;
+        QTest::newRow("fits, editing") << school << wide + 10 << true << true;
+        QTest::newRow("wider, idle") << school << wide / 2 << false << false;
+        QTest::newRow("wider, editing") << school << wide / 2 << true << true;
+        QTest::newRow("wider by a pixel, idle") << school << wide - 1 << false << false;
+        QTest::newRow("two-part characters, idle")
+            << smiles << smileWidth * 2 / 3 << false << false;
+        QTest::newRow("empty, idle") << QString() << 10 << false << true;
+    }
+    void shownText() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, editing);
+        QFETCH(bool, whole);
+        const QFont font = formFont();
+        const QString shown = TextField::shownText(text, font, width, editing);
+        if (whole) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        const QString start = shown.chopped(1);
+        QVERIFY(!start.isEmpty());
+        QVERIFY(text.startsWith(start));
+        QVERIFY(!start.back().isHighSurrogate());
+        const QFontMetrics metrics(font);
+        QVERIFY(metrics.horizontalAdvance(shown) < width);
+        // The longest start that fits: a character more would not.
+        const int next = text.at(start.size()).isHighSurrogate() ? 2 : 1;
+        QVERIFY(metrics.horizontalAdvance(text.left(start.size() + next) + u'…') > width - 2);
+    }
+
+    // A real field draws what shownText() says, where a field holding that text draws it: "…"
+    // while idle, the whole text while edited, "…" again once editing ends.
+    void fieldShowsElidedTextWhileIdle_data() {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("styleSheet");
+        QTest::addColumn<bool>("secure");
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("left") << left << QString() << false;
+        // As the forms style theirs: right-aligned, coloured by a style sheet.
+        QTest::newRow("form") << int(Qt::AlignRight | Qt::AlignVCenter)
+                              << QStringLiteral("QLineEdit { background: transparent; "
+                                                "color: #336699; }")
+                              << false;
+        QTest::newRow("centred") << int(Qt::AlignCenter) << QString() << false;
+        // The dots are elided, never the password drawn.
+        QTest::newRow("secure") << left << QString() << true;
+    }
+    void fieldShowsElidedTextWhileIdle() {
+        QFETCH(int, alignment);
+        QFETCH(QString, styleSheet);
+        QFETCH(bool, secure);
+        QWidget host;
+        TextField field(&host);
+        TextField same(&host);
+        for (TextField* f : {&field, &same}) {
+            f->setFont(formFont());
+            f->resize(120, 40);
+            f->setAlignment(Qt::Alignment(alignment));
+            f->setStyleSheet(styleSheet);
+        }
+        field.setSecureTextEntry(secure);
+        const QString text = QStringLiteral("阳光森林实验幼儿园国际双语向日葵Sunflower2026");
+        field.setText(text);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        const QString idle = field.shownText();
+        QVERIFY2(idle.endsWith(u'…'), qPrintable(idle));
+        QVERIFY(field.displayText().startsWith(idle.chopped(1)));
+        if (secure)
+            QVERIFY(!idle.contains(u'阳'));
+        same.setText(idle);
+        QCOMPARE(same.shownText(), idle);
+        const QImage elided = same.grab().toImage();
+        QCOMPARE(field.grab().toImage(), elided);
+
+        QVERIFY(field.becomeFirstResponder());
+        QCOMPARE(field.shownText(), field.displayText());
+        QVERIFY(field.grab().toImage() != elided);
+        QTest::keyClicks(&field, QStringLiteral("A"));
+        QCOMPARE(field.shownText(), field.displayText());
+
+        QVERIFY(field.resign());
+        QCOMPARE(field.shownText(), idle);
+        QCOMPARE(field.grab().toImage(), elided);
     }
 
     void fieldsThatCannotEdit() {

@@ -18,6 +18,12 @@
 #include <QThreadPool>
 #include <thread>
 
+namespace {
+// What another program does to a kept artwork file.
+enum class Damage { CutInHalf, CutToNothing, Noise, OneByte };
+} // namespace
+Q_DECLARE_METATYPE(Damage)
+
 class ViewsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -503,24 +509,25 @@ private Q_SLOTS:
     void damagedKeptArtworkIsRenderedAgain_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSizeF>("points");
-        QTest::addColumn<QString>("damage");
+        QTest::addColumn<Damage>("damage");
         QTest::addColumn<bool>("ahead");
         const QString icon = QStringLiteral("banjizhuye-daishenhe");
         const QString sky = QStringLiteral("Login_667h");
-        QTest::newRow("icon cut in half") << icon << QSizeF() << "cut in half" << false;
+        QTest::newRow("icon cut in half") << icon << QSizeF() << Damage::CutInHalf << false;
         QTest::newRow("sky cut to nothing, read ahead")
-            << sky << QSizeF(75, 133) << "cut to nothing" << true;
+            << sky << QSizeF(75, 133) << Damage::CutToNothing << true;
         QTest::newRow("icon overwritten with noise, read ahead")
-            << icon << QSizeF() << "noise" << true;
-        QTest::newRow("sky overwritten with noise") << sky << QSizeF(75, 133) << "noise" << false;
+            << icon << QSizeF() << Damage::Noise << true;
+        QTest::newRow("sky overwritten with noise")
+            << sky << QSizeF(75, 133) << Damage::Noise << false;
         QTest::newRow("one byte of the sky changed")
-            << sky << QSizeF(75, 133) << "one byte" << false;
+            << sky << QSizeF(75, 133) << Damage::OneByte << false;
     }
 
     void damagedKeptArtworkIsRenderedAgain() {
         QFETCH(QString, name);
         QFETCH(QSizeF, points);
-        QFETCH(QString, damage);
+        QFETCH(Damage, damage);
         QFETCH(bool, ahead);
         QTemporaryDir folder;
         ImageLibrary::setDiskCacheDirectory(folder.path());
@@ -552,24 +559,34 @@ private Q_SLOTS:
         const QByteArray whole = file.readAll();
 
         const QPixmap inUse = start(); // read from the file
-        if (damage == QLatin1String("cut in half")) {
+        QByteArray damaged;            // in place, the same size, past the file's first bytes
+        switch (damage) {
+        case Damage::CutInHalf:
             QVERIFY(file.resize(whole.size() / 2));
-        } else if (damage == QLatin1String("cut to nothing")) {
+            break;
+        case Damage::CutToNothing:
             QVERIFY(file.resize(0));
-        } else {
-            // In place, the same size, past the file's first bytes.
-            QByteArray damaged = whole;
-            if (damage == QLatin1String("noise")) {
-                QRandomGenerator noise(54);
-                for (qsizetype i = 32; i < damaged.size(); ++i)
-                    damaged[i] = char(noise.bounded(256));
-            } else {
-                damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
-            }
+            break;
+        case Damage::Noise: {
+            damaged = whole;
+            QRandomGenerator noise(54);
+            for (qsizetype i = 32; i < damaged.size(); ++i)
+                damaged[i] = char(noise.bounded(256));
+            break;
+        }
+        case Damage::OneByte:
+            damaged = whole;
+            damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
+            break;
+        }
+        if (!damaged.isEmpty()) {
             QVERIFY(file.seek(0));
             QCOMPARE(file.write(damaged), whole.size());
             QVERIFY(file.flush());
         }
+        // Every row damages: a damage the switch left out must not pass as a whole file.
+        QVERIFY(file.seek(0));
+        QVERIFY(file.readAll() != whole);
         QCOMPARE(drawn(inUse), rendered);
 
         file.close();
