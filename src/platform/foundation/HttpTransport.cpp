@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
@@ -121,6 +122,9 @@ const CurlApi& curl() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Whether the machine has no route out, as the app's reachability last read it.
+std::atomic<bool> offline{false};
 
 // The network thread waits at most this long when nothing is due; a start or a cancel wakes it.
 constexpr int IdleWaitMs = 60 * 1000;
@@ -340,6 +344,10 @@ Error errorFor(const Transfer& t, CURLcode code) {
         return TransportRules::error(UrlLoading::BadURL);
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
+        // Without a route out no name resolves: the phone calls that being offline, and keeps
+        // "cannot find host" for a name a working network does not know.
+        if (offline.load(std::memory_order_relaxed))
+            return TransportRules::error(UrlLoading::NotConnectedToInternet);
         return TransportRules::error(UrlLoading::CannotFindHost);
     case CURLE_COULDNT_CONNECT: {
         long osError = 0;
@@ -865,6 +873,10 @@ bool HttpTransport::isNetworkThread() const {
 
 void HttpTransport::trustForTesting(const QByteArray& pemAuthority) {
     m_engine->trust(pemAuthority);
+}
+
+void HttpTransport::setOffline(bool noRouteOut) {
+    offline.store(noRouteOut, std::memory_order_relaxed);
 }
 
 void HttpTransport::stop() {

@@ -79,6 +79,12 @@ public:
     // comes from is trusted besides the system's. No production path calls it.
     void trustForTesting(const QByteArray& pemAuthority);
 
+    // Whether the machine has no route out, as the app's reachability reads it (Reachability
+    // tells of every change); until told, it has one. A name that cannot be resolved then fails
+    // as being offline (UrlLoading::NotConnectedToInternet), not as an unknown host. Callable
+    // from any thread, before the first transfer too: it starts nothing.
+    static void setOffline(bool noRouteOut);
+
     // Ends every transfer without its completion and stops the network thread; later starts are
     // refused. Runs by itself when the application object goes.
     void stop();

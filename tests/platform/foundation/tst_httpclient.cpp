@@ -2,6 +2,7 @@
 #include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/TransportRules.h"
+#include "platform/ui/Reachability.h"
 #include "support/FixtureServer.h"
 
 #include <QJsonArray>
@@ -441,6 +442,33 @@ private Q_SLOTS:
         for (const quint64 id : pictureIds)
             transport.cancel(id);
         QVERIFY(QTest::qWaitFor([&] { return pictured->ended == Pictures; }, 30000));
+    }
+
+    // A name that does not resolve: on a working network the server cannot be found; with no
+    // route out, as the app's reachability reads it, the phone says it is offline.
+    void unresolvedNameReadsAsTheRouteSays_data() {
+        QTest::addColumn<bool>("routeOut");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a working network")
+            << true << int(UrlLoading::CannotFindHost) << "未能找到使用指定主机名的服务器。";
+        QTest::newRow("no route out")
+            << false << int(UrlLoading::NotConnectedToInternet) << "似乎已断开与互联网的连接。";
+    }
+    void unresolvedNameReadsAsTheRouteSays() {
+        QFETCH(bool, routeOut);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        Reachability::setOverride(routeOut, false);
+        struct Restore {
+            ~Restore() { Reachability::clearOverride(); }
+        } restore;
+        const auto outcome = std::make_shared<Outcome>();
+        // A name reserved never to resolve.
+        client->GET("https://sproutway.invalid/api/user/login", {}, onSuccess(outcome),
+                    onFailure(outcome));
+        QVERIFY(arrived(outcome));
+        QCOMPARE(outcome->error, Error(UrlLoading::Domain, code, text));
     }
 
     // Pictures take turns of their own for a server's connections: however many of them the
