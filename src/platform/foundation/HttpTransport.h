@@ -31,7 +31,8 @@ public:
     using Header = QPair<QByteArray, QByteArray>;
 
     // Transfers take turns for a server's connections by lane: pictures have turns of their own,
-    // so that no reply a screen waits for queues behind them, whatever they are.
+    // so that no reply a screen waits for queues behind them, whatever they are. One waiting its
+    // turn has stalled only when its server has moved no byte in its own lane for the stall time.
     enum class Lane { Requests, Pictures };
 
     struct Request {
