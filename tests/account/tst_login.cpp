@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Reachability.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTestHooks.h"
 #include "school/SPWTeacherHomeViewController.h"
@@ -152,30 +153,45 @@ private Q_SLOTS:
                                               << "请求超时。";
         QTest::newRow("nobody listening") << "closed"
                                           << "未能连接到服务器。";
+        // A name no network knows (reserved never to resolve): with a network, the server cannot
+        // be found; with no route out, the phone says it is offline.
+        QTest::newRow("unknown name") << "unknown name"
+                                      << "未能找到使用指定主机名的服务器。";
+        QTest::newRow("no route out") << "offline"
+                                      << "似乎已断开与互联网的连接。";
     }
     void transportFailuresAreToastedInChinese() {
         QFETCH(QString, server);
         QFETCH(QString, toast);
+        struct Restore {
+            ~Restore() { Reachability::clearOverride(); }
+        } restore;
+        const auto gatewayAnswers = [&](const QByteArray& apiUrl) {
+            m_fixture->server().setReply(
+                "GET", "/gate.php",
+                FixtureServer::json("{\"stateCode\":0,\"url\":\"" + apiUrl + "\"}"));
+        };
         if (server == "silent") {
             FixtureReply silent = FixtureServer::json("{}");
             silent.hold = true;
             m_fixture->server().setReply("POST", "/api/user/login", silent);
             SPWSession::sharedInstance()->sessionMgr()->setTransferTimeout(300);
-        } else {
+        } else if (server == "closed") {
             const quint16 port = FixtureServer::unusedPort();
             QVERIFY(port != 0);
-            m_fixture->server().setReply(
-                "GET", "/gate.php",
-                FixtureServer::json("{\"stateCode\":0,\"url\":\"http://127.0.0.1:" +
-                                    QByteArray::number(port) + "/api/\"}"));
+            gatewayAnswers("http://127.0.0.1:" + QByteArray::number(port) + "/api/");
+        } else {
+            gatewayAnswers("https://sproutway.invalid/api/");
         }
         SPWLoginViewController* login = showLogin();
+        if (server == "offline")
+            Reachability::setOverride(false, false);
         QVERIFY(Finger::tap(login->phoneTextField()));
         QVERIFY(Finger::type("13800000000"));
         QVERIFY(Finger::tap(login->passwordTextField()));
         QVERIFY(Finger::type("secret1"));
         QVERIFY(Finger::tap(login->loginButton()));
-        QTRY_COMPARE_WITH_TIMEOUT(ProgressOverlay::recentToasts(), QStringList{toast}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressOverlay::recentToasts(), QStringList{toast}, 30000);
         QCOMPARE(rootNavigation()->topViewController(), login);
     }
 

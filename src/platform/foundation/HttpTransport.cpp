@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
@@ -122,6 +123,9 @@ const CurlApi& curl() {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the machine has no route out, as the app's reachability last read it.
+std::atomic<bool> offline{false};
+
 // The network thread waits at most this long when nothing is due; a start or a cancel wakes it.
 constexpr int IdleWaitMs = 60 * 1000;
 // Connections to one server at once, for each lane: a request's replies never wait behind
@@ -160,17 +164,23 @@ std::optional<QByteArray> contentLengthOf(const QByteArray& value) {
     return length;
 }
 
-// A server's connections as the transfers to it take turns, each lane apart: at most
-// turnsOf(lane) hold one at once, the others wait here in order. The transport keeps the turns
-// itself rather than leaving them to libcurl's own limit, so that a transfer's clocks start when
-// it gets its turn (time spent behind other transfers to the same server is not a stall of its
-// own), and so that pictures never hold a turn a request waits for.
-struct Host {
-    int holding[LaneCount] = {};
-    std::deque<quint64> waiting[LaneCount];
-    // The last byte any transfer to this server moved: a transfer waiting its turn has stalled
-    // only when the server has moved nothing for the stall time since it began to wait.
+// One lane of a server's connections: at most turnsOf(lane) transfers hold one at once, the
+// others wait here in order.
+struct Turns {
+    int holding = 0;
+    std::deque<quint64> waiting;
+    // The last byte a transfer of this lane moved: one waiting its turn has stalled only when the
+    // lane has moved nothing for the stall time since it began to wait. The other lane's bytes
+    // say nothing of it: a server may answer its pictures and hold its requests, or the reverse.
     Clock::time_point lastProgress;
+};
+
+// A server's connections as the transfers to it take turns, each lane apart. The transport keeps
+// the turns itself rather than leaving them to libcurl's own limit, so that a transfer's clocks
+// start when it gets its turn (time spent behind other transfers to the same server is not a
+// stall of its own), and so that pictures never hold a turn a request waits for.
+struct Host {
+    Turns lanes[LaneCount];
 };
 
 // One transfer, hop after hop, on the network thread.
@@ -189,6 +199,7 @@ struct Transfer {
     QByteArray hostKey;
     Host* host = nullptr;
     int lane = 0;
+    Turns* turns = nullptr; // the host's lane this transfer takes its turn in
     bool holdsTurn = false;
     Clock::time_point waitingSince;
     // When this hop got its turn, and how long earlier hops held theirs: the deadline counts the
@@ -212,8 +223,8 @@ struct Transfer {
 
     void progressed() {
         lastProgress = Clock::now();
-        if (host)
-            host->lastProgress = lastProgress;
+        if (turns)
+            turns->lastProgress = lastProgress;
     }
     size_t refuse(int code) {
         reason = TransportRules::error(code);
@@ -333,6 +344,10 @@ Error errorFor(const Transfer& t, CURLcode code) {
         return TransportRules::error(UrlLoading::BadURL);
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
+        // Without a route out no name resolves: the phone calls that being offline, and keeps
+        // "cannot find host" for a name a working network does not know.
+        if (offline.load(std::memory_order_relaxed))
+            return TransportRules::error(UrlLoading::NotConnectedToInternet);
         return TransportRules::error(UrlLoading::CannotFindHost);
     case CURLE_COULDNT_CONNECT: {
         long osError = 0;
@@ -525,23 +540,20 @@ private:
     // Sends the transfer's current hop when its server has a turn free, else queues it.
     void takeTurn(Transfer& t) {
         t.hostKey = hostKeyOf(t.url);
-        const auto [it, made] = m_hosts.try_emplace(t.hostKey);
-        Host& host = it->second;
-        const Clock::time_point now = Clock::now();
-        if (made)
-            host.lastProgress = now;
+        Host& host = m_hosts[t.hostKey];
         t.host = &host;
         t.lane = laneOf(t.request.lane);
-        t.waitingSince = now;
-        if (host.holding[t.lane] < turnsOf(t.lane) && host.waiting[t.lane].empty()) {
+        t.turns = &host.lanes[t.lane];
+        t.waitingSince = Clock::now();
+        if (t.turns->holding < turnsOf(t.lane) && t.turns->waiting.empty()) {
             startTurn(t);
             return;
         }
-        host.waiting[t.lane].push_back(t.id);
+        t.turns->waiting.push_back(t.id);
     }
 
     void startTurn(Transfer& t) {
-        ++t.host->holding[t.lane];
+        ++t.turns->holding;
         t.holdsTurn = true;
         t.turnStarted = Clock::now();
         t.lastProgress = t.turnStarted;
@@ -553,26 +565,26 @@ private:
         if (!t.host)
             return;
         Host& host = *t.host;
+        Turns& turns = *t.turns;
         t.host = nullptr;
-        const int lane = t.lane;
-        std::deque<quint64>& waiting = host.waiting[lane];
+        t.turns = nullptr;
         if (t.holdsTurn) {
             t.holdsTurn = false;
             t.servedBefore += Clock::now() - t.turnStarted;
-            --host.holding[lane];
+            --turns.holding;
         } else {
-            std::erase(waiting, t.id);
+            std::erase(turns.waiting, t.id);
         }
-        while (!m_ending && host.holding[lane] < turnsOf(lane) && !waiting.empty()) {
-            const quint64 next = waiting.front();
-            waiting.pop_front();
+        while (!m_ending && turns.holding < turnsOf(t.lane) && !turns.waiting.empty()) {
+            const quint64 next = turns.waiting.front();
+            turns.waiting.pop_front();
             const auto found = m_transfers.find(next);
             if (found != m_transfers.end())
                 startTurn(*found->second);
         }
         bool idle = true;
-        for (int each = 0; each < LaneCount; ++each)
-            idle = idle && host.holding[each] == 0 && host.waiting[each].empty();
+        for (const Turns& lane : host.lanes)
+            idle = idle && lane.holding == 0 && lane.waiting.empty();
         if (idle)
             m_hosts.erase(t.hostKey);
     }
@@ -717,14 +729,14 @@ private:
 
     // The transfer's stall and deadline, checked to the millisecond (curl's own low-speed limit
     // counts whole seconds). Both run from the transfer's turn: while it waits for one, it
-    // stalls only with its server, which has then moved no byte for any transfer since it began
-    // to wait, and its deadline waits with it.
+    // stalls only with its server's lane, which has then moved no byte for any transfer of that
+    // lane since it began to wait, and its deadline waits with it.
     Clock::time_point dueOf(const Transfer& t) const {
         Clock::time_point due = Clock::time_point::max();
         const TransportRules& rules = t.request.rules;
         if (!t.holdsTurn) {
-            if (rules.stallMs > 0 && t.host)
-                due = std::max(t.waitingSince, t.host->lastProgress) +
+            if (rules.stallMs > 0 && t.turns)
+                due = std::max(t.waitingSince, t.turns->lastProgress) +
                       std::chrono::milliseconds(rules.stallMs);
             return due;
         }
@@ -742,26 +754,27 @@ private:
         // send a request its server has already kept waiting too long.
         std::vector<quint64> late;
         std::vector<quint64> lateHolding;
-        std::vector<const Host*> stalledHosts;
+        std::vector<const Turns*> stalledLanes;
         for (const auto& [id, transfer] : m_transfers) {
             if (transfer->holdsTurn && dueOf(*transfer) <= now) {
                 lateHolding.push_back(id);
                 const int stallMs = transfer->request.rules.stallMs;
                 if (stallMs > 0 &&
                     transfer->lastProgress + std::chrono::milliseconds(stallMs) <= now)
-                    stalledHosts.push_back(transfer->host);
+                    stalledLanes.push_back(transfer->turns);
             }
         }
-        // A server that let a connection stall and has moved no byte since a transfer began to
-        // wait for it has kept that one waiting in silence too: it fails with the stalled one,
-        // never sent, instead of taking the turn given back a moment before its own clock ran out.
+        // A server's lane that let a connection stall and has moved no byte since a transfer
+        // began to wait in it has kept that one waiting in silence too: it fails with the stalled
+        // one, never sent, instead of taking the turn given back a moment before its own clock
+        // ran out. A stall in the other lane leaves it waiting.
         for (const auto& [id, transfer] : m_transfers) {
             if (transfer->holdsTurn)
                 continue;
-            const bool silent = transfer->host &&
-                                std::find(stalledHosts.begin(), stalledHosts.end(),
-                                          transfer->host) != stalledHosts.end() &&
-                                transfer->host->lastProgress <= transfer->waitingSince;
+            const bool silent = transfer->turns &&
+                                std::find(stalledLanes.begin(), stalledLanes.end(),
+                                          transfer->turns) != stalledLanes.end() &&
+                                transfer->turns->lastProgress <= transfer->waitingSince;
             if (silent || dueOf(*transfer) <= now)
                 late.push_back(id);
         }
@@ -860,6 +873,10 @@ bool HttpTransport::isNetworkThread() const {
 
 void HttpTransport::trustForTesting(const QByteArray& pemAuthority) {
     m_engine->trust(pemAuthority);
+}
+
+void HttpTransport::setOffline(bool noRouteOut) {
+    offline.store(noRouteOut, std::memory_order_relaxed);
 }
 
 void HttpTransport::stop() {

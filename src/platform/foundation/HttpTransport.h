@@ -31,7 +31,8 @@ public:
     using Header = QPair<QByteArray, QByteArray>;
 
     // Transfers take turns for a server's connections by lane: pictures have turns of their own,
-    // so that no reply a screen waits for queues behind them, whatever they are.
+    // so that no reply a screen waits for queues behind them, whatever they are. One waiting its
+    // turn has stalled only when its server has moved no byte in its own lane for the stall time.
     enum class Lane { Requests, Pictures };
 
     struct Request {
@@ -78,6 +79,12 @@ public:
     // Tests only: the certificate authority (PEM) that their loopback TLS server's certificate
     // comes from is trusted besides the system's. No production path calls it.
     void trustForTesting(const QByteArray& pemAuthority);
+
+    // Whether the machine has no route out, as the app's reachability reads it (Reachability
+    // tells of every change); until told, it has one. A name that cannot be resolved then fails
+    // as being offline (UrlLoading::NotConnectedToInternet), not as an unknown host. Callable
+    // from any thread, before the first transfer too: it starts nothing.
+    static void setOffline(bool noRouteOut);
 
     // Ends every transfer without its completion and stops the network thread; later starts are
     // refused. Runs by itself when the application object goes.

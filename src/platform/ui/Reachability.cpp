@@ -1,5 +1,6 @@
 #include "platform/ui/Reachability.h"
 
+#include "platform/foundation/HttpTransport.h"
 #include "platform/ui/RouteWatcher.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,7 @@
 #include <utility>
 
 Reachability::Reachability() {
-    m_lastReported = current();
+    m_lastReported = reading();
 }
 
 Reachability* Reachability::shared() {
@@ -49,6 +50,13 @@ Reachability::State Reachability::systemState() const {
 
 Reachability::State Reachability::current() const {
     return m_override ? *m_override : systemState();
+}
+
+Reachability::State Reachability::reading() const {
+    const State state = current();
+    // The transport reads a name that will not resolve without a route out as being offline.
+    HttpTransport::setOffline(!state.internet);
+    return state;
 }
 
 bool Reachability::isInternetReachable() const {
@@ -95,13 +103,13 @@ bool Reachability::start() {
 void Reachability::takeFirstReading() {
     // What was reported before was an assumption, not a state the system left: the first
     // reading is where things stand, not a change.
-    m_lastReported = current();
+    m_lastReported = reading();
     if (std::exchange(m_awaitingFirstReading, false) && !m_override)
         Q_EMIT known();
 }
 
 void Reachability::systemChanged() {
-    const State now = current();
+    const State now = reading();
     if (now == m_lastReported)
         return;
     m_lastReported = now;

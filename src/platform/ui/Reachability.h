@@ -10,7 +10,9 @@ class RouteWatcher;
 // interface: Wi-Fi), else the system's network information where Qt has a backend for it;
 // without either everything counts as reachable (over an unknown medium, so not Wi-Fi).
 // changed() is always emitted on the main thread. Tests override the state with setOverride()
-// and never start the system watcher.
+// and never start the system watcher. Every reading is told to the transport too
+// (HttpTransport::setOffline), which reads a name that will not resolve without a route out as
+// being offline.
 //
 // Until started the state is an assumption ("reachable"). A launch that starts the watcher late
 // says so with awaitFirstReading(): until the first reading isKnown() answers false, and that
@@ -51,6 +53,8 @@ private:
         bool operator==(const State&) const = default;
     };
     State current() const;
+    // current(), which the transport is told of as well: every reading goes through here.
+    State reading() const;
     State systemState() const;
     void apply(std::optional<State> override);
     void systemChanged();

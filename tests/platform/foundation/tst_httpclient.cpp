@@ -1,6 +1,8 @@
 #include "platform/foundation/HttpClient.h"
 #include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/TransportRules.h"
+#include "platform/ui/Reachability.h"
 #include "support/FixtureServer.h"
 
 #include <QJsonArray>
@@ -352,6 +354,121 @@ private Q_SLOTS:
         for (const OutcomePtr& outcome : std::as_const(outcomes))
             QCOMPARE(outcome->error.code(), UrlLoading::TimedOut);
         QCOMPARE(server->hits("GET", "/api/held"), 1 + 6);
+    }
+
+    // A request waiting its turn is judged by the bytes of its own lane: a picture the server
+    // lets stall fails no request the server answers, and pictures the server keeps sending
+    // keep no request waiting that it holds.
+    void eachLaneIsJudgedByItsOwnBytes_data() {
+        QTest::addColumn<bool>("picturesFlow");
+        QTest::addColumn<int>("requestStallMs");
+        QTest::addColumn<int>("pictureStallMs");
+        QTest::addColumn<bool>("requestsAnswered");
+        // The requests' stall time only ends a failing test here; the pictures stall at once.
+        QTest::newRow("a picture stalls, the requests are answered")
+            << false << 60000 << 300 << true;
+        // The queued requests fail with the six the server holds, never sent; the pictures'
+        // bytes never reach their clock, however slowly the machine runs.
+        QTest::newRow("the requests stall, the pictures flow") << true << 500 << 0 << false;
+    }
+    void eachLaneIsJudgedByItsOwnBytes() {
+        QFETCH(bool, picturesFlow);
+        QFETCH(int, requestStallMs);
+        QFETCH(int, pictureStallMs);
+        QFETCH(bool, requestsAnswered);
+        constexpr int Turns = 6; // a server's connections for requests
+        constexpr int Queued = 3;
+        constexpr int Pictures = 2;
+        FixtureReply held = FixtureServer::json("{}");
+        held.hold = true;
+        server->queueReplies("GET", "/api/turns", QList<FixtureReply>(Turns, held));
+        server->setReply("GET", "/api/turns", FixtureServer::json("{}"));
+        FixtureReply picture = FixtureServer::json(QByteArray(100000, 'x'));
+        if (picturesFlow)
+            picture.dripMs = 10; // a byte at a time, for longer than the test runs
+        else
+            picture.hold = true;
+        server->setReply("GET", "/pictures/turns", picture);
+
+        client->setTransferTimeout(requestStallMs);
+        QList<OutcomePtr> outcomes;
+        for (int i = 0; i < Turns + Queued; ++i) {
+            outcomes.append(std::make_shared<Outcome>());
+            client->GET(server->baseUrl() + "api/turns", {{"n", i}}, onSuccess(outcomes.last()),
+                        onFailure(outcomes.last()));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return server->heldCount() == Turns; }, 30000));
+
+        // Sent once the requests wait, so that a picture's stall falls within their wait.
+        struct Pictured {
+            std::atomic<int> ended{0};
+            std::atomic<int> timedOut{0};
+        };
+        const auto pictured = std::make_shared<Pictured>();
+        HttpTransport& transport = HttpTransport::shared();
+        std::vector<quint64> pictureIds;
+        for (int i = 0; i < Pictures; ++i) {
+            HttpTransport::Request request;
+            request.url = QUrl(server->baseUrl() + "pictures/turns?n=" + QString::number(i));
+            request.rules = {pictureStallMs, 0, 4 * 1024 * 1024};
+            request.lane = HttpTransport::Lane::Pictures;
+            pictureIds.push_back(transport.start(request, [pictured](HttpTransport::Result&& r) {
+                if (r.error && r.error->code() == UrlLoading::TimedOut)
+                    ++pictured->timedOut;
+                ++pictured->ended;
+            }));
+        }
+        QVERIFY(server->waitForHits("GET", "/pictures/turns", Pictures));
+        const auto allArrived = [&] {
+            return std::all_of(outcomes.begin(), outcomes.end(),
+                               [](const OutcomePtr& o) { return o->calls > 0; });
+        };
+        if (requestsAnswered) {
+            QVERIFY(QTest::qWaitFor([&] { return pictured->ended == Pictures; }, 30000));
+            QCOMPARE(pictured->timedOut.load(), Pictures);
+            server->releaseAll();
+        }
+        QVERIFY(QTest::qWaitFor(allArrived, 30000));
+        for (const OutcomePtr& outcome : std::as_const(outcomes)) {
+            QCOMPARE(outcome->calls, 1);
+            if (requestsAnswered)
+                QVERIFY(outcome->succeeded);
+            else
+                QCOMPARE(outcome->error.code(), UrlLoading::TimedOut);
+        }
+        QCOMPARE(server->hits("GET", "/api/turns"), requestsAnswered ? Turns + Queued : Turns);
+        if (picturesFlow)
+            QCOMPARE(pictured->ended.load(), 0); // still flowing
+        for (const quint64 id : pictureIds)
+            transport.cancel(id);
+        QVERIFY(QTest::qWaitFor([&] { return pictured->ended == Pictures; }, 30000));
+    }
+
+    // A name that does not resolve: on a working network the server cannot be found; with no
+    // route out, as the app's reachability reads it, the phone says it is offline.
+    void unresolvedNameReadsAsTheRouteSays_data() {
+        QTest::addColumn<bool>("routeOut");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a working network")
+            << true << int(UrlLoading::CannotFindHost) << "未能找到使用指定主机名的服务器。";
+        QTest::newRow("no route out")
+            << false << int(UrlLoading::NotConnectedToInternet) << "似乎已断开与互联网的连接。";
+    }
+    void unresolvedNameReadsAsTheRouteSays() {
+        QFETCH(bool, routeOut);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        Reachability::setOverride(routeOut, false);
+        struct Restore {
+            ~Restore() { Reachability::clearOverride(); }
+        } restore;
+        const auto outcome = std::make_shared<Outcome>();
+        // A name reserved never to resolve.
+        client->GET("https://sproutway.invalid/api/user/login", {}, onSuccess(outcome),
+                    onFailure(outcome));
+        QVERIFY(arrived(outcome));
+        QCOMPARE(outcome->error, Error(UrlLoading::Domain, code, text));
     }
 
     // Pictures take turns of their own for a server's connections: however many of them the
