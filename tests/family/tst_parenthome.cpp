@@ -997,16 +997,19 @@ private Q_SLOTS:
     void aPullLeavesTheListWhereItRested_data() {
         QTest::addColumn<QString>("list"); // "home", or the control on the home that opens it
         QTest::addColumn<QStringList>("failing"); // the paths that fail from the pull on
-        QTest::newRow("home, succeeds") << "home" << QStringList{};
-        QTest::newRow("home, fails") << "home" << QStringList{InfoPath, ListPath};
-        QTest::newRow("growth feed, succeeds") << "联系册" << QStringList{};
-        QTest::newRow("growth feed, fails") << "联系册" << QStringList{GrowPath};
-        QTest::newRow("broadcasts, succeeds") << "broadcast" << QStringList{};
-        QTest::newRow("broadcasts, fails") << "broadcast" << QStringList{MessagePath};
+        QTest::addColumn<int>("pull");            // how far the finger moves, in points
+        QTest::newRow("home, succeeds") << "home" << QStringList{} << 180;
+        QTest::newRow("home, fails") << "home" << QStringList{InfoPath, ListPath} << 180;
+        QTest::newRow("growth feed, succeeds") << "联系册" << QStringList{} << 180;
+        QTest::newRow("growth feed, a short pull") << "联系册" << QStringList{} << 70;
+        QTest::newRow("growth feed, fails") << "联系册" << QStringList{GrowPath} << 180;
+        QTest::newRow("broadcasts, succeeds") << "broadcast" << QStringList{} << 180;
+        QTest::newRow("broadcasts, fails") << "broadcast" << QStringList{MessagePath} << 180;
     }
     void aPullLeavesTheListWhereItRested() {
         QFETCH(QString, list);
         QFETCH(QStringList, failing);
+        QFETCH(int, pull);
         logInParent("301");
         QJsonArray posts;
         for (int n = 1; n <= 3; ++n)
@@ -1043,13 +1046,8 @@ private Q_SLOTS:
         for (const QString& path : failing)
             server().setReply("GET", path, FixtureServer::envelope(1003));
         QString failure;
-        QVERIFY2(PullCheck::pullKeepsTheTop(
-                     table,
-                     [table] {
-                         return table->cellForRow({0, 0});
-                     },
-                     &failure),
-                 qPrintable(failure));
+        const PullCheck::FirstRow firstRow = [table] { return table->cellForRow({0, 0}); };
+        QVERIFY2(PullCheck::pullKeepsTheTop(table, firstRow, &failure, pull), qPrintable(failure));
         if (!failing.isEmpty())
             QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
         if (list == "home")

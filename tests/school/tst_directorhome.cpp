@@ -568,13 +568,8 @@ private Q_SLOTS:
             server().setReply("GET", failing, FixtureServer::envelope(1003));
         ProgressOverlay::clearRecentToasts();
         QString failure;
-        QVERIFY2(PullCheck::pullKeepsTheTop(
-                     table,
-                     [table] {
-                         return table->cellForRow({0, 0});
-                     },
-                     &failure),
-                 qPrintable(failure));
+        const PullCheck::FirstRow firstRow = [table] { return table->cellForRow({0, 0}); };
+        QVERIFY2(PullCheck::pullKeepsTheTop(table, firstRow, &failure), qPrintable(failure));
         if (!failing.isEmpty())
             QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
     }

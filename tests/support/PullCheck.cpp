@@ -88,7 +88,7 @@ bool settled(ScrollView* view) {
            GrowPostCheck::settle() && guard && still(guard);
 }
 
-bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure) {
+bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure, int distance) {
     if (!view) {
         *failure = QStringLiteral("no list");
         return false;
@@ -109,7 +109,7 @@ bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failur
     }
     const Rest before = restOf(view, firstRow);
     // The finger goes down at the highest point of the list's left edge that neither a bar nor a
-    // button takes, and moves three thresholds down.
+    // button takes.
     Window* window = Application::shared()->window();
     QPoint grip(5, 5);
     while (grip.y() < view->height() - 5) {
@@ -118,7 +118,7 @@ bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failur
         grip.ry() += 5;
     }
     QSignalSpy requested(control, &RefreshControl::refreshRequested);
-    if (!Finger::drag(view, grip, QPoint(0, 3 * int(RefreshControl::DefaultThreshold)))) {
+    if (!Finger::drag(view, grip, QPoint(0, distance))) {
         *failure = QStringLiteral("the finger could not pull the list");
         return false;
     }

@@ -19,10 +19,11 @@ using FirstRow = std::function<QWidget*()>;
 // refresh runs and the view neither moves nor animates.
 bool settled(ScrollView* view);
 
-// Pulls `view` down from its resting top past the refresh control's threshold and lets go,
-// checks that the pull started a refresh, waits until it has settled and compares the rest
-// with the one before, then again two seconds later. Answers false with the reason in
-// `failure` (for QVERIFY2).
-bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure);
+// Pulls `view` down from its resting top by `distance` points (past the refresh control's
+// threshold) and lets go, checks that the pull started a refresh, waits until it has settled
+// and compares the rest with the one before, then again two seconds later. Answers false with
+// the reason in `failure` (for QVERIFY2).
+bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure,
+                     int distance = 180);
 
 } // namespace PullCheck
