@@ -131,7 +131,7 @@ void ZVCheckBigImageView::setPropImage(const Image& image) {
 }
 
 void ZVCheckBigImageView::scrollViewDidZoom() {
-    const QMarginsF inset = contentInset();
+    const QMarginsF inset = adjustedContentInset();
     const qreal availableW = ViewGeometry::width(this) - inset.left() - inset.right();
     const qreal availableH = ViewGeometry::height(this) - inset.top() - inset.bottom();
     const QRectF frame = ViewGeometry::frame(m_pImageView);

@@ -33,6 +33,7 @@
 #include "support/Finger.h"
 #include "support/FixtureServer.h"
 #include "support/GrowPostCheck.h"
+#include "support/PullCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenStage.h"
 #include "widgets/SPWActionControl.h"
@@ -984,6 +985,69 @@ private Q_SLOTS:
         QVERIFY(server().waitForHits("GET", InfoPath, infos + 1));
         QTRY_VERIFY(queueDrained() && !ScreenCheck::progressShowing());
         QCOMPARE(letters(m_home->page().rows), QString("HLMMMAG"));
+    }
+
+    // A finger's pull on each list the parent reaches, the home itself (which a failed pull
+    // empties), the growth feed opened from its "联系册" head and the broadcasts, leaves the
+    // list's top where it rested before, whether the pull's request succeeds or fails.
+    void aPullLeavesTheListWhereItRested_data() {
+        QTest::addColumn<QString>("list"); // "home", or the control on the home that opens it
+        QTest::addColumn<QStringList>("failing"); // the paths that fail from the pull on
+        QTest::addColumn<int>("pull");            // how far the finger moves, in points
+        QTest::newRow("home, succeeds") << "home" << QStringList{} << 180;
+        QTest::newRow("home, fails") << "home" << QStringList{InfoPath, ListPath} << 180;
+        QTest::newRow("growth feed, succeeds") << "联系册" << QStringList{} << 180;
+        QTest::newRow("growth feed, a short pull") << "联系册" << QStringList{} << 70;
+        QTest::newRow("growth feed, fails") << "联系册" << QStringList{GrowPath} << 180;
+        QTest::newRow("broadcasts, succeeds") << "broadcast" << QStringList{} << 180;
+        QTest::newRow("broadcasts, fails") << "broadcast" << QStringList{MessagePath} << 180;
+    }
+    void aPullLeavesTheListWhereItRested() {
+        QFETCH(QString, list);
+        QFETCH(QStringList, failing);
+        QFETCH(int, pull);
+        logInParent("301");
+        QJsonArray posts;
+        for (int n = 1; n <= 3; ++n)
+            posts.append(
+                QJsonObject{{"id", QString::number(n)},
+                            {"parentName", "李老师"},
+                            {"parentHood", "0"},
+                            {"weather", "晴"},
+                            {"temperature", "8℃"},
+                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
+        answer(firstParentsChild(), "1", {}, posts);
+        server().setReply("POST", "/api/common/ReadPushMessage", FixtureServer::envelope(0));
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        if (list == "broadcast") {
+            QVERIFY(Finger::tap(m_home->broadcastButton()));
+            QTRY_VERIFY(qobject_cast<SPWMessageViewController*>(top()));
+            table = qobject_cast<SPWMessageViewController*>(top())->tableView();
+        } else if (list != "home") {
+            TableViewCell* head = nullptr;
+            for (int row = 0; row < table->numberOfRows(0) && !head; ++row) {
+                table->scrollToRow({0, row});
+                TableViewCell* cell = table->cellForRow({0, row});
+                if (cell && texts(cell).contains(list))
+                    head = cell;
+            }
+            QVERIFY(head);
+            QVERIFY(Finger::tap(head));
+            QTRY_VERIFY(qobject_cast<SPWGrowRecordListViewController*>(top()));
+            table = qobject_cast<SPWGrowRecordListViewController*>(top())->tableView();
+        }
+        QVERIFY(PullCheck::settled(table));
+        QVERIFY(table->cellForRow({0, 0}));
+        for (const QString& path : failing)
+            server().setReply("GET", path, FixtureServer::envelope(1003));
+        QString failure;
+        const PullCheck::FirstRow firstRow = [table] { return table->cellForRow({0, 0}); };
+        QVERIFY2(PullCheck::pullKeepsTheTop(table, firstRow, &failure, pull), qPrintable(failure));
+        if (!failing.isEmpty())
+            QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
+        if (list == "home")
+            QCOMPARE(table->numberOfRows(0), failing.isEmpty() ? 10 : 0);
     }
 
     // Once every reply and picture is in, the home's posts are as high as they are drawn: a long

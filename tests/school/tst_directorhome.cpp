@@ -3,6 +3,7 @@
 #include "account/SPWTeacherInfoViewController.h"
 #include "app/AppDelegate.h"
 #include "family/SPWChildDetailViewController.h"
+#include "family/SPWMessageViewController.h"
 #include "models/SPWClassBrief.h"
 #include "models/SPWCookBook.h"
 #include "models/SPWSchoolInfo.h"
@@ -39,6 +40,7 @@
 #include "support/AvatarUpload.h"
 #include "support/Finger.h"
 #include "support/HeldDiskEntry.h"
+#include "support/PullCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "support/TestEnvironment.h"
@@ -527,6 +529,49 @@ private Q_SLOTS:
         QTRY_COMPARE(
             QString::fromLatin1(m_navigation->topViewController()->metaObject()->className()),
             opens);
+    }
+
+    // A finger's pull on the school's list and on the broadcasts opened from it leaves the list's
+    // top where it rested before, whether the pull's request succeeds or fails.
+    void aPullLeavesTheListWhereItRested_data() {
+        QTest::addColumn<QString>("control"); // the control on the home that opens the list
+        QTest::addColumn<QString>("failing"); // the path that fails from the pull on
+        QTest::newRow("home, succeeds") << QString() << QString();
+        QTest::newRow("home, fails") << QString() << SchoolPath;
+        QTest::newRow("broadcasts, succeeds") << "broadcastButton" << QString();
+        QTest::newRow("broadcasts, fails") << "broadcastButton" << MessagePath;
+    }
+    void aPullLeavesTheListWhereItRested() {
+        QFETCH(QString, control);
+        QFETCH(QString, failing);
+        answerSchool(3, "4");
+        SPWDirectorViewController* home = showLoadedHome();
+        QVERIFY(home);
+        QJsonArray messages;
+        for (int n = 0; n < 3; ++n)
+            messages.append(QJsonObject{{"title", "通知"},
+                                        {"content", QStringLiteral("第%1条通知").arg(n)},
+                                        {"is_read", "1"}});
+        server().setReply("GET", MessagePath, FixtureServer::envelope(0, messages));
+        server().setReply("POST", "/api/common/ReadPushMessage", FixtureServer::envelope(0));
+        TableView* table = home->table();
+        if (!control.isEmpty()) {
+            QVERIFY(PullCheck::settled(table));
+            QVERIFY(Finger::tap(home->view()->findChild<QWidget*>(control)));
+            QTRY_VERIFY(qobject_cast<SPWMessageViewController*>(m_navigation->topViewController()));
+            table = qobject_cast<SPWMessageViewController*>(m_navigation->topViewController())
+                        ->tableView();
+        }
+        QVERIFY(PullCheck::settled(table));
+        QVERIFY(table->cellForRow({0, 0}));
+        if (!failing.isEmpty())
+            server().setReply("GET", failing, FixtureServer::envelope(1003));
+        ProgressOverlay::clearRecentToasts();
+        QString failure;
+        const PullCheck::FirstRow firstRow = [table] { return table->cellForRow({0, 0}); };
+        QVERIFY2(PullCheck::pullKeepsTheTop(table, firstRow, &failure), qPrintable(failure));
+        if (!failing.isEmpty())
+            QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
     }
 
     void topBarAndPanelsOpenTheirScreens_data() {

@@ -21,6 +21,7 @@
 #include "school/SPWTeacherHomeViewController.h"
 #include "school/SPWTeacherHomeViewModel.h"
 #include "support/Finger.h"
+#include "support/PullCheck.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenStage.h"
 #include "widgets/SPWBroadcastButton.h"
@@ -407,6 +408,79 @@ private Q_SLOTS:
             if (request.path == "/api/School/getChildInfo")
                 QCOMPARE(request.query.value("childId"), QString("c0"));
         }
+    }
+
+    // A finger's pull on each list the teacher reaches, the class home, a child's page opened
+    // from its tile and the broadcasts, leaves the list's top where it rested before, whether the
+    // pull's requests succeed or fail.
+    void aPullLeavesTheListWhereItRested_data() {
+        QTest::addColumn<QString>("list"); // "home", or the control on the home that opens it
+        QTest::addColumn<QStringList>("failing"); // the paths that fail from the pull on
+        const QString childInfo = QStringLiteral("/api/School/getChildInfo");
+        const QString posts = QStringLiteral("/api/message/getGrowRecords");
+        QTest::newRow("home, succeeds") << "home" << QStringList{};
+        QTest::newRow("home, fails") << "home" << QStringList{ClassPath, LeavePath};
+        QTest::newRow("child page, succeeds") << "childTile0" << QStringList{};
+        QTest::newRow("child page, fails") << "childTile0" << QStringList{childInfo, posts};
+        QTest::newRow("broadcasts, succeeds") << "broadcast" << QStringList{};
+        QTest::newRow("broadcasts, fails") << "broadcast" << QStringList{MessagePath};
+    }
+    void aPullLeavesTheListWhereItRested() {
+        QFETCH(QString, list);
+        QFETCH(QStringList, failing);
+        logInTeacher("7", "1");
+        QJsonArray messages;
+        for (int n = 0; n < 3; ++n)
+            messages.append(QJsonObject{{"title", "通知"},
+                                        {"content", QStringLiteral("第%1条通知").arg(n)},
+                                        {"is_read", "1"}});
+        answer(classJson(4), 1, messages);
+        server().setReply("POST", "/api/common/ReadPushMessage", FixtureServer::envelope(0));
+        QJsonArray posts;
+        for (int n = 1; n <= 3; ++n)
+            posts.append(
+                QJsonObject{{"id", QString::number(n)},
+                            {"parentName", "张伟"},
+                            {"parentHood", "1"},
+                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
+        server().setReply(
+            "GET", "/api/School/getChildInfo",
+            FixtureServer::envelope(
+                0, QJsonObject{{"childId", "c0"}, {"childName", "孩子0"}, {"classId", "7"}}));
+        server().setReply("GET", "/api/child/getChildReviewState",
+                          FixtureServer::envelope(0, QJsonObject{{"reviewState", 1}}));
+        server().setReply("GET", "/api/child/getLeaveList",
+                          FixtureServer::envelope(0, QJsonArray()));
+        server().setReply("GET", "/api/message/getGrowRecords", FixtureServer::envelope(0, posts));
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        ScrollView* view = m_home->collectionView();
+        PullCheck::FirstRow firstRow = [this] {
+            return m_home->view()->findChild<QWidget*>("childTile0");
+        };
+        if (list == "broadcast") {
+            QVERIFY(Finger::tap(m_home->broadcastButton()));
+            QTRY_VERIFY(qobject_cast<SPWMessageViewController*>(top()));
+            TableView* table = qobject_cast<SPWMessageViewController*>(top())->tableView();
+            view = table;
+            firstRow = [table] { return table->cellForRow({0, 0}); };
+        } else if (list != "home") {
+            QVERIFY(PullCheck::settled(view));
+            QVERIFY(Finger::tap(m_home->view()->findChild<QWidget*>(list)));
+            QTRY_VERIFY(qobject_cast<SPWChildDetailViewController*>(top()));
+            TableView* table = qobject_cast<SPWChildDetailViewController*>(top())->tableView();
+            view = table;
+            firstRow = [table] { return table->cellForRow({0, 0}); };
+        }
+        QVERIFY(PullCheck::settled(view));
+        QVERIFY(firstRow());
+        for (const QString& path : failing)
+            server().setReply("GET", path, FixtureServer::envelope(1003));
+        ProgressOverlay::clearRecentToasts();
+        QString failure;
+        QVERIFY2(PullCheck::pullKeepsTheTop(view, firstRow, &failure), qPrintable(failure));
+        if (!failing.isEmpty())
+            QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
     }
 
     // A child's page opened from its tile, its first page of posts failing: the failure's toast,

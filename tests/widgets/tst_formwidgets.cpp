@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(inWindow(save).bottom() < keyboardTop);
 
         Keyboard::postHidden();
-        QCOMPARE(scroll->contentInset().bottom(), 0.0);
+        QCOMPARE(scroll->adjustedContentInset().bottom(), 0.0);
         QVERIFY(scroll->contentOffset().y() <= scroll->maximumContentOffset().y());
     }
 

@@ -32,7 +32,7 @@ void KeyboardAvoider::scrollToVisible(const QWidget* widget) {
         return;
     const QRectF area(widget->mapTo(content, QPoint()), QSizeF(widget->size()));
     const qreal top = m_view->contentOffset().y();
-    const qreal visible = m_view->height() - m_view->contentInset().bottom();
+    const qreal visible = m_view->height() - m_view->adjustedContentInset().bottom();
     qreal target = top;
     if (area.bottom() + Margin > top + visible)
         target = area.bottom() + Margin - visible;
@@ -48,9 +48,7 @@ void KeyboardAvoider::keyboardChanged(const QRectF& keyboardFrame, bool shown) {
     // The keyboard's frame is in screen points, which are the window's.
     const QRectF mine(m_view->mapTo(m_view->window(), QPoint()), QSizeF(m_view->size()));
     m_overlap = shown ? std::max<qreal>(0, mine.bottom() - keyboardFrame.top()) : 0;
-    QMarginsF inset = m_view->contentInset();
-    inset.setBottom(m_overlap);
-    m_view->setContentInset(inset);
+    m_view->setKeyboardInset(m_overlap);
     keepOffsetInRange();
     if (TextField* editing = TextField::firstResponder(); shown && editing)
         scrollToVisible(editing);

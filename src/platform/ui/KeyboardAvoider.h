@@ -7,11 +7,12 @@ class ScrollView;
 class QWidget;
 
 // Keeps the text field being edited inside a scroll view in sight above the on-screen keyboard
-// (its notifications, see Keyboard). While the keyboard shows, the view's bottom inset grows by
-// the part of the view it covers, so the content can scroll to its very end above it; when a
-// text field inside the view begins editing, or the keyboard comes up over one that edits, the
-// view scrolls just enough to show that field with a margin. When the keyboard goes, the inset
-// goes with it. Lives as a child of its view.
+// (its notifications, see Keyboard). While the keyboard shows, the view's keyboard inset is the
+// part of the view it covers, kept apart from the screen's own bottom inset, so the content can
+// scroll to its very end above it; when a text field inside the view begins editing, or the
+// keyboard comes up over one that edits, the view scrolls just enough to show that field with a
+// margin. When the keyboard goes, its inset goes with it and the screen's stays. Lives as a child
+// of its view.
 class KeyboardAvoider : public QObject {
     Q_OBJECT
 public:

@@ -19,7 +19,8 @@ RefreshControl::RefreshControl(ScrollView* scrollView)
 qreal RefreshControl::pullDistance() const {
     if (!m_scrollView)
         return 0;
-    const qreal restingTop = -(m_scrollView->contentInset().top() - m_addedInset);
+    const qreal restingTop =
+        -(m_scrollView->adjustedContentInset().top() - m_scrollView->refreshInset());
     return std::max<qreal>(0, restingTop - m_scrollView->contentOffset().y());
 }
 
@@ -45,10 +46,7 @@ void RefreshControl::beginRefreshing() {
     if (m_refreshing || !m_scrollView)
         return;
     m_refreshing = true;
-    m_addedInset = m_threshold;
-    QMarginsF inset = m_scrollView->contentInset();
-    inset.setTop(inset.top() + m_addedInset);
-    m_scrollView->setContentInset(inset);
+    m_scrollView->setRefreshInset(m_threshold);
     followScroll();
 }
 
@@ -56,10 +54,7 @@ void RefreshControl::endRefreshing() {
     if (!m_refreshing || !m_scrollView)
         return;
     m_refreshing = false;
-    QMarginsF inset = m_scrollView->contentInset();
-    inset.setTop(inset.top() - m_addedInset);
-    m_addedInset = 0;
-    m_scrollView->setContentInset(inset);
+    m_scrollView->setRefreshInset(0);
     const QPointF resting = m_scrollView->minimumContentOffset();
     if (!m_scrollView->isDragging() && m_scrollView->contentOffset().y() < resting.y())
         m_scrollView->setContentOffset(QPointF(m_scrollView->contentOffset().x(), resting.y()),

@@ -6,7 +6,8 @@
 class ScrollView;
 
 // Pull-to-refresh on a scroll view. Pulling the content down past the threshold and letting go
-// starts refreshing: the control keeps its space open above the content and emits
+// starts refreshing: the control keeps its space open above the content (the scroll view's
+// refresh inset, which no screen's own inset touches) and emits
 // refreshRequested() (its target action); the screen calls endRefreshing() when its data is in.
 // The control fades in as the content is pulled.
 class RefreshControl : public QWidget {
@@ -42,6 +43,5 @@ private:
     QPointer<ScrollView> m_scrollView;
     qreal m_threshold = DefaultThreshold;
     qreal m_alpha = 0;
-    qreal m_addedInset = 0;
     bool m_refreshing = false;
 };

@@ -31,14 +31,20 @@ ScrollView::~ScrollView() {
     stopAnimation();
 }
 
+QMarginsF ScrollView::adjustedContentInset() const {
+    return m_inset + QMarginsF(0, m_refreshInset, 0, m_keyboardInset);
+}
+
 QPointF ScrollView::minimumContentOffset() const {
-    return QPointF(-m_inset.left(), -m_inset.top());
+    const QMarginsF inset = adjustedContentInset();
+    return QPointF(-inset.left(), -inset.top());
 }
 
 QPointF ScrollView::maximumContentOffset() const {
     const QPointF low = minimumContentOffset();
-    return QPointF(std::max(low.x(), m_contentSize.width() + m_inset.right() - width()),
-                   std::max(low.y(), m_contentSize.height() + m_inset.bottom() - height()));
+    const QMarginsF inset = adjustedContentInset();
+    return QPointF(std::max(low.x(), m_contentSize.width() + inset.right() - width()),
+                   std::max(low.y(), m_contentSize.height() + inset.bottom() - height()));
 }
 
 QPointF ScrollView::clampedOffset(const QPointF& offset) const {
@@ -63,6 +69,14 @@ void ScrollView::setContentSize(const QSizeF& size) {
 
 void ScrollView::setContentInset(const QMarginsF& inset) {
     m_inset = inset;
+}
+
+void ScrollView::setRefreshInset(qreal top) {
+    m_refreshInset = std::max<qreal>(0, top);
+}
+
+void ScrollView::setKeyboardInset(qreal bottom) {
+    m_keyboardInset = std::max<qreal>(0, bottom);
 }
 
 void ScrollView::updateContentGeometry() {

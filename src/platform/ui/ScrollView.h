@@ -30,10 +30,20 @@ public:
     void setContentOffset(const QPointF& offset, bool animated = false);
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF& size);
+    // The view's inset is made of parts with one owner each, so that no owner's change undoes
+    // another's: the screen's own (room for floating buttons, a bar drawn over the list), the
+    // space a refreshing control holds open above the content, and the part of the view the
+    // keyboard covers. Each is set only through its own call; the view settles within their sum.
     QMarginsF contentInset() const { return m_inset; }
     void setContentInset(const QMarginsF& inset);
+    qreal refreshInset() const { return m_refreshInset; }
+    void setRefreshInset(qreal top);
+    qreal keyboardInset() const { return m_keyboardInset; }
+    void setKeyboardInset(qreal bottom);
+    // The sum of the parts, which the scrollable range and the resting place follow.
+    QMarginsF adjustedContentInset() const;
 
-    // The range the offset settles into; the minimum is (-left inset, -top inset).
+    // The range the offset settles into; the minimum is (-left, -top) of the adjusted inset.
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
 
@@ -50,6 +60,8 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // An animated move (a settle or an animated setContentOffset) is under way.
+    bool isAnimatingScroll() const { return m_animation != nullptr; }
 
     // Drag driver: the finger moves by fingerDelta (the content follows it, so a positive y pulls
     // the content down and makes the offset negative at the top). endDrag() lets go; a velocity
@@ -106,6 +118,8 @@ private:
     QPointF m_offset;
     QSizeF m_contentSize;
     QMarginsF m_inset;
+    qreal m_refreshInset = 0;
+    qreal m_keyboardInset = 0;
     QPointF m_dragStartOffset;
     bool m_pagingEnabled = false;
     bool m_animationsEnabled = true;

@@ -146,12 +146,52 @@ private Q_SLOTS:
         refresh->endRefreshing();
         QVERIFY(!refresh->isRefreshing());
         QCOMPARE(view->contentOffset().y(), 0.0);
-        QCOMPARE(view->contentInset().top(), 0.0);
+        QCOMPARE(view->adjustedContentInset().top(), 0.0);
         QCOMPARE(refresh->pullAlpha(), 0.0);
         // Starting in code shows the state without asking for data.
         refresh->beginRefreshing();
         QVERIFY(refresh->isRefreshing());
         QCOMPARE(requested.count(), 1);
+    }
+
+    // A screen sets its own inset while a refresh runs (floating buttons shown again by the
+    // pull, a bar laid out anew): the control's space stays open above the content, and when
+    // the refresh ends the content rests at the screen's inset, not above or below it.
+    void theScreensInsetLeavesTheRefreshSpaceAlone_data() {
+        QTest::addColumn<QMarginsF>("screenInset");
+        QTest::addColumn<bool>("beforeTheSettle"); // set inside the refresh request, else after
+        QTest::newRow("bottom room set from the request") << QMarginsF(0, 0, 0, 80) << true;
+        QTest::newRow("bottom room set while loading") << QMarginsF(0, 0, 0, 80) << false;
+        QTest::newRow("top room set while loading") << QMarginsF(0, 44, 0, 0) << false;
+    }
+    void theScreensInsetLeavesTheRefreshSpaceAlone() {
+        QFETCH(QMarginsF, screenInset);
+        QFETCH(bool, beforeTheSettle);
+        auto view = makeView();
+        auto* refresh = new RefreshControl(view.get());
+        if (beforeTheSettle)
+            connect(refresh, &RefreshControl::refreshRequested, view.get(),
+                    [&view, screenInset] { view->setContentInset(screenInset); });
+        view->drag(QPointF(0, 90));
+        view->endDrag();
+        if (!beforeTheSettle)
+            view->setContentInset(screenInset);
+        QVERIFY(refresh->isRefreshing());
+        QCOMPARE(view->contentInset(), screenInset);
+        QCOMPARE(view->refreshInset(), 60.0);
+        QCOMPARE(view->adjustedContentInset().top(), screenInset.top() + 60);
+        if (beforeTheSettle)
+            QCOMPARE(view->contentOffset().y(), -(screenInset.top() + 60));
+        QCOMPARE(refresh->pullAlpha(), 1.0);
+
+        refresh->endRefreshing();
+        QCOMPARE(view->contentInset(), screenInset);
+        QCOMPARE(view->adjustedContentInset(), screenInset);
+        QCOMPARE(view->contentOffset().y(), -screenInset.top());
+        QCOMPARE(refresh->pullDistance(), 0.0);
+        QCOMPARE(refresh->pullAlpha(), 0.0);
+        // The range is the screen's again: the content scrolls to its end above the bottom room.
+        QCOMPARE(view->maximumContentOffset().y(), 1440 + screenInset.bottom() - 480);
     }
 };
 

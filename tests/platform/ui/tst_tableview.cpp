@@ -346,6 +346,30 @@ private Q_SLOTS:
         QVERIFY(Finger::type("ok"));
         QCOMPARE(low->text(), QString("ok"));
     }
+
+    // A list that keeps room at its bottom for buttons floating over it keeps that room while
+    // the keyboard comes and goes: the keyboard's part is added to it and taken away again.
+    void theListsOwnBottomRoomOutlastsTheKeyboard() {
+        auto* screen = new FieldsScreen;
+        Application::shared()->setRootViewController(screen);
+        TableView* table = screen->tableView();
+        const QMarginsF room(0, 0, 0, 80);
+        table->setContentInset(room);
+        QVERIFY(Finger::tap(table, QPoint(20, 10)));
+        const qreal bottom = table->maximumContentOffset().y();
+        TextField* low = screen->fields.value(9);
+        QVERIFY(low);
+        QVERIFY(Finger::tap(low));
+        Keyboard::postShown();
+        QCOMPARE(table->contentInset(), room);
+        QCOMPARE(table->adjustedContentInset().bottom(), 80 + table->keyboardInset());
+        QVERIFY(table->keyboardInset() > 0);
+        TextField::resignFirstResponder();
+        Keyboard::postHidden();
+        QCOMPARE(table->keyboardInset(), 0.0);
+        QCOMPARE(table->adjustedContentInset(), room);
+        QCOMPARE(table->maximumContentOffset().y(), bottom);
+    }
 };
 
 int main(int argc, char** argv) {
