@@ -1386,10 +1386,10 @@ private Q_SLOTS:
         QCOMPARE(rawStatus(m_server->port(), "GET /gate.php?version=3 HTTP/1.1\r\n\r\n"), 200);
     }
 
-    // Past the connection limit a newcomer takes the place of the connection that has waited
-    // longest without a whole request, so silent or slow clients cannot shut others out. Only
-    // when every open connection waits on the server's answer is it told 503, until one of them
-    // closes.
+    // Past the connection limit a newcomer, once its request's head is in, takes the place of
+    // the connection that has moved no byte the longest, one that has sent nothing first, so
+    // silent or slow clients cannot shut others out. Only when every open connection waits on
+    // the server's answer is it told 503, until one of them closes.
     void limitsOpenConnections() {
         SandboxServer::Options options;
         options.maxConnections = 3;
@@ -1401,10 +1401,12 @@ private Q_SLOTS:
             silent.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
             QVERIFY(silent.back()->waitForConnected(30000));
         }
-        silent.front()->write("GET /gate.php?version=3 HTTP/1.1\r\n"); // halfway, the oldest
+        // Halfway, the oldest: it has moved since the others opened.
+        silent.front()->write("GET /gate.php?version=3 HTTP/1.1\r\n");
+        QVERIFY(silent.front()->waitForBytesWritten(30000));
         QCOMPARE(rawStatus(m_server->port(), gate), 200);
-        QTRY_COMPARE(silent.front()->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(silent.at(1)->state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(silent.at(1)->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(silent.front()->state(), QAbstractSocket::ConnectedState);
         QCOMPARE(silent.at(2)->state(), QAbstractSocket::ConnectedState);
 
         FixtureServer server;
