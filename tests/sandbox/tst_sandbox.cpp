@@ -570,6 +570,48 @@ private Q_SLOTS:
         QVERIFY(birthdays >= 2);
     }
 
+    // Today's leave agrees wherever the director reads it: in every class the children tagged
+    // on leave are those of today's leave notes, one note each, and the home's figures and the
+    // school's leave of the day count the same children.
+    void todaysLeaveAgreesOnEveryPage() {
+        const Api api(*m_server);
+        const QJsonObject school = api.data("GET", "school/GetSchoolInfo", Director).toObject();
+        const QJsonArray classes = school.value("class").toArray();
+        QCOMPARE(classes.size(), 6);
+        qsizetype notes = 0;
+        for (const QJsonValue& brief : classes) {
+            const QString classId = brief.toObject().value("classId").toString();
+            const QJsonObject info =
+                api.data("GET", "class/getClassInfo", Director, {{"classId", classId}}).toObject();
+            QStringList tagged;
+            for (const QJsonValue& child : info.value("children").toArray()) {
+                if (child.toObject().value("isLeave").toString() == QLatin1String("1"))
+                    tagged.append(child.toObject().value("childId").toString());
+            }
+            QStringList noted = idsOf(api.data("GET", "class/getTodaySubmitLeaveRecords", Director,
+                                               {{"classId", classId}}),
+                                      "childId");
+            tagged.sort();
+            noted.sort();
+            QVERIFY2(!tagged.isEmpty(), qPrintable(classId));
+            QCOMPARE(noted, tagged);
+            QCOMPARE(info.value("leaveCount").toInt(-1), tagged.size());
+            notes += noted.size();
+        }
+        QCOMPARE(school.value("leaveCount").toInt(-1), notes);
+        QCOMPARE(school.value("sickLeaveCount").toInt(-1) +
+                     school.value("personalLeaveCount").toInt(-1),
+                 notes);
+        const QJsonArray ofTheDay = api.data("GET", "School/GetLeaveRecordsBySchoolId", Director,
+                                             {{"schoolId", 1},
+                                              {"sortBy", 2},
+                                              {"date", demoNow().toSecsSinceEpoch()},
+                                              {"page", 1},
+                                              {"pageCount", 1000}})
+                                        .toArray();
+        QCOMPARE(ofTheDay.size(), notes);
+    }
+
     // The JSON kinds are the app's: each list and record maps onto the app's own model.
     void repliesMapToTheAppsModels_data() {
         QTest::addColumn<QByteArray>("method");
