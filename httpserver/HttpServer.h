@@ -34,11 +34,12 @@ public:
     // headDeadlineMs after the connection opened 408; one whose body would take the bodies being
     // read at once past maxPendingBodyBytes 503. A connection that sends nothing for
     // idleTimeoutMs while its request is read is closed. With maxConnections open, a newcomer
-    // takes the place of the connection that has gone longest without moving: one already
-    // answered first, else a request still coming in (counted from its accept) or a reply
-    // (counted from the last byte its client took), so clients that send or read nothing
-    // cannot shut others out. Only when every open connection waits on its answer is the
-    // newcomer answered 503, once its request's head is in. An upload that would take the
+    // waits until its request's head is in and then takes the place of the connection that has
+    // moved no byte the longest: one already answered first, else one that has sent nothing
+    // since it opened, else a request by the last byte that came of it or a reply by the last
+    // byte its client took. So clients that send or read nothing cannot shut others out, nor
+    // take the place of a request whose bytes are still arriving. Only when every open
+    // connection waits on its answer is the newcomer answered 503. An upload that would take the
     // stored objects past maxStoredBytes is answered 507.
     //
     // A reply is written a slice at a time as the client takes it, its body shared with

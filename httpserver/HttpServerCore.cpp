@@ -380,13 +380,14 @@ void HttpServerCore::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
         // Every connection is taken off the queue and answered, so a flood of them neither fills
-        // the queue nor leaves the listening socket ready for ever. One that finds no room is
-        // told so once its request's head is in, so that it reads the 503 rather than a reset.
-        const bool overLimit = limit.maxConnections > 0 &&
-                               m_open.size() - m_overLimit.size() >= limit.maxConnections &&
-                               !makeRoom();
+        // the queue nor leaves the listening socket ready for ever. One that finds no room waits
+        // for its request's head before it takes another's place, so that connections which
+        // send nothing take no one's; if none is to be had it is told so then, and reads the 503
+        // rather than a reset.
+        const bool overLimit =
+            limit.maxConnections > 0 && m_open.size() - m_overLimit.size() >= limit.maxConnections;
         if (overLimit) {
-            // Those are bounded too: the one that came longest ago goes.
+            // Those waiting are bounded too: the one that came longest ago goes.
             if (m_overLimit.size() >= limit.maxConnections) {
                 const auto oldest = std::min_element(m_overLimit.cbegin(), m_overLimit.cend());
                 drop(oldest.key());
@@ -439,12 +440,24 @@ void HttpServerCore::forget(QTcpSocket* socket) {
     m_pending.erase(it);
 }
 
-// Closes the connection that has gone longest without moving, to make room for a newcomer: one
-// lingering after its whole reply first; else a request still coming in, counted from its
-// accept, or a reply, counted from the last byte its client took, so that clients which send
-// or read nothing go before those in the middle of an exchange. A connection whose request is in
-// and whose answer has not begun waits on the server, not its client, and stays. False when
-// nothing may go.
+// A connection that came past the limit, its request's head now in: it takes a place freed
+// meanwhile, or that of the connection that has moved no byte the longest. False when none is to
+// be had.
+bool HttpServerCore::takePlace(QTcpSocket* socket) {
+    const int maxConnections = currentLimits().maxConnections;
+    if (maxConnections > 0 && m_open.size() - m_overLimit.size() >= maxConnections && !makeRoom())
+        return false;
+    m_overLimit.remove(socket);
+    return true;
+}
+
+// Closes the connection that has moved no byte the longest, to make room for a newcomer: one
+// lingering after its whole reply first; else one that has sent nothing since it opened, the
+// longest open first, which loses no more than its connect; else a request by the last byte that
+// came of it, or a reply by the last byte its client took. So clients that send or read nothing,
+// however many, go before a request whose bytes keep arriving or a reply being taken. A
+// connection whose request is in and whose answer has not begun waits on the server, not its
+// client, and stays; one waiting for a place has none to give. False when nothing may go.
 bool HttpServerCore::makeRoom() {
     QTcpSocket* victim = nullptr;
     qint64 since = std::numeric_limits<qint64>::max();
@@ -455,10 +468,16 @@ bool HttpServerCore::makeRoom() {
         }
     };
     for (auto it = m_lingering.cbegin(); it != m_lingering.cend(); ++it)
-        consider(it.key(), std::numeric_limits<qint64>::min() + it.value());
+        consider(it.key(), it.value());
+    if (!victim) {
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (it->data.isEmpty())
+                consider(it.key(), it->movedAt);
+        }
+    }
     if (!victim) {
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            consider(it.key(), it->acceptedAt);
+            consider(it.key(), it->movedAt);
         for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it)
             consider(it.key(), it->movedAt);
     }
@@ -515,21 +534,29 @@ void HttpServerCore::read(QTcpSocket* socket) {
         drain(socket); // answered already
         return;
     }
-    QByteArray& buffer = it->data;
-    buffer += socket->readAll();
+    const QByteArray came = socket->readAll();
+    if (came.isEmpty())
+        return;
+    it->data += came;
+    it->movedAt = m_clock.nsecsElapsed();
     const HttpServer::Limits limit = currentLimits();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    const qsizetype headerEnd = it->data.indexOf("\r\n\r\n");
     if (limit.maxHeaderBytes > 0 &&
-        (headerEnd < 0 ? buffer.size() : headerEnd + 4) > limit.maxHeaderBytes) {
+        (headerEnd < 0 ? it->data.size() : headerEnd + 4) > limit.maxHeaderBytes) {
         refuse(socket, 431, "the request head is too large");
         return;
     }
     if (headerEnd < 0)
         return;
     if (it->overLimit) {
-        refuse(socket, 503, "too many connections");
-        return;
+        if (!takePlace(socket)) {
+            refuse(socket, 503, "too many connections");
+            return;
+        }
+        it = m_pending.find(socket); // making room closed another connection
+        it->overLimit = false;
     }
+    const QByteArray& buffer = it->data;
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     HttpRequest request;

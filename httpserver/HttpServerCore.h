@@ -65,12 +65,12 @@ protected:
     static QByteArray head(const HttpReply& reply, bool withLength);
 
 private:
-    // A request still being read: what came so far, when its connection was accepted, the body
-    // it announced once its head is read, and whether it came past the connection limit (it is
-    // told so once its head is in).
+    // A request still being read: what came so far, when the last of it came (its connection's
+    // accept until a byte has), the body it announced once its head is read, and whether it came
+    // past the connection limit (it waits for a place until its head is in).
     struct Pending {
         QByteArray data;
-        qint64 acceptedAt = 0;
+        qint64 movedAt = 0;
         qint64 bodyBytes = 0;
         bool headRead = false;
         bool overLimit = false;
@@ -91,6 +91,7 @@ private:
     void read(QTcpSocket* socket);
     void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
     void forget(QTcpSocket* socket);
+    bool takePlace(QTcpSocket* socket);
     bool makeRoom();
     void drop(QTcpSocket* socket);
     void dropped(QTcpSocket* socket);
@@ -110,7 +111,7 @@ private:
     qint64 m_pendingBodyBytes = 0;
     // Connections accepted and not yet closed; all but those past the limit count against it.
     QSet<QTcpSocket*> m_open;
-    // Connections that came past the limit, to be told so, by when they were accepted.
+    // Connections that came past the limit, waiting for a place, by when they were accepted.
     QHash<QTcpSocket*, qint64> m_overLimit;
     // Connections whose reply is written whole, their sending side shut, read until their client
     // closes, by when they began to.

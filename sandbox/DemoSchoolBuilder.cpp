@@ -556,15 +556,16 @@ private:
                 if (c->status == QLatin1String("1") && c->id != demoChild && c->id != demoSibling)
                     inClass.append(c);
             }
-            // Today: a sick child with fever (asked last night, not read yet), two days of
-            // personal leave (read), and in some classes an afternoon off asked this morning.
+            // Today: every child away today has a note asked today, as a school's day begins:
+            // a sick child with fever (asked at dawn, not read yet), two days of personal
+            // leave (read), and in some classes an afternoon off asked this morning.
             const int away = random.between(2, 3);
             for (int n = 0; n < away && n < inClass.size(); ++n) {
                 const DemoSchool::Child& c = *inClass.at(n * 5 % inClass.size());
                 if (n == 0)
-                    addLeave(c, true, true, daysAgo(1, 21, 10), today, today + Day, false);
+                    addLeave(c, true, true, earlierToday(170), today, today + Day, false);
                 else if (n == 1)
-                    addLeave(c, false, false, daysAgo(2, 20, 30), today, today + 2 * Day, true);
+                    addLeave(c, false, false, earlierToday(150), today, today + 2 * Day, true);
                 else
                     addLeave(c, false, false, earlierToday(95), today + Day / 2, today + Day,
                              false);
@@ -572,13 +573,13 @@ private:
             // A cold and a family trip as well, so the school's day runs over more than one
             // page of the director's list.
             if (inClass.size() > 12) {
-                addLeave(*inClass.at(3), true, false, daysAgo(1, 19, 45), today, today + Day, true);
-                addLeave(*inClass.at(12), false, false, daysAgo(3, 18), today - Day,
-                         today + 2 * Day, true);
+                addLeave(*inClass.at(3), true, false, earlierToday(160), today, today + Day, true);
+                addLeave(*inClass.at(12), false, false, earlierToday(140), today, today + 3 * Day,
+                         true);
             }
-            // Asked today for tomorrow.
+            // Asked last night for tomorrow.
             if (roomId == roomIds.first() && inClass.size() > 7)
-                addLeave(*inClass.at(7), false, false, earlierToday(40), today + Day,
+                addLeave(*inClass.at(7), false, false, daysAgo(1, 20, 40), today + Day,
                          today + 2 * Day, false);
             // The last two months.
             for (const DemoSchool::Child* c : inClass) {

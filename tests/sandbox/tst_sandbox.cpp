@@ -570,6 +570,48 @@ private Q_SLOTS:
         QVERIFY(birthdays >= 2);
     }
 
+    // Today's leave agrees wherever the director reads it: in every class the children tagged
+    // on leave are those of today's leave notes, one note each, and the home's figures and the
+    // school's leave of the day count the same children.
+    void todaysLeaveAgreesOnEveryPage() {
+        const Api api(*m_server);
+        const QJsonObject school = api.data("GET", "school/GetSchoolInfo", Director).toObject();
+        const QJsonArray classes = school.value("class").toArray();
+        QCOMPARE(classes.size(), 6);
+        qsizetype notes = 0;
+        for (const QJsonValue& brief : classes) {
+            const QString classId = brief.toObject().value("classId").toString();
+            const QJsonObject info =
+                api.data("GET", "class/getClassInfo", Director, {{"classId", classId}}).toObject();
+            QStringList tagged;
+            for (const QJsonValue& child : info.value("children").toArray()) {
+                if (child.toObject().value("isLeave").toString() == QLatin1String("1"))
+                    tagged.append(child.toObject().value("childId").toString());
+            }
+            QStringList noted = idsOf(api.data("GET", "class/getTodaySubmitLeaveRecords", Director,
+                                               {{"classId", classId}}),
+                                      "childId");
+            tagged.sort();
+            noted.sort();
+            QVERIFY2(!tagged.isEmpty(), qPrintable(classId));
+            QCOMPARE(noted, tagged);
+            QCOMPARE(info.value("leaveCount").toInt(-1), tagged.size());
+            notes += noted.size();
+        }
+        QCOMPARE(school.value("leaveCount").toInt(-1), notes);
+        QCOMPARE(school.value("sickLeaveCount").toInt(-1) +
+                     school.value("personalLeaveCount").toInt(-1),
+                 notes);
+        const QJsonArray ofTheDay = api.data("GET", "School/GetLeaveRecordsBySchoolId", Director,
+                                             {{"schoolId", 1},
+                                              {"sortBy", 2},
+                                              {"date", demoNow().toSecsSinceEpoch()},
+                                              {"page", 1},
+                                              {"pageCount", 1000}})
+                                        .toArray();
+        QCOMPARE(ofTheDay.size(), notes);
+    }
+
     // The JSON kinds are the app's: each list and record maps onto the app's own model.
     void repliesMapToTheAppsModels_data() {
         QTest::addColumn<QByteArray>("method");
@@ -1386,10 +1428,10 @@ private Q_SLOTS:
         QCOMPARE(rawStatus(m_server->port(), "GET /gate.php?version=3 HTTP/1.1\r\n\r\n"), 200);
     }
 
-    // Past the connection limit a newcomer takes the place of the connection that has waited
-    // longest without a whole request, so silent or slow clients cannot shut others out. Only
-    // when every open connection waits on the server's answer is it told 503, until one of them
-    // closes.
+    // Past the connection limit a newcomer, once its request's head is in, takes the place of
+    // the connection that has moved no byte the longest, one that has sent nothing first, so
+    // silent or slow clients cannot shut others out. Only when every open connection waits on
+    // the server's answer is it told 503, until one of them closes.
     void limitsOpenConnections() {
         SandboxServer::Options options;
         options.maxConnections = 3;
@@ -1401,10 +1443,12 @@ private Q_SLOTS:
             silent.back()->connectToHost(QHostAddress::LocalHost, m_server->port());
             QVERIFY(silent.back()->waitForConnected(30000));
         }
-        silent.front()->write("GET /gate.php?version=3 HTTP/1.1\r\n"); // halfway, the oldest
+        // Halfway, the oldest: it has moved since the others opened.
+        silent.front()->write("GET /gate.php?version=3 HTTP/1.1\r\n");
+        QVERIFY(silent.front()->waitForBytesWritten(30000));
         QCOMPARE(rawStatus(m_server->port(), gate), 200);
-        QTRY_COMPARE(silent.front()->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(silent.at(1)->state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(silent.at(1)->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(silent.front()->state(), QAbstractSocket::ConnectedState);
         QCOMPARE(silent.at(2)->state(), QAbstractSocket::ConnectedState);
 
         FixtureServer server;
