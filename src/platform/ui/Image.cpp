@@ -125,12 +125,10 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
 
 constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// The size of the PNG an icon's (or cursor's) first entry holds, the picture Qt's reader decodes.
-// The size that reader reports is the directory's, which may say 16 x 16 around a PNG of any
-// size; the PNG is decoded whole before any smaller size asked for is made of it. Nothing for
-// another format, an entry that is not a PNG (Qt reads those only up to 256 pixels a side) or a
-// device that cannot seek.
-std::optional<QSize> iconPngSize(QIODevice& device) {
+// Where the PNG an icon's (or cursor's) first entry holds begins: the picture Qt's reader decodes
+// for it, through libpng. Nothing for another format, an entry that is not a PNG (Qt reads those
+// only up to 256 pixels a side) or a device that cannot seek.
+std::optional<qint64> iconPngStart(QIODevice& device) {
     constexpr int Directory = 6;
     constexpr int Entry = 16;
     const QByteArray head = device.peek(Directory + Entry);
@@ -142,13 +140,29 @@ std::optional<QSize> iconPngSize(QIODevice& device) {
         return std::nullopt;
     const qint64 start = device.pos();
     const qint64 at = start + qFromLittleEndian<quint32>(head.data() + Directory + 12);
+    std::array<char, 8> signature{};
+    const bool read = at + qint64(signature.size()) <= device.size() && device.seek(at) &&
+                      device.read(signature.data(), 8) == 8;
+    device.seek(start);
+    if (!read || QByteArrayView(signature.data(), 8) != pngSignature)
+        return std::nullopt;
+    return at;
+}
+
+// The size of the PNG an icon holds. The size Qt's reader reports is the directory's, which may
+// say 16 x 16 around a PNG of any size; the PNG is decoded whole before any smaller size asked
+// for is made of it.
+std::optional<QSize> iconPngSize(QIODevice& device) {
+    const std::optional<qint64> at = iconPngStart(device);
+    if (!at)
+        return std::nullopt;
+    const qint64 start = device.pos();
     // The signature, then the header chunk's length and type, then its width and height.
     std::array<char, 24> png{};
-    const bool read = at + qint64(png.size()) <= device.size() && device.seek(at) &&
+    const bool read = *at + qint64(png.size()) <= device.size() && device.seek(*at) &&
                       device.read(png.data(), png.size()) == qint64(png.size());
     device.seek(start);
-    if (!read || QByteArrayView(png.data(), 8) != pngSignature ||
-        QByteArrayView(png.data() + 12, 4) != "IHDR")
+    if (!read || QByteArrayView(png.data() + 12, 4) != "IHDR")
         return std::nullopt;
     const auto side = [](const char* bytes) {
         return int(std::min<quint32>(qFromBigEndian<quint32>(bytes), INT_MAX));
@@ -200,14 +214,20 @@ Image decode(QImageReader& reader, qreal scale,
 // libpng takes the memory for a text, profile or unknown chunk at the length its header declares,
 // before it reads a byte of it: a hundred bytes announcing a 2 GB comment cost 2 GB and seconds.
 // No chunk can hold more than the bytes after its header, so a PNG that says one does is broken
-// and refused unread. Pixel data is read as a stream and not taken at its declared length.
+// and refused unread. Pixel data is read as a stream and not taken at its declared length. The
+// PNG an icon holds is read by libpng too.
 bool pngChunksFit(QIODevice& device) {
-    if (device.isSequential() || device.peek(8) != pngSignature)
+    if (device.isSequential())
         return true;
     const qint64 start = device.pos();
+    qint64 png = start;
+    if (const std::optional<qint64> inner = iconPngStart(device))
+        png = *inner;
+    else if (device.peek(8) != pngSignature)
+        return true;
     const qint64 end = device.size();
     bool fits = true;
-    for (qint64 at = start + 8; fits && at + 8 <= end && device.seek(at);) {
+    for (qint64 at = png + 8; fits && at + 8 <= end && device.seek(at);) {
         std::array<char, 8> head{};
         if (device.read(head.data(), 8) != 8)
             break;

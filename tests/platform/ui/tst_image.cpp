@@ -433,7 +433,8 @@ private Q_SLOTS:
     }
 
     // libpng takes a text chunk's memory at the length its header declares, before reading it: a
-    // hundred bytes announcing a comment of 2 GB would cost 2 GB, on the server's word alone.
+    // hundred bytes announcing a comment of 2 GB would cost 2 GB, on the server's word alone, also
+    // inside an icon.
     void chunksLongerThanTheirPictureAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -444,8 +445,12 @@ private Q_SLOTS:
             << blackPng(3, 3, false, announcing) << QSize(0, 0);
         QTest::newRow("comment announcing 2 GB after the pixels")
             << blackPng(3, 3, false, {}, announcing) << QSize(0, 0);
+        QTest::newRow("icon holding a PNG whose comment announces 2 GB")
+            << iconAround(blackPng(3, 3, false, announcing)) << QSize(0, 0);
         QTest::newRow("comment as long as it says")
             << blackPng(3, 3, false, comment, comment) << QSize(3, 3);
+        QTest::newRow("icon holding a PNG whose comment is as long as it says")
+            << iconAround(blackPng(3, 3, false, comment, comment)) << QSize(3, 3);
     }
     void chunksLongerThanTheirPictureAreRefused() {
         QFETCH(QByteArray, bytes);
