@@ -11,7 +11,7 @@
 // which the class page shows the class (the header with its figures, the grid of 80) and no
 // spinner. Each round makes seven visits: the first; three returning ones, each after the
 // pictures of the visit before had finished (so that it meets what the app kept: pictures in
-// memory, those refused by their size remembered); and three returning at once, the back button
+// memory, those that gave none for good remembered); and three returning at once, the back button
 // tapped the moment the data showed and the card as soon as the home was back, while the last
 // visit's pictures were still on their way or being decoded.
 //

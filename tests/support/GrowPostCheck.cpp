@@ -30,7 +30,7 @@ void addPictureFaults() {
     QTest::addColumn<Picture>("fault");
     QTest::addColumn<bool>("comesBack");
     QTest::newRow("not found") << Picture::NotFound << true;
-    QTest::newRow("a web page in its place") << Picture::WebPage << true;
+    QTest::newRow("a web page in its place") << Picture::WebPage << false;
     QTest::newRow("more pixels than the app decodes") << Picture::OverBudget << false;
 }
 

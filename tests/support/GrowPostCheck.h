@@ -20,8 +20,9 @@ enum class Picture { Shown, NotFound, WebPage, OverBudget };
 FixtureReply reply(Picture picture);
 
 // The rows of a data table of the ways a post's picture cannot be had: the column "fault" (a
-// Picture) and "comesBack", whether the picture can be had at the next pull (one refused for its
-// size is the same picture then, and its square stays empty).
+// Picture) and "comesBack", whether the picture can be had at the next pull (a whole reply that
+// gave no picture, refused for its size or no picture at all, is not asked for again, and its
+// square stays empty).
 void addPictureFaults();
 
 // Before the next pull: where the picture comes back, `server` answers each address with it; the

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -39,12 +40,25 @@ bool withinBudget(const QSize& pixels) {
            pixels.width() <= Image::MaximumSide && pixels.height() <= Image::MaximumSide;
 }
 
+// The bytes a pixel of the deepest bitmap a reader may give takes: sixteen for four channels of
+// floating point, eight for the four 16-bit channels of a deep PNG.
+qint64 deepestPixelBytes() {
+    int deepest = 0;
+    for (int format = QImage::Format_Invalid + 1; format < QImage::NImageFormats; ++format)
+        deepest =
+            std::max(deepest, int(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel()));
+    return deepest / 8;
+}
+
 // Every decoder that allocates through Qt's image handlers stops at the bytes of the largest
-// picture at four bytes a pixel: the guard for a header that says less than it holds (an icon's
-// directory against the picture inside it) or a reader that cannot tell the size beforehand.
+// picture in the deepest form: the guard for a header that says less than it holds (an icon's
+// directory against the picture inside it) or a reader that cannot tell the size beforehand. At
+// four bytes a pixel, a 16-bit PNG of 18 megapixels (eight bytes each) was refused by Qt although
+// the pixel budget admits it; only the app's own rules refuse a picture.
 void limitAllocations() {
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(int(Image::MaximumPixels * 4 / (1024 * 1024)));
+        QImageReader::setAllocationLimit(
+            int(Image::MaximumPixels * deepestPixelBytes() / (1024 * 1024)));
         return true;
     }();
     Q_UNUSED(limited);
@@ -109,6 +123,53 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
     return gif;
 }
 
+constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Where the PNG an icon's (or cursor's) first entry holds begins: the picture Qt's reader decodes
+// for it, through libpng. Nothing for another format, an entry that is not a PNG (Qt reads those
+// only up to 256 pixels a side) or a device that cannot seek.
+std::optional<qint64> iconPngStart(QIODevice& device) {
+    constexpr int Directory = 6;
+    constexpr int Entry = 16;
+    const QByteArray head = device.peek(Directory + Entry);
+    if (device.isSequential() || head.size() < Directory + Entry ||
+        qFromLittleEndian<quint16>(head.data()) != 0 ||
+        (qFromLittleEndian<quint16>(head.data() + 2) != 1 &&
+         qFromLittleEndian<quint16>(head.data() + 2) != 2) ||
+        qFromLittleEndian<quint16>(head.data() + 4) == 0)
+        return std::nullopt;
+    const qint64 start = device.pos();
+    const qint64 at = start + qFromLittleEndian<quint32>(head.data() + Directory + 12);
+    std::array<char, 8> signature{};
+    const bool read = at + qint64(signature.size()) <= device.size() && device.seek(at) &&
+                      device.read(signature.data(), 8) == 8;
+    device.seek(start);
+    if (!read || QByteArrayView(signature.data(), 8) != pngSignature)
+        return std::nullopt;
+    return at;
+}
+
+// The size of the PNG an icon holds. The size Qt's reader reports is the directory's, which may
+// say 16 x 16 around a PNG of any size; the PNG is decoded whole before any smaller size asked
+// for is made of it.
+std::optional<QSize> iconPngSize(QIODevice& device) {
+    const std::optional<qint64> at = iconPngStart(device);
+    if (!at)
+        return std::nullopt;
+    const qint64 start = device.pos();
+    // The signature, then the header chunk's length and type, then its width and height.
+    std::array<char, 24> png{};
+    const bool read = *at + qint64(png.size()) <= device.size() && device.seek(*at) &&
+                      device.read(png.data(), png.size()) == qint64(png.size());
+    device.seek(start);
+    if (!read || QByteArrayView(png.data() + 12, 4) != "IHDR")
+        return std::nullopt;
+    const auto side = [](const char* bytes) {
+        return int(std::min<quint32>(qFromBigEndian<quint32>(bytes), INT_MAX));
+    };
+    return QSize(side(png.data() + 16), side(png.data() + 20));
+}
+
 // `size`, when given, gives the size to decode at for the stored one (see fromData).
 Image decode(QImageReader& reader, qreal scale,
              const std::function<QSize(const QSize& stored)>& size) {
@@ -117,12 +178,17 @@ Image decode(QImageReader& reader, qreal scale,
     // announce a bitmap of hundreds of megabytes that takes seconds to fill. A GIF is judged by
     // its own header, since Qt's reader would scan the whole file for a size that is not the one
     // it allocates. A frame larger than the budget is refused as well, whatever its screen: Qt
-    // draws only what falls on the screen, but decodes every pixel the frame claims.
+    // draws only what falls on the screen, but decodes every pixel the frame claims. An icon is
+    // judged, and asked for smaller, by the PNG it holds, whatever its directory says.
     QSize stored;
     if (const std::optional<GifHeader> gif = gifHeader(*reader.device())) {
         if (!withinBudget(gif->canvas()) || !withinBudget(gif->frame))
             return Image();
         stored = gif->canvas();
+    } else if (const std::optional<QSize> inner = iconPngSize(*reader.device())) {
+        if (!withinBudget(*inner))
+            return Image();
+        stored = *inner;
     } else {
         stored = reader.size();
     }
@@ -138,8 +204,8 @@ Image decode(QImageReader& reader, qreal scale,
     // baked into the pixels on load.
     reader.setAutoTransform(false);
     QImage bitmap = reader.read();
-    // A bitmap of one bit or byte a pixel passes the allocation limit with more pixels than the
-    // budget, and every drawing of it would take four bytes a pixel.
+    // A bitmap shallower than the deepest form passes the allocation limit with more pixels than
+    // the budget, and every drawing of it would take four bytes a pixel.
     if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
     return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
@@ -148,15 +214,20 @@ Image decode(QImageReader& reader, qreal scale,
 // libpng takes the memory for a text, profile or unknown chunk at the length its header declares,
 // before it reads a byte of it: a hundred bytes announcing a 2 GB comment cost 2 GB and seconds.
 // No chunk can hold more than the bytes after its header, so a PNG that says one does is broken
-// and refused unread. Pixel data is read as a stream and not taken at its declared length.
+// and refused unread. Pixel data is read as a stream and not taken at its declared length. The
+// PNG an icon holds is read by libpng too.
 bool pngChunksFit(QIODevice& device) {
-    constexpr QByteArrayView signature("\x89PNG\r\n\x1a\n", 8);
-    if (device.isSequential() || device.peek(8) != signature)
+    if (device.isSequential())
         return true;
     const qint64 start = device.pos();
+    qint64 png = start;
+    if (const std::optional<qint64> inner = iconPngStart(device))
+        png = *inner;
+    else if (device.peek(8) != pngSignature)
+        return true;
     const qint64 end = device.size();
     bool fits = true;
-    for (qint64 at = start + 8; fits && at + 8 <= end && device.seek(at);) {
+    for (qint64 at = png + 8; fits && at + 8 <= end && device.seek(at);) {
         std::array<char, 8> head{};
         if (device.read(head.data(), 8) != 8)
             break;

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
@@ -305,6 +306,17 @@ QPixmap ImageLibrary::placeholder() {
 }
 
 void ImageLibrary::setDiskCacheDirectory(const QString& path) {
+    // A start killed while keeping artwork left its temporary in the folder. It is swept only
+    // before this process keeps anything there: after that, such a file may be a write under way
+    // on a worker.
+    static QSet<QString> swept;
+    if (!path.isEmpty()) {
+        const QString folder = QFileInfo(path).absoluteFilePath();
+        if (!swept.contains(folder)) {
+            swept.insert(folder);
+            KeptArtwork::removeLeftovers(folder);
+        }
+    }
     keptFolder() = path;
 }
 

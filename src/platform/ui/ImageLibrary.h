@@ -45,7 +45,8 @@ public:
     // Forgets rendered images (after a scale change) and the names already reported.
     static void clearCache();
     // Where rendered images are kept between starts (each file named by a hash of the SVG, the
-    // size and the ratio); empty, the default: nowhere. Main thread, before the first image.
+    // size and the ratio); empty, the default: nowhere. Main thread, before the first image. The
+    // first time a folder is set, the temporaries a killed write left in it are removed.
     static void setDiskCacheDirectory(const QString& path);
 
 private:

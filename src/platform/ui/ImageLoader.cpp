@@ -5,12 +5,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TransportRules.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QMutex>
 #include <QPointer>
 #include <QTemporaryFile>
@@ -28,24 +26,14 @@ constexpr int MemoryCacheKilobytes = 32 * 1024;
 // Pictures in transfer or decoding at once: with the default 4 MB cap, 16 MB of bodies however
 // many a screen asks for.
 constexpr int MaxPicturesHeld = 4;
+// Addresses remembered as giving no picture: a few hundred bytes each.
+constexpr int MaxRefusedAddresses = 1024;
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
 
 int costOf(const Image& image) {
     return std::max(1, int(image.bitmap().sizeInBytes() / 1024));
-}
-
-// Whether bytes that gave no picture announce one larger than a picture may be: such an address
-// gives none at any later visit either.
-bool tooLargeToDecode(const QByteArray& data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer).size();
-    return size.isValid() &&
-           (qint64(size.width()) * size.height() > Image::MaximumPixels ||
-            size.width() > Image::MaximumSide || size.height() > Image::MaximumSide);
 }
 
 // A reply refused by its size: the same address gives the same bytes at a later visit, and each
@@ -105,7 +93,8 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
             data = file.readAll();
     }
     Image image = Image::fromData(data, job.form.decodedSize);
-    const bool tooLarge = image.isNull() && job.diskPath.isEmpty() && tooLargeToDecode(data);
+    // Judged before the form is made: a form that makes nothing says nothing of the picture.
+    const bool undecodable = image.isNull() && job.diskPath.isEmpty();
     if (!image.isNull() && job.form.make) {
         image = job.form.make(image);
 #ifdef __GLIBC__
@@ -117,9 +106,9 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [loader, image, tooLarge, done] {
+        [loader, image, undecodable, done] {
             if (loader)
-                done(loader, image, tooLarge);
+                done(loader, image, undecodable);
         },
         Qt::QueuedConnection);
     if (!image.isNull() && !job.entry.path.isEmpty())
@@ -131,7 +120,8 @@ ImageLoader::ImageLoader(QObject* parent)
     , m_decoder(new QThreadPool(this))
     , m_gate(std::make_shared<DecoderGate>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
-    , m_memory(MemoryCacheKilobytes) {
+    , m_memory(MemoryCacheKilobytes)
+    , m_refused(MaxRefusedAddresses) {
     // One thread keeps the answers in the order the transfers ended.
     m_decoder->setMaxThreadCount(1);
     m_gate->decoder = m_decoder;
@@ -209,7 +199,7 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
             completion(found, std::nullopt);
         return 0;
     }
-    if (const auto refused = m_refused.constFind(keyOf(url)); refused != m_refused.cend()) {
+    if (const Error* refused = m_refused.object(keyOf(url))) {
         const Error error = *refused;
         if (completion)
             completion(Image(), error);
@@ -294,8 +284,8 @@ void ImageLoader::transfer(const QString& key) {
                 if (gate->decoder) {
                     gate->decoder->start([self, job, body = std::move(reply.body)] {
                         decode(self, job, body,
-                               [job](ImageLoader* loader, const Image& image, bool tooLarge) {
-                                   loader->decoded(job.key, job.attempt, false, image, tooLarge);
+                               [job](ImageLoader* loader, const Image& image, bool undecodable) {
+                                   loader->decoded(job.key, job.attempt, false, image, undecodable);
                                });
                     });
                 }
@@ -338,14 +328,14 @@ void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Erro
     const auto it = m_fetches.find(key);
     if (it != m_fetches.end() && it->attempt == attempt) {
         if (forGood)
-            m_refused.insert(keyOf(it->url), error);
+            m_refused.insert(keyOf(it->url), new Error(error));
         complete(key, Image(), error);
     }
     startWaiting();
 }
 
 void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
-                          bool tooLarge) {
+                          bool undecodable) {
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->attempt == attempt;
     if (waited)
@@ -359,8 +349,8 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, co
     if (waited) {
         if (image.isNull()) {
             const Error error = TransportRules::error(UrlLoading::CannotDecodeContentData);
-            if (tooLarge)
-                m_refused.insert(keyOf(it->url), error);
+            if (undecodable)
+                m_refused.insert(keyOf(it->url), new Error(error));
             complete(key, Image(), error);
         } else {
             m_memory.insert(key, new Image(image), costOf(image));

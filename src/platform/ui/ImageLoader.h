@@ -52,7 +52,7 @@ public:
     QString diskCachePath(const QUrl& url) const;
 
     // Completes at once (before returning 0) from the memory cache, or with an error for an
-    // address that is not fetched or that was refused by its size before; otherwise
+    // address that is not fetched or that gave no picture for good before; otherwise
     // returns a request id for cancel() and completes later. A picture on disk but not in memory
     // is read and decoded on the decoding thread, never on the main thread, so it completes
     // later too. A cancelled request never completes.
@@ -96,15 +96,15 @@ private:
     Job jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const;
     // Decodes a body, or the disk entry the job names, and puts it in its form, on the decoding
     // thread; `done` gets the picture on the main thread, unless the loader has gone by then.
-    // `done` also hears whether a transferred body gave no picture because it announced one
-    // larger than a picture may be.
+    // `done` also hears whether a transferred body gave no picture (it does not decode, or the
+    // picture is larger than a picture may be), whatever its form then made of it.
     static void decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
                        const std::function<void(ImageLoader*, const Image&, bool)>& done);
     // Each started attempt comes back exactly once, through one of these two. `forGood` and
-    // `tooLarge`: the address has no picture at a later visit either.
+    // `undecodable`: the address has no picture at a later visit either.
     void transferFailed(const QString& key, quint64 attempt, const Error& error, bool forGood);
     void decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
-                 bool tooLarge);
+                 bool undecodable);
     void complete(const QString& key, const Image& image, const OptionalError& error);
 
     // One thread decodes the bodies, in the order their transfers ended, away from the screens.
@@ -113,11 +113,13 @@ private:
     QString m_diskDirectory;
     std::function<QDateTime()> m_clock;
     QCache<QString, Image> m_memory;
-    // Addresses refused by their size (the reply over the cap, or a picture over the pixels a
-    // picture may have), by address, with the error they gave: completed at once from then on,
-    // like the memory cache, instead of being fetched at every visit. Missing pictures are not
-    // kept here: one put back at its address must show at the next visit.
-    QHash<QString, Error> m_refused;
+    // Addresses that gave no picture for good (the reply over the cap, or a whole reply that does
+    // not decode or holds more pixels than a picture may have), by address, with the error they
+    // gave: completed at once from then on, like the memory cache, instead of being fetched at
+    // every visit. Missing pictures are not kept here: one put back at its address must show at
+    // the next visit. The most recently asked are kept, so a server of endless such addresses
+    // cannot grow it.
+    QCache<QString, Error> m_refused;
     QHash<QString, Fetch> m_fetches;
     QHash<quint64, QString> m_requestKeys;
     // Attempts whose body is on its way or being decoded: each may hold a reply up to the

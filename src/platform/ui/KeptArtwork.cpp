@@ -1,7 +1,10 @@
 #include "platform/ui/KeptArtwork.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -131,4 +134,17 @@ bool KeptArtwork::write(const QString& file, const QImage& image) {
         return false;
     out.setAutoRemove(false);
     return true;
+}
+
+void KeptArtwork::removeLeftovers(const QString& folder) {
+    QDir kept(folder);
+    const QStringList names =
+        kept.entryList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        // Written the way archives are, under the file's name and six letters or digits.
+        const QString file = name.left(name.size() - 7);
+        if (!file.contains(QLatin1Char('.')) && KeyedArchive::isTemporaryOf(name, file) &&
+            !kept.remove(name))
+            SPWLogError(QStringLiteral("cannot remove the leftover %1").arg(kept.filePath(name)));
+    }
 }

@@ -22,6 +22,11 @@ public:
     // a file a crash cut short is not whole and only costs a render. False when nothing was kept.
     // Any thread.
     static bool write(const QString& file, const QImage& image);
+    // A write killed halfway leaves its temporary ("<file>.XXXXXX") beside the kept files for
+    // good. Removes such leftovers from a folder of kept files (whose names have no dot), nothing
+    // else. A write under way has such a file too, so this runs before the process keeps
+    // anything in the folder. Any thread.
+    static void removeLeftovers(const QString& folder);
 
 private:
     // A 64-bit digest for telling damaged bytes (four lanes of multiply-rotate rounds, as

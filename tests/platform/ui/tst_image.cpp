@@ -386,9 +386,10 @@ private Q_SLOTS:
 
     // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a
     // side longer than MaximumSide: a picture with more is refused, by its header before a pixel
-    // is decoded, or, where the header tells less than the picture holds, by the decoder's
-    // allocation limit or the decoded size. Each refused one here is a few bytes that Qt alone
-    // decodes to tens of megabytes, over seconds.
+    // is decoded (an icon by the PNG it holds, whatever its directory says), or, where the header
+    // tells less than the picture holds, by the decoder's allocation limit or the decoded size.
+    // Each refused one here is a few bytes that Qt alone decodes to tens of megabytes, over
+    // seconds. One within the budget is decoded, whatever Qt's own limit would have said.
     void picturesPastThePixelBudgetAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -400,6 +401,8 @@ private Q_SLOTS:
             << iconAround(blackPng(5200, 5200, false)) << refused;
         QTest::newRow("icon of 16 x 16 holding a one-bit PNG past the budget")
             << iconAround(blackPng(5120, 4916, true)) << refused;
+        QTest::newRow("icon of 16 x 16 holding a PNG at the budget")
+            << iconAround(blackPng(4096, 6144, false)) << QSize(4096, 6144);
         QTest::newRow("one-bit PNG at the budget")
             << blackPng(5120, 4915, true) << QSize(5120, 4915);
         QTest::newRow("GIF of 20,000 x 3") << claimingGif(20000, 3) << refused;
@@ -430,7 +433,8 @@ private Q_SLOTS:
     }
 
     // libpng takes a text chunk's memory at the length its header declares, before reading it: a
-    // hundred bytes announcing a comment of 2 GB would cost 2 GB, on the server's word alone.
+    // hundred bytes announcing a comment of 2 GB would cost 2 GB, on the server's word alone, also
+    // inside an icon.
     void chunksLongerThanTheirPictureAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -441,8 +445,12 @@ private Q_SLOTS:
             << blackPng(3, 3, false, announcing) << QSize(0, 0);
         QTest::newRow("comment announcing 2 GB after the pixels")
             << blackPng(3, 3, false, {}, announcing) << QSize(0, 0);
+        QTest::newRow("icon holding a PNG whose comment announces 2 GB")
+            << iconAround(blackPng(3, 3, false, announcing)) << QSize(0, 0);
         QTest::newRow("comment as long as it says")
             << blackPng(3, 3, false, comment, comment) << QSize(3, 3);
+        QTest::newRow("icon holding a PNG whose comment is as long as it says")
+            << iconAround(blackPng(3, 3, false, comment, comment)) << QSize(3, 3);
     }
     void chunksLongerThanTheirPictureAreRefused() {
         QFETCH(QByteArray, bytes);

@@ -6,6 +6,7 @@
 #include "support/HeldDiskEntry.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -241,10 +242,10 @@ private Q_SLOTS:
         QCOMPARE(outcome.image.pixelSize(), QSize(6, 4));
     }
 
-    // A picture refused by its size (a reply over the cap, a picture over the pixels a picture
-    // may have) is remembered: a later load completes at once without a request. One that failed
-    // otherwise, missing included (it may be put back), is asked for again.
-    void picturesRefusedByTheirSizeAreNotFetchedAgain_data() {
+    // A picture that gives none for good (a reply over the cap, or a whole reply that does not
+    // decode or holds more pixels than a picture may have) is remembered: a later load completes
+    // at once without a request. A missing one (it may be put back) is asked for again.
+    void picturesThatGiveNoneForGoodAreNotFetchedAgain_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("code");
@@ -260,10 +261,17 @@ private Q_SLOTS:
             << int(UrlLoading::CannotDecodeContentData) << true;
         QTest::newRow("missing") << 404 << QByteArray() << int(UrlLoading::BadServerResponse)
                                  << false;
-        QTest::newRow("not a picture") << 200 << QByteArray("<html></html>")
-                                       << int(UrlLoading::CannotDecodeContentData) << false;
+        QTest::newRow("an HTML page") << 200 << QByteArray("<html><body>502</body></html>")
+                                      << int(UrlLoading::CannotDecodeContentData) << true;
+        QByteArray garbage(4096, Qt::Uninitialized);
+        QRandomGenerator(58).fillRange(reinterpret_cast<quint32*>(garbage.data()),
+                                       garbage.size() / 4);
+        QTest::newRow("garbage bytes")
+            << 200 << garbage << int(UrlLoading::CannotDecodeContentData) << true;
+        QTest::newRow("a PNG cut short") << 200 << pngOf(QSize(64, 64), Qt::red).first(40)
+                                         << int(UrlLoading::CannotDecodeContentData) << true;
     }
-    void picturesRefusedByTheirSizeAreNotFetchedAgain() {
+    void picturesThatGiveNoneForGoodAreNotFetchedAgain() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, code);
@@ -287,6 +295,42 @@ private Q_SLOTS:
             QCOMPARE(outcome.error->code(), code);
         }
         QCOMPARE(server.requested.size(), remembered ? 1 : 2);
+    }
+
+    // Qt's readers allocate no more than its limit allows, which is no rule of the app's: a
+    // picture of 16 bits a channel takes eight bytes a pixel as decoded, twice what an ordinary
+    // one does, and one within the pixel budget is decoded and drawn like any other.
+    void deepPicturesWithinTheBudgetAreDrawn_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("16-bit colour, 2,000 x 9,000") << QSize(2000, 9000) << false;
+        QTest::newRow("16-bit colour and alpha, at the budget") << QSize(4096, 6144) << true;
+    }
+    void deepPicturesWithinTheBudgetAreDrawn() {
+        QFETCH(QSize, size);
+        QFETCH(bool, alpha);
+        QCOMPARE_LE(qint64(size.width()) * size.height(), Image::MaximumPixels);
+        const QColor colour(0x20, 0x90, 0xd0);
+        PictureServer server;
+        {
+            QImage deep(size, alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+            deep.fill(colour);
+            server.pictures.insert("/deep.png", FixtureServer::png(deep));
+        }
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        view.resize(20, 90);
+        Outcome outcome;
+        view.setImageUrl(server.url("/deep.png"), placeholder(), recordInto(outcome));
+        // Tens of megabytes to inflate, however slow the machine.
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 120000);
+        QVERIFY(!outcome.error);
+        QCOMPARE(outcome.image.pixelSize(), size);
+        QCOMPARE(outcome.image.bitmap().depth(), 64);
+        const QImage shown = view.grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.rect().center()).rgb(), colour.rgb());
+        QCOMPARE(server.requested, QStringList{"/deep.png"});
     }
 
     void failedLoadKeepsThePlaceholder() {

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThreadPool>
 #include <thread>
@@ -593,6 +594,66 @@ private Q_SLOTS:
         QCOMPARE(drawn(start()), rendered);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), whole);
+
+        ImageLibrary::setDiskCacheDirectory(QString());
+        ScreenMetrics::setPixelRatio(0);
+        ImageLibrary::clearCache();
+    }
+
+    // A start killed while it kept artwork left the write's temporary beside the kept files. The
+    // next start removes such leftovers before it keeps anything there, and keeps the kept
+    // files; a temporary that appears once this process keeps artwork there may be one of its
+    // own writes under way, and stays.
+    void leftoversOfAKilledWriteAreRemovedAtTheNextStart() {
+        const QString name = QStringLiteral("banjizhuye-daishenhe");
+        ScreenMetrics::setPixelRatio(2);
+        // The name this artwork is kept under, as an earlier start found it.
+        QString keptName;
+        {
+            QTemporaryDir earlier;
+            ImageLibrary::setDiskCacheDirectory(earlier.path());
+            ImageLibrary::clearCache();
+            ImageLibrary::pixmap(name);
+            QThreadPool::globalInstance()->waitForDone();
+            const QStringList files = QDir(earlier.path()).entryList(QDir::Files);
+            QCOMPARE(files.size(), 1);
+            keptName = files.first();
+        }
+        // Left as a write leaves it when the process is killed before the rename.
+        const auto leaveTemporary = [](const QString& file) {
+            QTemporaryFile temporary(file + QStringLiteral(".XXXXXX"));
+            temporary.setAutoRemove(false);
+            if (!temporary.open() || temporary.write(QByteArray(100, 'x')) != 100)
+                return QString();
+            return QFileInfo(temporary.fileName()).fileName();
+        };
+        QTemporaryDir folder;
+        const QDir kept(folder.path());
+        QImage marked(QSize(26, 42), QImage::Format_ARGB32_Premultiplied);
+        marked.setDevicePixelRatio(2);
+        marked.fill(QColor(0x33, 0x22, 0x11));
+        QVERIFY(KeptArtwork::write(kept.filePath(keptName), marked));
+        const QString other = QString(64, QLatin1Char('a'));
+        QVERIFY(KeptArtwork::write(kept.filePath(other), marked));
+        const QStringList leftovers{leaveTemporary(kept.filePath(keptName)),
+                                    leaveTemporary(kept.filePath(QString(64, QLatin1Char('b'))))};
+        QVERIFY(!leftovers.contains(QString()));
+        QCOMPARE(kept.entryList(QDir::Files).size(), 4);
+
+        ImageLibrary::setDiskCacheDirectory(folder.path());
+        ImageLibrary::clearCache();
+        QCOMPARE(ImageLibrary::pixmap(name).toImage().pixel(0, 0), qRgb(0x33, 0x22, 0x11));
+        QThreadPool::globalInstance()->waitForDone();
+        QStringList whole{other, keptName};
+        whole.sort();
+        QCOMPARE(kept.entryList(QDir::Files, QDir::Name), whole);
+        QCOMPARE(KeptArtwork::read(kept.filePath(other)), marked);
+
+        const QString underWay = leaveTemporary(kept.filePath(keptName));
+        QVERIFY(!underWay.isEmpty());
+        ImageLibrary::setDiskCacheDirectory(QString());
+        ImageLibrary::setDiskCacheDirectory(folder.path());
+        QVERIFY(kept.exists(underWay));
 
         ImageLibrary::setDiskCacheDirectory(QString());
         ScreenMetrics::setPixelRatio(0);
