@@ -69,16 +69,24 @@ QPixmap Button::image(State state) const {
 void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholder) {
     cancelImageLoad();
     m_imageUrl = url;
+    m_imageState = state;
+    m_loadedPixels = QSize();
     setImage(placeholder, state);
+    startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+}
+
+void Button::startImageLoad(const ImageForm& form) {
     const quint64 tag = m_loadTag;
+    const State state = m_imageState;
     QPointer<Button> self(this);
     const quint64 id = ImageLoader::shared()->load(
-        url, [self, tag, state](const Image& image, const OptionalError&) {
+        m_imageUrl, form, [self, tag, state](const Image& image, const OptionalError&) {
             if (!self || self->m_loadTag != tag)
                 return;
             self->m_requestId = 0;
             if (image.isNull())
                 return;
+            self->m_loadedPixels = image.pixelSize();
             QPixmap picture = QPixmap::fromImage(image.uprightBitmap());
             picture.setDevicePixelRatio(image.scale());
             self->setImage(picture, state);
@@ -87,9 +95,30 @@ void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholde
         m_requestId = id;
 }
 
+void Button::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    // A picture asked for a smaller box (or before the button had its size) is asked for again
+    // at this one; the one shown stays meanwhile.
+    if (m_imageUrl.isEmpty() || (!m_requestId && m_loadedPixels.isEmpty()) || size().isEmpty())
+        return;
+    const QSizeF box(size());
+    const bool grown = m_imageBox.isEmpty() || box.width() > m_imageBox.width() ||
+                       box.height() > m_imageBox.height();
+    if (!grown || (!m_requestId && ImageForm::suffices(m_loadedPixels, box, ImageForm::Fit::Cover,
+                                                       ImageForm::ratioOf(*this))))
+        return;
+    const QUrl url = m_imageUrl;
+    const QSize loaded = m_loadedPixels;
+    cancelImageLoad();
+    m_imageUrl = url;
+    m_loadedPixels = loaded;
+    startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+}
+
 void Button::cancelImageLoad() {
     ++m_loadTag;
     m_imageUrl = QUrl();
+    m_loadedPixels = QSize();
     if (m_requestId)
         ImageLoader::shared()->cancel(m_requestId);
     m_requestId = 0;

@@ -363,7 +363,8 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, co
                 m_refused.insert(keyOf(it->url), error);
             complete(key, Image(), error);
         } else {
-            m_memory.insert(key, new Image(image), costOf(image));
+            if (it->form.keptInMemory)
+                m_memory.insert(key, new Image(image), costOf(image));
             complete(key, image, std::nullopt);
         }
     }

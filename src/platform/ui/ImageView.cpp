@@ -18,6 +18,7 @@ ImageView::~ImageView() {
 void ImageView::setImage(const Image& image) {
     // A picture set now wins over one still loading: the late load must not replace it.
     cancelImageLoad();
+    m_pictureShown = false;
     showPicture(image);
 }
 
@@ -29,9 +30,15 @@ void ImageView::showPicture(const Image& image) {
 }
 
 void ImageView::setContentMode(ContentMode mode) {
-    if (mode != m_contentMode)
+    const bool changed = mode != m_contentMode;
+    if (changed)
         m_drawn = QPixmap();
     m_contentMode = mode;
+    if (changed && m_ownForm) {
+        // Laid in another way, the picture may need other pixels.
+        m_formBox = QSizeF();
+        refit();
+    }
     update();
 }
 
@@ -48,7 +55,28 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
     cancelImageLoad();
     m_url = url;
     showPicture(placeholder);
+    m_pictureShown = false;
+    m_ownForm = form.isNone();
+    m_formBox = QSizeF();
+    startLoad(m_ownForm ? ImageForm::forView(*this, fit(), &m_formBox) : form,
+              std::move(completion));
+}
+
+ImageForm::Fit ImageView::fit() const {
+    switch (m_contentMode) {
+    case ContentMode::AspectFit:
+        return ImageForm::Fit::Inside;
+    case ContentMode::Center:
+        return ImageForm::Fit::Centre;
+    default:
+        return ImageForm::Fit::Cover;
+    }
+}
+
+void ImageView::startLoad(const ImageForm& form, Completion completion) {
+    m_completion = completion;
     const quint64 tag = m_loadTag;
+    const QUrl url = m_url;
     QPointer<ImageView> self(this);
     const quint64 id = loader()->load(url, form,
                                       [self, tag, url, completion = std::move(completion)](
@@ -56,8 +84,11 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
                                           if (!self || self->m_loadTag != tag)
                                               return;
                                           self->m_requestId = 0;
-                                          if (!image.isNull())
+                                          self->m_completion = nullptr;
+                                          if (!image.isNull()) {
                                               self->showPicture(image);
+                                              self->m_pictureShown = true;
+                                          }
                                           if (completion)
                                               completion(image, error, url);
                                       });
@@ -65,8 +96,34 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
         m_requestId = id;
 }
 
+void ImageView::refit() {
+    if (!m_ownForm || m_url.isEmpty() || (!m_requestId && !m_pictureShown) ||
+        !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        return;
+    const QSizeF box(size());
+    const bool grown =
+        m_formBox.isEmpty() || box.width() > m_formBox.width() || box.height() > m_formBox.height();
+    if (!grown || (!m_requestId &&
+                   ImageForm::suffices(m_image.pixelSize(), box, fit(), ImageForm::ratioOf(*this))))
+        return;
+    // The load under way, or the picture shown, was asked for a smaller box: ask again for this
+    // one. What shows stays until the new form lands; a load under way keeps its completion,
+    // a picture already shown has had it.
+    Completion completion = m_requestId ? std::move(m_completion) : Completion();
+    const bool shown = m_pictureShown;
+    cancelImageLoad();
+    m_pictureShown = shown;
+    startLoad(ImageForm::forView(*this, fit(), &m_formBox), std::move(completion));
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refit();
+}
+
 void ImageView::cancelImageLoad() {
     ++m_loadTag;
+    m_completion = nullptr;
     if (m_requestId && loader())
         loader()->cancel(m_requestId);
     m_requestId = 0;
