@@ -109,10 +109,12 @@ void Button::resizeEvent(QResizeEvent* event) {
         return;
     const QUrl url = m_imageUrl;
     const QSize loaded = m_loadedPixels;
+    const QSizeF asked = m_imageBox.isEmpty() ? box : box * ImageForm::GrowthHeadroom;
     cancelImageLoad();
     m_imageUrl = url;
     m_loadedPixels = loaded;
-    startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+    m_imageBox = asked;
+    startImageLoad(ImageForm::forBox(asked, ImageForm::Fit::Cover, ImageForm::ratioOf(*this)));
 }
 
 void Button::cancelImageLoad() {

@@ -46,6 +46,10 @@ struct ImageForm {
     // screen, inside which the picture then fits whole, so that a picture is bounded whenever
     // it is asked for. `box` gets the box used, empty for the screen.
     static ImageForm forView(const QWidget& view, Fit fit, QSizeF* box = nullptr);
+    // What a view that grows past the box it asked for, once it had its size, asks for: its new
+    // box this many times over, so that one that grows on (a picture pulled larger) is not
+    // decoded anew at every step.
+    static constexpr qreal GrowthHeadroom = 1.5;
     // Whether a picture of these pixels has all a view's box needs of it (see forBox).
     static bool suffices(const QSize& picturePixels, const QSizeF& points, Fit fit, qreal ratio);
     // Device pixels a point for the view's pictures: its screen's, or the app's fixed ratio

@@ -111,9 +111,13 @@ void ImageView::refit() {
     // a picture already shown has had it.
     Completion completion = m_requestId ? std::move(m_completion) : Completion();
     const bool shown = m_pictureShown;
+    // A view that grows once it had its size (a picture pulled larger) may grow on: asked for
+    // half as much again, it is not decoded anew at every step.
+    const QSizeF asked = m_formBox.isEmpty() ? box : box * ImageForm::GrowthHeadroom;
     cancelImageLoad();
     m_pictureShown = shown;
-    startLoad(ImageForm::forView(*this, fit(), &m_formBox), std::move(completion));
+    m_formBox = asked;
+    startLoad(ImageForm::forBox(asked, fit(), ImageForm::ratioOf(*this)), std::move(completion));
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {

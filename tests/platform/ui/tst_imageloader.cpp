@@ -473,12 +473,15 @@ private Q_SLOTS:
 
         view.resize(20, 20);
         QVERIFY(!view.isLoading());
+        // Grown, it asks for half as much again: 150 × 120 points, 300 × 240 pixels covered.
         view.resize(100, 80);
         QVERIFY(view.isLoading());
         QCOMPARE(view.image().pixelSize(), QSize(120, 60)); // shown until the new one lands
         QTRY_VERIFY(!view.isLoading());
-        QCOMPARE(view.image().pixelSize(), QSize(320, 160));
+        QCOMPARE(view.image().pixelSize(), QSize(480, 240));
         QCOMPARE(outcome.calls, 1); // the completion belongs to the load the caller asked for
+        view.resize(140, 110);
+        QVERIFY(!view.isLoading());
 
         QImage chosen(7, 7, QImage::Format_RGB32);
         chosen.fill(Qt::green);
