@@ -90,6 +90,9 @@ void Button::startImageLoad(const ImageForm& form) {
             QPixmap picture = QPixmap::fromImage(image.uprightBitmap());
             picture.setDevicePixelRatio(image.scale());
             self->setImage(picture, state);
+            // Laid out or grown while it was on its way.
+            if (self && self->m_loadTag == tag)
+                self->refitImage();
         });
     if (self && m_loadTag == tag)
         m_requestId = id;
@@ -97,24 +100,35 @@ void Button::startImageLoad(const ImageForm& form) {
 
 void Button::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
-    // A picture asked for a smaller box (or before the button had its size) is asked for again
-    // at this one; the one shown stays meanwhile.
-    if (m_imageUrl.isEmpty() || (!m_requestId && m_loadedPixels.isEmpty()) || size().isEmpty())
+    refitImage();
+}
+
+void Button::refitImage() {
+    // A load under way is left to land (its transfer is never thrown away): it is judged then.
+    if (m_imageUrl.isEmpty() || m_requestId || m_loadedPixels.isEmpty() ||
+        !testAttribute(Qt::WA_Resized) || size().isEmpty())
         return;
     const QSizeF box(size());
-    const bool grown = m_imageBox.isEmpty() || box.width() > m_imageBox.width() ||
-                       box.height() > m_imageBox.height();
-    if (!grown || (!m_requestId && ImageForm::suffices(m_loadedPixels, box, ImageForm::Fit::Cover,
-                                                       ImageForm::ratioOf(*this))))
+    const qreal ratio = ImageForm::ratioOf(*this);
+    const bool screenBound = m_imageBox.isEmpty();
+    const bool grown =
+        screenBound || box.width() > m_imageBox.width() || box.height() > m_imageBox.height();
+    // Asked for before the button had its size, the picture was bounded by the screen: once the
+    // size is known it is kept at that size, unless it is that already.
+    const bool tooLarge =
+        screenBound && ImageForm::suffices(m_loadedPixels / 2, box, ImageForm::Fit::Cover, ratio);
+    if (!grown ||
+        (ImageForm::suffices(m_loadedPixels, box, ImageForm::Fit::Cover, ratio) && !tooLarge))
         return;
+    // Asked again for this box, from the loader's disk entry; the picture shown stays meanwhile.
     const QUrl url = m_imageUrl;
     const QSize loaded = m_loadedPixels;
-    const QSizeF asked = m_imageBox.isEmpty() ? box : box * ImageForm::GrowthHeadroom;
+    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
     cancelImageLoad();
     m_imageUrl = url;
     m_loadedPixels = loaded;
     m_imageBox = asked;
-    startImageLoad(ImageForm::forBox(asked, ImageForm::Fit::Cover, ImageForm::ratioOf(*this)));
+    startImageLoad(ImageForm::forBox(asked, ImageForm::Fit::Cover, ratio));
 }
 
 void Button::cancelImageLoad() {

@@ -37,7 +37,8 @@ public:
     QPixmap image(State state = State::Normal) const;
     // Shows the placeholder, then the picture at the address once the shared image loader has
     // it, kept at no more pixels than the button's box at its device pixels (the picture covers
-    // it; see ImageForm::forView); a button that grows past that asks again. A later call or
+    // it; see ImageForm::forView); a button that has grown past that, once the picture landed,
+    // asks again. A later call or
     // cancelImageLoad() drops a load still under way, so a reused cell never shows the picture
     // of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
@@ -104,6 +105,9 @@ private:
     };
     Content content(State state) const;
     void startImageLoad(const ImageForm& form);
+    // Asks again for the picture by address when the button now shows more of it than it was
+    // asked for, or far less than one asked for before the button had its size.
+    void refitImage();
 
     QHash<State, QString> m_titles;
     QHash<State, QColor> m_titleColors;

@@ -74,7 +74,6 @@ ImageForm::Fit ImageView::fit() const {
 }
 
 void ImageView::startLoad(const ImageForm& form, Completion completion) {
-    m_completion = completion;
     const quint64 tag = m_loadTag;
     const QUrl url = m_url;
     QPointer<ImageView> self(this);
@@ -84,40 +83,45 @@ void ImageView::startLoad(const ImageForm& form, Completion completion) {
                                           if (!self || self->m_loadTag != tag)
                                               return;
                                           self->m_requestId = 0;
-                                          self->m_completion = nullptr;
                                           if (!image.isNull()) {
                                               self->showPicture(image);
                                               self->m_pictureShown = true;
                                           }
                                           if (completion)
                                               completion(image, error, url);
+                                          // Laid out or grown while it was on its way.
+                                          if (self && self->m_loadTag == tag)
+                                              self->refit();
                                       });
     if (self && m_loadTag == tag)
         m_requestId = id;
 }
 
 void ImageView::refit() {
-    if (!m_ownForm || m_url.isEmpty() || (!m_requestId && !m_pictureShown) ||
+    // A load under way is left to land (its transfer is never thrown away): it is judged then.
+    if (!m_ownForm || m_url.isEmpty() || m_requestId || !m_pictureShown ||
         !testAttribute(Qt::WA_Resized) || size().isEmpty())
         return;
     const QSizeF box(size());
+    const qreal ratio = ImageForm::ratioOf(*this);
+    const bool screenBound = m_formBox.isEmpty();
     const bool grown =
-        m_formBox.isEmpty() || box.width() > m_formBox.width() || box.height() > m_formBox.height();
-    if (!grown || (!m_requestId &&
-                   ImageForm::suffices(m_image.pixelSize(), box, fit(), ImageForm::ratioOf(*this))))
+        screenBound || box.width() > m_formBox.width() || box.height() > m_formBox.height();
+    // Asked for before the view had its size, the picture was bounded by the screen: once the
+    // size is known it is kept at that size, unless it is that already.
+    const bool tooLarge =
+        screenBound && ImageForm::suffices(m_image.pixelSize() / 2, box, fit(), ratio);
+    if (!grown || (ImageForm::suffices(m_image.pixelSize(), box, fit(), ratio) && !tooLarge))
         return;
-    // The load under way, or the picture shown, was asked for a smaller box: ask again for this
-    // one. What shows stays until the new form lands; a load under way keeps its completion,
-    // a picture already shown has had it.
-    Completion completion = m_requestId ? std::move(m_completion) : Completion();
-    const bool shown = m_pictureShown;
-    // A view that grows once it had its size (a picture pulled larger) may grow on: asked for
-    // half as much again, it is not decoded anew at every step.
-    const QSizeF asked = m_formBox.isEmpty() ? box : box * ImageForm::GrowthHeadroom;
+    // The picture shown was asked for a smaller box: ask again for this one, from the loader's
+    // disk entry; what shows stays until the new form lands. A view that grows once it had its
+    // size (a picture pulled larger) may grow on: asked for half as much again, it is not decoded
+    // anew at every step.
+    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
     cancelImageLoad();
-    m_pictureShown = shown;
+    m_pictureShown = true;
     m_formBox = asked;
-    startLoad(ImageForm::forBox(asked, fit(), ImageForm::ratioOf(*this)), std::move(completion));
+    startLoad(ImageForm::forBox(asked, fit(), ratio), Completion());
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {
@@ -127,7 +131,6 @@ void ImageView::resizeEvent(QResizeEvent* event) {
 
 void ImageView::cancelImageLoad() {
     ++m_loadTag;
-    m_completion = nullptr;
     if (m_requestId && loader())
         loader()->cancel(m_requestId);
     m_requestId = 0;

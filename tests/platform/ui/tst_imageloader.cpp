@@ -492,6 +492,36 @@ private Q_SLOTS:
         QCOMPARE(server.requested, QStringList{"/large.png"}); // asked again from the disk
     }
 
+    // Views of one picture at different sizes share its one transfer: the other forms are read
+    // from the disk entry it left. A view given its size only while the picture was on its way
+    // (bounded by the screen meanwhile) keeps that transfer and is brought to its own size once
+    // the picture landed, from the disk entry too.
+    void formsOfOnePictureShareOneTransfer() {
+        ScreenMetrics::setPixelRatio(2);
+        const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
+        PictureServer server;
+        server.pictures.insert("/shared.png", pngOf(QSize(1200, 1200), Qt::darkBlue));
+        server.held.insert("/shared.png");
+        auto loader = makeLoader();
+        ImageView small;
+        ImageView large;
+        ImageView unsized;
+        small.resize(20, 20);
+        large.resize(100, 100);
+        for (ImageView* view : {&small, &large, &unsized}) {
+            view->setImageLoader(loader.get());
+            view->setImageUrl(server.url("/shared.png"));
+        }
+        QTRY_VERIFY(server.requested.contains("/shared.png"));
+        unsized.resize(50, 50);
+        server.release("/shared.png");
+        QTRY_VERIFY(!small.isLoading() && !large.isLoading() && !unsized.isLoading());
+        QCOMPARE(small.image().pixelSize(), QSize(40, 40));
+        QCOMPARE(large.image().pixelSize(), QSize(200, 200));
+        QCOMPARE(unsized.image().pixelSize(), QSize(100, 100));
+        QCOMPARE(server.requested, QStringList{"/shared.png"});
+    }
+
     void removesOnlyEntriesOlderThanAWeek() {
         PictureServer server;
         server.pictures.insert("/old.png", pngOf(QSize(2, 2), Qt::red));
