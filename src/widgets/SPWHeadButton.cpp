@@ -110,6 +110,8 @@ void SPWHeadButton::roundAgainIfResized() {
 void SPWHeadButton::updateImage(const Image& image) {
     if (image.isNull())
         return;
+    // The picture just chosen wins over one still on its way, or asked for again at a new size.
+    cancelImageLoad();
     QPixmap picture = QPixmap::fromImage(image.uprightBitmap());
     picture.setDevicePixelRatio(image.scale());
     setImage(picture, State::Normal);

@@ -68,9 +68,10 @@ void ZVCheckBigImageView::StartReviewImages(const Image& thumbnail, const QUrl& 
     m_pActivityIndicatorV->raise();
     QPointer<ZVCheckBigImageView> self(this);
     // The image view would show the loaded picture by itself; the viewer shows it so that it is
-    // fitted, and keeps whatever is shown on a failure.
+    // fitted, and keeps whatever is shown on a failure. The one view that holds a picture at its
+    // full size, for as long as it is open: it zooms into it.
     const Image shown = m_pImageView->image();
-    m_pImageView->setImageUrl(url, shown,
+    m_pImageView->setImageUrl(url, ImageForm::fullSize(), shown,
                               [self](const Image& image, const OptionalError& error, const QUrl&) {
                                   if (!self)
                                       return;

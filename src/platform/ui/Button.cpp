@@ -69,27 +69,72 @@ QPixmap Button::image(State state) const {
 void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholder) {
     cancelImageLoad();
     m_imageUrl = url;
+    m_imageState = state;
+    m_loadedPixels = QSize();
     setImage(placeholder, state);
+    startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+}
+
+void Button::startImageLoad(const ImageForm& form) {
     const quint64 tag = m_loadTag;
+    const State state = m_imageState;
     QPointer<Button> self(this);
     const quint64 id = ImageLoader::shared()->load(
-        url, [self, tag, state](const Image& image, const OptionalError&) {
+        m_imageUrl, form, [self, tag, state](const Image& image, const OptionalError&) {
             if (!self || self->m_loadTag != tag)
                 return;
             self->m_requestId = 0;
             if (image.isNull())
                 return;
+            self->m_loadedPixels = image.pixelSize();
             QPixmap picture = QPixmap::fromImage(image.uprightBitmap());
             picture.setDevicePixelRatio(image.scale());
             self->setImage(picture, state);
+            // Laid out or grown while it was on its way.
+            if (self && self->m_loadTag == tag)
+                self->refitImage();
         });
     if (self && m_loadTag == tag)
         m_requestId = id;
 }
 
+void Button::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    refitImage();
+}
+
+void Button::refitImage() {
+    // A load under way is left to land (its transfer is never thrown away): it is judged then.
+    if (m_imageUrl.isEmpty() || m_requestId || m_loadedPixels.isEmpty() ||
+        !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        return;
+    const QSizeF box(size());
+    const qreal ratio = ImageForm::ratioOf(*this);
+    const bool screenBound = m_imageBox.isEmpty();
+    const bool grown =
+        screenBound || box.width() > m_imageBox.width() || box.height() > m_imageBox.height();
+    // Asked for before the button had its size, the picture was bounded by the screen: once the
+    // size is known it is kept at that size, unless it is that already.
+    const bool tooLarge =
+        screenBound && ImageForm::suffices(m_loadedPixels / 2, box, ImageForm::Fit::Cover, ratio);
+    if (!grown ||
+        (ImageForm::suffices(m_loadedPixels, box, ImageForm::Fit::Cover, ratio) && !tooLarge))
+        return;
+    // Asked again for this box, from the loader's disk entry; the picture shown stays meanwhile.
+    const QUrl url = m_imageUrl;
+    const QSize loaded = m_loadedPixels;
+    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
+    cancelImageLoad();
+    m_imageUrl = url;
+    m_loadedPixels = loaded;
+    m_imageBox = asked;
+    startImageLoad(ImageForm::forBox(asked, ImageForm::Fit::Cover, ratio));
+}
+
 void Button::cancelImageLoad() {
     ++m_loadTag;
     m_imageUrl = QUrl();
+    m_loadedPixels = QSize();
     if (m_requestId)
         ImageLoader::shared()->cancel(m_requestId);
     m_requestId = 0;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ui/ImageForm.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QMarginsF>
 #include <QPixmap>
+#include <QSizeF>
 #include <QUrl>
 #include <functional>
 
@@ -33,8 +36,11 @@ public:
     virtual void setImage(const QPixmap& image, State state = State::Normal);
     QPixmap image(State state = State::Normal) const;
     // Shows the placeholder, then the picture at the address once the shared image loader has
-    // it. A later call or cancelImageLoad() drops a load still under way, so a reused cell
-    // never shows the picture of the row it showed before.
+    // it, kept at no more pixels than the button's box at its device pixels (the picture covers
+    // it; see ImageForm::forView); a button that has grown past that, once the picture landed,
+    // asks again. A later call or
+    // cancelImageLoad() drops a load still under way, so a reused cell never shows the picture
+    // of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
     void cancelImageLoad();
     // The address of the picture asked for last, until the load is cancelled; whether it is
@@ -82,6 +88,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -97,6 +104,10 @@ private:
         QRectF titleRect;
     };
     Content content(State state) const;
+    void startImageLoad(const ImageForm& form);
+    // Asks again for the picture by address when the button now shows more of it than it was
+    // asked for, or far less than one asked for before the button had its size.
+    void refitImage();
 
     QHash<State, QString> m_titles;
     QHash<State, QColor> m_titleColors;
@@ -111,6 +122,11 @@ private:
     quint64 m_loadTag = 0;
     quint64 m_requestId = 0;
     QUrl m_imageUrl;
+    // The state the picture by address is for, the box in points it was asked for (empty: the
+    // size was not known), and its pixels once it came.
+    State m_imageState = State::Normal;
+    QSizeF m_imageBox;
+    QSize m_loadedPixels;
 };
 
 inline size_t qHash(Button::State state, size_t seed = 0) {

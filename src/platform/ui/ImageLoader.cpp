@@ -207,7 +207,7 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
     }
     // A disk entry is read and decoded on the decoding thread like a transferred body: a large
     // one took the main thread for a second or more, and every reply a screen waited for with it.
-    const bool onDisk = QFile::exists(diskCachePath(url));
+    const bool onDisk = m_keptLately.contains(keyOf(url)) || QFile::exists(diskCachePath(url));
 
     const quint64 id = m_nextId++;
     m_requestKeys.insert(id, key);
@@ -218,6 +218,12 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
         fetch.url = url;
         fetch.form = form;
         fetch.fromDisk = onDisk;
+        const QString leader = onDisk ? QString() : transferOf(url, key);
+        if (!leader.isEmpty()) {
+            fetch.fromDisk = true;
+            m_followers[leader].append(key);
+            return id;
+        }
         m_waiting.append(key);
         startWaiting();
     }
@@ -313,8 +319,13 @@ void ImageLoader::cancel(quint64 requestId) {
     const bool started = it->started;
     const quint64 transfer = it->transfer;
     m_fetches.erase(it); // what comes back of its attempt then finds nobody waiting
+    for (QStringList& followers : m_followers)
+        followers.removeOne(key);
+    // Those that waited on its transfer fetch the picture themselves.
+    releaseFollowers(key, std::nullopt);
     if (!started) {
         m_waiting.removeOne(key);
+        startWaiting();
         return;
     }
     // Its room is given back when the attempt comes back, cancelled or decoded.
@@ -330,6 +341,7 @@ void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Erro
         if (forGood)
             m_refused.insert(keyOf(it->url), new Error(error));
         complete(key, Image(), error);
+        releaseFollowers(key, error);
     }
     startWaiting();
 }
@@ -352,9 +364,17 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, co
             if (undecodable)
                 m_refused.insert(keyOf(it->url), new Error(error));
             complete(key, Image(), error);
+            releaseFollowers(key, error);
         } else {
-            m_memory.insert(key, new Image(image), costOf(image));
+            if (!fromDisk) {
+                if (m_keptLately.size() >= 64)
+                    m_keptLately.clear();
+                m_keptLately.insert(keyOf(it->url));
+            }
+            if (it->form.keptInMemory)
+                m_memory.insert(key, new Image(image), costOf(image));
             complete(key, image, std::nullopt);
+            releaseFollowers(key, std::nullopt);
         }
     }
     startWaiting();
@@ -371,6 +391,29 @@ void ImageLoader::complete(const QString& key, const Image& image, const Optiona
     for (const Waiter& waiter : waiters)
         if (waiter.completion)
             waiter.completion(image, error);
+}
+
+QString ImageLoader::transferOf(const QUrl& url, const QString& except) const {
+    for (auto it = m_fetches.cbegin(); it != m_fetches.cend(); ++it)
+        if (it.key() != except && !it->fromDisk && it->url == url)
+            return it.key();
+    return QString();
+}
+
+void ImageLoader::releaseFollowers(const QString& key, const OptionalError& failure) {
+    const QStringList followers = m_followers.take(key);
+    for (const QString& follower : followers) {
+        const auto it = m_fetches.find(follower);
+        if (it == m_fetches.end() || it->started)
+            continue;
+        if (failure) {
+            complete(follower, Image(), *failure);
+            continue;
+        }
+        it->fromDisk =
+            m_keptLately.contains(keyOf(it->url)) || QFile::exists(diskCachePath(it->url));
+        m_waiting.append(follower);
+    }
 }
 
 int ImageLoader::removeExpiredDiskEntries() {

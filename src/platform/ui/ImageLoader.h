@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -106,6 +107,11 @@ private:
     void decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
                  bool undecodable);
     void complete(const QString& key, const Image& image, const OptionalError& error);
+    // The fetch of the address in another form whose transfer is on its way, if any.
+    QString transferOf(const QUrl& url, const QString& except) const;
+    // The fetches waiting on the transfer of `key`: completed with its failure, or else started,
+    // reading its disk entry where it was kept.
+    void releaseFollowers(const QString& key, const OptionalError& failure);
 
     // One thread decodes the bodies, in the order their transfers ended, away from the screens.
     QThreadPool* m_decoder;
@@ -121,6 +127,15 @@ private:
     // cannot grow it.
     QCache<QString, Error> m_refused;
     QHash<QString, Fetch> m_fetches;
+    // Views of one picture at different sizes ask for it in different forms at once: the later
+    // ones wait for the first one's transfer, by its key, and are then read from its disk entry
+    // instead of transferring the same body again.
+    QHash<QString, QStringList> m_followers;
+    // Addresses whose transferred body decoded lately. The decoding thread writes the disk entry
+    // right after the picture, before any job queued later, so another form of it is read from
+    // there even while the entry is being written; one that is not there after all is fetched,
+    // as an unreadable entry is. A few are kept.
+    QSet<QString> m_keptLately;
     QHash<quint64, QString> m_requestKeys;
     // Attempts whose body is on its way or being decoded: each may hold a reply up to the
     // transport's cap, so their number bounds what all pictures together hold. The rest wait

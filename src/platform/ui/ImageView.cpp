@@ -18,6 +18,7 @@ ImageView::~ImageView() {
 void ImageView::setImage(const Image& image) {
     // A picture set now wins over one still loading: the late load must not replace it.
     cancelImageLoad();
+    m_pictureShown = false;
     showPicture(image);
 }
 
@@ -29,9 +30,15 @@ void ImageView::showPicture(const Image& image) {
 }
 
 void ImageView::setContentMode(ContentMode mode) {
-    if (mode != m_contentMode)
+    const bool changed = mode != m_contentMode;
+    if (changed)
         m_drawn = QPixmap();
     m_contentMode = mode;
+    if (changed && m_ownForm) {
+        // Laid in another way, the picture may need other pixels.
+        m_formBox = QSizeF();
+        refit();
+    }
     update();
 }
 
@@ -48,7 +55,27 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
     cancelImageLoad();
     m_url = url;
     showPicture(placeholder);
+    m_pictureShown = false;
+    m_ownForm = form.isNone();
+    m_formBox = QSizeF();
+    startLoad(m_ownForm ? ImageForm::forView(*this, fit(), &m_formBox) : form,
+              std::move(completion));
+}
+
+ImageForm::Fit ImageView::fit() const {
+    switch (m_contentMode) {
+    case ContentMode::AspectFit:
+        return ImageForm::Fit::Inside;
+    case ContentMode::Center:
+        return ImageForm::Fit::Centre;
+    default:
+        return ImageForm::Fit::Cover;
+    }
+}
+
+void ImageView::startLoad(const ImageForm& form, Completion completion) {
     const quint64 tag = m_loadTag;
+    const QUrl url = m_url;
     QPointer<ImageView> self(this);
     const quint64 id = loader()->load(url, form,
                                       [self, tag, url, completion = std::move(completion)](
@@ -56,13 +83,50 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
                                           if (!self || self->m_loadTag != tag)
                                               return;
                                           self->m_requestId = 0;
-                                          if (!image.isNull())
+                                          if (!image.isNull()) {
                                               self->showPicture(image);
+                                              self->m_pictureShown = true;
+                                          }
                                           if (completion)
                                               completion(image, error, url);
+                                          // Laid out or grown while it was on its way.
+                                          if (self && self->m_loadTag == tag)
+                                              self->refit();
                                       });
     if (self && m_loadTag == tag)
         m_requestId = id;
+}
+
+void ImageView::refit() {
+    // A load under way is left to land (its transfer is never thrown away): it is judged then.
+    if (!m_ownForm || m_url.isEmpty() || m_requestId || !m_pictureShown ||
+        !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        return;
+    const QSizeF box(size());
+    const qreal ratio = ImageForm::ratioOf(*this);
+    const bool screenBound = m_formBox.isEmpty();
+    const bool grown =
+        screenBound || box.width() > m_formBox.width() || box.height() > m_formBox.height();
+    // Asked for before the view had its size, the picture was bounded by the screen: once the
+    // size is known it is kept at that size, unless it is that already.
+    const bool tooLarge =
+        screenBound && ImageForm::suffices(m_image.pixelSize() / 2, box, fit(), ratio);
+    if (!grown || (ImageForm::suffices(m_image.pixelSize(), box, fit(), ratio) && !tooLarge))
+        return;
+    // The picture shown was asked for a smaller box: ask again for this one, from the loader's
+    // disk entry; what shows stays until the new form lands. A view that grows once it had its
+    // size (a picture pulled larger) may grow on: asked for half as much again, it is not decoded
+    // anew at every step.
+    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
+    cancelImageLoad();
+    m_pictureShown = true;
+    m_formBox = asked;
+    startLoad(ImageForm::forBox(asked, fit(), ratio), Completion());
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refit();
 }
 
 void ImageView::cancelImageLoad() {

@@ -35,10 +35,12 @@ public:
     void setImageLoader(ImageLoader* loader);
 
     // Shows the placeholder, then the picture when it arrives. The completion runs for this load
-    // only, with the picture or the error (the placeholder stays on an error).
+    // only, with the picture or the error (the placeholder stays on an error). The picture is
+    // kept at no more pixels than the view shows of it (ImageForm::forView): a view that has
+    // grown past what it asked for, once the picture landed, asks again, showing it meanwhile.
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
-    // The same with the picture in the loader's form for this view.
+    // The same with the picture in the loader's form for this view; no form: the view's own.
     void setImageUrl(const QUrl& url, const ImageForm& form, const Image& placeholder,
                      Completion completion);
     QUrl imageUrl() const { return m_url; }
@@ -48,9 +50,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ImageLoader* loader() const;
+    ImageForm::Fit fit() const;
+    void startLoad(const ImageForm& form, Completion completion);
+    // Asks again for the picture shown in the view's own form when the view now shows more of it
+    // than it was asked for, or far less than a picture asked for before it had its size.
+    void refit();
     void showPicture(const Image& image);
     void drawPicture(QPainter& painter, qreal radius) const;
 
@@ -64,4 +72,9 @@ private:
     QUrl m_url;
     quint64 m_loadTag = 0;
     quint64 m_requestId = 0;
+    // The view's own form was asked for (the caller named none), for this box in points (empty:
+    // the size was not known, the screen's bound was used).
+    bool m_ownForm = false;
+    QSizeF m_formBox;
+    bool m_pictureShown = false; // the loaded picture, not the placeholder
 };

@@ -1,12 +1,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/FixtureServer.h"
 #include "support/HeldDiskEntry.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -322,7 +324,9 @@ private Q_SLOTS:
         view.setImageLoader(loader.get());
         view.resize(20, 90);
         Outcome outcome;
-        view.setImageUrl(server.url("/deep.png"), placeholder(), recordInto(outcome));
+        // Whole, as the full-screen viewer holds it: any other view keeps it at its own pixels.
+        view.setImageUrl(server.url("/deep.png"), ImageForm::fullSize(), placeholder(),
+                         recordInto(outcome));
         // Tens of megabytes to inflate, however slow the machine.
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 120000);
         QVERIFY(!outcome.error);
@@ -427,6 +431,141 @@ private Q_SLOTS:
         QVERIFY(other.image(Button::State::Normal).isNull());
         QCOMPARE(button.image().size(), QSize(5, 5));
         ImageLoader::shared()->clearMemoryCache();
+    }
+
+    // A view keeps a picture at the pixels it shows it at, not at the picture's own: a 4800 ×
+    // 4800 reply (88 MB decoded) in a 40-point round avatar is kept at 80 × 80 on a screen of
+    // two pixels a point. The picture keeps its proportions and covers the box (fits inside it
+    // for AspectFit); a view not laid out yet keeps it within the screen's pixels; only the
+    // full-size form (the full-screen viewer's) keeps it whole.
+    void viewKeepsThePictureAtItsOwnPixels_data() {
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSizeF>("box"); // empty: never laid out
+        QTest::addColumn<bool>("fullSize");
+        QTest::addColumn<QSize>("kept");
+        const int fill = int(ImageView::ContentMode::AspectFill);
+        QTest::newRow("round avatar") << false << fill << QSizeF(40, 40) << false << QSize(80, 80);
+        QTest::newRow("banner, scaled to fill") << false << int(ImageView::ContentMode::ScaleToFill)
+                                                << QSizeF(375, 150) << false << QSize(750, 750);
+        QTest::newRow("aspect fit") << false << int(ImageView::ContentMode::AspectFit)
+                                    << QSizeF(100, 50) << false << QSize(100, 100);
+        QTest::newRow("not laid out: the screen's pixels")
+            << false << fill << QSizeF() << false << QSize(750, 750);
+        QTest::newRow("avatar button") << true << 0 << QSizeF(45, 45) << false << QSize(90, 90);
+        QTest::newRow("button not laid out") << true << 0 << QSizeF() << false << QSize(750, 750);
+        QTest::newRow("full-size form")
+            << false << fill << QSizeF(40, 40) << true << QSize(4800, 4800);
+    }
+    void viewKeepsThePictureAtItsOwnPixels() {
+        QFETCH(bool, button);
+        QFETCH(int, mode);
+        QFETCH(QSizeF, box);
+        QFETCH(bool, fullSize);
+        QFETCH(QSize, kept);
+        ScreenMetrics::setPixelRatio(2);
+        const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
+        static const QByteArray huge = FixtureServer::png(QSize(4800, 4800), Qt::darkCyan);
+        PictureServer server;
+        server.pictures.insert("/huge.png", huge);
+        constexpr int Decoding = 120000; // ends a failing test only
+        if (button) {
+            ImageLoader::shared()->setDiskCacheDirectory(m_cacheDir.path());
+            const auto forget = qScopeGuard([] { ImageLoader::shared()->clearMemoryCache(); });
+            Button avatar;
+            if (!box.isEmpty())
+                avatar.resize(box.toSize());
+            avatar.setImageUrl(server.url("/huge.png"), Button::State::Normal,
+                               QPixmap::fromImage(placeholder().bitmap()));
+            QTRY_VERIFY_WITH_TIMEOUT(!avatar.isLoadingImage(), Decoding);
+            QCOMPARE(avatar.image().size(), kept);
+            return;
+        }
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        view.setContentMode(ImageView::ContentMode(mode));
+        if (!box.isEmpty())
+            view.resize(box.toSize());
+        Outcome outcome;
+        if (fullSize)
+            view.setImageUrl(server.url("/huge.png"), ImageForm::fullSize(), placeholder(),
+                             recordInto(outcome));
+        else
+            view.setImageUrl(server.url("/huge.png"), placeholder(), recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, Decoding);
+        QVERIFY(!outcome.error);
+        QCOMPARE(view.image().pixelSize(), kept);
+        QCOMPARE(outcome.image.pixelSize(), kept);
+    }
+
+    // A view that grows past the box it asked for asks again at its new size, showing what it
+    // has meanwhile; one that shrinks keeps what it has. A picture set by hand is never replaced.
+    void viewAsksAgainWhenItGrows() {
+        ScreenMetrics::setPixelRatio(2);
+        const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
+        PictureServer server;
+        server.pictures.insert("/large.png", pngOf(QSize(1200, 600), Qt::darkRed));
+        auto loader = makeLoader();
+        ImageView view;
+        view.setImageLoader(loader.get());
+        view.setContentMode(ImageView::ContentMode::AspectFill);
+        view.resize(30, 30);
+        view.show();
+        Outcome outcome;
+        view.setImageUrl(server.url("/large.png"), placeholder(), recordInto(outcome));
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(view.image().pixelSize(), QSize(120, 60));
+
+        view.resize(20, 20);
+        QVERIFY(!view.isLoading());
+        // Grown, it asks for half as much again: 150 × 120 points, 300 × 240 pixels covered.
+        view.resize(100, 80);
+        QVERIFY(view.isLoading());
+        QCOMPARE(view.image().pixelSize(), QSize(120, 60)); // shown until the new one lands
+        QTRY_VERIFY(!view.isLoading());
+        QCOMPARE(view.image().pixelSize(), QSize(480, 240));
+        QCOMPARE(outcome.calls, 1); // the completion belongs to the load the caller asked for
+        view.resize(140, 110);
+        QVERIFY(!view.isLoading());
+
+        QImage chosen(7, 7, QImage::Format_RGB32);
+        chosen.fill(Qt::green);
+        view.setImage(Image(chosen));
+        view.resize(300, 300);
+        QVERIFY(!view.isLoading());
+        QCOMPARE(view.image().pixelSize(), QSize(7, 7));
+        QCOMPARE(server.requested, QStringList{"/large.png"}); // asked again from the disk
+    }
+
+    // Views of one picture at different sizes share its one transfer: the other forms are read
+    // from the disk entry it left. A view given its size only while the picture was on its way
+    // (bounded by the screen meanwhile) keeps that transfer and is brought to its own size once
+    // the picture landed, from the disk entry too.
+    void formsOfOnePictureShareOneTransfer() {
+        ScreenMetrics::setPixelRatio(2);
+        const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
+        PictureServer server;
+        server.pictures.insert("/shared.png", pngOf(QSize(1200, 1200), Qt::darkBlue));
+        server.held.insert("/shared.png");
+        auto loader = makeLoader();
+        ImageView small;
+        ImageView large;
+        ImageView unsized;
+        small.resize(20, 20);
+        large.resize(100, 100);
+        for (ImageView* view : {&small, &large, &unsized}) {
+            view->setImageLoader(loader.get());
+            view->setImageUrl(server.url("/shared.png"));
+        }
+        QTRY_VERIFY(server.requested.contains("/shared.png"));
+        unsized.resize(50, 50);
+        server.release("/shared.png");
+        QTRY_VERIFY(!small.isLoading() && !large.isLoading() && !unsized.isLoading());
+        QCOMPARE(small.image().pixelSize(), QSize(40, 40));
+        QCOMPARE(large.image().pixelSize(), QSize(200, 200));
+        QCOMPARE(unsized.image().pixelSize(), QSize(100, 100));
+        QCOMPARE(server.requested, QStringList{"/shared.png"});
     }
 
     void removesOnlyEntriesOlderThanAWeek() {
