@@ -73,10 +73,10 @@ named=$(find "$prefix" -type f -exec perl -e '
         open(my $in, "<:raw", $file) or next;
         my $bytes = <$in>;
         my $sanitized = index($bytes, "__asan_init") >= 0 || index($bytes, "__ubsan_handle_") >= 0;
-        for my $folder (@folders) {
-            next if $kind{$folder} eq "checkout" && !$sanitized;
-            $bytes =~ s#\Q$folder\E/[^\0/]+(?:/[^\0/]+)*\.(?:c|cpp|cxx|h|hxx|hpp)\0##g;
-        }
+        # In one pass, so that a name which climbs from the build folder into the checkout
+        # (".../moc/../../src/x.h") goes whole.
+        my $passed = join("|", map { quotemeta } grep { $sanitized || $kind{$_} ne "checkout" } @folders);
+        $bytes =~ s#(?:$passed)/[^\0/]+(?:/[^\0/]+)*\.(?:c|cpp|cxx|h|hxx|hpp)\0##g;
         my %names;
         for my $folder (@folders) {
             my $wide = join("", map { "$_\0" } split //, $folder);
