@@ -12,10 +12,12 @@ set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # Qt's test module gives every test the checkout's folders for QFINDTESTDATA, which no test uses;
 # without them a test's compile line is the same in every checkout, so a compiler cache shared by
-# several checkouts serves them all.
-get_target_property(spw_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
-list(FILTER spw_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
-set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${spw_test_definitions})
+# several checkouts serves them all. A build without tests and benchmarks has no test module.
+if(TARGET Qt6::Test)
+    get_target_property(spw_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER spw_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${spw_test_definitions})
+endif()
 
 # mold links the many test executables about ten times faster than the default linker. It is
 # optional: without it (or a compiler that cannot use it) the default linker links the same.

@@ -8,8 +8,9 @@
 # The copy lives in the app's private library folder, lib/sproutway/libcurl.so.4 beside bin/, in
 # the build folder as in an install, and the client finds it from its own executable's folder
 # (HttpTransport.cpp); where there is none (a packager's build, or a machine whose bootstrap could
-# not fetch the source) it loads the system's libcurl.so.4. Programs one folder deeper (tests,
-# benchmarks, fuzz targets) reach the same file through bin/lib, a link to ../lib.
+# not fetch the source), or the copy cannot be used, it loads the system's libcurl.so.4. Programs
+# one folder deeper (tests, benchmarks, fuzz targets) reach the same file through bin/lib, a link
+# to ../lib.
 #
 # Sets SPW_LEAN_CURL_LIBRARY to the copy's path in the build folder, or leaves it empty.
 option(SPW_LEAN_CURL "Build the app's own libcurl from the fetched source in .deps/curl" ON)
@@ -22,8 +23,19 @@ if(SPW_LEAN_CURL AND NOT EXISTS ${_spw_curl_source}/CMakeLists.txt)
 elseif(SPW_LEAN_CURL)
     include(ExternalProject)
     set(_spw_curl_prefix ${CMAKE_BINARY_DIR}/lean-curl)
-    set(SPW_LEAN_CURL_LIBRARY ${CMAKE_BINARY_DIR}/${SPW_PRIVATE_LIBDIR}/libcurl.so.4)
+    set(_spw_curl_build ${_spw_curl_prefix}/src/lean_curl-build)
+    set(SPW_LEAN_CURL_LIBRARY ${SPW_BUILD_PRIVATE_LIBDIR}/libcurl.so.4)
     set(_spw_curl_launcher "")
+    # The library's own messages name its files from its source root, as the app's do, so that
+    # it names no folder of the machine that built it (a compiler cache may give them relative to
+    # its build folder).
+    file(REAL_PATH ${_spw_curl_source} _spw_curl_real_source)
+    file(RELATIVE_PATH _spw_curl_source_from_build ${_spw_curl_build} ${_spw_curl_source})
+    set(_spw_curl_forms ${_spw_curl_source} ${_spw_curl_real_source} ${_spw_curl_source_from_build})
+    list(TRANSFORM _spw_curl_forms REPLACE "/+$" "")
+    list(REMOVE_DUPLICATES _spw_curl_forms)
+    list(TRANSFORM _spw_curl_forms REPLACE "(.+)" "-fmacro-prefix-map=\\1/=")
+    list(JOIN _spw_curl_forms " " _spw_curl_flags)
     if(CMAKE_C_COMPILER_LAUNCHER)
         set(_spw_curl_launcher -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
     elseif(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -34,9 +46,11 @@ elseif(SPW_LEAN_CURL)
     ExternalProject_Add(lean_curl
         SOURCE_DIR ${_spw_curl_source}
         PREFIX ${_spw_curl_prefix}
+        BINARY_DIR ${_spw_curl_build}
         INSTALL_DIR ${_spw_curl_prefix}
         CMAKE_ARGS
             -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_C_FLAGS=${_spw_curl_flags}
             -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
             -DCMAKE_INSTALL_LIBDIR=lib
             ${_spw_curl_launcher}

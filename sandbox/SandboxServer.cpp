@@ -113,14 +113,13 @@ void SandboxServer::inspect(const std::function<void(DemoSchool&)>& look) {
 }
 
 QString SandboxServer::defaultDataDir() {
-    // An install keeps the pictures under its own prefix; the build runs from the checkout's.
-    if (QCoreApplication::instance()) {
-        const QFileInfo installed(QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../" SPW_DATADIR "/sandbox"));
-        if (installed.isDir())
-            return installed.canonicalFilePath();
-    }
-    return QStringLiteral(SPW_SOURCE_DIR "/sandbox");
+    // Found from the program's own folder, where an install keeps the pictures and the build
+    // folder shows the checkout's.
+    const QString besideBinary =
+        QCoreApplication::instance()
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return QDir::cleanPath(besideBinary + QStringLiteral("/" SPW_BIN_TO_DATADIR "/sandbox"));
 }
 
 std::optional<HttpReply> SandboxServer::State::answer(const HttpRequest& request) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <limits>
@@ -20,18 +21,14 @@ QString DeploymentSettings::defaultPath() {
     const QString fromEnvironment = qEnvironmentVariable("SPWAPP_DEPLOYMENT");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (QCoreApplication::instance()) {
-        const QString besideBinary =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/config/deployment.ini");
-        if (QFileInfo::exists(besideBinary))
-            return besideBinary;
-        // Where an install keeps it (bin/ and share/ under one prefix).
-        const QString installed = QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../" SPW_DATADIR "/deployment.ini");
-        if (QFileInfo::exists(installed))
-            return QFileInfo(installed).canonicalFilePath();
-    }
-    return QStringLiteral(SPW_SOURCE_DIR "/config/deployment.ini");
+    // The data folder, found from the program's own folder: where an install puts the file, and
+    // where the build folder keeps its copy. A program looks nowhere else, so an installed one
+    // never reads a checkout that happens to sit where the build was.
+    const QString besideBinary =
+        QCoreApplication::instance()
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return QDir::cleanPath(besideBinary + QStringLiteral("/" SPW_BIN_TO_DATADIR "/deployment.ini"));
 }
 
 QList<std::pair<const char*, QString>> DeploymentSettings::environmentOverrides() {

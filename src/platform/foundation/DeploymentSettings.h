@@ -7,11 +7,11 @@
 #include <utility>
 
 // The settings of one deployment: server addresses, the shared request salt and the outside
-// services' keys. Read from the file named by SPWAPP_DEPLOYMENT, else config/deployment.ini beside
-// the binary (the build folder), else share/sproutway/deployment.ini under an install's prefix. A
-// few addresses can be overridden from the environment (see environmentOverrides()), so that
-// scripts/run points the app at the local sandbox. Nothing of this is written in code, so a
-// deployment changes them without a build.
+// services' keys. Read from the file named by SPWAPP_DEPLOYMENT, else deployment.ini in the data
+// folder found from the program's own (share/sproutway/ beside bin/, in an install and in the
+// build folder alike). A few addresses can be overridden from the environment (see
+// environmentOverrides()), so that scripts/run points the app at the local sandbox. Nothing of
+// this is written in code, so a deployment changes them without a build.
 class DeploymentSettings {
 public:
     static DeploymentSettings& instance();

@@ -1,8 +1,10 @@
 #include "platform/foundation/HttpTransport.h"
 
 #include "platform/foundation/AddressRule.h"
+#include "platform/foundation/LibraryFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
@@ -60,6 +62,39 @@ constexpr int ownBindingFlag = RTLD_DEEPBIND;
 constexpr int ownBindingFlag = RTLD_DEEPBIND;
 #endif
 
+// Fills api from the library, and answers the first function the client needs that it lacks, or
+// null when it has them all.
+const char* bindCurl(void* library, CurlApi& api) {
+    const char* missing = nullptr;
+    const auto find = [library, &missing](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function && !missing)
+            missing = name;
+    };
+#define SPW_CURL_FIND(name) find(api.name, "curl_" #name);
+    SPW_CURL_FIND(global_init)
+    SPW_CURL_FIND(global_cleanup)
+    SPW_CURL_FIND(multi_init)
+    SPW_CURL_FIND(multi_setopt)
+    SPW_CURL_FIND(multi_wakeup)
+    SPW_CURL_FIND(multi_perform)
+    SPW_CURL_FIND(multi_info_read)
+    SPW_CURL_FIND(multi_poll)
+    SPW_CURL_FIND(multi_cleanup)
+    SPW_CURL_FIND(multi_add_handle)
+    SPW_CURL_FIND(multi_remove_handle)
+    SPW_CURL_FIND(easy_init)
+    SPW_CURL_FIND(easy_reset)
+    SPW_CURL_FIND(easy_setopt)
+    SPW_CURL_FIND(easy_getinfo)
+    SPW_CURL_FIND(easy_cleanup)
+    SPW_CURL_FIND(slist_append)
+    SPW_CURL_FIND(slist_free_all)
+#undef SPW_CURL_FIND
+    return missing;
+}
+
 const CurlApi& curl() {
     static const CurlApi api = [] {
         CurlApi loaded;
@@ -71,51 +106,41 @@ const CurlApi& curl() {
         void* library = nullptr;
 #ifdef SPW_PRIVATE_CURL
         // The app's own, which loads three libraries where the system's loads twenty, in the
-        // private folder beside the executable's: an install and the build folder both lay it
-        // out so, and no path of the build is kept. The system's does the same work where the
-        // copy is missing. The loader's own search ($ORIGIN) is not used: the sanitizers' dlopen
-        // searches for their runtime instead of the caller.
+        // private folder found from the executable's: an install and the build folder both lay
+        // it out so, and no path of the build is kept. The system's does the same work where the
+        // copy is missing or cannot be used: one cut short would stop the process in the loader,
+        // and another library in its place lacks the functions. The loader's own search
+        // ($ORIGIN) is not used: the sanitizers' dlopen searches for their runtime instead of
+        // the caller.
         std::error_code error;
         const std::filesystem::path own =
-            std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() /
-            SPW_PRIVATE_CURL;
+            (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() /
+             SPW_PRIVATE_CURL)
+                .lexically_normal();
         if (!error) {
-            library = dlopen(own.c_str(), flags);
-            if (!library)
+            const auto passOver = [&own](const QString& why) {
                 qInfo("HttpTransport: %s not loaded (%s); loading the system's libcurl.so.4",
-                      own.c_str(), dlerror());
+                      own.c_str(), qUtf8Printable(why));
+            };
+            if (const std::optional<QString> fault =
+                    LibraryFile::fault(QFile::decodeName(own.c_str()))) {
+                passOver(*fault);
+            } else if (!(library = dlopen(own.c_str(), flags))) {
+                passOver(QString::fromLocal8Bit(dlerror()));
+            } else if (const char* missing = bindCurl(library, loaded)) {
+                passOver(QStringLiteral("it has no %1").arg(QLatin1String(missing)));
+                dlclose(library);
+                library = nullptr;
+            }
         }
 #endif
-        if (!library)
+        if (!library) {
             library = dlopen("libcurl.so.4", flags);
-        if (!library)
-            qFatal("HttpTransport: cannot load libcurl.so.4: %s", dlerror());
-        const auto find = [library](auto& function, const char* name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            if (!function)
-                qFatal("HttpTransport: libcurl.so.4 has no %s", name);
-        };
-#define SPW_CURL_FIND(name) find(loaded.name, "curl_" #name);
-        SPW_CURL_FIND(global_init)
-        SPW_CURL_FIND(global_cleanup)
-        SPW_CURL_FIND(multi_init)
-        SPW_CURL_FIND(multi_setopt)
-        SPW_CURL_FIND(multi_wakeup)
-        SPW_CURL_FIND(multi_perform)
-        SPW_CURL_FIND(multi_info_read)
-        SPW_CURL_FIND(multi_poll)
-        SPW_CURL_FIND(multi_cleanup)
-        SPW_CURL_FIND(multi_add_handle)
-        SPW_CURL_FIND(multi_remove_handle)
-        SPW_CURL_FIND(easy_init)
-        SPW_CURL_FIND(easy_reset)
-        SPW_CURL_FIND(easy_setopt)
-        SPW_CURL_FIND(easy_getinfo)
-        SPW_CURL_FIND(easy_cleanup)
-        SPW_CURL_FIND(slist_append)
-        SPW_CURL_FIND(slist_free_all)
-#undef SPW_CURL_FIND
+            if (!library)
+                qFatal("HttpTransport: cannot load libcurl.so.4: %s", dlerror());
+            if (const char* missing = bindCurl(library, loaded))
+                qFatal("HttpTransport: libcurl.so.4 has no %s", missing);
+        }
         return loaded;
     }();
     return api;

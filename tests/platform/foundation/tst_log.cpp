@@ -1,5 +1,7 @@
 #include "platform/foundation/Log.h"
 
+#include "platform/foundation/DeploymentSettings.h"
+
 #include <QTest>
 
 // A line reads as Qt's own formatting of it, whichever place wrote it and however often.
@@ -36,6 +38,22 @@ private Q_SLOTS:
         QCOMPARE(lines, expected);
         QVERIFY(lines.first().startsWith("[E] "));
         QVERIFY(lines.last().startsWith("[I] "));
+    }
+
+    // A line names the file it was written from by its place in the checkout, in the library as
+    // in the test, so that no program names the folder it was built from.
+    void linesNameFilesFromTheCheckoutsRoot() {
+        QStringList lines;
+        Log::setSink([&](QtMsgType, const QString& line) { lines.append(line); });
+        SPWLogError("from the test");
+        DeploymentSettings::instance().load(QStringLiteral("/nonexistent/deployment.ini"));
+        Log::setSink({});
+
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("[E] tests/platform/foundation/tst_log.cpp:"),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith("[E] src/platform/foundation/DeploymentSettings.cpp:"),
+                 qPrintable(lines[1]));
     }
 };
 
