@@ -448,9 +448,9 @@ int main(int argc, char* argv[]) {
     }
 
     // The huge JPEG may peak at most Factor times the small set's peak on the same screen. The
-    // GIF's figure is shown beside it: Qt's GIF reader cannot decode at a smaller size, so each
-    // such picture is decoded at its full logical screen (one at a time, on the loader's one
-    // decoding thread) before it is scaled down.
+    // GIF's figure is shown beside it: Qt's GIF reader cannot decode at a smaller size, so such
+    // a picture asked for smaller is decoded at its first frame (here one pixel) and drawn at
+    // its place; one whose frame covers most of its screen is still decoded whole.
     constexpr double Factor = 1.5;
     bool met = !failed;
     std::printf("\nresident peak (VmHWM), median of %d; target: huge JPEG <= %.1f x small\n",

@@ -69,7 +69,8 @@ void limitAllocations() {
 struct GifHeader {
     QSize screen;
     QPoint origin;
-    QSize frame; // invalid when no frame follows
+    QSize frame;            // invalid when no frame follows
+    qint64 descriptor = -1; // where the first image descriptor begins, from the header's start
     // Qt's decoder allocates the first picture at the logical screen, a side of zero taken from
     // the first frame's extent. The size Qt's reader reports is not that: it takes the frame's
     // extent wherever the screen is ten times larger, so a screen of 514 × 35,074 around a frame
@@ -104,9 +105,11 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
     for (char introducer = 0; read(&introducer, 1);) {
         if (introducer == ',') {
             std::array<char, 8> place{};
+            const qint64 descriptor = at - 1 - start;
             if (read(place.data(), 8)) {
                 gif.origin = QPoint(side(place.data()), side(place.data() + 2));
                 gif.frame = QSize(side(place.data() + 4), side(place.data() + 6));
+                gif.descriptor = descriptor;
             }
             break;
         }
@@ -121,6 +124,59 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
     }
     device.seek(start);
     return gif;
+}
+
+// Qt's GIF reader allocates the whole logical screen for the first picture and cannot decode at
+// a smaller size: 35 bytes whose screen is 4800 x 4800 around a frame of one pixel cost 88 MB
+// however small the picture is drawn. Asked for smaller than its screen, a GIF whose first frame
+// covers at most half of it is decoded at that frame alone: the reader gets a copy whose screen
+// is the frame's size and one column more, the frame at its top left, so that the column holds
+// what Qt fills the screen with outside the frame (the background colour, transparent where the
+// frame has a transparent colour). The picture is then made at the size asked as the whole
+// screen would have been scaled down to it: that fill, and the frame scaled at its scaled place,
+// cut at the screen's edge as Qt cuts it. Nothing when the copy does not decode as the header
+// says; the whole screen is then decoded as before.
+std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, const QSize& wanted) {
+    const QSize canvas = gif.canvas();
+    if (gif.descriptor < 0 || gif.frame.isEmpty() ||
+        2 * qint64(gif.frame.width()) * gif.frame.height() >
+            qint64(canvas.width()) * canvas.height())
+        return std::nullopt;
+    const qint64 start = device.pos();
+    QByteArray bytes = device.read(device.size() - start);
+    device.seek(start);
+    if (bytes.size() < gif.descriptor + 9)
+        return std::nullopt;
+    const auto put = [&bytes](qint64 at, int value) {
+        bytes[at] = char(value & 0xff);
+        bytes[at + 1] = char((value >> 8) & 0xff);
+    };
+    // The frame's sides are within the budget's longest side, so one more still fits the field.
+    const QSize screen(gif.frame.width() + 1, gif.frame.height());
+    put(6, screen.width());
+    put(8, screen.height());
+    put(gif.descriptor + 1, 0);
+    put(gif.descriptor + 3, 0);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const QImage frame = reader.read();
+    if (frame.size() != screen)
+        return std::nullopt;
+    QImage picture(wanted, frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
+    if (picture.isNull())
+        return std::nullopt;
+    picture.fill(QColor::fromRgba(frame.pixel(gif.frame.width(), 0)));
+    const qreal x = qreal(wanted.width()) / canvas.width();
+    const qreal y = qreal(wanted.height()) / canvas.height();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(gif.origin.x() * x, gif.origin.y() * y, gif.frame.width() * x,
+                             gif.frame.height() * y),
+                      frame, QRectF(QPointF(0, 0), QSizeF(gif.frame)));
+    painter.end();
+    return picture;
 }
 
 constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -181,7 +237,8 @@ Image decode(QImageReader& reader, qreal scale,
     // draws only what falls on the screen, but decodes every pixel the frame claims. An icon is
     // judged, and asked for smaller, by the PNG it holds, whatever its directory says.
     QSize stored;
-    if (const std::optional<GifHeader> gif = gifHeader(*reader.device())) {
+    const std::optional<GifHeader> gif = gifHeader(*reader.device());
+    if (gif) {
         if (!withinBudget(gif->canvas()) || !withinBudget(gif->frame))
             return Image();
         stored = gif->canvas();
@@ -197,8 +254,13 @@ Image decode(QImageReader& reader, qreal scale,
     if (size && stored.isValid()) {
         const QSize wanted = size(stored);
         if (!wanted.isEmpty() && wanted.width() < stored.width() &&
-            wanted.height() < stored.height())
+            wanted.height() < stored.height()) {
+            if (gif) {
+                if (std::optional<QImage> picture = gifFirstFrame(*reader.device(), *gif, wanted))
+                    return Image(std::move(*picture), scale);
+            }
             reader.setScaledSize(wanted);
+        }
     }
     // The orientation stays a property of the picture, as the phone keeps it, instead of being
     // baked into the pixels on load.

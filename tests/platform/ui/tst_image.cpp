@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -136,6 +138,50 @@ QByteArray gifOnScreen(const QSize& screen, const QRect& frame) {
     return "GIF89a" + side(screen.width()) + side(screen.height()) +
            QByteArray("\x80\0\0\0\0\0\xff\xff\xff", 9) + ',' + side(frame.x()) + side(frame.y()) +
            side(frame.width()) + side(frame.height()) + QByteArray("\0\x02\x02\x44\x01\x00", 6);
+}
+
+// A GIF of four colours (red, green, blue, white) whose logical screen is `screen`, its background
+// the colour `background`, and whose first frame lies at `frame`, its first `pixels` pixels
+// green (all of them when -1; a decoder leaves the rest as it filled the screen). With
+// `transparent`, red is the frame's transparent colour.
+QByteArray gifAround(const QSize& screen, const QRect& frame, int background, bool transparent,
+                     qint64 pixels = -1) {
+    const auto side = [](int value) { return littleEndian(quint32(value), 2); };
+    QByteArray bytes = "GIF89a" + side(screen.width()) + side(screen.height()) + '\x81' +
+                       char(background) + '\0' +
+                       QByteArray("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff", 12);
+    if (transparent)
+        bytes += QByteArray("!\xf9\x04\x01\0\0\0\0", 8);
+    bytes +=
+        ',' + side(frame.x()) + side(frame.y()) + side(frame.width()) + side(frame.height()) + '\0';
+    // Codes of three bits (minimum code size 2): a clear code after every second pixel keeps the
+    // table from growing past them.
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto code = [&](quint32 value) {
+        bits |= value << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xff);
+    };
+    constexpr quint32 Clear = 4, End = 5, Green = 1;
+    code(Clear);
+    if (pixels < 0)
+        pixels = qint64(frame.width()) * frame.height();
+    for (qint64 pixel = 0; pixel < pixels; ++pixel) {
+        code(Green);
+        if (pixel % 2 == 1)
+            code(Clear);
+    }
+    code(End);
+    if (count > 0)
+        data += char(bits & 0xff);
+    bytes += '\x02';
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        bytes += char(block.size()) + block;
+    }
+    return bytes + '\0' + ';';
 }
 
 // An icon whose directory says 16 × 16 around a PNG of another size.
@@ -382,6 +428,103 @@ private Q_SLOTS:
         const auto quarter = [](const QSize& stored) { return stored / 4; };
         QCOMPARE(Image::fromData(bytes, quarter).pixelSize(), decoded / 4);
         QCOMPARE(Image::fromFile(path, quarter).pixelSize(), decoded / 4);
+    }
+
+    // Qt's GIF reader allocates the whole logical screen and cannot decode at a smaller size, so
+    // a GIF of a few bytes whose screen is 4800 x 4800 cost 88 MB however small its view. Asked
+    // for smaller, one whose first frame covers at most half of its screen is decoded at that
+    // frame: under a reader limit far below the screen's bytes it still decodes, and it shows
+    // what the whole screen scaled down shows (the frame at its place, the background or
+    // transparency around it). One whose frame covers more is decoded whole as before, and is
+    // refused under that limit.
+    void gifsAskedSmallerDecodeTheirFirstFrameOnly_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("wholeScreen");
+        QTest::addColumn<QSize>("canvas"); // the screen, or the frame's extent where it says none
+        const QSize screen(4800, 4800);
+        const QRect frame(1200, 2000, 400, 400);
+        const QColor red(Qt::red), blue(Qt::blue), transparent(Qt::transparent);
+        QTest::newRow("frame of 400 x 400 on a red background")
+            << gifAround(screen, frame, 0, false) << frame << red << false << screen;
+        QTest::newRow("frame of 400 x 400 on a blue background")
+            << gifAround(screen, frame, 2, false) << frame << blue << false << screen;
+        QTest::newRow("frame of 400 x 400 with a transparent colour")
+            << gifAround(screen, frame, 2, true) << frame << transparent << false << screen;
+        const QRect pastTheEdge(4600, 200, 400, 400);
+        QTest::newRow("frame of 400 x 400 cut by the screen's right edge")
+            << gifAround(screen, pastTheEdge, 0, false) << pastTheEdge << red << false << screen;
+        const QRect onNoScreen(4000, 4000, 400, 400);
+        QTest::newRow("no screen, a frame of 400 x 400 at 4,000, 4,000")
+            << gifAround({0, 0}, onNoScreen, 0, false) << onNoScreen << red << false
+            << QSize(4400, 4400);
+        const QRect large(0, 0, 3600, 3600);
+        QTest::newRow("frame of 3,600 x 3,600, more than half the screen")
+            << gifAround(screen, large, 0, false, 2) << large << red << true << screen;
+    }
+    void gifsAskedSmallerDecodeTheirFirstFrameOnly() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QRect, frame);
+        QFETCH(QColor, fill);
+        QFETCH(bool, wholeScreen);
+        QFETCH(QSize, canvas);
+        const auto fortieth = [&canvas](const QSize& stored) {
+            return stored == canvas ? stored / 40 : QSize();
+        };
+        // What the whole screen gives, scaled down by Qt's own reader.
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader whole(&buffer);
+        whole.setScaledSize(canvas / 40);
+        const QImage expected = whole.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(expected.size(), canvas / 40);
+
+        // Qt's limit is the app's from the first picture decoded on.
+        Image::fromData(claimingGif(1, 1));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(32);
+        if (wholeScreen)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("exceeds the current allocation"));
+        const Image underLimit = Image::fromData(bytes, fortieth);
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(underLimit.isNull(), wholeScreen);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.gif"));
+        QVERIFY(writeFile(path, bytes));
+        for (const Image& image :
+             {Image::fromData(bytes, fortieth), Image::fromFile(path, fortieth)}) {
+            QCOMPARE(image.pixelSize(), canvas / 40);
+            const QImage shown =
+                image.bitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QRectF place(QPointF(frame.topLeft()) / 40, QSizeF(frame.size()) / 40);
+            if (!wholeScreen) {
+                const QPoint middle = (place & QRectF(shown.rect())).center().toPoint();
+                QCOMPARE(shown.pixelColor(middle), QColor(Qt::green));
+                QCOMPARE(shown.pixelColor(0, 0), fill);
+            }
+            // Pixel for pixel as the whole screen scaled down, but where the frame's edge blends.
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRectF pixel(x, y, 1, 1);
+                    if (!place.adjusted(1, 1, -1, -1).contains(pixel) &&
+                        place.adjusted(-1, -1, 1, 1).intersects(pixel))
+                        continue;
+                    const QRgb got = shown.pixel(x, y);
+                    const QRgb want = expected.pixel(x, y);
+                    for (const int shift : {0, 8, 16, 24})
+                        QVERIFY2(qAbs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) <=
+                                     2,
+                                 qPrintable(QStringLiteral("at %1, %2: %3 against %4")
+                                                .arg(x)
+                                                .arg(y)
+                                                .arg(got, 8, 16)
+                                                .arg(want, 8, 16)));
+                }
+            }
+        }
     }
 
     // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a
