@@ -447,15 +447,15 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // The huge JPEG may peak at most Factor times the small set's peak on the same screen. The
-    // GIF's figure is shown beside it: Qt's GIF reader cannot decode at a smaller size, so such
-    // a picture asked for smaller is decoded at its first frame (here one pixel) and drawn at
-    // its place; one whose frame covers most of its screen is still decoded whole.
+    // Each huge set may peak at most Factor times the small set's peak on the same screen. Qt's
+    // GIF reader cannot decode at a smaller size, so the GIF asked for smaller is decoded at its
+    // first frame (here one pixel) and drawn at its place; one whose frame covers most of its
+    // screen is still decoded whole, within the pixel budget.
     constexpr double Factor = 1.5;
     bool met = !failed;
-    std::printf("\nresident peak (VmHWM), median of %d; target: huge JPEG <= %.1f x small\n",
+    std::printf("\nresident peak (VmHWM), median of %d; target: each huge set <= %.1f x small\n",
                 rounds, Factor);
-    std::printf("%-26s %10s %22s %22s\n", "screen", "small", "huge JPEG", "huge GIF (shown)");
+    std::printf("%-26s %10s %22s %22s\n", "screen", "small", "huge JPEG", "huge GIF");
     for (size_t c = 0; c < std::size(Cases); ++c) {
         if (peaks[c][0].values.empty())
             continue;
@@ -467,11 +467,9 @@ int main(int argc, char* argv[]) {
                 continue;
             }
             const double huge = peaks[c][s].median();
-            const bool targeted = s == 1;
             const bool ok = huge <= Factor * small;
-            met = met && (ok || !targeted);
-            std::printf(" %7.1f MB (%5.2f) %-6s", huge, huge / small,
-                        targeted ? (ok ? "met" : "MISSED") : "");
+            met = met && ok;
+            std::printf(" %7.1f MB (%5.2f) %-6s", huge, huge / small, ok ? "met" : "MISSED");
         }
         std::printf("\n");
     }
