@@ -22,6 +22,7 @@
 #include "Instructions.h"
 #include "LaunchClock.h"
 #include "Pairs.h"
+#include "ReturningUser.h"
 #include "SandboxServer.h"
 #include "app/AppDelegate.h"
 #include "family/SPWParentHomeHeadCell.h"
@@ -68,7 +69,6 @@
 
 namespace {
 const char* const IdentityNames[] = {"director", "teacher", "parent"};
-const char* const DemoPhones[] = {"13800000001", "13800000002", "13800000003"};
 // Where the bare side finds the rows of each home: the school's classes, the class's children;
 // the parent's home lists the child's records, which the bare side takes as the largest list.
 const char* const ListKeys[] = {"class", "children", ""};
@@ -282,23 +282,6 @@ int runApp(int argc, char* argv[]) {
     }
     Keychain::setSecretStore(nullptr);
     return app.done() ? status : 3;
-}
-
-// The saved user of a returning start, written into the data folder the environment names.
-int prepare(int argc, char* argv[], int identity, const QString& uid) {
-    QApplication app(argc, argv);
-    Keychain::chooseStore(&QtKeychainStore::ifAnswering);
-    auto user = std::make_shared<SPWUserInfo>();
-    user->setUid(uid);
-    user->setIdentity(QString::number(identity));
-    SPWSession::sharedInstance()->updateLoginState(uid, QStringLiteral("token"));
-    SPWSession::sharedInstance()->updateUserInfo(user);
-    SPWLoginHandler().saveCellNum(QString::fromLatin1(DemoPhones[identity]));
-    SPWLoginHandler().savePassword(DemoSchoolBuilder::password());
-    UserDefaults::standard().setValue(QStringLiteral("IS_SHOW_WELCOME"), true);
-    SPWSession::resetSharedInstance();
-    Keychain::setSecretStore(nullptr);
-    return 0;
 }
 
 // Headless unless a display was chosen.
@@ -550,7 +533,8 @@ private:
 
 int main(int argc, char* argv[]) {
     if (argc > 3 && qstrcmp(argv[1], "prepare") == 0)
-        return prepare(argc, argv, QByteArray(argv[2]).toInt(), QString::fromLatin1(argv[3]));
+        return ReturningUser::prepare(argc, argv, QByteArray(argv[2]).toInt(),
+                                      QString::fromLatin1(argv[3]));
     if (argc > 1 && qstrcmp(argv[1], "app") == 0)
         return runApp(argc, argv);
 
@@ -625,7 +609,7 @@ int main(int argc, char* argv[]) {
         QString uid;
         sandbox.inspect([&](DemoSchool& school) {
             for (const DemoSchool::User& u : std::as_const(school.users))
-                if (u.mobile == QLatin1String(DemoPhones[identity]))
+                if (u.mobile == QLatin1String(ReturningUser::DemoPhones[identity]))
                     uid = u.uid;
         });
         // Record what a start of this home asks, and what the demo school answers.

@@ -16,6 +16,7 @@
 #include "DemoSchool.h"
 #include "DemoSchoolBuilder.h"
 #include "Pairs.h"
+#include "ReturningUser.h"
 #include "SandboxServer.h"
 #include "app/AppDelegate.h"
 #include "family/SPWParentHomeHeadCell.h"
@@ -61,7 +62,6 @@
 namespace {
 
 const char* const Identities[] = {"director", "teacher", "parent"};
-const char* const DemoPhones[] = {"13800000001", "13800000002", "13800000003"};
 constexpr int ClassChildren = 80;
 
 struct Case {
@@ -177,23 +177,6 @@ int showScreen(int argc, char* argv[], bool classPage) {
     }
     Keychain::setSecretStore(nullptr);
     return status;
-}
-
-// The saved user of a returning start, written into the data folder the environment names.
-int prepare(int argc, char* argv[], int identity, const QString& uid) {
-    QApplication app(argc, argv);
-    Keychain::chooseStore(&QtKeychainStore::ifAnswering);
-    auto user = std::make_shared<SPWUserInfo>();
-    user->setUid(uid);
-    user->setIdentity(QString::number(identity));
-    SPWSession::sharedInstance()->updateLoginState(uid, QStringLiteral("token"));
-    SPWSession::sharedInstance()->updateUserInfo(user);
-    SPWLoginHandler().saveCellNum(QString::fromLatin1(DemoPhones[identity]));
-    SPWLoginHandler().savePassword(DemoSchoolBuilder::password());
-    UserDefaults::standard().setValue(QStringLiteral("IS_SHOW_WELCOME"), true);
-    SPWSession::resetSharedInstance();
-    Keychain::setSecretStore(nullptr);
-    return 0;
 }
 
 // ---- the parent: the pictures, the front, the children ------------------------------------
@@ -371,7 +354,8 @@ std::optional<QByteArray> runChild(const QStringList& arguments,
 
 int main(int argc, char* argv[]) {
     if (argc > 3 && qstrcmp(argv[1], "prepare") == 0)
-        return prepare(argc, argv, QByteArray(argv[2]).toInt(), QString::fromLatin1(argv[3]));
+        return ReturningUser::prepare(argc, argv, QByteArray(argv[2]).toInt(),
+                                      QString::fromLatin1(argv[3]));
     if (argc > 2 && qstrcmp(argv[1], "show") == 0)
         return showScreen(argc, argv, qstrcmp(argv[2], "classpage") == 0);
 
@@ -410,7 +394,7 @@ int main(int argc, char* argv[]) {
             QString uid;
             sandbox.inspect([&](DemoSchool& school) {
                 for (const DemoSchool::User& u : std::as_const(school.users))
-                    if (u.mobile == QLatin1String(DemoPhones[screen.identity]))
+                    if (u.mobile == QLatin1String(ReturningUser::DemoPhones[screen.identity]))
                         uid = u.uid;
             });
             // The sets in turn, each round starting with another.
