@@ -22,6 +22,7 @@
 #include "Instructions.h"
 #include "LaunchClock.h"
 #include "Pairs.h"
+#include "PicturesOnView.h"
 #include "ReturningUser.h"
 #include "SandboxServer.h"
 #include "app/AppDelegate.h"
@@ -129,27 +130,11 @@ int homeRows() {
     return shown ? rows : 0;
 }
 
-// Whether the widget shows on the window: shown, and some of it inside its parents' bounds.
-bool onView(const QWidget* widget) {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
-}
-
 bool insideGridTile(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (qobject_cast<const CollectionViewCell*>(w))
             return true;
     return false;
-}
-
-// Every picture on view has come (or failed): none shows its placeholder while it loads.
-bool picturesOnViewLoaded(QWidget* window) {
-    for (const ImageView* view : window->findChildren<ImageView*>())
-        if (view->isLoading() && onView(view))
-            return false;
-    for (const Button* button : window->findChildren<Button*>())
-        if (button->isLoadingImage() && onView(button))
-            return false;
-    return true;
 }
 
 // The parent home's blur of the child's picture, kept on a hidden view: done once it has come
@@ -197,7 +182,7 @@ void writeManifest(QWidget* window, const QString& path) {
     const QWidget* list = nullptr;
     int gridTop = 0;
     for (const CollectionViewCell* cell : window->findChildren<CollectionViewCell*>()) {
-        if (!onView(cell))
+        if (!PicturesOnView::onView(cell))
             continue;
         const int top = cell->mapTo(window, QPoint(0, 0)).y();
         if (!list || top < gridTop)
@@ -216,7 +201,7 @@ void writeManifest(QWidget* window, const QString& path) {
                    field(listBox.width()) + '\t' + field(listBox.bottom() + 1 - gridTop) + '\n');
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!onView(w) || insideGridTile(w))
+        if (!PicturesOnView::onView(w) || insideGridTile(w))
             continue;
         if (auto* label = qobject_cast<QLabel*>(w))
             text(w, label->text(), label->font(), label->wordWrap(), label->alignment());
@@ -258,7 +243,7 @@ int runApp(int argc, char* argv[]) {
     AppDelegate::setServices(services);
     app.window = [] { return Application::shared()->window(); };
     app.shows = [] {
-        return homeRows() > 0 && picturesOnViewLoaded(Application::shared()->window());
+        return homeRows() > 0 && PicturesOnView::loaded(Application::shared()->window());
     };
     app.settled = [] { return blurLanded(Application::shared()->window()); };
     app.counted = [](double ms) {

@@ -16,6 +16,7 @@
 #include "DemoSchool.h"
 #include "DemoSchoolBuilder.h"
 #include "Pairs.h"
+#include "PicturesOnView.h"
 #include "ReturningUser.h"
 #include "SandboxServer.h"
 #include "app/AppDelegate.h"
@@ -87,10 +88,6 @@ double statusKilobytes(const QByteArray& field) {
     return -1;
 }
 
-bool onView(const QWidget* widget) {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
-}
-
 // Whether the screen on top has its rows: the teacher's grid of children, the director's
 // classes, the parent's rows with the child's day.
 bool homeShows(ViewController* first) {
@@ -107,12 +104,8 @@ bool homeShows(ViewController* first) {
 
 // Every picture on view has come (or failed), and the parent home's blur has landed.
 bool picturesIn(QWidget* window) {
-    for (const ImageView* view : window->findChildren<ImageView*>())
-        if (view->isLoading() && onView(view))
-            return false;
-    for (const Button* button : window->findChildren<Button*>())
-        if (button->isLoadingImage() && onView(button))
-            return false;
+    if (!PicturesOnView::loaded(window))
+        return false;
     for (const SPWParentHomeHeadCell* cell : window->findChildren<SPWParentHomeHeadCell*>())
         if (!cell->headImageView()->imageUrl().isEmpty() && cell->gaussianImage().isNull() &&
             !cell->headImageView()->isLoading())

@@ -119,6 +119,18 @@ class TeacherHomeTest : public QObject {
         server().setReply("GET", MessagePath, FixtureServer::envelope(0, messages));
     }
 
+    // What the page of the class's first child asks for, but its posts.
+    void answerChildPage() {
+        server().setReply(
+            "GET", "/api/School/getChildInfo",
+            FixtureServer::envelope(
+                0, QJsonObject{{"childId", "c0"}, {"childName", "孩子0"}, {"classId", "7"}}));
+        server().setReply("GET", "/api/child/getChildReviewState",
+                          FixtureServer::envelope(0, QJsonObject{{"reviewState", 1}}));
+        server().setReply("GET", "/api/child/getLeaveList",
+                          FixtureServer::envelope(0, QJsonArray()));
+    }
+
     // The home as the root of the teacher's navigation, shown.
     SPWTeacherHomeViewController* showHome() {
         m_home = new SPWTeacherHomeViewController;
@@ -443,14 +455,7 @@ private Q_SLOTS:
                             {"parentName", "张伟"},
                             {"parentHood", "1"},
                             {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
-        server().setReply(
-            "GET", "/api/School/getChildInfo",
-            FixtureServer::envelope(
-                0, QJsonObject{{"childId", "c0"}, {"childName", "孩子0"}, {"classId", "7"}}));
-        server().setReply("GET", "/api/child/getChildReviewState",
-                          FixtureServer::envelope(0, QJsonObject{{"reviewState", 1}}));
-        server().setReply("GET", "/api/child/getLeaveList",
-                          FixtureServer::envelope(0, QJsonArray()));
+        answerChildPage();
         server().setReply("GET", "/api/message/getGrowRecords", FixtureServer::envelope(0, posts));
         QVERIFY(showLoadedHome());
         QTRY_VERIFY(m_home->header());
@@ -489,14 +494,7 @@ private Q_SLOTS:
         logInTeacher("7", "1");
         answer(classJson(4), 1);
         QVERIFY(showLoadedHome());
-        server().setReply(
-            "GET", "/api/School/getChildInfo",
-            FixtureServer::envelope(
-                0, QJsonObject{{"childId", "c0"}, {"childName", "孩子0"}, {"classId", "7"}}));
-        server().setReply("GET", "/api/child/getChildReviewState",
-                          FixtureServer::envelope(0, QJsonObject{{"reviewState", 1}}));
-        server().setReply("GET", "/api/child/getLeaveList",
-                          FixtureServer::envelope(0, QJsonArray()));
+        answerChildPage();
         server().setReply("GET", "/api/message/getGrowRecords", FixtureServer::envelope(1003));
         QTRY_VERIFY(m_home->header());
         QCoreApplication::processEvents();

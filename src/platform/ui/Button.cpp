@@ -108,27 +108,19 @@ void Button::refitImage() {
     if (m_imageUrl.isEmpty() || m_requestId || m_loadedPixels.isEmpty() ||
         !testAttribute(Qt::WA_Resized) || size().isEmpty())
         return;
-    const QSizeF box(size());
     const qreal ratio = ImageForm::ratioOf(*this);
-    const bool screenBound = m_imageBox.isEmpty();
-    const bool grown =
-        screenBound || box.width() > m_imageBox.width() || box.height() > m_imageBox.height();
-    // Asked for before the button had its size, the picture was bounded by the screen: once the
-    // size is known it is kept at that size, unless it is that already.
-    const bool tooLarge =
-        screenBound && ImageForm::suffices(m_loadedPixels / 2, box, ImageForm::Fit::Cover, ratio);
-    if (!grown ||
-        (ImageForm::suffices(m_loadedPixels, box, ImageForm::Fit::Cover, ratio) && !tooLarge))
+    const std::optional<QSizeF> asked =
+        ImageForm::refitBox(m_imageBox, m_loadedPixels, size(), ImageForm::Fit::Cover, ratio);
+    if (!asked)
         return;
     // Asked again for this box, from the loader's disk entry; the picture shown stays meanwhile.
     const QUrl url = m_imageUrl;
     const QSize loaded = m_loadedPixels;
-    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
     cancelImageLoad();
     m_imageUrl = url;
     m_loadedPixels = loaded;
-    m_imageBox = asked;
-    startImageLoad(ImageForm::forBox(asked, ImageForm::Fit::Cover, ratio));
+    m_imageBox = *asked;
+    startImageLoad(ImageForm::forBox(*asked, ImageForm::Fit::Cover, ratio));
 }
 
 void Button::cancelImageLoad() {

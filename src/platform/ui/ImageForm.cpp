@@ -89,6 +89,17 @@ ImageForm ImageForm::forView(const QWidget& view, Fit fit, QSizeF* box) {
                   ratioOf(view));
 }
 
+std::optional<QSizeF> ImageForm::refitBox(const QSizeF& askedBox, const QSize& shownPixels,
+                                          const QSizeF& box, Fit fit, qreal ratio) {
+    const bool screenBound = askedBox.isEmpty();
+    const bool grown =
+        screenBound || box.width() > askedBox.width() || box.height() > askedBox.height();
+    const bool tooLarge = screenBound && suffices(shownPixels / 2, box, fit, ratio);
+    if (!grown || (suffices(shownPixels, box, fit, ratio) && !tooLarge))
+        return std::nullopt;
+    return screenBound ? box : box * GrowthHeadroom;
+}
+
 bool ImageForm::suffices(const QSize& picturePixels, const QSizeF& points, Fit fit, qreal ratio) {
     if (fit == Fit::Centre) // shown at its own size: the box's points at one pixel each
         return picturePixels.width() >= int(points.width()) &&

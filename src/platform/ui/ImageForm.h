@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -50,6 +51,14 @@ struct ImageForm {
     // box this many times over, so that one that grows on (a picture pulled larger) is not
     // decoded anew at every step.
     static constexpr qreal GrowthHeadroom = 1.5;
+    // The box a view of `box` points asks for again, its picture of `shownPixels` having been
+    // asked for `askedBox` (empty: bounded by the screen, before the view had its size); none
+    // while what shows serves it. Asked for before the view had its size, the picture is kept
+    // at that size once it is known, unless it is that already; a view that grows once it had
+    // its size (a picture pulled larger) may grow on, so it asks for GrowthHeadroom times its
+    // box, not decoded anew at every step. Shrinking never asks again.
+    static std::optional<QSizeF> refitBox(const QSizeF& askedBox, const QSize& shownPixels,
+                                          const QSizeF& box, Fit fit, qreal ratio);
     // Whether a picture of these pixels has all a view's box needs of it (see forBox).
     static bool suffices(const QSize& picturePixels, const QSizeF& points, Fit fit, qreal ratio);
     // Device pixels a point for the view's pictures: its screen's, or the app's fixed ratio

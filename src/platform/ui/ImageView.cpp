@@ -102,26 +102,17 @@ void ImageView::refit() {
     if (!m_ownForm || m_url.isEmpty() || m_requestId || !m_pictureShown ||
         !testAttribute(Qt::WA_Resized) || size().isEmpty())
         return;
-    const QSizeF box(size());
     const qreal ratio = ImageForm::ratioOf(*this);
-    const bool screenBound = m_formBox.isEmpty();
-    const bool grown =
-        screenBound || box.width() > m_formBox.width() || box.height() > m_formBox.height();
-    // Asked for before the view had its size, the picture was bounded by the screen: once the
-    // size is known it is kept at that size, unless it is that already.
-    const bool tooLarge =
-        screenBound && ImageForm::suffices(m_image.pixelSize() / 2, box, fit(), ratio);
-    if (!grown || (ImageForm::suffices(m_image.pixelSize(), box, fit(), ratio) && !tooLarge))
+    const std::optional<QSizeF> asked =
+        ImageForm::refitBox(m_formBox, m_image.pixelSize(), size(), fit(), ratio);
+    if (!asked)
         return;
-    // The picture shown was asked for a smaller box: ask again for this one, from the loader's
-    // disk entry; what shows stays until the new form lands. A view that grows once it had its
-    // size (a picture pulled larger) may grow on: asked for half as much again, it is not decoded
-    // anew at every step.
-    const QSizeF asked = screenBound ? box : box * ImageForm::GrowthHeadroom;
+    // Asked again for this box, from the loader's disk entry; what shows stays until the new form
+    // lands.
     cancelImageLoad();
     m_pictureShown = true;
-    m_formBox = asked;
-    startLoad(ImageForm::forBox(asked, fit(), ratio), Completion());
+    m_formBox = *asked;
+    startLoad(ImageForm::forBox(*asked, fit(), ratio), Completion());
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {
