@@ -51,7 +51,8 @@ within 30 test -s "$work/port" || { echo "FAIL: the sandbox wrote no port"; exit
 sandbox="http://127.0.0.1:$(cat "$work/port")"
 
 mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+# The display's own platform, whatever the tests around run on.
+QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
     XDG_CACHE_HOME="$work/home/.cache" SPWAPP_GATEWAY="$sandbox/" \
     SPWAPP_UPLOAD_HOST="$sandbox/upload" SPWAPP_PUBLIC_BUCKET="$sandbox/bucket" \
     SPWAPP_WEATHER_ADDRESS="$sandbox/" SPWAPP_LOCATION=116.397128,39.916527 \
