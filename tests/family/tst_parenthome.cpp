@@ -1050,6 +1050,33 @@ private Q_SLOTS:
             QCOMPARE(table->numberOfRows(0), failing.isEmpty() ? 10 : 0);
     }
 
+    // A finger that goes down on a post's picture moves the home as anywhere else on it, and
+    // only a tap opens the picture.
+    void aDragFromAPictureMovesTheHome() {
+        logInParent("301");
+        QJsonArray posts;
+        for (int n = 1; n <= 3; ++n)
+            posts.append(
+                QJsonObject{{"id", QString::number(n)},
+                            {"parentName", "李老师"},
+                            {"parentHood", "0"},
+                            {"img", server().baseUrl() + PicturePath.mid(1)},
+                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
+        answer(firstParentsChild(), "1", {}, posts);
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        const int infos = server().hits("GET", InfoPath);
+        QString failure;
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
+                     table,
+                     [table] {
+                         return table->cellForRow({0, 0});
+                     },
+                     &failure),
+                 qPrintable(failure));
+        QCOMPARE(server().hits("GET", InfoPath), infos + 1);
+    }
+
     // Once every reply and picture is in, the home's posts are as high as they are drawn: a long
     // text wraps at the page's width, and a post whose picture cannot be had keeps its square,
     // empty, with its text under it. When the pictures can be had again, a pull shows them whole.
