@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -525,6 +526,62 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Mutations of a GIF whose screen is 4800 x 4800 around a frame of 2 x 2 (a fuzzing seed), each
+    // of which took seconds: Qt's reader allocates and fills the screen before it reads a pixel.
+    // Whatever the time a decode is given, each is decoded at the size asked or refused. A first
+    // frame that does not decode is refused on that frame, asked for smaller, without the screen:
+    // under a limit far below the screen's bytes Qt rejects no allocation.
+    void slowGifsFoundByFuzzing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        const QSize refused(0, 0);
+        QTest::newRow("frame of 0 x 0 below the screen")
+            << QByteArray::fromBase64(
+                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6DIAAAAAAAAAT"
+                   "JiwADs=")
+            << QSize(4800, 4800);
+        QTest::newRow("frame of 2 x 0")
+            << QByteArray::fromBase64(
+                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAAAAgACA"
+                   "Mz/A0yYsAA7")
+            << QSize(4800, 4800);
+        QTest::newRow("local colour table past the end")
+            << QByteArray::fromBase64(
+                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAIAzP8DT"
+                   "JiwADs=")
+            << refused;
+        QTest::newRow("local colour table, then no pixels")
+            << QByteArray::fromBase64(
+                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAIAsKwCA"
+                   "DBgAAA=")
+            << refused;
+        QTest::newRow("codes past the decoder's table")
+            << QByteArray::fromBase64("R0lGODlhwBLAEoECAP8AAAD/AAAA/////"
+                                      "yH5BAEAAAAALLgL6AMCAAIAAAIDv//cX9//3D8AACg/H//c"
+                                      "Pz//KD9ErkJf/9w/f/8oP5//3D+//yg/3/8oHwAA3B8f/2CCKB8//9wfX/"
+                                      "8oH3//3B+f/ygfv//cH9//"
+                                      "3AAAACgAH//cAD//KABf/9x8AH//KACf/9wAv/8oAN//"
+                                      "gABnAIAAcACAAHEAgABpAIAAAACAAABMmLAA"
+                                      "Ow==")
+            << refused;
+    }
+    void slowGifsFoundByFuzzing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        const auto quarter = [](const QSize& stored) { return stored / 4; };
+        const Image whole = Image::fromData(bytes);
+        QVERIFY(whole.isNull() || whole.pixelSize() == decoded);
+        const Image smaller = Image::fromData(bytes, quarter);
+        QVERIFY(smaller.isNull() || smaller.pixelSize() == decoded / 4);
+        if (!decoded.isEmpty())
+            return;
+        const auto restore = qScopeGuard(
+            [limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(32);
+        QTest::failOnWarning(QRegularExpression("exceeds the current allocation"));
+        QVERIFY(Image::fromData(bytes, quarter).isNull());
     }
 
     // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a
