@@ -537,34 +537,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
         const QSize refused(0, 0);
+        // The seed's first 36 bytes: the screen, four colours (the background blue), red as the
+        // transparent colour, and the first frame's left edge at 3,000. Then the frame's top,
+        // width, height and flags, and what follows them.
+        const auto gif4800 = [](const char* rest) {
+            return QByteArray::fromHex(
+                       "474946383961 c012 c012 81 02 00  ff0000 00ff00 0000ff ffffff"
+                       "  21f904 01 0000 00 00  2c b80b") +
+                   QByteArray::fromHex(rest);
+        };
         QTest::newRow("frame of 0 x 0 below the screen")
-            << QByteArray::fromBase64(
-                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6DIAAAAAAAAAT"
-                   "JiwADs=")
-            << QSize(4800, 4800);
+            << gif4800("e832 0000 0000 00  0000 4c98b0003b") << QSize(4800, 4800);
         QTest::newRow("frame of 2 x 0")
-            << QByteArray::fromBase64(
-                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAAAAgACA"
-                   "Mz/A0yYsAA7")
-            << QSize(4800, 4800);
+            << gif4800("e803 0200 0000 02  000200ccff034c98b0003b") << QSize(4800, 4800);
+        // 32 colours announced, 7 bytes left.
         QTest::newRow("local colour table past the end")
-            << QByteArray::fromBase64(
-                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAIAzP8DT"
-                   "JiwADs=")
-            << refused;
+            << gif4800("e803 0200 0200 cc  ff034c98b0003b") << refused;
         QTest::newRow("local colour table, then no pixels")
-            << QByteArray::fromBase64(
-                   "R0lGODlhwBLAEoECAP8AAAD/AAAA/////yH5BAEAAAAALLgL6AMCAAIAsKwCA"
-                   "DBgAAA=")
-            << refused;
+            << gif4800("e803 0200 0200 b0  ac0200306000 00") << refused;
         QTest::newRow("codes past the decoder's table")
-            << QByteArray::fromBase64("R0lGODlhwBLAEoECAP8AAAD/AAAA/////"
-                                      "yH5BAEAAAAALLgL6AMCAAIAAAIDv//cX9//3D8AACg/H//c"
-                                      "Pz//KD9ErkJf/9w/f/8oP5//3D+//yg/3/8oHwAA3B8f/2CCKB8//9wfX/"
-                                      "8oH3//3B+f/ygfv//cH9//"
-                                      "3AAAACgAH//cAD//KABf/9x8AH//KACf/9wAv/8oAN//"
-                                      "gABnAIAAcACAAHEAgABpAIAAAACAAABMmLAA"
-                                      "Ow==")
+            << gif4800("e803 0200 0200 00  0203bfffdc5fdfffdc3f0000283f1fffdc3f3fff283f44ae425fff"
+                       "dc3f7fff283f9fffdc3fbfff283fdfff281f0000dc1f1fff6082281f3fffdc1f5fff281f"
+                       "7fffdc1f9fff281fbfffdc1fdfffdc00000028001fffdc003fff28005fffdc7c007fff28"
+                       "009fffdc00bfff2800dfff80006700800070008000710080006900800000008000004c98"
+                       "b0003b")
             << refused;
     }
     void slowGifsFoundByFuzzing() {
