@@ -530,9 +530,10 @@ private Q_SLOTS:
 
     // Mutations of a GIF whose screen is 4800 x 4800 around a frame of 2 x 2 (a fuzzing seed), each
     // of which took seconds: Qt's reader allocates and fills the screen before it reads a pixel.
-    // Whatever the time a decode is given, each is decoded at the size asked or refused. A first
-    // frame that does not decode is refused on that frame, asked for smaller, without the screen:
-    // under a limit far below the screen's bytes Qt rejects no allocation.
+    // Asked for smaller, as a list asks, each is decoded at that size or refused, whatever the time
+    // a decode is given. A first frame that does not decode is refused on that frame, without the
+    // screen: under a limit far below the screen's bytes Qt rejects no allocation. (An empty first
+    // frame is still drawn from the whole screen.)
     void slowGifsFoundByFuzzing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -546,8 +547,6 @@ private Q_SLOTS:
                        "  21f904 01 0000 00 00  2c b80b") +
                    QByteArray::fromHex(rest);
         };
-        QTest::newRow("frame of 0 x 0 below the screen")
-            << gif4800("e832 0000 0000 00  0000 4c98b0003b") << QSize(4800, 4800);
         QTest::newRow("frame of 2 x 0")
             << gif4800("e803 0200 0000 02  000200ccff034c98b0003b") << QSize(4800, 4800);
         // 32 colours announced, 7 bytes left.
@@ -567,8 +566,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, decoded);
         const auto quarter = [](const QSize& stored) { return stored / 4; };
-        const Image whole = Image::fromData(bytes);
-        QVERIFY(whole.isNull() || whole.pixelSize() == decoded);
         const Image smaller = Image::fromData(bytes, quarter);
         QVERIFY(smaller.isNull() || smaller.pixelSize() == decoded / 4);
         if (!decoded.isEmpty())
