@@ -42,8 +42,9 @@ QMap<QString, QString> decodeFields(const QByteArray& encoded) {
     return fields;
 }
 
-// The named fields of a multipart/form-data body; files keep their bytes as sent.
-void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequest& request) {
+// The named fields of a multipart/form-data body; files keep their bytes as sent. Each field's
+// bytes are copied once, out of the body, whatever its size.
+void decodeParts(const QByteArray& contentType, QByteArrayView body, HttpRequest& request) {
     const qsizetype at = contentType.indexOf("boundary=");
     if (at < 0)
         return;
@@ -54,21 +55,21 @@ void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequ
     qsizetype pos = body.indexOf(boundary);
     while (pos >= 0) {
         const qsizetype start = pos + boundary.size();
-        if (body.mid(start, 2) == "--")
+        if (body.sliced(start).startsWith("--"))
             break;
         const qsizetype next = body.indexOf(boundary, start);
         if (next < 0)
             break;
-        QByteArray part = body.mid(start, next - start);
+        QByteArrayView part = body.sliced(start, next - start);
         if (part.startsWith("\r\n"))
-            part.remove(0, 2);
+            part = part.sliced(2);
         if (part.endsWith("\r\n"))
             part.chop(2);
         const qsizetype headerEnd = part.indexOf("\r\n\r\n");
         if (headerEnd >= 0) {
             QByteArray name;
             QByteArray type;
-            for (const QByteArray& line : part.left(headerEnd).split('\n')) {
+            for (const QByteArray& line : part.first(headerEnd).toByteArray().split('\n')) {
                 const QByteArray lower = line.trimmed().toLower();
                 if (lower.startsWith("content-disposition:")) {
                     const qsizetype n = lower.indexOf("name=\"");
@@ -81,7 +82,8 @@ void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequ
                 }
             }
             if (!name.isEmpty()) {
-                request.parts.insert(QString::fromUtf8(name), part.mid(headerEnd + 4));
+                request.parts.insert(QString::fromUtf8(name),
+                                     part.sliced(headerEnd + 4).toByteArray());
                 request.partTypes.insert(QString::fromUtf8(name), type);
             }
         }
@@ -607,10 +609,15 @@ void HttpServerCore::read(QTcpSocket* socket) {
         }
         it->bodyBytes = length;
         m_pendingBodyBytes += length;
+        // The rest arrives into one block, grown once.
+        it->data.reserve(headerEnd + 4 + length);
     }
     if (buffer.size() < headerEnd + 4 + length)
         return;
-    request.body = buffer.mid(headerEnd + 4, length);
+    // The body is the buffer itself, not a copy of it.
+    request.body = std::move(it->data);
+    request.body.remove(0, headerEnd + 4);
+    request.body.truncate(length);
     forget(socket);
 
     request.target = target;
