@@ -36,9 +36,9 @@ public:
         int headDeadlineMs = 10 * 1000;
         // The bodies being received at once, all clients together.
         qint64 maxPendingBodyBytes = 64 * 1024 * 1024;
-        // Uploaded photos are kept until the sandbox stops: the newest in memory up to the
-        // second bound, the others in a folder of the sandbox's own under the temporary folder,
-        // removed when it stops; past the first bound in all, an upload is refused (507).
+        // Uploaded photos are kept until the sandbox stops, up to the first figure in all (past
+        // it an upload is refused, 507): the newest in memory up to the second, the others in a
+        // folder of the sandbox's own under the temporary folder, which goes when it stops.
         qint64 maxStoredBytes = 256 * 1024 * 1024;
         qint64 maxStoredMemoryBytes = 32 * 1024 * 1024;
         int idleTimeoutMs = 30 * 1000;

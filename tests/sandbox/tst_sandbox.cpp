@@ -1437,7 +1437,7 @@ private Q_SLOTS:
         }
         const HttpServer::Storage stored = m_server->storage();
         QCOMPARE(stored.objects, Photos);
-        QVERIFY(stored.diskBytes >= (Photos - 2) * PhotoBytes);
+        QVERIFY(stored.diskBytes >= Photos * PhotoBytes - options.maxStoredMemoryBytes);
         QVERIFY(stored.memoryBytes + stored.diskBytes <= options.maxStoredBytes);
         for (const int i : {0, Photos - 1}) {
             const QByteArray reply =
@@ -1467,11 +1467,11 @@ private Q_SLOTS:
         QFile written(portFile);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const quint16 port = quint16(written.readAll().trimmed().toUInt());
-        // Past the memory's share together, so that the first goes to disk.
         const auto folders = [&temporary] {
             return QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         };
         const QStringList before = folders();
+        // Past the memory's share together, so that the first goes to disk.
         const qint64 photoBytes = SandboxServer::Options().maxStoredMemoryBytes * 3 / 8;
         for (const QString& key :
              {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")})
