@@ -126,7 +126,13 @@ HttpServer::Storage ObjectStore::usage() const {
 
 std::optional<QString> ObjectStore::write(const QByteArray& data) {
     if (!m_folder) {
-        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+        // Empty when TMPDIR names no folder: the folder would land in the root.
+        const QString temporary = QDir::tempPath();
+        if (temporary.isEmpty()) {
+            qWarning("HttpServer: no temporary folder to keep stored objects in");
+            return std::nullopt;
+        }
+        auto folder = std::make_unique<QTemporaryDir>(temporary +
                                                       QStringLiteral("/sproutway-uploads-XXXXXX"));
         // What clients uploaded is for the server's user alone.
         if (!folder->isValid() ||
