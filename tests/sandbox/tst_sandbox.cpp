@@ -1424,6 +1424,10 @@ private Q_SLOTS:
     // answered 200, the first of them is still read back whole from disk, and the last from
     // memory.
     void keepsUploadsInMemoryWithinTheirShare() {
+        // ctest runs this and the next as a test of their own (tests/CMakeLists.txt), so that
+        // each part stays well under its time limit; by hand, all run.
+        if (qEnvironmentVariable("SPW_SANDBOX_UPLOADS") == QStringLiteral("apart"))
+            QSKIP("ctest runs it as sandbox/uploads");
         constexpr int Photos = 12;
         constexpr qint64 PhotoBytes = 15 * 1024 * 1024;
         const SandboxServer::Options options;
@@ -1451,6 +1455,8 @@ private Q_SLOTS:
     // The sandbox as scripts/run starts and stops it: the folder where it keeps the uploads that
     // memory does not hold goes when it is asked to stop.
     void takesItsUploadsAlongWhenStopped() {
+        if (qEnvironmentVariable("SPW_SANDBOX_UPLOADS") == QStringLiteral("apart"))
+            QSKIP("ctest runs it as sandbox/uploads");
         QTemporaryDir temporary;
         QVERIFY(temporary.isValid());
         QProcess sandbox;
