@@ -488,6 +488,8 @@ private Q_SLOTS:
         asTallAsDrawn();
         if (QTest::currentTestFailed())
             return;
+        // Every avatar in first, however long a busy machine takes to decode them.
+        QVERIFY(ScreenTestFixture::settled());
         QTRY_VERIFY(std::ranges::all_of(QList<int>{0, 1, 2, 3}, [&](int row) {
             const QImage shown =
                 cellAt(row) ? cellAt(row)->headIcon()->image().toImage() : QImage();

@@ -384,6 +384,7 @@ private Q_SLOTS:
         // A pull that loads both shows them; the next pull brings another class whose leave
         // fails again: the header still shows the class and leave of the load before.
         answer(classJson(4), 1);
+        QVERIFY(PullCheck::settled(m_home->collectionView()));
         QVERIFY(Finger::drag(m_home->collectionView(), QPoint(150, 100), QPoint(0, 200)));
         QVERIFY(server().waitForHits("GET", LeavePath, 2));
         QTRY_VERIFY(m_home->header() && m_home->header()->isVisible());
@@ -400,6 +401,8 @@ private Q_SLOTS:
         server().setReply("GET", ClassPath, FixtureServer::envelope(0, other));
         server().setReply("GET", LeavePath, unreadable);
         ProgressOverlay::clearRecentToasts();
+        // Pulled again once the last pull is over, as a person does.
+        QVERIFY(PullCheck::settled(m_home->collectionView()));
         QVERIFY(Finger::drag(m_home->collectionView(), QPoint(150, 100), QPoint(0, 200)));
         QVERIFY(server().waitForHits("GET", LeavePath, 3));
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"返回数据错误"});
