@@ -29,9 +29,8 @@ elseif(SPW_LEAN_CURL)
     set(SPW_LEAN_CURL_BUILD_DIR ${_spw_curl_build})
     set(SPW_LEAN_CURL_LIBRARY ${SPW_BUILD_PRIVATE_LIBDIR}/libcurl.so.4)
     set(_spw_curl_launcher "")
-    # The library's own messages name its files from its source root, as the app's do, and so
-    # would its debug information, so that it names no folder of the machine that built it. Its
-    # build folder is made now, for its real path.
+    # The library's messages and debug information name its files as the app's do, from its own
+    # source root (spw_prefix_maps). Its build folder is made now, for its real path.
     file(MAKE_DIRECTORY ${_spw_curl_build})
     spw_prefix_maps(_spw_curl_maps ${_spw_curl_source} ${_spw_curl_build})
     list(JOIN _spw_curl_maps " " _spw_curl_flags)

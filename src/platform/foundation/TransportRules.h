@@ -17,9 +17,8 @@ inline constexpr int ServerCertificateUntrusted = -1202;
 // maximumReplySize); HttpTransport, the one client every transfer goes through, holds each
 // transfer to them.
 struct TransportRules {
-    // No byte either way for this long (restarted on progress) from the transfer's turn for a
-    // connection, or, while it waits for one, from its server's transfers of the same lane
-    // (HttpTransport::Lane): UrlLoading::TimedOut. 0: none.
+    // No byte either way for this long (restarted on progress), counted from the transfer's turn
+    // for a connection (one waiting for it: HttpTransport::Lane): UrlLoading::TimedOut. 0: none.
     int stallMs = 30000;
     // The whole transfer, redirects included, however steadily bytes trickle, counted while it
     // holds a turn: UrlLoading::TimedOut. 0 disables it.

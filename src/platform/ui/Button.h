@@ -36,11 +36,9 @@ public:
     virtual void setImage(const QPixmap& image, State state = State::Normal);
     QPixmap image(State state = State::Normal) const;
     // Shows the placeholder, then the picture at the address once the shared image loader has
-    // it, kept at no more pixels than the button's box at its device pixels (the picture covers
-    // it; see ImageForm::forView); a button that has grown past that, once the picture landed,
-    // asks again. A later call or
-    // cancelImageLoad() drops a load still under way, so a reused cell never shows the picture
-    // of the row it showed before.
+    // it, in the button's own form, covering its box (ImageForm::forView; asked for again when
+    // ImageForm::refitBox says). A later call or cancelImageLoad() drops a load still under way,
+    // so a reused cell never shows the picture of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
     void cancelImageLoad();
     // The address of the picture asked for last, until the load is cancelled; whether it is

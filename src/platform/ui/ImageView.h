@@ -38,9 +38,9 @@ public:
     void setRetriesFailed(bool retries) { m_retriesFailed = retries; }
 
     // Shows the placeholder, then the picture when it arrives. The completion runs for this load
-    // only, with the picture or the error (the placeholder stays on an error). The picture is
-    // kept at no more pixels than the view shows of it (ImageForm::forView): a view that has
-    // grown past what it asked for, once the picture landed, asks again, showing it meanwhile.
+    // only, with the picture or the error (the placeholder stays on an error). The picture comes
+    // in the view's own form (ImageForm::forView), asked for again when ImageForm::refitBox says,
+    // the view showing the one it has meanwhile.
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
     // The same with the picture in the loader's form for this view; no form: the view's own.
