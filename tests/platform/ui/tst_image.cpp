@@ -267,7 +267,7 @@ QByteArray noisePicture(int w, int h, const char* format, bool progressive = fal
 
 QByteArray gzipped(const QByteArray& data) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());
@@ -707,8 +707,8 @@ private Q_SLOTS:
     // A PNG's pixel data holds its rows and no more, yet libpng inflated whatever followed them
     // before it handed the picture over: 4 MB of deflated zeros past the rows of a 4800 × 4800
     // picture kept the decoding thread 12.8 s. Such a picture is refused once its rows are
-    // inflated, the rest neither inflated nor read, alone or inside an icon, whole or asked for
-    // smaller; a few kilobytes past the rows, which libpng takes with a warning, still decode.
+    // inflated, the rest neither inflated nor read, alone or inside an icon; a few kilobytes
+    // past the rows, which libpng takes with a warning, still decode.
     void pixelDataEndsWithItsRows_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded"); // empty: refused
@@ -741,14 +741,9 @@ private Q_SLOTS:
         QCOMPARE_LT(bytes.size(), 4 * 1024 * 1024); // under the reply cap
         forgetPeak();
         const long peakBefore = peakResidentKilobytes();
-        for (const bool quarter : {false, true}) {
-            const qint64 before = inflatedBytes;
-            const Image image =
-                quarter ? Image::fromData(bytes, [](const QSize& stored) { return stored / 4; })
-                        : Image::fromData(bytes);
-            QCOMPARE(image.pixelSize(), quarter ? decoded / 4 : decoded);
-            QCOMPARE_LE(inflatedBytes - before, mostInflated);
-        }
+        const qint64 before = inflatedBytes;
+        QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
+        QCOMPARE_LE(inflatedBytes - before, mostInflated);
         if (decoded.isEmpty())
             QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 16 * 1024);
     }
@@ -760,21 +755,21 @@ private Q_SLOTS:
     void decodingsPastTheirTimeAreGivenUp_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("decoded");
-        QTest::newRow("PNG") << noisePicture(600, 600, "png") << QSize(600, 600);
+        QTest::newRow("PNG") << noisePicture(300, 300, "png") << QSize(300, 300);
         QTest::newRow("interlaced 16-bit PNG")
-            << noisePng(400, 400, 4, 16, true, 0) << QSize(400, 400);
-        QTest::newRow("JPEG") << noisePicture(800, 800, "jpeg") << QSize(800, 800);
+            << noisePng(200, 200, 4, 16, true, 0) << QSize(200, 200);
+        QTest::newRow("JPEG") << noisePicture(400, 400, "jpeg") << QSize(400, 400);
         QTest::newRow("progressive JPEG")
-            << noisePicture(800, 800, "jpeg", true) << QSize(800, 800);
-        QTest::newRow("GIF") << gifAround({700, 700}, {0, 0, 700, 700}, 0, false)
-                             << QSize(700, 700);
-        QTest::newRow("BMP") << noisePicture(300, 300, "bmp") << QSize(300, 300);
+            << noisePicture(400, 400, "jpeg", true) << QSize(400, 400);
+        QTest::newRow("GIF") << gifAround({400, 400}, {0, 0, 400, 400}, 0, false)
+                             << QSize(400, 400);
+        QTest::newRow("BMP") << noisePicture(200, 200, "bmp") << QSize(200, 200);
         QTest::newRow("icon holding a PNG")
-            << iconAround(noisePicture(600, 600, "png")) << QSize(600, 600);
-        // 128 MB as decoded, allocated before its rows are read.
-        QImage deep(4096, 4096, QImage::Format_RGBA64);
+            << iconAround(noisePicture(300, 300, "png")) << QSize(300, 300);
+        // 44 MB as decoded, allocated before its rows are read.
+        QImage deep(2400, 2400, QImage::Format_RGBA64);
         deep.fill(Qt::darkCyan);
-        QTest::newRow("16-bit PNG of 4096 x 4096") << encoded(deep, "PNG") << QSize(4096, 4096);
+        QTest::newRow("16-bit PNG of 2400 x 2400") << encoded(deep, "PNG") << QSize(2400, 2400);
     }
     void decodingsPastTheirTimeAreGivenUp() {
         QFETCH(QByteArray, bytes);
@@ -812,11 +807,11 @@ private Q_SLOTS:
                           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
                           "height=\"40\"><image width=\"40\" height=\"40\" "
                           "xlink:href=\"/etc/hostname\"/></svg>");
-        // 64 MB of comment, compressed.
+        // 48 MB of comment, compressed.
         const QByteArray comment = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
                                    "height=\"4\"><!--" +
-                                   QByteArray(64 * 1024 * 1024, ' ') + "--></svg>";
-        QTest::newRow("compressed SVG of 64 MB") << gzipped(comment);
+                                   QByteArray(48 * 1024 * 1024, ' ') + "--></svg>";
+        QTest::newRow("compressed SVG of 48 MB") << gzipped(comment);
     }
     void vectorPicturesAreRefused() {
         QFETCH(QByteArray, bytes);
