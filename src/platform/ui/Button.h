@@ -37,16 +37,16 @@ public:
     QPixmap image(State state = State::Normal) const;
     // Shows the placeholder, then the picture at the address once the shared image loader has
     // it, kept at no more pixels than the button's box at its device pixels (the picture covers
-    // it; see ImageForm::forView); a button that has grown past that, once the picture landed,
-    // asks again. A later call or
-    // cancelImageLoad() drops a load still under way, so a reused cell never shows the picture
-    // of the row it showed before.
+    // it; see ImageForm::forView), asked for once the button has its size
+    // (ImageForm::whenSized); a button that has grown past that, once the picture landed, asks
+    // again. A later call or cancelImageLoad() drops a load still under way, so a reused cell
+    // never shows the picture of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
     void cancelImageLoad();
     // The address of the picture asked for last, until the load is cancelled; whether it is
     // still on its way.
     QUrl imageUrl() const { return m_imageUrl; }
-    bool isLoadingImage() const { return m_requestId != 0; }
+    bool isLoadingImage() const { return m_requestId != 0 || m_askPending; }
     void setBackgroundImage(const QPixmap& image, State state = State::Normal);
     QPixmap backgroundImage(State state = State::Normal) const;
     void setTitleFont(const QFont& font);
@@ -121,6 +121,7 @@ private:
     std::vector<Action> m_actions;
     quint64 m_loadTag = 0;
     quint64 m_requestId = 0;
+    bool m_askPending = false; // the picture is to be asked for once the button has its size
     QUrl m_imageUrl;
     // The state the picture by address is for, the box in points it was asked for (empty: the
     // size was not known), and its pixels once it came.

@@ -69,6 +69,11 @@ public:
     // Removes disk entries last written more than a week before the clock's now; returns how many.
     int removeExpiredDiskEntries();
 
+Q_SIGNALS:
+    // A picture is being made in a form: transferred and decoded, or read from its disk entry and
+    // decoded. `form` is the form's name, empty for the picture as decoded.
+    void makingPicture(const QUrl& url, const QString& form);
+
 private:
     struct Waiter {
         quint64 id;

@@ -36,8 +36,9 @@ public:
 
     // Shows the placeholder, then the picture when it arrives. The completion runs for this load
     // only, with the picture or the error (the placeholder stays on an error). The picture is
-    // kept at no more pixels than the view shows of it (ImageForm::forView): a view that has
-    // grown past what it asked for, once the picture landed, asks again, showing it meanwhile.
+    // kept at no more pixels than the view shows of it (ImageForm::forView), asked for once the
+    // view has its size (ImageForm::whenSized): a view that has grown past what it asked for,
+    // once the picture landed, asks again, showing it meanwhile.
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
     // The same with the picture in the loader's form for this view; no form: the view's own.
@@ -45,7 +46,7 @@ public:
                      Completion completion);
     QUrl imageUrl() const { return m_url; }
     // Whether a load by address is still under way (the placeholder shows meanwhile).
-    bool isLoading() const { return m_requestId != 0; }
+    bool isLoading() const { return m_requestId != 0 || m_askPending; }
     void cancelImageLoad();
 
 protected:
@@ -56,6 +57,8 @@ private:
     ImageLoader* loader() const;
     ImageForm::Fit fit() const;
     void startLoad(const ImageForm& form, Completion completion);
+    // Asks for the picture in the view's own form, at the size it is drawn.
+    void askOwnForm(Completion completion);
     // Asks again for the picture shown in the view's own form when the view now shows more of it
     // than it was asked for, or far less than a picture asked for before it had its size.
     void refit();
@@ -76,5 +79,6 @@ private:
     // the size was not known, the screen's bound was used).
     bool m_ownForm = false;
     QSizeF m_formBox;
+    bool m_askPending = false;   // the view's own form is to be asked for once it has its size
     bool m_pictureShown = false; // the loaded picture, not the placeholder
 };
