@@ -226,6 +226,18 @@ std::optional<QSize> iconPngSize(QIODevice& device) {
     return QSize(side(png.data() + 16), side(png.data() + 20));
 }
 
+// Qt's PNG reader can scale a picture as it reads it, never holding it whole, but that scaling
+// costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
+// at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
+// bits a channel, 8 at 16) is decoded whole and then scaled, as Qt's reader scales the formats
+// that cannot scale as they read; a larger one is still scaled as it is read.
+constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
+
+bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
+    return reader.format() != "png" ||
+           qint64(stored.width()) * stored.height() > PngPixelsDecodedWhole;
+}
+
 // `size`, when given, gives the size to decode at for the stored one (see fromData).
 Image decode(QImageReader& reader, qreal scale,
              const std::function<QSize(const QSize& stored)>& size) {
@@ -251,6 +263,7 @@ Image decode(QImageReader& reader, qreal scale,
     }
     if (stored.isValid() && !withinBudget(stored))
         return Image();
+    QSize scaledAfter;
     if (size && stored.isValid()) {
         const QSize wanted = size(stored);
         if (!wanted.isEmpty() && wanted.width() < stored.width() &&
@@ -259,7 +272,10 @@ Image decode(QImageReader& reader, qreal scale,
                 if (std::optional<QImage> picture = gifFirstFrame(*reader.device(), *gif, wanted))
                     return Image(std::move(*picture), scale);
             }
-            reader.setScaledSize(wanted);
+            if (scalesAsItReads(reader, stored))
+                reader.setScaledSize(wanted);
+            else
+                scaledAfter = wanted;
         }
     }
     // The orientation stays a property of the picture, as the phone keeps it, instead of being
@@ -270,6 +286,8 @@ Image decode(QImageReader& reader, qreal scale,
     // the budget, and every drawing of it would take four bytes a pixel.
     if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
+    if (scaledAfter.isValid())
+        bitmap = bitmap.scaled(scaledAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
 }
 
