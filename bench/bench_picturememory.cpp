@@ -14,7 +14,6 @@
 // with the set's picture; for the class page it copies the class's children out to 80, each
 // with a picture address of its own.
 #include "DemoSchool.h"
-#include "DemoSchoolBuilder.h"
 #include "Pairs.h"
 #include "PicturesOnView.h"
 #include "ReturningUser.h"
@@ -22,14 +21,9 @@
 #include "app/AppDelegate.h"
 #include "family/SPWParentHomeHeadCell.h"
 #include "family/SPWParentHomeViewController.h"
-#include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
-#include "models/handlers/SPWLoginHandler.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/QtKeychainStore.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -56,13 +50,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-const char* const Identities[] = {"director", "teacher", "parent"};
 constexpr int ClassChildren = 80;
 
 struct Case {

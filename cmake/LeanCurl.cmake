@@ -12,7 +12,8 @@
 # one folder deeper (tests, benchmarks, fuzz targets) reach the same file through bin/lib, a link
 # to ../lib.
 #
-# Sets SPW_LEAN_CURL_LIBRARY to the copy's path in the build folder, or leaves it empty.
+# Sets SPW_LEAN_CURL_LIBRARY to the copy's path in the build folder, or leaves it empty, and
+# SPW_LEAN_CURL_SOURCE_DIR and SPW_LEAN_CURL_BUILD_DIR to the folders it is built from and in.
 option(SPW_LEAN_CURL "Build the app's own libcurl from the fetched source in .deps/curl" ON)
 
 set(SPW_LEAN_CURL_LIBRARY "")
@@ -24,18 +25,16 @@ elseif(SPW_LEAN_CURL)
     include(ExternalProject)
     set(_spw_curl_prefix ${CMAKE_BINARY_DIR}/lean-curl)
     set(_spw_curl_build ${_spw_curl_prefix}/src/lean_curl-build)
+    set(SPW_LEAN_CURL_SOURCE_DIR ${_spw_curl_source})
+    set(SPW_LEAN_CURL_BUILD_DIR ${_spw_curl_build})
     set(SPW_LEAN_CURL_LIBRARY ${SPW_BUILD_PRIVATE_LIBDIR}/libcurl.so.4)
     set(_spw_curl_launcher "")
-    # The library's own messages name its files from its source root, as the app's do, so that
-    # it names no folder of the machine that built it (a compiler cache may give them relative to
-    # its build folder).
-    file(REAL_PATH ${_spw_curl_source} _spw_curl_real_source)
-    file(RELATIVE_PATH _spw_curl_source_from_build ${_spw_curl_build} ${_spw_curl_source})
-    set(_spw_curl_forms ${_spw_curl_source} ${_spw_curl_real_source} ${_spw_curl_source_from_build})
-    list(TRANSFORM _spw_curl_forms REPLACE "/+$" "")
-    list(REMOVE_DUPLICATES _spw_curl_forms)
-    list(TRANSFORM _spw_curl_forms REPLACE "(.+)" "-fmacro-prefix-map=\\1/=")
-    list(JOIN _spw_curl_forms " " _spw_curl_flags)
+    # The library's own messages name its files from its source root, as the app's do, and so
+    # would its debug information, so that it names no folder of the machine that built it. Its
+    # build folder is made now, for its real path.
+    file(MAKE_DIRECTORY ${_spw_curl_build})
+    spw_prefix_maps(_spw_curl_maps ${_spw_curl_source} ${_spw_curl_build})
+    list(JOIN _spw_curl_maps " " _spw_curl_flags)
     if(CMAKE_C_COMPILER_LAUNCHER)
         set(_spw_curl_launcher -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
     elseif(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -51,6 +50,8 @@ elseif(SPW_LEAN_CURL)
         CMAKE_ARGS
             -DCMAKE_BUILD_TYPE=Release
             -DCMAKE_C_FLAGS=${_spw_curl_flags}
+            # Its compile lines, which checks/debug_paths compiles again.
+            -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
             -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
             -DCMAKE_INSTALL_LIBDIR=lib
             ${_spw_curl_launcher}

@@ -6,7 +6,10 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QFile;
 
 // One request as the server received it.
 struct HttpRequest {
@@ -27,7 +30,13 @@ struct HttpReply {
     int status = 200;
     QByteArray contentType = "application/json"; // empty: no Content-Type header
     QByteArray body;
+    // Or a body on disk, `body` left empty: read from this reply's own open file, `fileBytes`
+    // long, a slice at a time as the client takes it.
+    std::shared_ptr<QFile> file;
+    qint64 fileBytes = 0;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
+
+    qint64 length() const { return file ? fileBytes : body.size(); }
 
     static HttpReply json(const QByteArray& body, int status = 200);
     // The gateway's envelope {"stateCode":N,"errorMsg":...,"data":...}; errorMsg and data are

@@ -55,7 +55,7 @@ void HttpServer::enableUploadRoute(const QString& path, const QString& token) {
 
 QMap<QString, QByteArray> HttpServer::uploadedObjects() const {
     QMutexLocker lock(&m_core->mutex);
-    return m_core->uploaded;
+    return m_core->store.all();
 }
 
 void HttpServer::serveUploadedObjects(const QString& prefix) {
@@ -66,6 +66,11 @@ void HttpServer::serveUploadedObjects(const QString& prefix) {
 HttpServer::Traffic HttpServer::traffic() const {
     QMutexLocker lock(&m_core->mutex);
     return m_core->traffic;
+}
+
+HttpServer::Storage HttpServer::storage() const {
+    QMutexLocker lock(&m_core->mutex);
+    return m_core->store.usage();
 }
 
 QList<HttpRequest> HttpServer::requests() const {

@@ -40,7 +40,8 @@ public:
     // byte its client took. So clients that send or read nothing cannot shut others out, nor
     // take the place of a request whose bytes are still arriving. Only when every open
     // connection waits on its answer is the newcomer answered 503. An upload that would take the
-    // stored objects past maxStoredBytes is answered 507.
+    // stored objects past maxStoredBytes is answered 507; of those, the newest are kept in memory
+    // up to maxStoredMemoryBytes and the rest on disk (see ObjectStore).
     //
     // A reply is written a slice at a time as the client takes it, its body shared with
     // whatever holds it (a stored object is never copied per client). A reply whose client
@@ -61,6 +62,7 @@ public:
         int idleTimeoutMs = 0;
         int maxConnections = 0;
         qint64 maxStoredBytes = 0;
+        qint64 maxStoredMemoryBytes = 0;
         int replyStallMs = 0;
         int replyDeadlineMs = 0;
         qint64 maxQueuedReplyBytes = 0;
@@ -75,6 +77,14 @@ public:
         int replies = 0;
         qint64 queuedBytes = 0;
         qint64 peakQueuedBytes = 0; // the most queuedBytes has been
+    };
+
+    // What the object store holds: its objects, the bytes they take in memory (every object's
+    // key and entry with them) and on disk.
+    struct Storage {
+        int objects = 0;
+        qint64 memoryBytes = 0;
+        qint64 diskBytes = 0;
     };
 
     HttpServer();
@@ -96,13 +106,14 @@ public:
     // given one answers 401; otherwise the "file" part's bytes are kept under the "key" part and
     // the answer is {"key":...,"hash":...}.
     void enableUploadRoute(const QString& path, const QString& token);
-    // Stored objects by key.
+    // Stored objects by key, those kept on disk read back.
     QMap<QString, QByteArray> uploadedObjects() const;
     // Serves the stored objects as the store's public bucket does: "GET <prefix><key>" answers
     // the bytes with the content type their upload gave, an unknown key a 404.
     void serveUploadedObjects(const QString& prefix);
 
     Traffic traffic() const;
+    Storage storage() const;
 
     // Every request so far, in arrival order, while the limits keep the log.
     QList<HttpRequest> requests() const;

@@ -1,5 +1,6 @@
 #include "HttpServerCore.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
@@ -41,8 +42,9 @@ QMap<QString, QString> decodeFields(const QByteArray& encoded) {
     return fields;
 }
 
-// The named fields of a multipart/form-data body; files keep their bytes as sent.
-void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequest& request) {
+// The named fields of a multipart/form-data body; files keep their bytes as sent. Each field's
+// bytes are copied once, out of the body, whatever its size.
+void decodeParts(const QByteArray& contentType, QByteArrayView body, HttpRequest& request) {
     const qsizetype at = contentType.indexOf("boundary=");
     if (at < 0)
         return;
@@ -53,21 +55,21 @@ void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequ
     qsizetype pos = body.indexOf(boundary);
     while (pos >= 0) {
         const qsizetype start = pos + boundary.size();
-        if (body.mid(start, 2) == "--")
+        if (body.sliced(start).startsWith("--"))
             break;
         const qsizetype next = body.indexOf(boundary, start);
         if (next < 0)
             break;
-        QByteArray part = body.mid(start, next - start);
+        QByteArrayView part = body.sliced(start, next - start);
         if (part.startsWith("\r\n"))
-            part.remove(0, 2);
+            part = part.sliced(2);
         if (part.endsWith("\r\n"))
             part.chop(2);
         const qsizetype headerEnd = part.indexOf("\r\n\r\n");
         if (headerEnd >= 0) {
             QByteArray name;
             QByteArray type;
-            for (const QByteArray& line : part.left(headerEnd).split('\n')) {
+            for (const QByteArray& line : part.first(headerEnd).toByteArray().split('\n')) {
                 const QByteArray lower = line.trimmed().toLower();
                 if (lower.startsWith("content-disposition:")) {
                     const qsizetype n = lower.indexOf("name=\"");
@@ -80,7 +82,8 @@ void decodeParts(const QByteArray& contentType, const QByteArray& body, HttpRequ
                 }
             }
             if (!name.isEmpty()) {
-                request.parts.insert(QString::fromUtf8(name), part.mid(headerEnd + 4));
+                request.parts.insert(QString::fromUtf8(name),
+                                     part.sliced(headerEnd + 4).toByteArray());
                 request.partTypes.insert(QString::fromUtf8(name), type);
             }
         }
@@ -188,12 +191,9 @@ HttpReply HttpServerCore::storeUpload(const HttpRequest& request) {
         return HttpReply::json(R"({"error":"bad token"})", 401);
     const QString objectKey = QString::fromUtf8(request.parts.value(QStringLiteral("key")));
     const QByteArray data = request.parts.value(QStringLiteral("file"));
-    const qint64 after = storedBytes - uploaded.value(objectKey).size() + data.size();
-    if (limits.maxStoredBytes > 0 && after > limits.maxStoredBytes)
+    if (!store.put(objectKey, data, request.partTypes.value(QStringLiteral("file")),
+                   limits.maxStoredBytes, limits.maxStoredMemoryBytes))
         return HttpReply::json(R"({"error":"the store is full"})", 507);
-    storedBytes = after;
-    uploaded.insert(objectKey, data);
-    uploadedTypes.insert(objectKey, request.partTypes.value(QStringLiteral("file")));
     return HttpReply::json(
         QJsonDocument(QJsonObject{{QStringLiteral("key"), objectKey},
                                   {QStringLiteral("hash"),
@@ -207,11 +207,16 @@ std::optional<HttpReply> HttpServerCore::objectStore(const HttpRequest& request)
     if (bucketPrefix.isEmpty() || request.method != "GET" || !request.path.startsWith(bucketPrefix))
         return std::nullopt;
     const QString objectKey = request.path.mid(bucketPrefix.size());
-    if (!uploaded.contains(objectKey))
+    if (!store.contains(objectKey))
         return HttpReply::json(R"({"error":"no such key"})", 404);
+    std::optional<ObjectStore::Read> read = store.read(objectKey);
+    if (!read)
+        return HttpReply::json(R"({"error":"the object cannot be read"})", 500);
     HttpReply reply;
-    reply.contentType = uploadedTypes.value(objectKey);
-    reply.body = uploaded.value(objectKey);
+    reply.contentType = read->type;
+    reply.body = std::move(read->data);
+    reply.file = std::move(read->file);
+    reply.fileBytes = read->fileBytes;
     return reply;
 }
 
@@ -256,7 +261,7 @@ QByteArray HttpServerCore::head(const HttpReply& reply, bool withLength) {
     if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))
         head += "Content-Type: " + reply.contentType + "\r\n";
     if (withLength && !hasHeader(reply, "Content-Length"))
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.length()) + "\r\n";
     for (const auto& header : reply.headers)
         head += header.first + ": " + header.second + "\r\n";
     return head + "Connection: close\r\n\r\n";
@@ -267,8 +272,9 @@ void HttpServerCore::send(QTcpSocket* socket, const HttpReply& reply) {
         return;
     const HttpServer::Limits limit = currentLimits();
     if (limit.maxQueuedReplyBytes > 0) {
+        // A body read from disk holds no more than its slices.
         const bool shared = !reply.body.isEmpty() && m_bodyUsers.contains(reply.body.constData());
-        const qint64 cost = head(reply, true).size() + qMin(WriteSlice, reply.body.size()) +
+        const qint64 cost = head(reply, true).size() + qMin(WriteSlice, reply.length()) +
                             (shared ? 0 : reply.body.size());
         QMutexLocker lock(&mutex);
         if (traffic.queuedBytes + cost > limit.maxQueuedReplyBytes) {
@@ -285,6 +291,8 @@ void HttpServerCore::start(QTcpSocket* socket, const HttpReply& reply) {
     const HttpServer::Limits limit = currentLimits();
     Outgoing& out = m_replies[socket];
     out.body = reply.body;
+    out.file = reply.file;
+    out.length = reply.length();
     const QByteArray start = head(reply, true);
     {
         QMutexLocker lock(&mutex);
@@ -315,16 +323,28 @@ void HttpServerCore::writeMore(QTcpSocket* socket) {
     if (it == m_replies.end() || socket->state() != QAbstractSocket::ConnectedState)
         return;
     Outgoing& out = *it;
-    if (out.offset < out.body.size() && out.buffered <= WriteSlice) {
-        const qint64 slice = qMin(WriteSlice, out.body.size() - out.offset);
-        // The socket copies the slice; the body itself is never copied.
-        socket->write(out.body.constData() + out.offset, slice);
+    if (out.offset < out.length && out.buffered <= WriteSlice) {
+        const qint64 slice = qMin(WriteSlice, out.length - out.offset);
+        if (out.file) {
+            const QByteArray bytes = out.file->read(slice);
+            if (bytes.size() != slice) {
+                // The client learns from the short body that it is not whole.
+                qWarning("HttpServer: cannot read a stored object: %s",
+                         qPrintable(out.file->errorString()));
+                drop(socket);
+                return;
+            }
+            socket->write(bytes);
+        } else {
+            // The socket copies the slice; the body itself is never copied.
+            socket->write(out.body.constData() + out.offset, slice);
+        }
         out.offset += slice;
         out.buffered += slice;
         QMutexLocker lock(&mutex);
         queue(slice);
     }
-    if (out.offset < out.body.size())
+    if (out.offset < out.length)
         return;
     // TLS has no half-close of its own: its socket closes once the pending bytes are written.
     if (qobject_cast<QSslSocket*>(socket))
@@ -589,10 +609,15 @@ void HttpServerCore::read(QTcpSocket* socket) {
         }
         it->bodyBytes = length;
         m_pendingBodyBytes += length;
+        // The rest arrives into one block, grown once.
+        it->data.reserve(headerEnd + 4 + length);
     }
     if (buffer.size() < headerEnd + 4 + length)
         return;
-    request.body = buffer.mid(headerEnd + 4, length);
+    // The body is the buffer itself, not a copy of it.
+    request.body = std::move(it->data);
+    request.body.remove(0, headerEnd + 4);
+    request.body.truncate(length);
     forget(socket);
 
     request.target = target;

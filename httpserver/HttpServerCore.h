@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpServer.h"
+#include "ObjectStore.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -29,9 +30,7 @@ public:
     QString uploadPath;
     QString uploadToken;
     QString bucketPrefix;
-    QMap<QString, QByteArray> uploaded;
-    QMap<QString, QByteArray> uploadedTypes;
-    qint64 storedBytes = 0;
+    ObjectStore store;
     HttpServer::Traffic traffic;
 
     quint16 listen();
@@ -76,11 +75,13 @@ private:
         bool overLimit = false;
     };
 
-    // A reply being written: its body, shared with whoever else holds it, how much of it the
-    // socket has been given, how much of what the socket was given it still holds, and when its
-    // client last took a byte (or the reply began).
+    // A reply being written: its body, shared with whoever else holds it, or its own file, its
+    // length, how much of it the socket has been given, how much of what the socket was given it
+    // still holds, and when its client last took a byte (or the reply began).
     struct Outgoing {
         QByteArray body;
+        std::shared_ptr<QFile> file;
+        qint64 length = 0;
         qint64 offset = 0;
         qint64 buffered = 0;
         qint64 movedAt = 0;

@@ -58,6 +58,7 @@ bool SandboxServer::start(const Options& options, QString* error) {
     limits.headDeadlineMs = options.headDeadlineMs;
     limits.maxPendingBodyBytes = options.maxPendingBodyBytes;
     limits.maxStoredBytes = options.maxStoredBytes;
+    limits.maxStoredMemoryBytes = options.maxStoredMemoryBytes;
     limits.idleTimeoutMs = options.idleTimeoutMs;
     limits.maxConnections = options.maxConnections;
     limits.replyStallMs = options.replyStallMs;
@@ -92,6 +93,10 @@ QString SandboxServer::baseUrl() const {
 
 QList<HttpRequest> SandboxServer::requests() const {
     return m_server ? m_server->requests() : QList<HttpRequest>();
+}
+
+HttpServer::Storage SandboxServer::storage() const {
+    return m_server ? m_server->storage() : HttpServer::Storage();
 }
 
 QList<SandboxServer::Answer> SandboxServer::answers() const {

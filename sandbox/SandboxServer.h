@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpServer.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -9,8 +11,6 @@
 #include <memory>
 
 class DemoSchool;
-class HttpServer;
-struct HttpRequest;
 
 // A loopback stand-in for the app's server, for running the app by hand and for the screen
 // tour: HttpServer's gateway, and below "api/" every endpoint of the app answered from a
@@ -36,9 +36,11 @@ public:
         int headDeadlineMs = 10 * 1000;
         // The bodies being received at once, all clients together.
         qint64 maxPendingBodyBytes = 64 * 1024 * 1024;
-        // Uploaded photos are kept in memory until the sandbox stops; past this, an upload is
-        // refused (507).
+        // Uploaded photos are kept until the sandbox stops, up to the first figure in all (past
+        // it an upload is refused, 507): the newest in memory up to the second, the others in a
+        // folder of the sandbox's own under the temporary folder, which goes when it stops.
         qint64 maxStoredBytes = 256 * 1024 * 1024;
+        qint64 maxStoredMemoryBytes = 32 * 1024 * 1024;
         int idleTimeoutMs = 30 * 1000;
         // A reply whose client takes nothing for this long, or that is not taken whole within
         // the deadline, is cut off; what replies hold for all clients together (a stored photo
@@ -96,6 +98,8 @@ public:
     // Every request received so far, pictures and the gateway included, in arrival order: what
     // a benchmark replays. Empty unless the options asked to keep them.
     QList<HttpRequest> requests() const;
+    // What the object store holds of the uploads, in memory and on disk.
+    HttpServer::Storage storage() const;
     // "METHOD path" of every endpoint the sandbox answers.
     QStringList endpoints() const;
     // Runs `look` on the demo school under the lock the answers take.

@@ -3,7 +3,24 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A stop asked by a signal reaches the event loop through this pair, so that the server stops as
+// it does on a normal exit and takes its folder of uploads with it.
+int stopSockets[2] = {-1, -1};
+
+void askToStop(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopSockets[1], &byte, 1);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The sandbox shows no window; rendering its pictures must not need a display.
@@ -46,6 +63,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;
     }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopSockets) != 0) {
+        std::perror("sandbox: socketpair");
+        return 1;
+    }
+    QSocketNotifier stopNotifier(stopSockets[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = askToStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(number, &action, nullptr);
     if (parser.isSet(portFileOption)) {
         // Written whole or not at all, so a reader never sees half a number.
         QSaveFile file(parser.value(portFileOption));

@@ -91,6 +91,10 @@ void SPWParentHomeHeadCell::configView() {
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
     ViewGeometry::setFrame(m_headImageView, QRectF(3, 3, HeadSide - 6, HeadSide - 6));
     ViewGeometry::setCornerRadius(m_headImageView, (HeadSide - 6) / 2);
+    // The child's picture is asked for again at every fill until it shows, even where its address
+    // once answered something that was no picture (a portal's page, a cut file): the parent would
+    // otherwise see the placeholder until the app starts again.
+    m_headImageView->setRetriesFailed(true);
 
     m_nameLabel = whiteLabel(NameFace, this);
     m_nameLabel->setObjectName(QStringLiteral("childName"));

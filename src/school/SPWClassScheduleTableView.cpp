@@ -3,11 +3,9 @@
 #include "school/SPWClassScheduleCell.h"
 
 #include <QJsonArray>
-#include <QMouseEvent>
 
 namespace {
 constexpr QLatin1StringView CellIdentifier{"SPWClassScheduleCell"};
-constexpr qreal SidewaysDistance = 10;
 } // namespace
 
 SPWClassScheduleTableView::SPWClassScheduleTableView(QWidget* parent)
@@ -58,33 +56,4 @@ TableViewCell* SPWClassScheduleTableView::cellForRow(TableView*, const IndexPath
 
 qreal SPWClassScheduleTableView::heightForRow(TableView*, const IndexPath& indexPath) {
     return opensAfternoon(indexPath.row) ? 60 : 40;
-}
-
-void SPWClassScheduleTableView::mousePressEvent(QMouseEvent* event) {
-    m_pressAt = event->position();
-    m_lastAt = m_pressAt;
-    m_sideways = false;
-    TableView::mousePressEvent(event);
-}
-
-void SPWClassScheduleTableView::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    if (m_pagingView && !m_sideways && !isDragging()) {
-        const QPointF moved = at - m_pressAt;
-        m_sideways = qAbs(moved.x()) >= SidewaysDistance && qAbs(moved.x()) > qAbs(moved.y());
-    }
-    if (m_sideways) {
-        m_pagingView->drag(QPointF(at.x() - m_lastAt.x(), 0));
-        m_lastAt = at;
-        return;
-    }
-    m_lastAt = at;
-    TableView::mouseMoveEvent(event);
-}
-
-void SPWClassScheduleTableView::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_sideways && m_pagingView)
-        m_pagingView->endDrag();
-    m_sideways = false;
-    TableView::mouseReleaseEvent(event);
 }

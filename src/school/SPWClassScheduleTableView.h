@@ -3,12 +3,11 @@
 #include "platform/ui/TableView.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <optional>
 
 // One day of the timetable: its morning lessons, then its afternoon lessons. The page is its
-// own data source and delegate. A sideways drag on it moves the pages it lies on rather than
-// the day's list.
+// own data source and delegate. A sideways drag on it moves the pages it lies on, as a scroll
+// view leaves a drag it cannot follow to the view around it.
 class SPWClassScheduleTableView : public TableView,
                                   public TableViewDataSource,
                                   public TableViewDelegate {
@@ -20,20 +19,12 @@ public:
     std::optional<QJsonObject> curriculumList() const { return m_curriculumList; }
     void setCurriculumList(const std::optional<QJsonObject>& curriculumList);
 
-    // The paging view that a sideways drag moves.
-    void setPagingView(ScrollView* pagingView) { m_pagingView = pagingView; }
-
     // The table's own questions, beside the answers it gives itself as its data source.
     using TableView::cellForRow;
     using TableView::numberOfRows;
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
     qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QJsonArray lessons(const QString& key) const;
@@ -42,8 +33,4 @@ private:
     bool opensAfternoon(int row) const;
 
     std::optional<QJsonObject> m_curriculumList;
-    QPointer<ScrollView> m_pagingView;
-    QPointF m_pressAt;
-    QPointF m_lastAt;
-    bool m_sideways = false;
 };

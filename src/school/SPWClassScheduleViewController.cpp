@@ -141,7 +141,6 @@ void SPWClassScheduleViewController::updateView(const QJsonArray& classSchedule)
     for (int i = 0; i < DayCount; ++i) {
         auto* page = new SPWClassScheduleTableView(m_scrollView->contentView());
         page->setObjectName(QStringLiteral("dayPage%1").arg(i));
-        page->setPagingView(m_scrollView);
         ViewGeometry::setFrame(page, QRectF(i * size.width(), 0, size.width(), size.height()));
         ViewGeometry::setBackgroundColor(page, SPWPageGrey);
         page->setCurriculumList(curriculumListWithIndex(classSchedule, i));

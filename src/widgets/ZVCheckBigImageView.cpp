@@ -46,6 +46,8 @@ ZVCheckBigImageView::ZVCheckBigImageView(const QRectF& frame, QWidget* parent)
         m_longPressFired = true;
         SaveImageToAlbum();
     });
+    // A press that moves is a drag, no long press.
+    connect(this, &ScrollView::willBeginDragging, m_longPressTimer, &Timer::stop);
 
     m_pActivityIndicatorV =
         new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, this);
@@ -221,14 +223,7 @@ void ZVCheckBigImageView::mousePressEvent(QMouseEvent* event) {
         return;
     m_longPressFired = false;
     m_afterDoubleTap = false;
-    m_pressPoint = event->position();
     m_longPressTimer->start(LongPressMs);
-}
-
-void ZVCheckBigImageView::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->position() - m_pressPoint).manhattanLength() > 10)
-        m_longPressTimer->stop();
-    ScrollView::mouseMoveEvent(event);
 }
 
 void ZVCheckBigImageView::mouseReleaseEvent(QMouseEvent* event) {

@@ -49,7 +49,6 @@ public:
 protected:
     void handleTap(const QPointF& contentPoint) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -68,5 +67,4 @@ private:
     bool m_longPressFired = false;
     bool m_afterDoubleTap = false;
     bool m_closing = false;
-    QPointF m_pressPoint;
 };

@@ -55,13 +55,13 @@ while IFS= read -r -d '' file; do
     done
 done < <(find "$prefix" -type f -print0)
 
-# As bytes and as UTF-16, the form of a QStringLiteral. The name of a source the compiler read
-# from the build folder (a moc file, the precompiled header), as a whole C string, is its record
-# of what it compiled, which the sanitizers keep for their reports: no run opens it, so it is
-# passed over, and so are the names of the checkout's sources in a program the sanitizers built
-# (they keep them whatever the compiler is told to map). Any other mention, a folder, a data file
-# or the source a log line names, fails. The build folder may lie inside the checkout, so a
-# mention is taken for the longest folder it names.
+# As bytes and as UTF-16, the form of a QStringLiteral. In a program the sanitizers built, the
+# name of a source the compiler read, from the checkout or the build folder (a moc file, the
+# precompiled header), as a whole C string, is their record of what it compiled, which they keep
+# for their reports whatever the compiler is told to map: no run opens it, so it is passed over.
+# Any other mention, a folder, a data file, the source a log line or the debug information
+# names, fails. The build folder may lie inside the checkout, so a mention is taken for the
+# longest folder it names.
 named=$(find "$prefix" -type f -exec perl -e '
     my %kind;
     for my $i (0 .. 3) {
@@ -75,8 +75,8 @@ named=$(find "$prefix" -type f -exec perl -e '
         my $sanitized = index($bytes, "__asan_init") >= 0 || index($bytes, "__ubsan_handle_") >= 0;
         # In one pass, so that a name which climbs from the build folder into the checkout
         # (".../moc/../../src/x.h") goes whole.
-        my $passed = join("|", map { quotemeta } grep { $sanitized || $kind{$_} ne "checkout" } @folders);
-        $bytes =~ s#(?:$passed)/[^\0/]+(?:/[^\0/]+)*\.(?:c|cpp|cxx|h|hxx|hpp)\0##g;
+        my $passed = join("|", map { quotemeta } @folders);
+        $bytes =~ s#(?:$passed)/[^\0/]+(?:/[^\0/]+)*\.(?:c|cpp|cxx|h|hxx|hpp)\0##g if $sanitized;
         my %names;
         for my $folder (@folders) {
             my $wide = join("", map { "$_\0" } split //, $folder);

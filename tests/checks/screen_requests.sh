@@ -36,7 +36,7 @@ models=$(in_code "$edge((addHandler|setCompletionHandler)([^A-Za-z0-9_]|\$)|(han
 sends=$(in_code '(->|\.)[[:space:]]*send[[:space:]]*\(|SPWSession[[:space:]]*::[[:space:]]*send([^A-Za-z0-9_]|$)' \
     $(sources -path src/models -prune -o) | grep -v "^$sender:" || true)
 fetchers='Http(Client|Transport)|QNetwork(AccessManager|Request|Reply)|QRest(AccessManager|Reply)'
-fetchers+='|Q(Tcp|Ssl|Udp)Socket|curl_(easy|multi|share|url)_[a-z_]+'
+fetchers+='|Q(Abstract|Tcp|Ssl|Udp)Socket|curl_(easy|multi|share|url)_[a-z_]+'
 # shellcheck disable=SC2046
 transport=$(in_code "${edge}($fetchers)([^A-Za-z0-9_]|\$)" \
     $(sources \( -path src/models -o -path src/platform \) -prune -o))

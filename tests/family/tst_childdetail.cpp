@@ -401,6 +401,31 @@ private Q_SLOTS:
         SPW_VERIFY_POSTS_AGREE(table, later);
     }
 
+    // A finger that goes down on a post's picture moves the page as anywhere else on it, and
+    // only a tap opens the picture: a pull from it asks for the posts once more.
+    void aDragFromAPictureMovesThePage() {
+        logIn("1");
+        QJsonArray list;
+        for (int n = 1; n <= 3; ++n) {
+            QJsonObject withPicture = post(n);
+            withPicture.insert("img", server().baseUrl() + "pictures/1.png");
+            list.append(withPicture);
+        }
+        answer(PostsRoute, {FixtureServer::envelope(0, list)});
+        SPWChildDetailViewController* screen = open(1);
+        TableView* table = screen->tableView();
+        const int asked = int(hitsOf(PostsRoute).size());
+        QString failure;
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
+                     table,
+                     [table] {
+                         return table->cellForRow({0, 0});
+                     },
+                     &failure),
+                 qPrintable(failure));
+        QCOMPARE(int(hitsOf(PostsRoute).size()), asked + 1);
+    }
+
     // A parent's row is as tall as what it draws, however long the address: the address shows
     // whole under the phone, as far above the row's foot as the name is below its top; a row
     // without a usable address shows none. So once every avatar is in, too.

@@ -577,6 +577,69 @@ private Q_SLOTS:
         QVERIFY(cell->gaussianImage().uprightBitmap() == before.uprightBitmap());
     }
 
+    // The child's picture is asked for again at the header's next fill, whatever its address
+    // answered before: a portal's page or a cut file in its place (which other views take as no
+    // picture for good), or nothing. Put back, the picture shows, reached by a pull or by the
+    // home shown again.
+    void headerAsksAgainForAPictureThatFailed_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("fill"); // how the home fills its header again
+        QTest::newRow("a portal's page, pulled") << "page"
+                                                 << "pull";
+        QTest::newRow("a cut picture, pulled") << "cut"
+                                               << "pull";
+        QTest::newRow("not found, pulled") << "404"
+                                           << "pull";
+        QTest::newRow("a cut picture, shown again") << "cut"
+                                                    << "back";
+    }
+    void headerAsksAgainForAPictureThatFailed() {
+        QFETCH(QString, fault);
+        QFETCH(QString, fill);
+        logInParent("301");
+        QJsonObject info = firstParentsChild();
+        info.insert("headIcon", server().baseUrl() + PicturePath.mid(1));
+        answer(info, "1");
+        FixtureReply failed = GrowPostCheck::reply(
+            fault == "404" ? GrowPostCheck::Picture::NotFound : GrowPostCheck::Picture::WebPage);
+        if (fault == "cut") {
+            failed.contentType = "image/png";
+            failed.body = FixtureServer::png(checkerboard()).first(100);
+        }
+        server().setReply("GET", PicturePath, failed);
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        QVERIFY(PullCheck::settled(table));
+        QVERIFY(headCell());
+        QVERIFY(headCell()->gaussianImage().isNull());
+        const int asked = server().hits("GET", PicturePath);
+        QVERIFY(asked > 0);
+
+        FixtureReply picture;
+        picture.contentType = "image/png";
+        picture.body = FixtureServer::png(checkerboard());
+        server().setReply("GET", PicturePath, picture);
+        if (fill == "pull") {
+            QVERIFY(Finger::drag(table, QPoint(5, 5), QPoint(0, 180)));
+        } else {
+            QVERIFY(Finger::tap(m_home->broadcastButton()));
+            QTRY_VERIFY(qobject_cast<SPWMessageViewController*>(top()));
+            QVERIFY(
+                PullCheck::settled(qobject_cast<SPWMessageViewController*>(top())->tableView()));
+            QVERIFY(Finger::tap(m_stage->navigation()->navigationBar()->backButton()));
+            QTRY_VERIFY(top() == m_home);
+        }
+        QVERIFY(server().waitForHits("GET", PicturePath, asked + 1));
+        QVERIFY(PullCheck::settled(table));
+        SPWParentHomeHeadCell* cell = headCell();
+        QVERIFY(cell);
+        QTRY_VERIFY(!cell->gaussianImage().isNull());
+        // The checkerboard itself, not the placeholder: its corner square is black.
+        const QImage shown = cell->headImageView()->image().uprightBitmap();
+        QVERIFY(!shown.isNull());
+        QVERIFY2(qGray(shown.pixel(0, 0)) < 40, qPrintable(QString::number(shown.pixel(0, 0), 16)));
+    }
+
     void headerTexts_data() {
         QTest::addColumn<QJsonObject>("extra");
         QTest::addColumn<QString>("food");
@@ -1048,6 +1111,33 @@ private Q_SLOTS:
             QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
         if (list == "home")
             QCOMPARE(table->numberOfRows(0), failing.isEmpty() ? 10 : 0);
+    }
+
+    // A finger that goes down on a post's picture moves the home as anywhere else on it, and
+    // only a tap opens the picture.
+    void aDragFromAPictureMovesTheHome() {
+        logInParent("301");
+        QJsonArray posts;
+        for (int n = 1; n <= 3; ++n)
+            posts.append(
+                QJsonObject{{"id", QString::number(n)},
+                            {"parentName", "李老师"},
+                            {"parentHood", "0"},
+                            {"img", server().baseUrl() + PicturePath.mid(1)},
+                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
+        answer(firstParentsChild(), "1", {}, posts);
+        QVERIFY(showSettledHome());
+        TableView* table = m_home->tableView();
+        const int infos = server().hits("GET", InfoPath);
+        QString failure;
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
+                     table,
+                     [table] {
+                         return table->cellForRow({0, 0});
+                     },
+                     &failure),
+                 qPrintable(failure));
+        QCOMPARE(server().hits("GET", InfoPath), infos + 1);
     }
 
     // Once every reply and picture is in, the home's posts are as high as they are drawn: a long

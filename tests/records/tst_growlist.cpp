@@ -522,6 +522,24 @@ private Q_SLOTS:
         QVERIFY(viewer->isVisible());
     }
 
+    // A finger that goes down on a post's picture moves the feed as anywhere else on it, and only
+    // a tap opens the picture: a pull from it asks for the first page once more.
+    void aDragFromAPictureMovesTheFeed() {
+        server().setReply("GET", ListRoute, page(base(), 1, 6));
+        SPWGrowRecordListViewController* list = open();
+        settled(list, 6);
+        TableView* table = list->tableView();
+        QString failure;
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
+                     table,
+                     [table] {
+                         return table->cellForRow({0, 0});
+                     },
+                     &failure),
+                 qPrintable(failure));
+        QCOMPARE(pages().size(), 2);
+    }
+
     // An empty feed says so. A first page that failed says so in its toast and nothing else:
     // posts may well exist. A pull then asks again.
     void anEmptyFeedSaysSo_data() {

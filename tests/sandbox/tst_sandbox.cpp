@@ -23,6 +23,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
 #include <QJsonArray>
@@ -30,8 +32,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
 #include <memory>
@@ -184,18 +188,23 @@ QString registerUser(const Api& api, const QString& mobile, const QString& ident
         .toString();
 }
 
-// What the server at `port` answers a request written as raw bytes: the reply's status, 0 when
-// it closed without one. Waits are bounded.
-int rawStatus(quint16 port, const QByteArray& request) {
+// What the server at `port` answers a request written as raw bytes, as received until it
+// closed. Waits are bounded.
+QByteArray rawReply(quint16 port, const QByteArray& request) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(30000))
-        return -1;
+        return {};
     socket.write(request);
     QByteArray reply;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(30000))
         reply += socket.readAll();
-    reply += socket.readAll();
+    return reply + socket.readAll();
+}
+
+// The status of rawReply(), 0 when the server closed without one.
+int rawStatus(quint16 port, const QByteArray& request) {
+    const QByteArray reply = rawReply(port, request);
     return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
 }
 
@@ -1395,18 +1404,91 @@ private Q_SLOTS:
         QCOMPARE(statusAfterSendingAll(m_server->port(), request), status);
     }
 
-    // Uploads stay in memory until the sandbox stops: past the store's cap one is refused, and
-    // replacing a photo under its key counts only the new one.
+    // Uploads stay until the sandbox stops: past the store's cap one is refused, and replacing a
+    // photo under its key counts only the new one.
     void capsWhatUploadsKeep() {
         SandboxServer::Options options;
-        options.maxStoredBytes = 100;
+        options.maxStoredBytes = 100 * 1000;
         startSandbox(options);
         const quint16 port = m_server->port();
-        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(60, 'a'))), 200);
-        QCOMPARE(rawStatus(port, uploadRequest("b.jpg", QByteArray(60, 'b'))), 507);
-        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(90, 'c'))), 200);
-        QCOMPARE(fetch("GET", m_server->baseUrl() + "bucket/a.jpg").body, QByteArray(90, 'c'));
+        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(60 * 1000, 'a'))), 200);
+        QCOMPARE(rawStatus(port, uploadRequest("b.jpg", QByteArray(60 * 1000, 'b'))), 507);
+        QCOMPARE(rawStatus(port, uploadRequest("a.jpg", QByteArray(90 * 1000, 'c'))), 200);
+        QCOMPARE(fetch("GET", m_server->baseUrl() + "bucket/a.jpg").body,
+                 QByteArray(90 * 1000, 'c'));
         QCOMPARE(fetch("GET", m_server->baseUrl() + "bucket/b.jpg").status, 404);
+    }
+
+    // However many photos are uploaded, what the sandbox holds of them in memory stays within
+    // its share: the newest are kept there, the others on disk. Twelve photos of 15 MB are each
+    // answered 200, the first of them is still read back whole from disk, and the last from
+    // memory.
+    void keepsUploadsInMemoryWithinTheirShare() {
+        // ctest runs this and the next as a test of their own (tests/CMakeLists.txt), so that
+        // each part stays well under its time limit; by hand, all run.
+        if (qEnvironmentVariable("SPW_SANDBOX_UPLOADS") == QStringLiteral("apart"))
+            QSKIP("ctest runs it as sandbox/uploads");
+        constexpr int Photos = 12;
+        constexpr qint64 PhotoBytes = 15 * 1024 * 1024;
+        const SandboxServer::Options options;
+        const quint16 port = m_server->port();
+        const auto photo = [](int i) { return QByteArray(PhotoBytes, char('a' + i)); };
+        const auto key = [](int i) { return QStringLiteral("Sproutway_1_%1.jpg").arg(i); };
+        for (int i = 0; i < Photos; ++i) {
+            QCOMPARE(rawStatus(port, uploadRequest(key(i), photo(i))), 200);
+            QVERIFY2(m_server->storage().memoryBytes <= options.maxStoredMemoryBytes,
+                     qPrintable(QString::number(i)));
+        }
+        const HttpServer::Storage stored = m_server->storage();
+        QCOMPARE(stored.objects, Photos);
+        QVERIFY(stored.diskBytes >= Photos * PhotoBytes - options.maxStoredMemoryBytes);
+        QVERIFY(stored.memoryBytes + stored.diskBytes <= options.maxStoredBytes);
+        for (const int i : {0, Photos - 1}) {
+            const QByteArray reply =
+                rawReply(port, "GET /bucket/" + key(i).toUtf8() + " HTTP/1.1\r\n\r\n");
+            QVERIFY2(reply.startsWith("HTTP/1.1 200 "), reply.left(100).constData());
+            QVERIFY2(reply.mid(reply.indexOf("\r\n\r\n") + 4) == photo(i),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    // The sandbox as scripts/run starts and stops it: the folder where it keeps the uploads that
+    // memory does not hold goes when it is asked to stop.
+    void takesItsUploadsAlongWhenStopped() {
+        if (qEnvironmentVariable("SPW_SANDBOX_UPLOADS") == QStringLiteral("apart"))
+            QSKIP("ctest runs it as sandbox/uploads");
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcess sandbox;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        sandbox.setProcessEnvironment(environment);
+        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString portFile = temporary.filePath(QStringLiteral("port"));
+        sandbox.start(QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/../sproutway_sandbox"),
+                      {QStringLiteral("--port-file"), portFile});
+        QVERIFY(sandbox.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(portFile).size() > 0, 60000);
+        QFile written(portFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const quint16 port = quint16(written.readAll().trimmed().toUInt());
+        const auto folders = [&temporary] {
+            return QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = folders();
+        // Past the memory's share together, so that the first goes to disk.
+        const qint64 photoBytes = SandboxServer::Options().maxStoredMemoryBytes * 3 / 8;
+        for (const QString& key :
+             {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")})
+            QCOMPARE(rawStatus(port, uploadRequest(key, QByteArray(photoBytes, 'p'))), 200);
+        QCOMPARE(folders().size(), before.size() + 1);
+
+        sandbox.terminate();
+        QVERIFY(sandbox.waitForFinished(60000));
+        QCOMPARE(sandbox.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sandbox.exitCode(), 0);
+        QCOMPARE(folders(), before);
     }
 
     // A connection that says nothing, or stops halfway through its head, is closed after the

@@ -2,6 +2,7 @@
 // then the screen driven as a director does.
 
 #include "account/SPWInviteCodeViewController.h"
+#include "account/SPWLeaderCenterViewController.h"
 #include "app/AppDelegate.h"
 #include "app/SPWStoryboards.h"
 #include "models/SPWSession.h"
@@ -149,6 +150,32 @@ class EditClassTest : public QObject {
             qWarning("no classes");
         if (!tapBarButton(screen))
             qWarning("\"编辑\" cannot be tapped");
+        return screen;
+    }
+
+    // Mode 2 as the director gets there: "班级管理" in the centre, then "编辑".
+    SPWEditClassViewController* editFromTheCentre() {
+        server().setReply("GET", "/api/school/GetClasses",
+                          FixtureServer::envelope(0, fetchedJson()));
+        server().setReply("GET", "/api/school/GetSchoolInfo",
+                          FixtureServer::envelope(0, QJsonObject{{"schoolName", "阳光幼儿园"},
+                                                                 {"class", fetchedJson()}}));
+        logIn("7");
+        m_navigation = new NavigationController(new ViewController);
+        Application::shared()->setRootViewController(m_navigation);
+        auto* centre = Storyboard::make<SPWLeaderCenterViewController>();
+        m_navigation->pushViewController(centre, false);
+        Application::shared()->makeKeyAndVisible();
+        if (!server().waitForHits("GET", "/api/school/GetSchoolInfo", 1) ||
+            !QTest::qWaitFor([] { return !ProgressOverlay::isProgressVisible(); }) ||
+            !Finger::tap(centre->view()->findChild<QWidget*>("classesRow")))
+            return nullptr;
+        auto* screen = qobject_cast<SPWEditClassViewController*>(m_navigation->topViewController());
+        if (!screen ||
+            !QTest::qWaitFor([&] { return screen->model().classesList().size() == 3; }) ||
+            !QTest::qWaitFor([] { return !ProgressOverlay::isProgressVisible(); }) ||
+            !tapBarButton(screen))
+            return nullptr;
         return screen;
     }
 
@@ -665,6 +692,61 @@ private Q_SLOTS:
         first = cellAt(screen, 0);
         QVERIFY(first->classNameTextField()->isEnabled());
         QVERIFY(first->classNameTextField()->text().startsWith("abcdef"));
+    }
+
+    // Every "完成" answers a name that measures over 6, however the director typed it and left
+    // the field: the open new class's name still being typed is stopped by the alert; once a tap
+    // on another row has cut it back, the open row still lacks its year. An existing class's name
+    // is stopped by the batch's toast, also once the field shows it cut back while the batch
+    // holds it whole. Nothing is sent and editing goes on.
+    void everyDoneAnswersATooLongName_data() {
+        QTest::addColumn<int>("row"); // 3: the new class opened by "添加班级"
+        QTest::addColumn<bool>("leaveByAnotherRow");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("new class, then 完成") << 3 << false << "最多输入6个字"
+                                              << "";
+        QTest::newRow("new class, another row, then 完成") << 3 << true << ""
+                                                           << "请选择一个年份";
+        QTest::newRow("existing class, then 完成") << 0 << false << ""
+                                                   << "班级名称最多6个字";
+        QTest::newRow("existing class, another row, then 完成") << 0 << true << ""
+                                                                << "班级名称最多6个字";
+    }
+    void everyDoneAnswersATooLongName() {
+        QFETCH(int, row);
+        QFETCH(bool, leaveByAnotherRow);
+        QFETCH(QString, alert);
+        QFETCH(QString, toast);
+        SPWEditClassViewController* screen = editFromTheCentre();
+        QVERIFY(screen);
+        QCOMPARE(screen->editMode(), 2u);
+        const QString name = row == 3 ? "abcdefghijklmnopqr" : "abcdefghijklmn";
+        if (row == 3) {
+            QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
+            QTRY_VERIFY(screen->editingCell());
+        }
+        SPWEditClassCell* edited = cellAt(screen, row);
+        QVERIFY(Finger::retype(edited->classNameTextField(), name));
+        if (leaveByAnotherRow) {
+            // The card of the second class beside its year: no field, no button.
+            QVERIFY(Finger::tap(cellAt(screen, 1), QPoint(250, 20)));
+            QVERIFY(!TextField::firstResponder());
+            QCOMPARE(cellAt(screen, row)->className(), name.left(6));
+        }
+        QVERIFY(tapBarButton(screen));
+        if (!alert.isEmpty()) {
+            QTRY_COMPARE(UiTestHooks::visiblePopups().size(), 1);
+            QCOMPARE(UiTestHooks::visiblePopups().first().message, alert);
+            QVERIFY(ProgressOverlay::recentToasts().isEmpty());
+            QVERIFY(UiTestHooks::tapPopupButton("确定"));
+        } else {
+            QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{toast});
+            QVERIFY(UiTestHooks::visiblePopups().isEmpty());
+        }
+        QCOMPARE(server().hits("POST", "/api/school/CreateClasses"), 0);
+        QCOMPARE(screen->editMode(), 2u);
+        QCOMPARE(screen->rightBarButtonItem()->title(), QString("完成"));
     }
 
     void deleteAndGraduateAskFirst_data() {

@@ -488,6 +488,72 @@ private Q_SLOTS:
             QVERIFY(ProgressOverlay::recentToasts().contains("数据库操作失败"));
     }
 
+    // The home is pulled from its header's controls as from its own parts: the teacher strip
+    // (which keeps its sideways drags), the birthday and leave rows and the action row. The pull
+    // refreshes once, leaves the list where it rested and opens nothing.
+    void aPullFromTheHeadersControls_data() {
+        QTest::addColumn<QString>("grip");
+        QTest::newRow("the teacher strip") << "teacherScroll";
+        QTest::newRow("the birthday row") << "birthdayRow";
+        QTest::newRow("the leave row") << "leaveRow";
+        QTest::newRow("the action row") << "postLiveRecordButton";
+    }
+    void aPullFromTheHeadersControls() {
+        QFETCH(QString, grip);
+        logInTeacher("7", "1");
+        answer(classJson(4), 1);
+        QVERIFY(showLoadedHome());
+        QTRY_VERIFY(m_home->header());
+        ViewController* home = top();
+        const PullCheck::FirstRow firstRow = [this] {
+            return m_home->view()->findChild<QWidget*>("childTile0");
+        };
+        QString failure;
+        QVERIFY2(PullCheck::pullKeepsTheTop(
+                     m_home->collectionView(), firstRow, &failure, 180,
+                     [this, grip] { return m_home->header()->findChild<QWidget*>(grip); }),
+                 qPrintable(failure));
+        QCOMPARE(top(), home);
+        QVERIFY(!UiTestHooks::isPopupVisible());
+    }
+
+    // A pull let go below the window comes to rest: from a tile of the half-visible bottom row,
+    // whose cell leaves the list while the finger still moves, and a long one from the first row.
+    // The page asks for its class again and rests at its top.
+    void aPullLetGoBelowTheWindow_data() {
+        QTest::addColumn<bool>("bottomRow"); // else the first
+        QTest::addColumn<int>("distance");
+        QTest::newRow("from the bottom row") << true << 100;
+        QTest::newRow("from the first row") << false << 300;
+    }
+    void aPullLetGoBelowTheWindow() {
+        QFETCH(bool, bottomRow);
+        QFETCH(int, distance);
+        logInTeacher("7", "1");
+        answer(classJson(20), 1);
+        QVERIFY(showLoadedHome());
+        CollectionView* grid = m_home->collectionView();
+        QVERIFY(PullCheck::settled(grid));
+        QWidget* window = grid->window();
+        // The tile under the finger: the first, or one the window's bottom edge cuts.
+        QWidget* tile = nullptr;
+        for (QWidget* candidate : grid->findChildren<SPWChildAvatarView*>()) {
+            const QRect frame(candidate->mapTo(window, QPoint()), candidate->size());
+            if (candidate->isVisible() &&
+                (bottomRow ? frame.top() < window->height() && frame.bottom() >= window->height()
+                           : candidate->objectName() == "childTile0"))
+                tile = candidate;
+        }
+        QVERIFY(tile);
+        const int asked = server().hits("GET", ClassPath);
+        const QPoint from = Finger::shownMiddle(tile);
+        QVERIFY(tile->mapTo(window, from).y() + distance > window->height());
+        QVERIFY(Finger::drag(tile, from, QPoint(0, distance), 15));
+        QVERIFY(server().waitForHits("GET", ClassPath, asked + 1));
+        QVERIFY(PullCheck::settled(grid));
+        QCOMPARE(grid->contentOffset(), grid->minimumContentOffset());
+    }
+
     // A child's page opened from its tile, its first page of posts failing: the failure's toast,
     // and neither the overlay nor the no-post row says the child has no post.
     void childPageAfterAFailedFirstPageOfPosts() {

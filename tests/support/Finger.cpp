@@ -7,10 +7,12 @@
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 // The app's window, shown and active, with its native window; nullptr when that failed.
@@ -114,7 +116,7 @@ bool tapBarButton(const BarButtonItem* item) {
     return false;
 }
 
-bool drag(QWidget* widget, const QPoint& local, const QPoint& by) {
+bool drag(QWidget* widget, const QPoint& local, const QPoint& by, int steps) {
     if (!widget || !readyWindow()) {
         qWarning("Finger: no widget to drag");
         return false;
@@ -132,13 +134,35 @@ bool drag(QWidget* widget, const QPoint& local, const QPoint& by) {
         return false;
     }
     QWindow* handle = window->windowHandle();
-    constexpr int Steps = 10;
+    steps = std::max(1, steps);
+    // The pointer follows the finger, as on a display, out of the window where the finger goes
+    // (the platform drops a move it was told of by the pointer outside every window, so it is
+    // told of the move first); the event loop turns between two moves.
+    const auto pointTo = [handle](const QPoint& at) {
+        QCursor::setPos(handle->mapToGlobal(at));
+        QCoreApplication::processEvents();
+    };
+    pointTo(from);
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= Steps; ++step)
-        QTest::mouseMove(handle, from + by * step / Steps);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(handle, from + by * step / steps);
+        pointTo(from + by * step / steps);
+    }
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + by);
     QCoreApplication::processEvents();
     return true;
+}
+
+QPoint shownMiddle(const QWidget* widget) {
+    if (!widget)
+        return QPoint(-1, -1);
+    QRect shown = widget->rect();
+    QPoint offset;
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+    }
+    return shown.isEmpty() ? QPoint(-1, -1) : shown.center();
 }
 
 bool place(QWidget* view) {

@@ -31,9 +31,14 @@ bool tap(QWidget* widget, const QPoint& local);
 // screen on top). Fails when no bar on screen shows the item, or like tap().
 bool tapBarButton(const BarButtonItem* item);
 
-// Puts the finger on a widget at `local` (its coordinates), moves it by `by` in small steps and
-// lifts it, as a pull or a swipe. Fails like tap() when the widget can't be reached there.
-bool drag(QWidget* widget, const QPoint& local, const QPoint& by);
+// Puts the finger on a widget at `local` (its coordinates), moves it by `by` in `steps` even
+// steps and lifts it, as a pull or a swipe; the finger may end outside the window. Fails like
+// tap() when the widget can't be reached where the finger goes down.
+bool drag(QWidget* widget, const QPoint& local, const QPoint& by, int steps = 10);
+
+// The middle of the part of `widget` that the widgets around it show, in its coordinates;
+// (-1, -1) when none of it shows. A finger reaches a cell cut by the list's edge there.
+QPoint shownMiddle(const QWidget* widget);
 
 // Makes a widget built on its own (a panel or a bar under test) the window's content at its own
 // frame, hidden or not as it was, so that it can be tapped like a screen. The window forgets it

@@ -3,24 +3,58 @@
 #include "models/SPWGrowRecord.h"
 #include "models/SPWSession.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "records/SPWGrowRecordCell.h"
+#include "support/Finger.h"
+#include "support/PullCheck.h"
 #include "support/ScreenCheck.h"
+#include "widgets/ZVCheckBigImageView.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <climits>
 
 namespace {
 bool quiet() {
     OperationQueue& queue = SPWSession::sharedInstance()->handlerQueue();
     return queue.executingCount() == 0 && queue.waitingCount() == 0 &&
            !ScreenCheck::progressShowing() && ImageLoader::shared()->pendingCount() == 0;
+}
+// The button over the picture of the highest post of `list` whose picture shows.
+Button* shownPicture(TableView* list) {
+    Button* highest = nullptr;
+    int highestTop = INT_MAX;
+    for (TableViewCell* cell : list->visibleCells()) {
+        auto* post = qobject_cast<SPWGrowRecordCell*>(cell);
+        if (!post || !post->record() || !post->record()->img() ||
+            !post->growImageView()->isVisible())
+            continue;
+        auto* button = post->growImageView()->findChild<Button*>(QStringLiteral("growImageButton"));
+        if (!button || Finger::shownMiddle(button).x() < 0)
+            continue;
+        const int top = button->mapTo(list, QPoint()).y();
+        if (top < highestTop) {
+            highest = button;
+            highestTop = top;
+        }
+    }
+    return highest;
+}
+
+bool viewerShows() {
+    auto* viewer = Application::shared()->window()->findChild<ZVCheckBigImageView*>();
+    return viewer && viewer->isVisible();
 }
 } // namespace
 
@@ -146,6 +180,46 @@ QStringList mismatches(TableView* list, const QSet<QUrl>& unavailable) {
     if (!posts)
         wrong.append(QStringLiteral("no post row"));
     return wrong;
+}
+
+bool picturesLeaveDragsToTheList(TableView* list, const std::function<QWidget*()>& firstRow,
+                                 QString* failure) {
+    if (!PullCheck::settled(list) || !shownPicture(list)) {
+        *failure = QStringLiteral("no post's picture shows on the settled list");
+        return false;
+    }
+    if (!PullCheck::pullKeepsTheTop(list, firstRow, failure, 180,
+                                    [list] { return shownPicture(list); }))
+        return false;
+    if (viewerShows()) {
+        *failure = QStringLiteral("a pull from a picture opened it");
+        return false;
+    }
+    constexpr int Push = 150;
+    QPointer<Button> picture = shownPicture(list);
+    const qreal expected =
+        std::min(list->contentOffset().y() + Push, list->maximumContentOffset().y());
+    if (!picture || !Finger::drag(picture, Finger::shownMiddle(picture), QPoint(0, -Push)) ||
+        !PullCheck::settled(list)) {
+        *failure = QStringLiteral("the finger could not push the list up from a picture");
+        return false;
+    }
+    if (list->contentOffset().y() != expected) {
+        *failure = QStringLiteral("pushed up from a picture the list is at %1, not at %2")
+                       .arg(list->contentOffset().y())
+                       .arg(expected);
+        return false;
+    }
+    if (viewerShows()) {
+        *failure = QStringLiteral("a push from a picture opened it");
+        return false;
+    }
+    picture = shownPicture(list);
+    if (!picture || !Finger::tap(picture, Finger::shownMiddle(picture)) || !viewerShows()) {
+        *failure = QStringLiteral("a tap on a picture did not open it");
+        return false;
+    }
+    return true;
 }
 
 } // namespace GrowPostCheck

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 class TableView;
 
@@ -41,6 +42,14 @@ bool settle();
 // `unavailable` and shows the whole picture for any other. Each entry names a row and what is
 // wrong with it; an empty list means every post agrees. A list without post rows says so.
 QStringList mismatches(TableView* list, const QSet<QUrl>& unavailable);
+
+// A finger on a post's picture, the highest one the list shows at its top: pulled down from it
+// the list refreshes once and rests where it was (PullCheck::pullKeepsTheTop), pushed up from it
+// the list scrolls as far as the finger went, and neither opens the picture; a tap on it does.
+// `firstRow` is the list's first row as PullCheck takes it. Answers false with the reason in
+// `failure` (for QVERIFY2).
+bool picturesLeaveDragsToTheList(TableView* list, const std::function<QWidget*()>& firstRow,
+                                 QString* failure);
 
 } // namespace GrowPostCheck
 

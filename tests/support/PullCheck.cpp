@@ -61,8 +61,8 @@ bool noOverlay() {
     return Application::shared()->window()->findChildren<ProgressOverlay*>().isEmpty();
 }
 
-// A point of the list a finger can pull it by: on the list, and neither on a button of it nor
-// on a scroll view inside it (a strip of options), which take the press for themselves.
+// A point of the list's own: on the list, and neither on a button of it nor on a scroll view
+// inside it (a strip of options), which are pulled from by a grip of their own.
 bool grippable(const ScrollView* view, const QWidget* hit) {
     if (hit != view && !view->isAncestorOf(hit))
         return false;
@@ -88,7 +88,8 @@ bool settled(ScrollView* view) {
            GrowPostCheck::settle() && guard && still(guard);
 }
 
-bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure, int distance) {
+bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure, int distance,
+                     const Grip& grip) {
     if (!view) {
         *failure = QStringLiteral("no list");
         return false;
@@ -108,17 +109,25 @@ bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failur
         return false;
     }
     const Rest before = restOf(view, firstRow);
-    // The finger goes down at the highest point of the list's left edge that neither a bar nor a
-    // button takes.
-    Window* window = Application::shared()->window();
-    QPoint grip(5, 5);
-    while (grip.y() < view->height() - 5) {
-        if (grippable(view, window->childAt(view->mapTo(window, grip))))
-            break;
-        grip.ry() += 5;
+    // Without a grip the finger goes down at the highest point of the list's left edge that
+    // neither a bar nor a control takes.
+    QWidget* on = grip ? grip() : view;
+    if (!on) {
+        *failure = QStringLiteral("nothing to pull the list by");
+        return false;
+    }
+    QPoint at = Finger::shownMiddle(on);
+    if (!grip) {
+        Window* window = Application::shared()->window();
+        at = QPoint(5, 5);
+        while (at.y() < view->height() - 5) {
+            if (grippable(view, window->childAt(view->mapTo(window, at))))
+                break;
+            at.ry() += 5;
+        }
     }
     QSignalSpy requested(control, &RefreshControl::refreshRequested);
-    if (!Finger::drag(view, grip, QPoint(0, distance))) {
+    if (!Finger::drag(on, at, QPoint(0, distance))) {
         *failure = QStringLiteral("the finger could not pull the list");
         return false;
     }

@@ -14,6 +14,10 @@ namespace PullCheck {
 
 // The first row a list shows now, or nullptr when it shows none.
 using FirstRow = std::function<QWidget*()>;
+// The widget of the list the finger goes down on, at the middle of what shows of it once the
+// list has settled; without one, the highest point of the list's left edge that is the list's
+// own (no control or inner strip of it).
+using Grip = std::function<QWidget*()>;
 
 // Waits until every request and picture has been answered and handled, no progress shows, no
 // refresh runs and the view neither moves nor animates.
@@ -24,6 +28,6 @@ bool settled(ScrollView* view);
 // and compares the rest with the one before, then again two seconds later. Answers false with
 // the reason in `failure` (for QVERIFY2).
 bool pullKeepsTheTop(ScrollView* view, const FirstRow& firstRow, QString* failure,
-                     int distance = 180);
+                     int distance = 180, const Grip& grip = {});
 
 } // namespace PullCheck

@@ -134,8 +134,12 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
 // what Qt fills the screen with outside the frame (the background colour, transparent where the
 // frame has a transparent colour). The picture is then made at the size asked as the whole
 // screen would have been scaled down to it: that fill, and the frame scaled at its scaled place,
-// cut at the screen's edge as Qt cuts it. Nothing when the copy does not decode as the header
-// says; the whole screen is then decoded as before.
+// cut at the screen's edge as Qt cuts it. A copy that gives no picture at all is refused (a null
+// image): Qt's reader fails on the frame's colour table and codes, which the copy keeps byte for
+// byte, wherever the frame lies and whatever the screen, so the whole screen would fail as well,
+// and only after Qt had allocated and filled it in one step no bound on the decoding can cut
+// short (fuzzing found a few bytes of such GIFs that took seconds each). Nothing when the copy
+// decodes to another size than the header says; the whole screen is then decoded as before.
 std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, const QSize& wanted) {
     const QSize canvas = gif.canvas();
     if (gif.descriptor < 0 || gif.frame.isEmpty() ||
@@ -161,6 +165,8 @@ std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, con
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
     const QImage frame = reader.read();
+    if (frame.isNull())
+        return QImage();
     if (frame.size() != screen)
         return std::nullopt;
     QImage picture(wanted, frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied

@@ -185,7 +185,8 @@ quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     return load(url, ImageForm{}, std::move(completion));
 }
 
-quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion completion) {
+quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion completion,
+                          Failed failed) {
     if (!isFetchable(url)) {
         SPWLogError(QStringLiteral("Refusing to load a picture from a non-web address"));
         if (completion)
@@ -199,6 +200,10 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
             completion(found, std::nullopt);
         return 0;
     }
+    // Asked again, the address is forgotten until it fails anew, so that every view shows the
+    // picture once it came back.
+    if (failed == Failed::AskedAgain)
+        m_refused.remove(keyOf(url));
     if (const Error* refused = m_refused.object(keyOf(url))) {
         const Error error = *refused;
         if (completion)

@@ -52,6 +52,11 @@ public:
     // The file an address is kept in: a hash of the address, so no part of it reaches the path.
     QString diskCachePath(const QUrl& url) const;
 
+    // What a load does with an address that gave no picture for good before: completes at once
+    // with the error it gave, or asks for it again (a view that must show a picture put back at
+    // its address, whatever it failed with before).
+    enum class Failed { Remembered, AskedAgain };
+
     // Completes at once (before returning 0) from the memory cache, or with an error for an
     // address that is not fetched or that gave no picture for good before; otherwise
     // returns a request id for cancel() and completes later. A picture on disk but not in memory
@@ -59,7 +64,8 @@ public:
     // later too. A cancelled request never completes.
     quint64 load(const QUrl& url, Completion completion);
     // The same in the given form, made on the decoding thread.
-    quint64 load(const QUrl& url, const ImageForm& form, Completion completion);
+    quint64 load(const QUrl& url, const ImageForm& form, Completion completion,
+                 Failed failed = Failed::Remembered);
     void cancel(quint64 requestId);
 
     Image cachedImage(const QUrl& url) const;

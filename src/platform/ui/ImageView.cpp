@@ -93,22 +93,24 @@ void ImageView::startLoad(const ImageForm& form, Completion completion) {
     const quint64 tag = m_loadTag;
     const QUrl url = m_url;
     QPointer<ImageView> self(this);
-    const quint64 id = loader()->load(url, form,
-                                      [self, tag, url, completion = std::move(completion)](
-                                          const Image& image, const OptionalError& error) {
-                                          if (!self || self->m_loadTag != tag)
-                                              return;
-                                          self->m_requestId = 0;
-                                          if (!image.isNull()) {
-                                              self->showPicture(image);
-                                              self->m_pictureShown = true;
-                                          }
-                                          if (completion)
-                                              completion(image, error, url);
-                                          // Laid out or grown while it was on its way.
-                                          if (self && self->m_loadTag == tag)
-                                              self->refit();
-                                      });
+    const quint64 id = loader()->load(
+        url, form,
+        [self, tag, url, completion = std::move(completion)](const Image& image,
+                                                             const OptionalError& error) {
+            if (!self || self->m_loadTag != tag)
+                return;
+            self->m_requestId = 0;
+            if (!image.isNull()) {
+                self->showPicture(image);
+                self->m_pictureShown = true;
+            }
+            if (completion)
+                completion(image, error, url);
+            // Laid out or grown while it was on its way.
+            if (self && self->m_loadTag == tag)
+                self->refit();
+        },
+        m_retriesFailed ? ImageLoader::Failed::AskedAgain : ImageLoader::Failed::Remembered);
     if (self && m_loadTag == tag)
         m_requestId = id;
 }

@@ -33,6 +33,9 @@ public:
 
     // The loader to use; the shared one when none is set.
     void setImageLoader(ImageLoader* loader);
+    // Whether the view's loads ask again for an address that gave no picture for good before,
+    // which the loader otherwise answers at once with its old error (ImageLoader::Failed).
+    void setRetriesFailed(bool retries) { m_retriesFailed = retries; }
 
     // Shows the placeholder, then the picture when it arrives. The completion runs for this load
     // only, with the picture or the error (the placeholder stays on an error). The picture is
@@ -81,4 +84,5 @@ private:
     QSizeF m_formBox;
     bool m_askPending = false;   // the view's own form is to be asked for once it has its size
     bool m_pictureShown = false; // the loaded picture, not the placeholder
+    bool m_retriesFailed = false;
 };

@@ -13,10 +13,18 @@ class QVariantAnimation;
 // -offset so that subviews placed in content coordinates move with the content. Qt's scroll bars
 // cannot represent an overscrolled offset, hence the model of our own.
 //
-// Dragging is driven either by the mouse or, in tests, by drag()/endDrag(). When a drag ends the
-// view settles: back inside its scrollable range, or onto the nearest page boundary when paging is
-// on. With animations off every settle and every animated setContentOffset is an immediate jump
-// that still reports didScroll and the matching end signal.
+// Dragging is driven either by the mouse or, in tests, by drag()/endDrag(). A press anywhere on
+// the content goes first to what lies under it (a button, a field, a list inside the list), as a
+// press without movement is that control's tap; once it moves past the drag distance it becomes
+// the drag of the innermost view whose content holds it and that scrolls that way (a view that
+// cannot scroll that way leaves it to the view around it; a control's press falls to the
+// innermost view that scrolls at all), and the control is cancelled: it fires nothing and shows
+// no press. A text view or a picker keeps its own drags. The dragging view then holds the mouse
+// until the press ends, however it ends: let go anywhere, its window deactivated, the view
+// hidden, the mouse grabbed by another widget. When a drag ends the view settles: back inside its
+// scrollable range, or onto the nearest page boundary when paging is on. With animations off
+// every settle and every animated setContentOffset is an immediate jump that still reports
+// didScroll and the matching end signal.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -99,18 +107,32 @@ protected:
     virtual void handleTap(const QPointF& /*contentPoint*/) {}
 
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    // A press that ends where it began, inside the view, is a tap; the drags are the router's.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Follows every press in the application and hands a moving one to the view that scrolls
+    // with it (ScrollView.cpp).
+    class TouchRouter;
+
     void applyOffset(const QPointF& offset);
     void updateContentGeometry();
     QPointF clampedOffset(const QPointF& offset) const;
     QPointF settleTarget(const QPointF& fingerVelocity) const;
     void moveTo(const QPointF& target, bool animated, bool decelerating);
     void stopAnimation();
+    // Whether the content can move along `axis` under a finger, and whether it can move at all.
+    bool scrollsAlong(Qt::Orientation axis) const;
+    bool scrolls() const;
+    // The mouse's drag of this view, in global coordinates, from where the press went down.
+    void beginMouseDrag(const QPointF& pressAt);
+    void followMouse(const QPointF& at);
+    void endMouseDrag();
 
     QWidget* m_contentView = nullptr;
     QPointer<QWidget> m_zoomView;
@@ -131,9 +153,9 @@ private:
     qreal m_maxZoom = 1.0;
     qreal m_zoom = 1.0;
     QVariantAnimation* m_animation = nullptr;
-    // Mouse tracking for real use.
+    // A press of the view's own that may still be a tap; the mouse's drag, and where the mouse
+    // was last (global).
     bool m_mousePressed = false;
     bool m_mouseDragging = false;
     QPointF m_mouseLast;
-    QPointF m_mousePressPos;
 };

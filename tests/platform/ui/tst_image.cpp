@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -525,6 +526,55 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Mutations of a GIF whose screen is 4800 x 4800 around a frame of 2 x 2 (a fuzzing seed), each
+    // of which took seconds: Qt's reader allocates and fills the screen before it reads a pixel.
+    // Asked for smaller, as a list asks, each is decoded at that size or refused, whatever the time
+    // a decode is given. A first frame that does not decode is refused on that frame, without the
+    // screen: under a limit far below the screen's bytes Qt rejects no allocation. (An empty first
+    // frame is still drawn from the whole screen.)
+    void slowGifsFoundByFuzzing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        const QSize refused(0, 0);
+        // The seed's first 36 bytes: the screen, four colours (the background blue), red as the
+        // transparent colour, and the first frame's left edge at 3,000. Then the frame's top,
+        // width, height and flags, and what follows them.
+        const auto gif4800 = [](const char* rest) {
+            return QByteArray::fromHex(
+                       "474946383961 c012 c012 81 02 00  ff0000 00ff00 0000ff ffffff"
+                       "  21f904 01 0000 00 00  2c b80b") +
+                   QByteArray::fromHex(rest);
+        };
+        QTest::newRow("frame of 2 x 0")
+            << gif4800("e803 0200 0000 02  000200ccff034c98b0003b") << QSize(4800, 4800);
+        // 32 colours announced, 7 bytes left.
+        QTest::newRow("local colour table past the end")
+            << gif4800("e803 0200 0200 cc  ff034c98b0003b") << refused;
+        QTest::newRow("local colour table, then no pixels")
+            << gif4800("e803 0200 0200 b0  ac0200306000 00") << refused;
+        QTest::newRow("codes past the decoder's table")
+            << gif4800("e803 0200 0200 00  0203bfffdc5fdfffdc3f0000283f1fffdc3f3fff283f44ae425fff"
+                       "dc3f7fff283f9fffdc3fbfff283fdfff281f0000dc1f1fff6082281f3fffdc1f5fff281f"
+                       "7fffdc1f9fff281fbfffdc1fdfffdc00000028001fffdc003fff28005fffdc7c007fff28"
+                       "009fffdc00bfff2800dfff80006700800070008000710080006900800000008000004c98"
+                       "b0003b")
+            << refused;
+    }
+    void slowGifsFoundByFuzzing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        const auto quarter = [](const QSize& stored) { return stored / 4; };
+        const Image smaller = Image::fromData(bytes, quarter);
+        QVERIFY(smaller.isNull() || smaller.pixelSize() == decoded / 4);
+        if (!decoded.isEmpty())
+            return;
+        const auto restore = qScopeGuard(
+            [limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
+        QImageReader::setAllocationLimit(32);
+        QTest::failOnWarning(QRegularExpression("exceeds the current allocation"));
+        QVERIFY(Image::fromData(bytes, quarter).isNull());
     }
 
     // No screen needs more than MaximumPixels (24 megapixels; the camera's photos have 12) or a

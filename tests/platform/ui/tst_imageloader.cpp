@@ -248,7 +248,9 @@ private Q_SLOTS:
 
     // A picture that gives none for good (a reply over the cap, or a whole reply that does not
     // decode or holds more pixels than a picture may have) is remembered: a later load completes
-    // at once without a request. A missing one (it may be put back) is asked for again.
+    // at once without a request. A missing one (it may be put back) is asked for again. A load
+    // that asks again for failed addresses asks whatever the failure, and what it meets is
+    // remembered anew for the others.
     void picturesThatGiveNoneForGoodAreNotFetchedAgain_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -284,21 +286,24 @@ private Q_SLOTS:
         if (status == 200)
             server.pictures.insert("/p", body);
         auto loader = makeLoader();
-        for (int visit = 0; visit < 2; ++visit) {
+        // The third visit asks again.
+        for (int visit = 0; visit < 4; ++visit) {
             Outcome outcome;
             const quint64 id = loader->load(
-                server.url("/p"), [&outcome](const Image& image, const OptionalError& error) {
+                server.url("/p"), ImageForm{},
+                [&outcome](const Image& image, const OptionalError& error) {
                     ++outcome.calls;
                     outcome.image = image;
                     outcome.error = error;
-                });
-            QCOMPARE(id == 0, visit == 1 && remembered);
+                },
+                visit == 2 ? ImageLoader::Failed::AskedAgain : ImageLoader::Failed::Remembered);
+            QCOMPARE(id == 0, visit % 2 == 1 && remembered);
             QTRY_COMPARE(outcome.calls, 1);
             QVERIFY(outcome.image.isNull());
             QVERIFY(outcome.error);
             QCOMPARE(outcome.error->code(), code);
         }
-        QCOMPARE(server.requested.size(), remembered ? 1 : 2);
+        QCOMPARE(server.requested.size(), remembered ? 2 : 4);
     }
 
     // Qt's readers allocate no more than its limit allows, which is no rule of the app's: a

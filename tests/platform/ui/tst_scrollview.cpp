@@ -1,8 +1,10 @@
+#include "platform/ui/Button.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 class ScrollViewTest : public QObject {
     Q_OBJECT
@@ -14,6 +16,63 @@ private:
         view->setAnimationsEnabled(false);
         view->setContentSize(content);
         return view;
+    }
+
+    // A list shown as a window, as a person meets it: 320 × 480 over three screens of content,
+    // with a pull to refresh, a button in its content, a plain widget (a cell) beside it and a
+    // strip that scrolls sideways over twice its width, with a button of its own.
+    struct Shown {
+        std::unique_ptr<ScrollView> list;
+        RefreshControl* refresh = nullptr;
+        Button* button = nullptr;
+        QWidget* cell = nullptr;
+        ScrollView* strip = nullptr;
+        Button* stripButton = nullptr;
+        QWindow* window() const { return list->windowHandle(); }
+        // The middle of `widget` in the window.
+        QPoint at(QWidget* widget) const {
+            return widget->mapTo(list.get(), widget->rect().center());
+        }
+    };
+    static Shown showList() {
+        Shown shown;
+        shown.list = makeView();
+        ScrollView* list = shown.list.get();
+        shown.refresh = new RefreshControl(list);
+        list->setAlwaysBounceVertical(true);
+        shown.button = new Button(list->contentView());
+        shown.button->setGeometry(20, 100, 120, 60);
+        shown.cell = new QWidget(list->contentView());
+        shown.cell->setGeometry(180, 100, 120, 60);
+        shown.strip = new ScrollView(list->contentView());
+        shown.strip->setAnimationsEnabled(false);
+        shown.strip->setGeometry(0, 200, 320, 90);
+        shown.strip->setContentSize(QSizeF(640, 90));
+        shown.stripButton = new Button(shown.strip->contentView());
+        shown.stripButton->setGeometry(20, 15, 60, 60);
+        list->show();
+        if (!QTest::qWaitForWindowExposed(list))
+            return {};
+        list->activateWindow();
+        if (!QTest::qWaitForWindowActive(list))
+            return {};
+        return shown;
+    }
+    // The pointer put at `at` (in the window), as a display moves it with the mouse.
+    static void pointTo(QWindow* window, const QPoint& at) {
+        QCursor::setPos(window->mapToGlobal(at));
+        QCoreApplication::processEvents();
+    }
+    static void moveTo(QWindow* window, const QPoint& at) {
+        QTest::mouseMove(window, at);
+        pointTo(window, at);
+    }
+    // A finger put down at `from`, moved by `by` in ten steps; not lifted.
+    static void pressAndMove(QWindow* window, const QPoint& from, const QPoint& by) {
+        pointTo(window, from);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step)
+            moveTo(window, from + by * step / 10);
     }
 
 private Q_SLOTS:
@@ -192,6 +251,129 @@ private Q_SLOTS:
         QCOMPARE(refresh->pullAlpha(), 0.0);
         // The range is the screen's again: the content scrolls to its end above the bottom room.
         QCOMPARE(view->maximumContentOffset().y(), 1440 + screenInset.bottom() - 480);
+    }
+
+    // A press on a control moves the list once it moves past the drag distance, the same as a
+    // press on the list's own content, and the control fires nothing and is left unpressed (and
+    // takes its next tap). A list inside the list keeps the drags of its own direction and
+    // leaves the others to the list around it.
+    void aDragFromAControlIsTheLists_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<qreal>("listY"); // the list's offset once it has settled
+        QTest::addColumn<qreal>("stripX");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<int>("clicks"); // of the button pressed
+        QTest::newRow("a tap on a button") << "button" << QPoint() << 0.0 << 0.0 << 0 << 1;
+        QTest::newRow("pushed up from a button")
+            << "button" << QPoint(0, -150) << 150.0 << 0.0 << 0 << 0;
+        QTest::newRow("pulled down from a button")
+            << "button" << QPoint(0, 100) << -60.0 << 0.0 << 1 << 0;
+        QTest::newRow("pulled a little from a button")
+            << "button" << QPoint(0, 30) << 0.0 << 0.0 << 0 << 0;
+        QTest::newRow("sideways from a button")
+            << "button" << QPoint(-80, 6) << 0.0 << 0.0 << 0 << 0;
+        QTest::newRow("pulled down from the strip")
+            << "strip" << QPoint(0, 100) << -60.0 << 0.0 << 1 << 0;
+        QTest::newRow("sideways on the strip")
+            << "strip" << QPoint(-120, 0) << 0.0 << 120.0 << 0 << 0;
+        QTest::newRow("a tap on the strip's button")
+            << "stripButton" << QPoint() << 0.0 << 0.0 << 0 << 1;
+        QTest::newRow("pulled down from the strip's button")
+            << "stripButton" << QPoint(0, 100) << -60.0 << 0.0 << 1 << 0;
+        QTest::newRow("sideways from the strip's button")
+            << "stripButton" << QPoint(-120, 0) << 0.0 << 120.0 << 0 << 0;
+    }
+    void aDragFromAControlIsTheLists() {
+        QFETCH(QString, from);
+        QFETCH(QPoint, by);
+        QFETCH(qreal, listY);
+        QFETCH(qreal, stripX);
+        QFETCH(int, refreshes);
+        QFETCH(int, clicks);
+        Shown shown = showList();
+        QVERIFY(shown.list);
+        QSignalSpy requested(shown.refresh, &RefreshControl::refreshRequested);
+        Button* button = from == "stripButton" ? shown.stripButton : shown.button;
+        int clicked = 0;
+        button->addTouchUpInside([&clicked] { ++clicked; });
+        // The strip is pressed beside its button.
+        const QPoint start =
+            from == "strip" ? shown.at(shown.strip) + QPoint(60, 0) : shown.at(button);
+        pressAndMove(shown.window(), start, by);
+        // Once the press is the list's, the button shows no press.
+        QCOMPARE(button->isDown(), by.isNull());
+        QTest::mouseRelease(shown.window(), Qt::LeftButton, Qt::NoModifier, start + by);
+        QCOMPARE(requested.count(), refreshes);
+        QCOMPARE(clicked, clicks);
+        QVERIFY(!button->isDown());
+        QVERIFY(!shown.list->isDragging() && !shown.strip->isDragging());
+        QCOMPARE(shown.list->contentOffset(), QPointF(0, listY));
+        QCOMPARE(shown.strip->contentOffset(), QPointF(stripX, 0));
+        // Nothing of the press stays: the button takes the next tap.
+        if (refreshes)
+            shown.refresh->endRefreshing();
+        shown.list->setContentOffset(QPointF());
+        shown.strip->setContentOffset(QPointF());
+        QTest::mouseClick(shown.window(), Qt::LeftButton, Qt::NoModifier, shown.at(button));
+        QCOMPARE(clicked, clicks + 1);
+    }
+
+    // A drag ends however its press ends, and the list refreshes when pulled past the threshold
+    // and springs back otherwise: let go inside the window or below it, the widget pressed
+    // hidden meanwhile (a cell scrolled away), the mouse taken by another widget, the window no
+    // longer active, the list hidden. The last three end the drag before any release.
+    void aDragEndsHoweverThePressEnds_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("pull");
+        for (const char* end : {"let go inside", "let go below the window", "the cell hidden",
+                                "the cell hidden below the window", "the mouse taken",
+                                "the window deactivated", "the list hidden"}) {
+            QTest::addRow("%s, past the threshold", end) << QString(end) << 100;
+            QTest::addRow("%s, short of it", end) << QString(end) << 30;
+        }
+    }
+    void aDragEndsHoweverThePressEnds() {
+        QFETCH(QString, end);
+        QFETCH(int, pull);
+        Shown shown = showList();
+        QVERIFY(shown.list);
+        ScrollView* list = shown.list.get();
+        QSignalSpy requested(shown.refresh, &RefreshControl::refreshRequested);
+        // Let go below the window, the finger goes down on a cell near the list's bottom.
+        const bool below = end.endsWith("below the window");
+        if (below)
+            shown.cell->move(shown.cell->x(), list->height() - pull / 2 - shown.cell->height() / 2);
+        const QPoint start = shown.at(shown.cell);
+        const QPoint at = start + QPoint(0, pull);
+        pressAndMove(shown.window(), start, QPoint(0, pull));
+        QVERIFY(list->isDragging());
+        QWidget other;
+        auto* taker = new QWidget(list);
+        taker->show();
+        if (end.startsWith("the cell hidden")) {
+            shown.cell->hide();
+        } else if (end == "the mouse taken") {
+            taker->grabMouse();
+            moveTo(shown.window(), at + QPoint(0, 1));
+        } else if (end == "the window deactivated") {
+            other.resize(100, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (end == "the list hidden") {
+            list->hide();
+        }
+        const bool pastIt = pull >= RefreshControl::DefaultThreshold;
+        const auto ended = [&] {
+            return !list->isDragging() && requested.count() == (pastIt ? 1 : 0) &&
+                   list->contentOffset() == QPointF(0, pastIt ? -60 : 0);
+        };
+        if (end != "let go inside" && !below && !end.startsWith("the cell hidden"))
+            QVERIFY(ended());
+        taker->releaseMouse();
+        QTest::mouseRelease(shown.window(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(ended());
     }
 };
 
