@@ -1,14 +1,17 @@
 // Peak memory and time to fail of the transfers that meet a hostile server at the deployment's
 // own figures (4 MB cap, 30 s stall, 60 s deadline), through the app's one client: a POST whose
 // reply never ends (plain and chunked), a GET whose head never ends, one whose trailers never
-// end, a GET whose small gzip body decodes to 256 MB, and 300 pictures just under the cap asked
-// for at once. Each case runs in a child process of its own, so that its peak is its own; the
-// peak is the child's high-water mark of resident memory above what it held when the case
-// started. The bare side is a bare QNetworkAccessManager GET of the endless head, as the app's
-// GETs went before, given a few seconds.
+// end, a GET whose small gzip body decodes to 256 MB, 300 pictures just under the cap asked
+// for at once, and a picture of 4800 x 4800 pixels whose PNG data runs 3.5 GB past its rows (16
+// bits a channel, 8 bits, and the first inside an icon), asked for through the picture loader. Each
+// case runs in a child process of its own, so that its peak is its own; the peak is the child's
+// high-water mark of resident memory above what it held when the case started. The bare side is a
+// bare QNetworkAccessManager GET of the endless head, as the app's GETs went before, given a few
+// seconds.
 #include "platform/foundation/HttpClient.h"
 #include "platform/ui/ImageLoader.h"
 #include "support/FixtureServer.h"
+#include "support/HostilePictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +95,13 @@ int runCase(const QString& name) {
         reply = FixtureServer::json(gzipOfZeros(qint64(256) * 1024 * 1024));
         reply.headers = {{"Content-Encoding", "gzip"}};
         method = "GET";
+    } else if (name.startsWith("runaway PNG")) {
+        constexpr qint64 PastTheRows = qint64(7) * 512 * 1024 * 1024;
+        reply.contentType = "image/png";
+        reply.body = runawayPng(QSize(4800, 4800), name.contains("8-bit") ? 8 : 16, PastTheRows);
+        if (name.contains("icon"))
+            reply.body = iconAround(reply.body);
+        method = "GET";
     } else if (name == "300 pictures") {
         reply.contentType = "image/png";
         reply.body = QByteArray(Cap - 1024, 'p'); // no picture: each fails once it is decoded
@@ -125,6 +135,11 @@ int runCase(const QString& name) {
                             outcome.code = error ? error->code() : 0;
                             outcome.ended = ++done == 300;
                         });
+    } else if (name.startsWith("runaway PNG")) {
+        loader.load(QUrl(url), [&](const Image& image, const OptionalError& error) {
+            outcome.code = error ? error->code() : image.isNull() ? -1 : 0;
+            outcome.ended = true;
+        });
     } else if (name == "bare endless head GET") {
         // What the app's GETs did before: Qt's GET, its body read as it comes and aborted at the
         // cap (a head that never ends never gets there).
@@ -168,7 +183,8 @@ int main(int argc, char* argv[]) {
     std::printf("%-22s %12s %12s %8s\n", "case", "peak (MiB)", "ended (ms)", "code");
     for (const char* name :
          {"endless POST", "endless chunked POST", "endless head GET", "endless trailers GET",
-          "gzip bomb GET", "300 pictures", "bare endless head GET"}) {
+          "gzip bomb GET", "300 pictures", "runaway PNG", "runaway PNG, 8-bit",
+          "runaway PNG in an icon", "bare endless head GET"}) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(name)});
         child.waitForFinished(180000);

@@ -1,16 +1,21 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/BoundedDevice.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 Image::Orientation orientationOf(QImageIOHandler::Transformations transformation) {
@@ -139,8 +144,11 @@ std::optional<GifHeader> gifHeader(QIODevice& device) {
 // byte, wherever the frame lies and whatever the screen, so the whole screen would fail as well,
 // and only after Qt had allocated and filled it in one step no bound on the decoding can cut
 // short (fuzzing found a few bytes of such GIFs that took seconds each). Nothing when the copy
-// decodes to another size than the header says; the whole screen is then decoded as before.
-std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, const QSize& wanted) {
+// decodes to another size than the header says, or when its decoding ran past its time (the
+// device is then ended, so the caller reports it as such); the whole screen is then decoded as
+// before.
+std::optional<QImage> gifFirstFrame(BoundedDevice& device, const GifHeader& gif,
+                                    const QSize& wanted) {
     const QSize canvas = gif.canvas();
     if (gif.descriptor < 0 || gif.frame.isEmpty() ||
         2 * qint64(gif.frame.width()) * gif.frame.height() >
@@ -163,8 +171,13 @@ std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, con
     put(gif.descriptor + 3, 0);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
+    BoundedDevice copy(buffer, 0, -1, device);
+    QImageReader reader(&copy, "gif");
     const QImage frame = reader.read();
+    if (copy.ranLong()) {
+        device.end();
+        return std::nullopt;
+    }
     if (frame.isNull())
         return QImage();
     if (frame.size() != screen)
@@ -187,10 +200,16 @@ std::optional<QImage> gifFirstFrame(QIODevice& device, const GifHeader& gif, con
 
 constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// Where the PNG an icon's (or cursor's) first entry holds begins: the picture Qt's reader decodes
-// for it, through libpng. Nothing for another format, an entry that is not a PNG (Qt reads those
-// only up to 256 pixels a side) or a device that cannot seek.
-std::optional<qint64> iconPngStart(QIODevice& device) {
+// The PNG an icon's (or cursor's) first entry holds: the picture Qt's reader decodes for it,
+// through libpng, from the bytes the entry's directory names.
+struct IconPng {
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+// The PNG of an icon's first entry. Nothing for another format, an entry that is not a PNG (Qt
+// reads those only up to 256 pixels a side) or a device that cannot seek.
+std::optional<IconPng> iconPng(QIODevice& device) {
     constexpr int Directory = 6;
     constexpr int Entry = 16;
     const QByteArray head = device.peek(Directory + Entry);
@@ -208,7 +227,14 @@ std::optional<qint64> iconPngStart(QIODevice& device) {
     device.seek(start);
     if (!read || QByteArrayView(signature.data(), 8) != pngSignature)
         return std::nullopt;
-    return at;
+    return IconPng{at,
+                   std::min(device.size(),
+                            at + qint64(qFromLittleEndian<quint32>(head.data() + Directory + 8)))};
+}
+
+std::optional<qint64> iconPngStart(QIODevice& device) {
+    const std::optional<IconPng> png = iconPng(device);
+    return png ? std::optional<qint64>(png->start) : std::nullopt;
 }
 
 // The size of the PNG an icon holds. The size Qt's reader reports is the directory's, which may
@@ -232,69 +258,126 @@ std::optional<QSize> iconPngSize(QIODevice& device) {
     return QSize(side(png.data() + 16), side(png.data() + 20));
 }
 
-// Qt's PNG reader can scale a picture as it reads it, never holding it whole, but that scaling
-// costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
-// at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
-// bits a channel, 8 at 16) is decoded whole and then scaled, as Qt's reader scales the formats
-// that cannot scale as they read; a larger one is still scaled as it is read.
-constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
-
-bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
-    return reader.format() != "png" ||
-           qint64(stored.width()) * stored.height() > PngPixelsDecodedWhole;
+// The bytes a PNG's pixel data inflates to: its filtered rows, each after its filter byte, pass
+// by pass for an interlaced one. Nothing for a header libpng refuses anyway.
+std::optional<qint64> pngRowBytes(const QByteArray& header) {
+    if (header.size() < 13)
+        return std::nullopt;
+    const qint64 width = qFromBigEndian<quint32>(header.data());
+    const qint64 height = qFromBigEndian<quint32>(header.data() + 4);
+    const int depth = quint8(header.at(8));
+    const int colour = quint8(header.at(9));
+    const int interlace = quint8(header.at(12));
+    static constexpr std::array<int, 7> channels{1, 0, 3, 1, 2, 0, 4};
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX || colour > 6 ||
+        channels[size_t(colour)] == 0 || interlace > 1 ||
+        (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16))
+        return std::nullopt;
+    const qint64 bits = qint64(channels[size_t(colour)]) * depth;
+    const auto rows = [bits](qint64 w, qint64 h) {
+        return w <= 0 || h <= 0 ? 0 : h * (1 + (w * bits + 7) / 8);
+    };
+    if (interlace == 0)
+        return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps.
+    static constexpr std::array<std::array<int, 4>, 7> passes{{{0, 0, 8, 8},
+                                                               {4, 0, 8, 8},
+                                                               {0, 4, 4, 8},
+                                                               {2, 0, 4, 4},
+                                                               {0, 2, 2, 4},
+                                                               {1, 0, 2, 2},
+                                                               {0, 1, 1, 2}}};
+    qint64 total = 0;
+    for (const auto& [x, y, dx, dy] : passes)
+        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
+    return total;
 }
 
-// `size`, when given, gives the size to decode at for the stored one (see fromData).
-Image decode(QImageReader& reader, qreal scale,
-             const std::function<QSize(const QSize& stored)>& size) {
-    limitAllocations();
-    // Refused on its header, before a pixel is allocated: a few bytes of GIF or JPEG may
-    // announce a bitmap of hundreds of megabytes that takes seconds to fill. A GIF is judged by
-    // its own header, since Qt's reader would scan the whole file for a size that is not the one
-    // it allocates. A frame larger than the budget is refused as well, whatever its screen: Qt
-    // draws only what falls on the screen, but decodes every pixel the frame claims. An icon is
-    // judged, and asked for smaller, by the PNG it holds, whatever its directory says.
-    QSize stored;
-    const std::optional<GifHeader> gif = gifHeader(*reader.device());
-    if (gif) {
-        if (!withinBudget(gif->canvas()) || !withinBudget(gif->frame))
-            return Image();
-        stored = gif->canvas();
-    } else if (const std::optional<QSize> inner = iconPngSize(*reader.device())) {
-        if (!withinBudget(*inner))
-            return Image();
-        stored = *inner;
-    } else {
-        stored = reader.size();
+// libpng inflates a PNG's pixel data row by row and, once the rows are complete, goes on
+// inflating whatever the data still holds, a kilobyte at a time, before it hands the picture
+// over: 4 MB of deflated zeros past the rows of a 4800 x 4800 picture kept it for 12.8 s. The
+// data of a PNG holds its rows and no more, so one whose data runs on past them is broken: it is
+// refused as soon as its rows are inflated here (into a small buffer that keeps nothing), and the
+// rest is neither inflated nor read. A few kilobytes past the rows, which libpng takes with a
+// warning, pass. Data too short to inflate to much more than the rows however it is made (one
+// deflated byte gives at most 1,032) is not inflated here at all.
+bool pngRunsPastItsRows(BoundedDevice& device) {
+    constexpr qint64 PastTheRows = 64 * 1024;
+    constexpr qint64 MostPerByte = 1032;
+    constexpr qint64 CheapPastTheRows = 16 * 1024 * 1024;
+    // The picture starts the device; a reader that read its header left it further on.
+    const qint64 resume = device.pos();
+    const auto restore = qScopeGuard([&device, resume] { device.seek(resume); });
+    device.seek(0);
+    qint64 png = 0;
+    if (const std::optional<qint64> inner = iconPngStart(device))
+        png = *inner;
+    else if (device.peek(8) != pngSignature)
+        return false;
+    const qint64 end = device.size();
+    // The header, then the pixel data: the chunks of it that follow one another.
+    device.seek(png + 8);
+    const QByteArray first = device.read(8 + 13);
+    if (first.size() < 8 + 13 || QByteArrayView(first).sliced(4, 4) != "IHDR")
+        return false;
+    const std::optional<qint64> rowBytes = pngRowBytes(first.sliced(8));
+    if (!rowBytes)
+        return false;
+    QList<std::pair<qint64, qint64>> data; // where each piece of pixel data lies, its length
+    qint64 compressed = 0;
+    for (qint64 at = png + 8; at + 8 <= end && device.seek(at);) {
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            break;
+        const qint64 length = qFromBigEndian<quint32>(head.data());
+        if (QByteArrayView(head).sliced(4, 4) == "IDAT") {
+            data.append({at + 8, std::min(length, end - at - 8)});
+            compressed += data.last().second;
+        } else if (!data.isEmpty()) {
+            break;
+        }
+        at += 12 + length;
     }
-    if (stored.isValid() && !withinBudget(stored))
-        return Image();
-    QSize scaledAfter;
-    if (size && stored.isValid()) {
-        const QSize wanted = size(stored);
-        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
-            wanted.height() < stored.height()) {
-            if (gif) {
-                if (std::optional<QImage> picture = gifFirstFrame(*reader.device(), *gif, wanted))
-                    return Image(std::move(*picture), scale);
+    const qint64 limit = *rowBytes + PastTheRows;
+    if (compressed * MostPerByte <= *rowBytes + CheapPastTheRows)
+        return false;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    const auto done = qScopeGuard([&stream] { inflateEnd(&stream); });
+    std::vector<char> input(64 * 1024);
+    std::vector<char> output(64 * 1024);
+    qint64 inflated = 0;
+    for (const auto& [at, length] : data) {
+        for (qint64 taken = 0; taken < length;) {
+            if (device.ranLong() || !device.seek(at + taken))
+                return false;
+            const qint64 read =
+                device.read(input.data(), std::min<qint64>(qint64(input.size()), length - taken));
+            if (read <= 0)
+                return false;
+            taken += read;
+            stream.next_in = reinterpret_cast<Bytef*>(input.data());
+            stream.avail_in = uInt(read);
+            while (stream.avail_in > 0) {
+                const auto room = uInt(std::min<qint64>(qint64(output.size()), limit - inflated));
+                stream.next_out = reinterpret_cast<Bytef*>(output.data());
+                stream.avail_out = room;
+                const int result = inflate(&stream, Z_NO_FLUSH);
+                inflated += room - stream.avail_out;
+                if (result == Z_STREAM_END)
+                    return false;
+                // With no room left, zlib still reads what gives no pixels (a block's end, the
+                // stream's end and check) and stops at the first byte past the limit.
+                if (result == Z_BUF_ERROR && room == 0)
+                    return true;
+                if (result != Z_OK)
+                    return false; // broken data: libpng tells it
             }
-            if (scalesAsItReads(reader, stored))
-                reader.setScaledSize(wanted);
-            else
-                scaledAfter = wanted;
         }
     }
-    // The orientation stays a property of the picture, as the phone keeps it, instead of being
-    // baked into the pixels on load.
-    reader.setAutoTransform(false);
-    QImage bitmap = reader.read();
-    // A bitmap shallower than the deepest form passes the allocation limit with more pixels than
-    // the budget, and every drawing of it would take four bytes a pixel.
-    if (bitmap.isNull() || !withinBudget(bitmap.size()))
-        return Image();
-    if (scaledAfter.isValid())
-        bitmap = bitmap.scaled(scaledAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Image(std::move(bitmap), scale, orientationOf(reader.transformation()));
+    return false; // cut short: libpng tells it
 }
 
 // libpng takes the memory for a text, profile or unknown chunk at the length its header declares,
@@ -303,8 +386,6 @@ Image decode(QImageReader& reader, qreal scale,
 // and refused unread. Pixel data is read as a stream and not taken at its declared length. The
 // PNG an icon holds is read by libpng too.
 bool pngChunksFit(QIODevice& device) {
-    if (device.isSequential())
-        return true;
     const qint64 start = device.pos();
     qint64 png = start;
     if (const std::optional<qint64> inner = iconPngStart(device))
@@ -328,29 +409,151 @@ bool pngChunksFit(QIODevice& device) {
     return fits;
 }
 
-Image decodeDevice(QIODevice& device, qreal scale,
-                   const std::function<QSize(const QSize& stored)>& size) {
-    if (!pngChunksFit(device))
-        return Image();
-    QImageReader reader(&device);
-    return decode(reader, scale, size);
+// The share of `longest` a picture of `stored` pixels may take (see Image::LongestDecoding).
+std::chrono::nanoseconds boundFor(const QSize& stored, std::chrono::nanoseconds longest) {
+    if (!stored.isValid())
+        return longest;
+    const double share = std::clamp(
+        double(stored.width()) * stored.height() / double(Image::MaximumPixels), 1.0 / 16, 1.0);
+    return std::chrono::nanoseconds(qint64(double(longest.count()) * share));
 }
 
-Image decodeData(const QByteArray& data, qreal scale,
-                 const std::function<QSize(const QSize& stored)>& size) {
+// What a picture's header tells, as a decoding judges it. Qt's GIF reader would scan the whole
+// file for a size that is not the one it allocates, so a GIF is judged by its own header; an
+// icon, whatever its directory says, by the PNG it holds.
+struct Header {
+    QSize stored; // invalid when the header tells none
+    std::optional<GifHeader> gif;
+    std::optional<IconPng> png; // the icon's PNG
+    // Refused on the header alone: a GIF's frame larger than the budget is, whatever its screen
+    // (Qt draws only what falls on the screen, but decodes every pixel the frame claims).
+    bool refused = false;
+};
+
+Header headerOf(QIODevice& device, QImageReader& reader) {
+    Header header;
+    header.gif = gifHeader(device);
+    if (header.gif) {
+        header.stored = header.gif->canvas();
+        header.refused = !withinBudget(header.gif->frame);
+    } else if (const std::optional<QSize> inner = iconPngSize(device)) {
+        header.stored = *inner;
+        header.png = iconPng(device);
+    } else {
+        header.stored = reader.size();
+    }
+    header.refused = header.refused || (header.stored.isValid() && !withinBudget(header.stored));
+    return header;
+}
+
+// A vector picture is drawn, not decoded: Qt's SVG reader inflates a compressed one whole into
+// memory (200 KB of it took 630 MB), renders it in one call that no read interrupts, and loads
+// the local files its image elements name.
+bool isVector(QImageReader& reader) {
+    const QByteArray format = reader.format();
+    return format == "svg" || format == "svgz";
+}
+
+// Qt's PNG reader can scale a picture as it reads it, never holding it whole, but that scaling
+// costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
+// at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
+// bits a channel, 8 at 16) is decoded whole and then scaled, as Qt's reader scales the formats
+// that cannot scale as they read; a larger one is still scaled as it is read.
+constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
+
+bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
+    return reader.format() != "png" ||
+           qint64(stored.width()) * stored.height() > PngPixelsDecodedWhole;
+}
+
+Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
+    limitAllocations();
+    // libpng takes a chunk's memory at its claimed length before reading it (see pngChunksFit).
+    if (!pngChunksFit(device))
+        return Image();
+    QImageReader whole(&device);
+    // Before the header is read: Qt's SVG reader reads a whole document for its size.
+    if (isVector(whole))
+        return Image();
+    // Refused on its header, before a pixel is allocated: a few bytes of GIF or JPEG may
+    // announce a bitmap of hundreds of megabytes that takes seconds to fill.
+    const Header header = headerOf(device, whole);
+    if (header.refused)
+        return Image();
+    device.setBound(boundFor(header.stored, decoding.longest));
+    if (pngRunsPastItsRows(device) || device.ranLong())
+        return Image();
+    // Qt's icon reader decodes a PNG entry from a copy of its bytes, which the bound does not
+    // reach: the PNG is read here, from the icon's own bytes.
+    std::optional<BoundedDevice> png;
+    if (header.png)
+        png.emplace(device, header.png->start, header.png->end, device);
+    QImageReader inner;
+    if (png) {
+        inner.setDevice(&*png);
+        inner.setFormat("png");
+    }
+    QImageReader& reader = png ? inner : whole;
+    const QSize& stored = header.stored;
+    QSize scaledAfter;
+    if (decoding.size && stored.isValid()) {
+        const QSize wanted = decoding.size(stored);
+        if (!wanted.isEmpty() && wanted.width() < stored.width() &&
+            wanted.height() < stored.height()) {
+            if (header.gif) {
+                if (std::optional<QImage> picture = gifFirstFrame(device, *header.gif, wanted))
+                    return Image(std::move(*picture), decoding.scale);
+                if (device.ranLong())
+                    return Image();
+            }
+            if (scalesAsItReads(reader, stored))
+                reader.setScaledSize(wanted);
+            else
+                scaledAfter = wanted;
+        }
+    }
+    // The orientation stays a property of the picture, as the phone keeps it, instead of being
+    // baked into the pixels on load.
+    reader.setAutoTransform(false);
+    QImage bitmap = reader.read();
+    // A reader whose data ended for its time has given what it had read, or nothing.
+    if (device.ranLong() || (png && png->ranLong()))
+        return Image();
+    // A bitmap shallower than the deepest form passes the allocation limit with more pixels than
+    // the budget, and every drawing of it would take four bytes a pixel.
+    if (bitmap.isNull() || !withinBudget(bitmap.size()))
+        return Image();
+    if (scaledAfter.isValid())
+        bitmap = bitmap.scaled(scaledAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Image(std::move(bitmap), decoding.scale, orientationOf(reader.transformation()));
+}
+
+Image decodeDevice(QIODevice& source, const Image::Decoding& decoding) {
+    // What comes as a stream is taken whole first: the checks above look back and ahead.
+    if (source.isSequential()) {
+        QBuffer whole;
+        whole.setData(source.readAll());
+        whole.open(QIODevice::ReadOnly);
+        BoundedDevice device(whole, 0, -1, decoding.longest, decoding.clock);
+        return decode(device, decoding);
+    }
+    BoundedDevice device(source, source.pos(), -1, decoding.longest, decoding.clock);
+    return decode(device, decoding);
+}
+
+Image decodeData(const QByteArray& data, const Image::Decoding& decoding) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return decodeDevice(buffer, scale, size);
+    return decodeDevice(buffer, decoding);
 }
 
-// The reader still sees the file's name, so a format known only by its suffix still decodes.
-Image decodeFile(const QString& path, qreal scale,
-                 const std::function<QSize(const QSize& stored)>& size) {
+// The reader finds the format from the bytes, as it does for every picture of the app.
+Image decodeFile(const QString& path, const Image::Decoding& decoding) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Image();
-    return decodeDevice(file, scale, size);
+    return decodeDevice(file, decoding);
 }
 
 } // namespace
@@ -361,21 +564,45 @@ Image::Image(QImage bitmap, qreal scale, Orientation orientation)
     , m_orientation(orientation) {
 }
 
+Image Image::fromData(const QByteArray& data, const Decoding& decoding) {
+    return decodeData(data, decoding);
+}
+
 Image Image::fromData(const QByteArray& data, qreal scale) {
-    return decodeData(data, scale, {});
+    Decoding decoding;
+    decoding.scale = scale;
+    return decodeData(data, decoding);
 }
 
 Image Image::fromData(const QByteArray& data,
                       const std::function<QSize(const QSize& stored)>& size) {
-    return decodeData(data, 1.0, size);
+    Decoding decoding;
+    decoding.size = size;
+    return decodeData(data, decoding);
+}
+
+Image Image::fromFile(const QString& path, const Decoding& decoding) {
+    return decodeFile(path, decoding);
 }
 
 Image Image::fromFile(const QString& path, qreal scale) {
-    return decodeFile(path, scale, {});
+    Decoding decoding;
+    decoding.scale = scale;
+    return decodeFile(path, decoding);
 }
 
 Image Image::fromFile(const QString& path, const std::function<QSize(const QSize& stored)>& size) {
-    return decodeFile(path, 1.0, size);
+    Decoding decoding;
+    decoding.size = size;
+    return decodeFile(path, decoding);
+}
+
+QSize Image::storedSize(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return headerOf(buffer, reader).stored;
 }
 
 bool Image::swapsSides(Orientation orientation) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QTransform>
+#include <chrono>
 #include <functional>
 
 // A picture as the phone keeps it: a bitmap as stored, the scale of its pixels to points and the
@@ -38,9 +39,30 @@ public:
     // read past the end of such a bitmap.
     static constexpr int MaximumSide = 16384;
 
+    // How long a decoding may run: the CPU time of the thread that decodes (not the clock, so
+    // that a busy machine cuts no picture short), this much for the largest picture the budget
+    // admits and a share of it by pixels for a smaller one, never less than a sixteenth. A
+    // decoding past it is given up as undecodable, at its reader's next read of the picture's
+    // bytes: Qt's readers cannot be stopped otherwise.
+    static constexpr std::chrono::milliseconds LongestDecoding{4000};
+
+    struct Decoding {
+        // The size to decode at, given the stored one, where that is smaller on both sides (a
+        // JPEG then decodes at that scale instead of at full size); none: its own size.
+        std::function<QSize(const QSize& stored)> size;
+        qreal scale = 1.0;
+        // The CPU time the largest picture may take (see LongestDecoding).
+        std::chrono::nanoseconds longest = LongestDecoding;
+        // The time that bound is measured in; none: the decoding thread's CPU time. Read at
+        // every read of the picture's bytes (a test counts them).
+        std::function<std::chrono::nanoseconds()> clock;
+    };
+
     // Decodes a picture and keeps its recorded (EXIF) orientation rather than applying it. A
     // picture that cannot be decoded, has more than MaximumPixels or a side longer than
-    // MaximumSide gives a null image.
+    // MaximumSide, or whose decoding runs past its time, gives a null image; so does a vector
+    // picture (SVG), which a phone does not decode as a picture either.
+    static Image fromData(const QByteArray& data, const Decoding& decoding);
     static Image fromData(const QByteArray& data, qreal scale = 1.0);
     // Decoded at the size `size` gives for the stored one when that is smaller (a JPEG then
     // decodes at that scale instead of at full size), else at its own size.
@@ -49,6 +71,10 @@ public:
     static Image fromFile(const QString& path, qreal scale = 1.0);
     static Image fromFile(const QString& path,
                           const std::function<QSize(const QSize& stored)>& size);
+    static Image fromFile(const QString& path, const Decoding& decoding);
+    // The stored size a picture's header tells, as a decoding judges it (a GIF by its logical
+    // screen, an icon by the PNG it holds); invalid when the header tells none.
+    static QSize storedSize(const QByteArray& data);
 
     bool isNull() const { return m_bitmap.isNull(); }
     const QImage& bitmap() const { return m_bitmap; }

@@ -28,6 +28,13 @@ constexpr int MemoryCacheKilobytes = 32 * 1024;
 constexpr int MaxPicturesHeld = 4;
 // Addresses remembered as giving no picture: a few hundred bytes each.
 constexpr int MaxRefusedAddresses = 1024;
+// A picture of at most this many pixels decodes on the small pictures' thread, in milliseconds;
+// a larger one may take a second.
+constexpr qint64 SmallPicturePixels = 1024 * 1024;
+// What the bodies waiting for the large pictures' thread may hold together in its own room, as
+// much as the pictures in transfer hold with the default cap. A body beyond it waits there in its
+// transfer's room.
+constexpr qint64 LargeRoomBytes = 16 * 1024 * 1024;
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -43,7 +50,7 @@ bool refusesForGood(const Error& error) {
     return error.code() == UrlLoading::DataLengthExceedsMaximum;
 }
 
-// Writes a transferred body as its disk entry. Runs on the decoding thread once the picture is
+// Writes a transferred body as its disk entry. Runs on a decoding thread once the picture is
 // on its way to the main thread, so that neither waits for the file. The entry is written under
 // a temporary name and renamed, not synced: a cache entry lost or cut short by a crash fails to
 // decode and is fetched again, while a synced write held up every picture behind it for a
@@ -67,48 +74,105 @@ void keepOnDisk(const ImageLoader::DiskEntry& entry, const QByteArray& data) {
         stamped.setFileTime(entry.stamp, QFileDevice::FileModificationTime);
 }
 
+QByteArray readEntry(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 struct ImageLoader::Job {
     QString key;
+    QUrl url;
     quint64 attempt = 0;
     ImageForm form;
     // Where a transferred body is kept once it decodes; empty for a read of the disk entry.
     DiskEntry entry;
-    // The disk entry to read, for a fetch decoded from disk.
+    // Decoded from its disk entry, and the entry to read while it is still to be read.
+    bool fromDisk = false;
     QString diskPath;
+    // An entry the large pictures' thread kept lately, read there after its writing.
+    bool large = false;
+    std::function<void(const QUrl& url)> watch;
 };
 
 struct ImageLoader::DecoderGate {
     QMutex mutex;
-    QThreadPool* decoder = nullptr; // none once the loader goes
+    // None once the loader goes.
+    QThreadPool* small = nullptr;
+    QThreadPool* large = nullptr;
+    // The bytes of the bodies in the large pictures' thread's own room.
+    qint64 largeBytes = 0;
 };
 
-// On the decoding thread.
-void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
-                         const std::function<void(ImageLoader*, const Image&, bool)>& done) {
+// On the small pictures' thread.
+void ImageLoader::sortOut(const std::shared_ptr<DecoderGate>& gate,
+                          const QPointer<ImageLoader>& loader, Job job, QByteArray data) {
     if (!job.diskPath.isEmpty()) {
-        QFile file(job.diskPath);
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
+        data = readEntry(job.diskPath);
+        job.diskPath.clear();
     }
-    Image image = Image::fromData(data, job.form.decodedSize);
+    const QSize stored = Image::storedSize(data);
+    const qint64 pixels = stored.isValid() ? qint64(stored.width()) * stored.height() : 0;
+    // Refused by its header at once, however large it says it is.
+    if (pixels <= SmallPicturePixels || pixels > Image::MaximumPixels) {
+        decode(loader, job, std::move(data), true, false);
+        return;
+    }
+    QMutexLocker lock(&gate->mutex);
+    if (!gate->large)
+        return;
+    const qint64 bytes = data.size();
+    const bool moves = gate->largeBytes == 0 || gate->largeBytes + bytes <= LargeRoomBytes;
+    if (moves) {
+        gate->largeBytes += bytes;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [loader] {
+                if (loader)
+                    loader->roomMoved();
+            },
+            Qt::QueuedConnection);
+    }
+    gate->large->start([gate, loader, job, data = std::move(data), moves, bytes] {
+        decode(loader, job, data, !moves, true);
+        if (moves) {
+            QMutexLocker lock(&gate->mutex);
+            gate->largeBytes -= bytes;
+        }
+    });
+}
+
+// On either decoding thread.
+void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
+                         bool heldRoom, bool large) {
+    if (!job.diskPath.isEmpty())
+        data = readEntry(job.diskPath);
+    if (job.watch)
+        job.watch(job.url);
+    Decoded outcome;
+    outcome.heldRoom = heldRoom;
+    outcome.large = large;
+    Image::Decoding decoding;
+    decoding.size = job.form.decodedSize;
+    Image image = Image::fromData(data, decoding);
     // Judged before the form is made: a form that makes nothing says nothing of the picture.
-    const bool undecodable = image.isNull() && job.diskPath.isEmpty();
-    if (!image.isNull() && job.form.make) {
+    outcome.undecodable = image.isNull() && !job.fromDisk;
+    if (!image.isNull() && job.form.make)
         image = job.form.make(image);
 #ifdef __GLIBC__
-        // The full-size picture just freed is many megabytes; glibc keeps such blocks for the
-        // thread's next allocation, so a feed of photos would hold its largest decodes as
-        // resident memory long after only their small forms are kept.
+    // The full-size picture just freed, or the one given up half decoded, is many megabytes;
+    // glibc keeps such blocks for the thread's next allocation, so a feed of photos would hold
+    // its largest decodes as resident memory long after only their small forms are kept.
+    if (job.form.make || image.isNull())
         malloc_trim(0);
 #endif
-    }
+    outcome.image = image;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [loader, image, undecodable, done] {
+        [loader, key = job.key, attempt = job.attempt, fromDisk = job.fromDisk, outcome] {
             if (loader)
-                done(loader, image, undecodable);
+                loader->decoded(key, attempt, fromDisk, outcome);
         },
         Qt::QueuedConnection);
     if (!image.isNull() && !job.entry.path.isEmpty())
@@ -117,25 +181,32 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
 
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
-    , m_decoder(new QThreadPool(this))
+    , m_smallDecoder(new QThreadPool(this))
+    , m_largeDecoder(new QThreadPool(this))
     , m_gate(std::make_shared<DecoderGate>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes)
     , m_refused(MaxRefusedAddresses) {
-    // One thread keeps the answers in the order the transfers ended.
-    m_decoder->setMaxThreadCount(1);
-    m_gate->decoder = m_decoder;
+    // One thread each keeps its answers in the order the transfers ended.
+    m_smallDecoder->setMaxThreadCount(1);
+    m_largeDecoder->setMaxThreadCount(1);
+    m_gate->small = m_smallDecoder;
+    m_gate->large = m_largeDecoder;
 }
 
 ImageLoader::~ImageLoader() {
     {
-        // A transfer that ends from now on hands its body to nobody.
+        // A transfer that ends from now on hands its body to nobody, nor does the small
+        // pictures' thread hand one on.
         QMutexLocker lock(&m_gate->mutex);
-        m_gate->decoder = nullptr;
+        m_gate->small = nullptr;
+        m_gate->large = nullptr;
     }
-    // Decodes still queued are dropped; one under way ends before the loader goes.
-    m_decoder->clear();
-    m_decoder->waitForDone();
+    // Decodes still queued are dropped; those under way end before the loader goes.
+    m_smallDecoder->clear();
+    m_largeDecoder->clear();
+    m_smallDecoder->waitForDone();
+    m_largeDecoder->waitForDone();
     for (const Fetch& fetch : std::as_const(m_fetches)) {
         if (fetch.transfer)
             HttpTransport::shared().cancel(fetch.transfer);
@@ -210,7 +281,7 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
             completion(Image(), error);
         return 0;
     }
-    // A disk entry is read and decoded on the decoding thread like a transferred body: a large
+    // A disk entry is read and decoded on a decoding thread like a transferred body: a large
     // one took the main thread for a second or more, and every reply a screen waited for with it.
     const bool onDisk = m_keptLately.contains(keyOf(url)) || QFile::exists(diskCachePath(url));
 
@@ -247,13 +318,18 @@ void ImageLoader::startWaiting() {
 ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const {
     Job job;
     job.key = key;
+    job.url = fetch.url;
     job.attempt = fetch.attempt;
     job.form = fetch.form;
+    job.watch = m_watch;
     // A transferred body is kept on disk once it decodes; one read from disk stays as it was.
-    if (fromDisk)
+    job.fromDisk = fromDisk;
+    if (fromDisk) {
         job.diskPath = diskCachePath(fetch.url);
-    else
+        job.large = m_keptLately.value(keyOf(fetch.url), false);
+    } else {
         job.entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
+    }
     return job;
 }
 
@@ -267,11 +343,13 @@ void ImageLoader::start(const QString& key, Fetch& fetch) {
     }
     fetch.attempt = m_nextAttempt++;
     QPointer<ImageLoader> self(this);
-    m_decoder->start([self, job = jobFor(key, fetch, true)] {
-        decode(self, job, QByteArray(), [job](ImageLoader* loader, const Image& image, bool) {
-            loader->decoded(job.key, job.attempt, true, image, false);
-        });
-    });
+    Job job = jobFor(key, fetch, true);
+    // An entry the large pictures' thread is still writing is read there, after it.
+    if (job.large) {
+        m_largeDecoder->start([self, job] { decode(self, job, QByteArray(), true, true); });
+        return;
+    }
+    m_smallDecoder->start([gate = m_gate, self, job] { sortOut(gate, self, job, QByteArray()); });
 }
 
 void ImageLoader::transfer(const QString& key) {
@@ -291,14 +369,11 @@ void ImageLoader::transfer(const QString& key) {
             if (!failure && (reply.status < 200 || reply.status >= 300))
                 failure = TransportRules::error(UrlLoading::BadServerResponse);
             if (!failure) {
-                // Straight to the decoding thread: the body never passes the main thread.
+                // Straight to the decoding threads: the body never passes the main thread.
                 QMutexLocker lock(&gate->mutex);
-                if (gate->decoder) {
-                    gate->decoder->start([self, job, body = std::move(reply.body)] {
-                        decode(self, job, body,
-                               [job](ImageLoader* loader, const Image& image, bool undecodable) {
-                                   loader->decoded(job.key, job.attempt, false, image, undecodable);
-                               });
+                if (gate->small) {
+                    gate->small->start([gate, self, job, body = std::move(reply.body)] {
+                        sortOut(gate, self, job, body);
                     });
                 }
                 return;
@@ -352,22 +427,32 @@ void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Erro
     startWaiting();
 }
 
-void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
-                          bool undecodable) {
+void ImageLoader::roomMoved() {
+    --m_holding;
+    startWaiting();
+}
+
+void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk,
+                          const Decoded& outcome) {
+    const Image& image = outcome.image;
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->attempt == attempt;
     if (waited)
         it->transfer = 0;
     if (waited && image.isNull() && fromDisk) {
-        QFile::remove(diskCachePath(it->url)); // unreadable entry: fetch it again, in its room
+        // Unreadable entry: fetch it again, in its room (taken again where it had moved).
+        QFile::remove(diskCachePath(it->url));
+        if (!outcome.heldRoom)
+            ++m_holding;
         transfer(key);
         return;
     }
-    --m_holding; // the body goes with this call
+    if (outcome.heldRoom)
+        --m_holding; // the body goes with this call
     if (waited) {
         if (image.isNull()) {
             const Error error = TransportRules::error(UrlLoading::CannotDecodeContentData);
-            if (undecodable)
+            if (outcome.undecodable)
                 m_refused.insert(keyOf(it->url), new Error(error));
             complete(key, Image(), error);
             releaseFollowers(key, error);
@@ -375,7 +460,7 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk, co
             if (!fromDisk) {
                 if (m_keptLately.size() >= 64)
                     m_keptLately.clear();
-                m_keptLately.insert(keyOf(it->url));
+                m_keptLately.insert(keyOf(it->url), outcome.large);
             }
             if (it->form.keptInMemory)
                 m_memory.insert(key, new Image(image), costOf(image));

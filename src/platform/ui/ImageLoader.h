@@ -19,7 +19,7 @@ class QThreadPool;
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
 // Requests for the same address share one transfer; a transferred body goes from the transport's
-// network thread straight to the decoding thread, and only the decoded picture comes to the main
+// network thread straight to the decoding threads, and only the decoded picture comes to the main
 // thread, where the completions run. Main thread only.
 class ImageLoader : public QObject {
     Q_OBJECT
@@ -60,10 +60,10 @@ public:
     // Completes at once (before returning 0) from the memory cache, or with an error for an
     // address that is not fetched or that gave no picture for good before; otherwise
     // returns a request id for cancel() and completes later. A picture on disk but not in memory
-    // is read and decoded on the decoding thread, never on the main thread, so it completes
+    // is read and decoded on a decoding thread, never on the main thread, so it completes
     // later too. A cancelled request never completes.
     quint64 load(const QUrl& url, Completion completion);
-    // The same in the given form, made on the decoding thread.
+    // The same in the given form, made on a decoding thread.
     quint64 load(const QUrl& url, const ImageForm& form, Completion completion,
                  Failed failed = Failed::Remembered);
     void cancel(quint64 requestId);
@@ -74,6 +74,9 @@ public:
     void clearMemoryCache();
     // Removes disk entries last written more than a week before the clock's now; returns how many.
     int removeExpiredDiskEntries();
+    // Called on a decoding thread as each picture's decoding begins, with its address: a test
+    // holds a decoding there. Set before loading.
+    void setDecodeWatch(std::function<void(const QUrl& url)> watch) { m_watch = std::move(watch); }
 
 Q_SIGNALS:
     // A picture is being made in a form: transferred and decoded, or read from its disk entry and
@@ -96,27 +99,43 @@ private:
         quint64 transfer = 0; // the transport's id while a transfer may run
         QList<Waiter> waiters;
     };
-    // What the decoding thread needs to know of a fetch.
+    // What the decoding threads need to know of a fetch.
     struct Job;
-    // The decoding thread as the network thread reaches it, for as long as the loader lives.
+    // The decoding threads as the network thread reaches them, for as long as the loader lives.
     struct DecoderGate;
+    // What a decoding thread hands back of a job.
+    struct Decoded {
+        Image image;
+        // A transferred body that gave no picture (it does not decode, the picture is larger than
+        // a picture may be, or its decoding ran past its time), whatever its form then made.
+        bool undecodable = false;
+        // Whether the attempt still held its room here (see roomMoved).
+        bool heldRoom = true;
+        // Decoded on the large pictures' thread, which kept its disk entry.
+        bool large = false;
+    };
 
     // Starts waiting fetches while there is room for them.
     void startWaiting();
     void start(const QString& key, Fetch& fetch);
     void transfer(const QString& key);
     Job jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const;
-    // Decodes a body, or the disk entry the job names, and puts it in its form, on the decoding
-    // thread; `done` gets the picture on the main thread, unless the loader has gone by then.
-    // `done` also hears whether a transferred body gave no picture (it does not decode, or the
-    // picture is larger than a picture may be), whatever its form then made of it.
+    // On the small pictures' thread: reads the disk entry the job names, if any, and decodes the
+    // picture there, or hands it to the large pictures' thread when its header tells more pixels
+    // than a small picture has.
+    static void sortOut(const std::shared_ptr<DecoderGate>& gate,
+                        const QPointer<ImageLoader>& loader, Job job, QByteArray data);
+    // Decodes a body, or the disk entry the job names, and puts it in its form, on the thread it
+    // runs on; decoded() gets the outcome on the main thread, unless the loader has gone by then.
     static void decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
-                       const std::function<void(ImageLoader*, const Image&, bool)>& done);
+                       bool heldRoom, bool large);
     // Each started attempt comes back exactly once, through one of these two. `forGood` and
     // `undecodable`: the address has no picture at a later visit either.
     void transferFailed(const QString& key, quint64 attempt, const Error& error, bool forGood);
-    void decoded(const QString& key, quint64 attempt, bool fromDisk, const Image& image,
-                 bool undecodable);
+    void decoded(const QString& key, quint64 attempt, bool fromDisk, const Decoded& outcome);
+    // A body handed to the large pictures' thread takes room of that thread's own: its room here
+    // is given to the next picture waiting.
+    void roomMoved();
     void complete(const QString& key, const Image& image, const OptionalError& error);
     // The fetch of the address in another form whose transfer is on its way, if any.
     QString transferOf(const QUrl& url, const QString& except) const;
@@ -124,9 +143,14 @@ private:
     // reading its disk entry where it was kept.
     void releaseFollowers(const QString& key, const OptionalError& failure);
 
-    // One thread decodes the bodies, in the order their transfers ended, away from the screens.
-    QThreadPool* m_decoder;
+    // Two threads decode the bodies, away from the screens, each in the order the transfers
+    // ended: one the small pictures (an avatar, a thumbnail), the other the large ones, so that
+    // no small picture waits behind a large one's decoding, and no more than one large picture
+    // is decoded at once.
+    QThreadPool* m_smallDecoder;
+    QThreadPool* m_largeDecoder;
     std::shared_ptr<DecoderGate> m_gate;
+    std::function<void(const QUrl& url)> m_watch;
     QString m_diskDirectory;
     std::function<QDateTime()> m_clock;
     QCache<QString, Image> m_memory;
@@ -142,16 +166,18 @@ private:
     // ones wait for the first one's transfer, by its key, and are then read from its disk entry
     // instead of transferring the same body again.
     QHash<QString, QStringList> m_followers;
-    // Addresses whose transferred body decoded lately. The decoding thread writes the disk entry
-    // right after the picture, before any job queued later, so another form of it is read from
-    // there even while the entry is being written; one that is not there after all is fetched,
-    // as an unreadable entry is. A few are kept.
-    QSet<QString> m_keptLately;
+    // Addresses whose transferred body decoded lately, and whether on the large pictures'
+    // thread. A decoding thread writes the disk entry right after the picture, before any job
+    // queued on it later, so another form of it is read there even while the entry is being
+    // written; one that is not there after all is fetched, as an unreadable entry is. A few are
+    // kept.
+    QHash<QString, bool> m_keptLately;
     QHash<quint64, QString> m_requestKeys;
     // Attempts whose body is on its way or being decoded: each may hold a reply up to the
     // transport's cap, so their number bounds what all pictures together hold. The rest wait
     // in m_waiting, oldest first. An attempt holds its room until it comes back, also when its
-    // fetch was cancelled meanwhile.
+    // fetch was cancelled meanwhile, or until its body moves to the large pictures' thread's
+    // own room, which bounds the bytes of the bodies it holds.
     int m_holding = 0;
     QList<QString> m_waiting;
     quint64 m_nextId = 1;

@@ -1,17 +1,39 @@
 #include "platform/ui/Image.h"
+#include "support/HostilePictures.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <sys/resource.h>
+#include <atomic>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <zlib.h>
 
 using O = Image::Orientation;
 Q_DECLARE_METATYPE(Image::Orientation)
+
+namespace {
+// Every byte zlib inflates in this process, whoever asks for it (libpng under Qt's reader, or the
+// app itself): what a decoding inflated is the rise of this count.
+std::atomic<qint64> inflatedBytes{0};
+} // namespace
+
+// Stands in front of zlib's own, which it calls.
+extern "C" int inflate(z_streamp stream, int flush) {
+    using Inflate = int (*)(z_streamp, int);
+    static const auto zlibs = reinterpret_cast<Inflate>(dlsym(RTLD_NEXT, "inflate"));
+    const uInt room = stream->avail_out;
+    const int result = zlibs(stream, flush);
+    inflatedBytes += room - stream->avail_out;
+    return result;
+}
 
 namespace {
 // A stored bitmap whose every pixel is distinct: 3 × 2 pixels.
@@ -92,9 +114,21 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 // The process's highest resident size so far: what a decode took shows as a rise of it.
 long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Forgets the highest resident size so far, so that the next rise of it is what follows (a test
+// before may have held more than a decoding would rise to).
+void forgetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
@@ -185,10 +219,73 @@ QByteArray gifAround(const QSize& screen, const QRect& frame, int background, bo
     return bytes + '\0' + ';';
 }
 
-// An icon whose directory says 16 × 16 around a PNG of another size.
-QByteArray iconAround(const QByteArray& png) {
-    return QByteArray("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14) +
-           littleEndian(quint32(png.size()), 4) + littleEndian(22, 4) + png;
+// A PNG of w × h pixels of `channels` channels at `depth` bits, Adam7-interlaced or not, whose
+// pixel data inflates to rows of noise (filter byte 0) and then `past` zero bytes more.
+QByteArray noisePng(int w, int h, int channels, int depth, bool interlaced, int past) {
+    static constexpr int colourTypes[] = {0, 0, 4, 2, 6};
+    // The columns and rows each pass takes, counted pixel by pixel: (first, step) per pass.
+    static constexpr int passes[7][4] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                                         {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+    const auto taken = [](int size, int first, int step) {
+        int count = 0;
+        for (int i = 0; i < size; ++i)
+            count += i % step == first ? 1 : 0;
+        return count;
+    };
+    QRandomGenerator noise(63);
+    QByteArray rows;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const int pw = interlaced ? taken(w, passes[pass][0], passes[pass][1]) : w;
+        const int ph = interlaced ? taken(h, passes[pass][2], passes[pass][3]) : h;
+        for (int y = 0; pw > 0 && y < ph; ++y) {
+            rows += '\0';
+            for (int b = 0; b < (pw * channels * depth + 7) / 8; ++b)
+                rows += char(noise.bounded(256));
+        }
+    }
+    rows += QByteArray(past, '\0');
+    const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) + char(depth) +
+                              char(colourTypes[channels]) + QByteArray(2, '\0') +
+                              char(interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(rows, 1).mid(4)) + pngChunk("IEND", {});
+}
+
+// A w × h picture of noise, as Qt writes it in `format` (progressive, for a JPEG, when asked).
+QByteArray noisePicture(int w, int h, const char* format, bool progressive = false) {
+    QImage bitmap(w, h, QImage::Format_RGB32);
+    QRandomGenerator noise(64);
+    for (int y = 0; y < h; ++y)
+        noise.fillRange(reinterpret_cast<quint32*>(bitmap.scanLine(y)), w);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(bitmap);
+    return bytes;
+}
+
+QByteArray gzipped(const QByteArray& data) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// The process's resident size now.
+qint64 residentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    return status.readAll().split(' ').value(1).toLongLong() * (getpagesize() / 1024);
 }
 } // namespace
 
@@ -655,6 +752,124 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, bytes));
         QCOMPARE(Image::fromFile(path).pixelSize(), decoded);
         QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 64 * 1024);
+    }
+
+    // A PNG's pixel data holds its rows and no more, yet libpng inflated whatever followed them
+    // before it handed the picture over: 4 MB of deflated zeros past the rows of a 4800 × 4800
+    // picture kept the decoding thread 12.8 s. Such a picture is refused once its rows are
+    // inflated, the rest neither inflated nor read, alone or inside an icon; a few kilobytes
+    // past the rows, which libpng takes with a warning, still decode.
+    void pixelDataEndsWithItsRows_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        QTest::addColumn<qint64>("mostInflated");
+        constexpr qint64 Kilobytes = 1024;
+        constexpr qint64 Gigabytes = 1024 * 1024 * 1024;
+        const QSize huge(4800, 4800);
+        const QByteArray deep = runawayPng(huge, 16, 7 * Gigabytes / 2);
+        const qint64 deepRows = rgbRowBytes(huge, 16);
+        // Refused once the rows are inflated, a few kilobytes past them at most.
+        QTest::newRow("16-bit PNG of 4800 x 4800, 3.5 GB of zeros past its rows")
+            << deep << QSize(0, 0) << deepRows + 64 * Kilobytes;
+        QTest::newRow("8-bit PNG of 4800 x 4800, 3.5 GB of zeros past its rows")
+            << runawayPng(huge, 8, 7 * Gigabytes / 2) << QSize(0, 0)
+            << rgbRowBytes(huge, 8) + 64 * Kilobytes;
+        QTest::newRow("icon around the 16-bit PNG")
+            << iconAround(deep) << QSize(0, 0) << deepRows + 64 * Kilobytes;
+        // Inflated twice, to the end of its rows here and whole by libpng.
+        QTest::newRow("PNG of noise, 4 KB past its rows")
+            << noisePng(300, 200, 3, 8, false, 4096) << QSize(300, 200)
+            << qint64(2 * (200 * (1 + 900) + 4096));
+        const qint64 interlacedRows = 97 * (1 + 97 * 8) + 7 * 97; // at most
+        QTest::newRow("interlaced 16-bit PNG of noise with alpha, 4 KB past its rows")
+            << noisePng(97, 97, 4, 16, true, 4096) << QSize(97, 97) << 2 * (interlacedRows + 4096);
+    }
+    void pixelDataEndsWithItsRows() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        QFETCH(qint64, mostInflated);
+        QCOMPARE_LT(bytes.size(), 4 * 1024 * 1024); // under the reply cap
+        forgetPeak();
+        const long peakBefore = peakResidentKilobytes();
+        const qint64 before = inflatedBytes;
+        QCOMPARE(Image::fromData(bytes).pixelSize(), decoded);
+        QCOMPARE_LE(inflatedBytes - before, mostInflated);
+        if (decoded.isEmpty())
+            QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 16 * 1024);
+    }
+
+    // A decoding that runs past its time is given up at its reader's next read of the picture's
+    // bytes, in every format a picture comes in, and what it had allocated goes with it. The
+    // clock here counts those reads: it stands still for half of those a whole decoding makes,
+    // then leaps past any bound.
+    void decodingsPastTheirTimeAreGivenUp_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("PNG") << noisePicture(300, 300, "png") << QSize(300, 300);
+        QTest::newRow("interlaced 16-bit PNG")
+            << noisePng(200, 200, 4, 16, true, 0) << QSize(200, 200);
+        QTest::newRow("JPEG") << noisePicture(400, 400, "jpeg") << QSize(400, 400);
+        QTest::newRow("progressive JPEG")
+            << noisePicture(400, 400, "jpeg", true) << QSize(400, 400);
+        QTest::newRow("GIF") << gifAround({400, 400}, {0, 0, 400, 400}, 0, false)
+                             << QSize(400, 400);
+        QTest::newRow("BMP") << noisePicture(200, 200, "bmp") << QSize(200, 200);
+        QTest::newRow("icon holding a PNG")
+            << iconAround(noisePicture(300, 300, "png")) << QSize(300, 300);
+        // 44 MB as decoded, allocated before its rows are read.
+        QImage deep(2400, 2400, QImage::Format_RGBA64);
+        deep.fill(Qt::darkCyan);
+        QTest::newRow("16-bit PNG of 2400 x 2400") << encoded(deep, "PNG") << QSize(2400, 2400);
+    }
+    void decodingsPastTheirTimeAreGivenUp() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        int reads = 0;
+        Image::Decoding still;
+        still.clock = [&reads] {
+            ++reads;
+            return std::chrono::nanoseconds(0);
+        };
+        QCOMPARE(Image::fromData(bytes, still).pixelSize(), decoded);
+        const int half = reads / 2;
+        QCOMPARE_GT(half, 10);
+        int calls = 0;
+        Image::Decoding leaping;
+        leaping.clock = [&calls, half]() -> std::chrono::nanoseconds {
+            return ++calls > half ? std::chrono::hours(1) : std::chrono::nanoseconds(0);
+        };
+        const qint64 residentBefore = residentKilobytes();
+        QVERIFY(Image::fromData(bytes, leaping).isNull());
+        QCOMPARE_LE(calls, half + 3);
+        QCOMPARE_LT(residentKilobytes() - residentBefore, 16 * 1024);
+    }
+
+    // A picture by address is a raster: Qt's SVG reader inflates a compressed one whole (200 KB
+    // of it took 630 MB), renders it in one call that no bound reaches, and reads the local files
+    // its image elements name.
+    void vectorPicturesAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                               "height=\"40\"><rect width=\"40\" height=\"40\"/></svg>";
+        QTest::newRow("SVG") << svg;
+        QTest::newRow("SVG naming a local file")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+                          "height=\"40\"><image width=\"40\" height=\"40\" "
+                          "xlink:href=\"/etc/hostname\"/></svg>");
+        // 48 MB of comment, compressed.
+        const QByteArray comment = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
+                                   "height=\"4\"><!--" +
+                                   QByteArray(48 * 1024 * 1024, ' ') + "--></svg>";
+        QTest::newRow("compressed SVG of 48 MB") << gzipped(comment);
+    }
+    void vectorPicturesAreRefused() {
+        QFETCH(QByteArray, bytes);
+        forgetPeak();
+        const long peakBefore = peakResidentKilobytes();
+        QVERIFY(Image::fromData(bytes).isNull());
+        QVERIFY(Image::fromData(bytes, [](const QSize& stored) { return stored / 2; }).isNull());
+        QCOMPARE_LT(peakResidentKilobytes() - peakBefore, 16 * 1024);
     }
 };
 

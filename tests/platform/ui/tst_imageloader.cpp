@@ -5,6 +5,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "support/FixtureServer.h"
 #include "support/HeldDiskEntry.h"
+#include "support/HostilePictures.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 QByteArray pngOf(QSize size, QColor colour) {
@@ -276,6 +279,11 @@ private Q_SLOTS:
             << 200 << garbage << int(UrlLoading::CannotDecodeContentData) << true;
         QTest::newRow("a PNG cut short") << 200 << pngOf(QSize(64, 64), Qt::red).first(40)
                                          << int(UrlLoading::CannotDecodeContentData) << true;
+        // 4800 x 4800 at 16 bits a channel, its data running 3.5 GB past its rows: refused once
+        // its rows are inflated, not seconds later.
+        QTest::newRow("a PNG whose data runs on past its rows")
+            << 200 << runawayPng(QSize(4800, 4800), 16, qint64(7) * 512 * 1024 * 1024)
+            << int(UrlLoading::CannotDecodeContentData) << true;
     }
     void picturesThatGiveNoneForGoodAreNotFetchedAgain() {
         QFETCH(int, status);
@@ -342,6 +350,56 @@ private Q_SLOTS:
         const QImage shown = view.grab().toImage();
         QCOMPARE(shown.pixelColor(shown.rect().center()).rgb(), colour.rgb());
         QCOMPARE(server.requested, QStringList{"/deep.png"});
+    }
+
+    // Small pictures are decoded apart from large ones: an avatar asked for while a large
+    // picture is being decoded (here, one held at the start of its decoding) lands at once,
+    // not after it.
+    void smallPicturesNeverWaitForALargeOne() {
+        PictureServer server;
+        server.pictures.insert("/large.png", pngOf(QSize(2400, 1600), Qt::darkGreen));
+        server.pictures.insert("/small.png", pngOf(QSize(40, 40), Qt::red));
+        auto loader = makeLoader();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool let = false;
+        loader->setDecodeWatch([&](const QUrl& url) {
+            if (url.path() != QLatin1String("/large.png"))
+                return;
+            std::unique_lock lock(mutex);
+            holding = true;
+            changed.wait(lock, [&let] { return let; });
+        });
+        const auto letGo = [&] {
+            const std::lock_guard lock(mutex);
+            let = true;
+            changed.notify_all();
+        };
+        // The held decoding ends before the loader does, also when the test fails.
+        const auto atEnd = qScopeGuard(letGo);
+        const auto isHolding = [&] {
+            const std::lock_guard lock(mutex);
+            return holding;
+        };
+        Outcome large;
+        Outcome small;
+        const auto record = [](Outcome& outcome) {
+            return [&outcome](const Image& image, const OptionalError& error) {
+                ++outcome.calls;
+                outcome.image = image;
+                outcome.error = error;
+            };
+        };
+        loader->load(server.url("/large.png"), record(large));
+        QTRY_VERIFY(isHolding());
+        loader->load(server.url("/small.png"), record(small));
+        QTRY_COMPARE(small.calls, 1);
+        QCOMPARE(small.image.pixelSize(), QSize(40, 40));
+        QCOMPARE(large.calls, 0);
+        letGo();
+        QTRY_COMPARE(large.calls, 1);
+        QCOMPARE(large.image.pixelSize(), QSize(2400, 1600));
     }
 
     void failedLoadKeepsThePlaceholder() {
