@@ -57,6 +57,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -1147,7 +1148,7 @@ private Q_SLOTS:
     // A returning director: the welcome screen logs in again, and the home asks for the school
     // as it is built, before its page. The school and the broadcasts are asked once each, the
     // cards and the header show the school, and the picture under the header waits for the
-    // header, then shows the school's own picture.
+    // header, then shows the school's own picture, made once, at the pixels it is drawn at.
     void returningStartAsksOnceAndShowsTheSchool() {
         AppDelegate::Services services = AppDelegate::services();
         services.watchSystemNetwork = false;
@@ -1176,6 +1177,7 @@ private Q_SLOTS:
         SPWLoginHandler().savePassword(QStringLiteral("secret1"));
         TestEnvironment::relaunch();
 
+        QSignalSpy made(ImageLoader::shared(), &ImageLoader::makingPicture);
         m_fixture->launch();
         SPWDirectorViewController* home = nullptr;
         QTRY_VERIFY((home = directorOnScreen()));
@@ -1188,6 +1190,13 @@ private Q_SLOTS:
                  QStringLiteral("阳光幼儿园"));
         QVERIFY(home->banner()->isVisible());
         QTRY_COMPARE(home->banner()->image().pixelSize(), pictureSize);
+        ImageView* banner = home->banner();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first(),
+                 (QVariantList{QUrl(school.value("schoolImg").toString()),
+                               ImageForm::forBox(banner->size(), ImageForm::Fit::Cover,
+                                                 ImageForm::ratioOf(*banner))
+                                   .name}));
         QCOMPARE(server().hits("POST", "/api/user/login"), 1);
         QCOMPARE(server().hits("GET", SchoolPath), 1);
         QCOMPARE(server().hits("GET", MessagePath), 1);

@@ -72,7 +72,14 @@ void Button::setImageUrl(const QUrl& url, State state, const QPixmap& placeholde
     m_imageState = state;
     m_loadedPixels = QSize();
     setImage(placeholder, state);
-    startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+    const quint64 tag = m_loadTag;
+    m_askPending = true;
+    ImageForm::whenSized(*this, [this, tag] {
+        if (m_loadTag != tag)
+            return;
+        m_askPending = false;
+        startImageLoad(ImageForm::forView(*this, ImageForm::Fit::Cover, &m_imageBox));
+    });
 }
 
 void Button::startImageLoad(const ImageForm& form) {
@@ -106,7 +113,7 @@ void Button::resizeEvent(QResizeEvent* event) {
 void Button::refitImage() {
     // A load under way is left to land (its transfer is never thrown away): it is judged then.
     if (m_imageUrl.isEmpty() || m_requestId || m_loadedPixels.isEmpty() ||
-        !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        !ImageForm::hasSize(*this))
         return;
     const qreal ratio = ImageForm::ratioOf(*this);
     const std::optional<QSizeF> asked =
@@ -125,6 +132,7 @@ void Button::refitImage() {
 
 void Button::cancelImageLoad() {
     ++m_loadTag;
+    m_askPending = false;
     m_imageUrl = QUrl();
     m_loadedPixels = QSize();
     if (m_requestId)

@@ -36,15 +36,16 @@ public:
     virtual void setImage(const QPixmap& image, State state = State::Normal);
     QPixmap image(State state = State::Normal) const;
     // Shows the placeholder, then the picture at the address once the shared image loader has
-    // it, in the button's own form, covering its box (ImageForm::forView; asked for again when
-    // ImageForm::refitBox says). A later call or cancelImageLoad() drops a load still under way,
-    // so a reused cell never shows the picture of the row it showed before.
+    // it, in the button's own form, covering its box (ImageForm::forView), asked for once the
+    // button has its size (ImageForm::whenSized) and again when ImageForm::refitBox says. A later
+    // call or cancelImageLoad() drops a load still under way, so a reused cell never shows the
+    // picture of the row it showed before.
     void setImageUrl(const QUrl& url, State state, const QPixmap& placeholder);
     void cancelImageLoad();
     // The address of the picture asked for last, until the load is cancelled; whether it is
     // still on its way.
     QUrl imageUrl() const { return m_imageUrl; }
-    bool isLoadingImage() const { return m_requestId != 0; }
+    bool isLoadingImage() const { return m_requestId != 0 || m_askPending; }
     void setBackgroundImage(const QPixmap& image, State state = State::Normal);
     QPixmap backgroundImage(State state = State::Normal) const;
     void setTitleFont(const QFont& font);
@@ -119,6 +120,7 @@ private:
     std::vector<Action> m_actions;
     quint64 m_loadTag = 0;
     quint64 m_requestId = 0;
+    bool m_askPending = false; // the picture is to be asked for once the button has its size
     QUrl m_imageUrl;
     // The state the picture by address is for, the box in points it was asked for (empty: the
     // size was not known), and its pixels once it came.

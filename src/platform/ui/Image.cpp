@@ -454,6 +454,18 @@ bool isVector(QImageReader& reader) {
     return format == "svg" || format == "svgz";
 }
 
+// Qt's PNG reader can scale a picture as it reads it, never holding it whole, but that scaling
+// costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
+// at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
+// bits a channel, 8 at 16) is decoded whole and then scaled, as Qt's reader scales the formats
+// that cannot scale as they read; a larger one is still scaled as it is read.
+constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
+
+bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
+    return reader.format() != "png" ||
+           qint64(stored.width()) * stored.height() > PngPixelsDecodedWhole;
+}
+
 Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
     limitAllocations();
     // libpng takes a chunk's memory at its claimed length before reading it (see pngChunksFit).
@@ -483,6 +495,7 @@ Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
     }
     QImageReader& reader = png ? inner : whole;
     const QSize& stored = header.stored;
+    QSize scaledAfter;
     if (decoding.size && stored.isValid()) {
         const QSize wanted = decoding.size(stored);
         if (!wanted.isEmpty() && wanted.width() < stored.width() &&
@@ -493,7 +506,10 @@ Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
                 if (device.ranLong())
                     return Image();
             }
-            reader.setScaledSize(wanted);
+            if (scalesAsItReads(reader, stored))
+                reader.setScaledSize(wanted);
+            else
+                scaledAfter = wanted;
         }
     }
     // The orientation stays a property of the picture, as the phone keeps it, instead of being
@@ -507,6 +523,8 @@ Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
     // the budget, and every drawing of it would take four bytes a pixel.
     if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
+    if (scaledAfter.isValid())
+        bitmap = bitmap.scaled(scaledAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Image(std::move(bitmap), decoding.scale, orientationOf(reader.transformation()));
 }
 

@@ -78,9 +78,19 @@ qreal ImageForm::ratioOf(const QWidget& view) {
     return std::max(view.devicePixelRatioF(), ScreenMetrics::pixelRatio());
 }
 
+bool ImageForm::hasSize(const QWidget& view) {
+    return view.testAttribute(Qt::WA_Resized) && !view.size().isEmpty();
+}
+
+void ImageForm::whenSized(QWidget& view, std::function<void()> ask) {
+    if (hasSize(view))
+        ask();
+    else
+        QMetaObject::invokeMethod(&view, std::move(ask), Qt::QueuedConnection);
+}
+
 ImageForm ImageForm::forView(const QWidget& view, Fit fit, QSizeF* box) {
-    // A widget not given a size yet has Qt's default one, which says nothing of where it shows.
-    const bool known = view.testAttribute(Qt::WA_Resized) && !view.size().isEmpty();
+    const bool known = hasSize(view);
     if (box)
         *box = known ? QSizeF(view.size()) : QSizeF();
     if (known)

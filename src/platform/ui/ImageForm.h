@@ -47,6 +47,16 @@ struct ImageForm {
     // screen, inside which the picture then fits whole, so that a picture is bounded whenever
     // it is asked for. `box` gets the box used, empty for the screen.
     static ImageForm forView(const QWidget& view, Fit fit, QSizeF* box = nullptr);
+    // Whether the view has been given a size: one that has not has Qt's default, which says
+    // nothing of where it shows.
+    static bool hasSize(const QWidget& view);
+    // Runs a view's ask for its picture in its own form (forView) once the view can ask at the
+    // size it is drawn: at once when it has its size, else at the end of this turn of the event
+    // loop, by which time a view filled and then laid out in the same turn (a cell's avatar, a
+    // page's banner) has it. Asked for before, the picture would be decoded bounded by the
+    // screen and once more at the view's size once it landed. A view still without a size then
+    // asks bounded by the screen. `ask` runs only while the view lives.
+    static void whenSized(QWidget& view, std::function<void()> ask);
     // What a view that grows past the box it asked for, once it had its size, asks for: its new
     // box this many times over, so that one that grows on (a picture pulled larger) is not
     // decoded anew at every step.

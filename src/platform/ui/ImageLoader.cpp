@@ -336,6 +336,7 @@ ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, boo
 void ImageLoader::start(const QString& key, Fetch& fetch) {
     ++m_holding;
     fetch.started = true;
+    Q_EMIT makingPicture(fetch.url, fetch.form.name);
     if (!fetch.fromDisk) {
         transfer(key);
         return;

@@ -78,6 +78,11 @@ public:
     // holds a decoding there. Set before loading.
     void setDecodeWatch(std::function<void(const QUrl& url)> watch) { m_watch = std::move(watch); }
 
+Q_SIGNALS:
+    // A picture is being made in a form: transferred and decoded, or read from its disk entry and
+    // decoded. `form` is the form's name, empty for the picture as decoded.
+    void makingPicture(const QUrl& url, const QString& form);
+
 private:
     struct Waiter {
         quint64 id;

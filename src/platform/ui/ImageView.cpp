@@ -58,8 +58,24 @@ void ImageView::setImageUrl(const QUrl& url, const ImageForm& form, const Image&
     m_pictureShown = false;
     m_ownForm = form.isNone();
     m_formBox = QSizeF();
+    // An address the loader does not fetch is refused at once, whatever the view's size.
+    if (m_ownForm && ImageLoader::isFetchable(url)) {
+        askOwnForm(std::move(completion));
+        return;
+    }
     startLoad(m_ownForm ? ImageForm::forView(*this, fit(), &m_formBox) : form,
               std::move(completion));
+}
+
+void ImageView::askOwnForm(Completion completion) {
+    const quint64 tag = m_loadTag;
+    m_askPending = true;
+    ImageForm::whenSized(*this, [this, tag, completion = std::move(completion)]() mutable {
+        if (m_loadTag != tag)
+            return;
+        m_askPending = false;
+        startLoad(ImageForm::forView(*this, fit(), &m_formBox), std::move(completion));
+    });
 }
 
 ImageForm::Fit ImageView::fit() const {
@@ -102,7 +118,7 @@ void ImageView::startLoad(const ImageForm& form, Completion completion) {
 void ImageView::refit() {
     // A load under way is left to land (its transfer is never thrown away): it is judged then.
     if (!m_ownForm || m_url.isEmpty() || m_requestId || !m_pictureShown ||
-        !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        !ImageForm::hasSize(*this))
         return;
     const qreal ratio = ImageForm::ratioOf(*this);
     const std::optional<QSizeF> asked =
@@ -124,6 +140,7 @@ void ImageView::resizeEvent(QResizeEvent* event) {
 
 void ImageView::cancelImageLoad() {
     ++m_loadTag;
+    m_askPending = false;
     if (m_requestId && loader())
         loader()->cancel(m_requestId);
     m_requestId = 0;

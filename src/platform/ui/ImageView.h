@@ -39,8 +39,9 @@ public:
 
     // Shows the placeholder, then the picture when it arrives. The completion runs for this load
     // only, with the picture or the error (the placeholder stays on an error). The picture comes
-    // in the view's own form (ImageForm::forView), asked for again when ImageForm::refitBox says,
-    // the view showing the one it has meanwhile.
+    // in the view's own form (ImageForm::forView), asked for once the view has its size
+    // (ImageForm::whenSized) and again when ImageForm::refitBox says, the view showing the one it
+    // has meanwhile.
     void setImageUrl(const QUrl& url, const Image& placeholder = Image(),
                      Completion completion = Completion());
     // The same with the picture in the loader's form for this view; no form: the view's own.
@@ -48,7 +49,7 @@ public:
                      Completion completion);
     QUrl imageUrl() const { return m_url; }
     // Whether a load by address is still under way (the placeholder shows meanwhile).
-    bool isLoading() const { return m_requestId != 0; }
+    bool isLoading() const { return m_requestId != 0 || m_askPending; }
     void cancelImageLoad();
 
 protected:
@@ -59,6 +60,8 @@ private:
     ImageLoader* loader() const;
     ImageForm::Fit fit() const;
     void startLoad(const ImageForm& form, Completion completion);
+    // Asks for the picture in the view's own form, at the size it is drawn.
+    void askOwnForm(Completion completion);
     // Asks again for the picture shown in the view's own form when the view now shows more of it
     // than it was asked for, or far less than a picture asked for before it had its size.
     void refit();
@@ -79,6 +82,7 @@ private:
     // the size was not known, the screen's bound was used).
     bool m_ownForm = false;
     QSizeF m_formBox;
+    bool m_askPending = false;   // the view's own form is to be asked for once it has its size
     bool m_pictureShown = false; // the loaded picture, not the placeholder
     bool m_retriesFailed = false;
 };

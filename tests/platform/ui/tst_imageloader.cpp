@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -136,6 +137,7 @@ private Q_SLOTS:
         auto loader = makeLoader();
         ImageView view;
         view.setImageLoader(loader.get());
+        view.resize(6, 4); // laid out: it asks at once
         Outcome outcome;
         view.setImageUrl(server.url("/a.png"), placeholder(), recordInto(outcome));
         QCOMPARE(view.image().bitmap(), placeholder().bitmap());
@@ -560,6 +562,68 @@ private Q_SLOTS:
         QVERIFY(!outcome.error);
         QCOMPARE(view.image().pixelSize(), kept);
         QCOMPARE(outcome.image.pixelSize(), kept);
+    }
+
+    // A view given its size in the turn it asks for its picture (a cell filled, then laid out)
+    // asks once, at the pixels it is drawn at: the loader makes the picture in that form alone,
+    // and the first picture to land is already at those pixels.
+    void viewLaidOutAfterAskingAsksOnceAtItsPixels_data() {
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("round avatar") << false << int(ImageView::ContentMode::AspectFill)
+                                      << QSizeF(50, 50) << QSize(100, 100);
+        QTest::newRow("aspect fit") << false << int(ImageView::ContentMode::AspectFit)
+                                    << QSizeF(100, 50) << QSize(100, 100);
+        QTest::newRow("avatar button") << true << 0 << QSizeF(44, 44) << QSize(88, 88);
+    }
+    void viewLaidOutAfterAskingAsksOnceAtItsPixels() {
+        QFETCH(bool, button);
+        QFETCH(int, mode);
+        QFETCH(QSizeF, box);
+        QFETCH(QSize, kept);
+        ScreenMetrics::setPixelRatio(2);
+        const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
+        PictureServer server;
+        server.pictures.insert("/face.png", pngOf(QSize(600, 600), Qt::darkMagenta));
+        const QUrl address = server.url("/face.png");
+        if (button) {
+            ImageLoader::shared()->setDiskCacheDirectory(m_cacheDir.path());
+            const auto forget = qScopeGuard([] { ImageLoader::shared()->clearMemoryCache(); });
+            QSignalSpy made(ImageLoader::shared(), &ImageLoader::makingPicture);
+            Button avatar;
+            avatar.setImageUrl(address, Button::State::Normal,
+                               QPixmap::fromImage(placeholder().bitmap()));
+            avatar.setGeometry(QRect(QPoint(10, 10), box.toSize()));
+            QTRY_VERIFY(!avatar.isLoadingImage());
+            QCOMPARE(avatar.image().size(), kept);
+            QCOMPARE(made.size(), 1);
+            QCOMPARE(made.first(),
+                     (QVariantList{address, ImageForm::forBox(box, ImageForm::Fit::Cover,
+                                                              ImageForm::ratioOf(avatar))
+                                                .name}));
+            return;
+        }
+        auto loader = makeLoader();
+        QSignalSpy made(loader.get(), &ImageLoader::makingPicture);
+        ImageView view;
+        view.setImageLoader(loader.get());
+        view.setContentMode(ImageView::ContentMode(mode));
+        Outcome outcome;
+        view.setImageUrl(address, placeholder(), recordInto(outcome));
+        view.setGeometry(QRect(QPoint(10, 10), box.toSize()));
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.image.pixelSize(), kept);
+        QVERIFY(!view.isLoading());
+        const ImageForm::Fit fit = mode == int(ImageView::ContentMode::AspectFit)
+                                       ? ImageForm::Fit::Inside
+                                       : ImageForm::Fit::Cover;
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(
+            made.first(),
+            (QVariantList{address, ImageForm::forBox(box, fit, ImageForm::ratioOf(view)).name}));
+        QCOMPARE(server.requested, QStringList{"/face.png"});
     }
 
     // A view that grows past the box it asked for asks again at its new size, showing what it
