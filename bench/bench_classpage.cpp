@@ -17,6 +17,7 @@
 //
 // Rounds of the two sets are interleaved (small, huge, huge, small, …), each round a fresh data
 // folder and fresh picture addresses, so that each round's first visit is a first visit.
+#include "ClassPageScene.h"
 #include "Pairs.h"
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -54,6 +55,12 @@
 #include <utility>
 
 namespace {
+
+using ClassPageScene::classJson;
+using ClassPageScene::encoded;
+using ClassPageScene::navigation;
+using ClassPageScene::schoolJson;
+using ClassPageScene::waitUntil;
 
 const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
 const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
@@ -106,30 +113,6 @@ private:
 
 PassWatch* watch() {
     return static_cast<PassWatch*>(qApp);
-}
-
-// Runs the event loop (never sleeping) until `done` holds, asked every few milliseconds.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = WaitMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
 }
 
 // A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
@@ -201,47 +184,6 @@ PictureSet hugeSet() {
             }};
 }
 
-QJsonObject schoolJson() {
-    QJsonArray classes;
-    const char* names[] = {"大一班", "中一班", "小一班"};
-    for (int i = 0; i < 3; ++i)
-        classes.append(QJsonObject{{"classId", QString::number(31 + i)},
-                                   {"className", QString::fromUtf8(names[i])},
-                                   {"childCount", QString::number(Children)},
-                                   {"boyCount", "40"},
-                                   {"attendanceRate", 95},
-                                   {"liveNotesCount", "120"},
-                                   {"growNotesCount", "36"},
-                                   {"avgFoodRating", "4"},
-                                   {"avgSchoolBusRating", "4"},
-                                   {"avgTeacherRating", "4"},
-                                   {"auditStatus", 1}});
-    return QJsonObject{{"schoolName", "阳光幼儿园"},
-                       {"leaveCount", 4},
-                       {"attendance", 96},
-                       {"teacherCount", "6"},
-                       {"avgFoodRating", 4},
-                       {"avgSchoolBusRating", 5},
-                       {"class", classes}};
-}
-
-QJsonObject classJson(const QString& pictures) {
-    QJsonArray kids;
-    for (int i = 0; i < Children; ++i)
-        kids.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
-                                {"childName", QStringLiteral("孩子%1").arg(i)},
-                                {"headIcon", pictures + QString::number(i)},
-                                {"isLeave", i % 9 == 0 ? "1" : "0"}});
-    return QJsonObject{
-        {"className", "大一班"},
-        {"childCount", QString::number(Children)},
-        {"leaveCount", "9"},
-        {"teachers",
-         QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
-                    QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "1"}}}},
-        {"children", kids}};
-}
-
 QJsonArray leavesJson() {
     QJsonArray list;
     for (int i = 0; i < 3; ++i)
@@ -249,10 +191,6 @@ QJsonArray leavesJson() {
                                 {"childName", QStringLiteral("孩子%1").arg(i * 9)},
                                 {"type", "1"}});
     return list;
-}
-
-NavigationController* navigation() {
-    return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
 }
 
 constexpr int Visits = 7;
@@ -275,10 +213,10 @@ QList<double> round(const PictureSet& set, int number, int* pictureRequests, int
                 return std::nullopt;
             return pictureReply(path.mid(prefix.size()).toInt());
         });
-    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson()));
+    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(Children)));
     server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
     server.setReply("GET", ClassPath,
-                    FixtureServer::envelope(0, classJson(server.baseUrl() + prefix)));
+                    FixtureServer::envelope(0, classJson(Children, server.baseUrl() + prefix)));
     server.setReply(
         "GET", ReviewPath,
         FixtureServer::envelope(

@@ -22,6 +22,7 @@
 // (Instructions.h), the instructions of one decoding of each runaway PNG (16 and 8 bits a
 // channel, and an icon around the first) beside the same picture whose data ends with its rows:
 // a figure the machine's load does not change.
+#include "ClassPageScene.h"
 #include "Instructions.h"
 #include "Pairs.h"
 #include "models/SPWSession.h"
@@ -68,7 +69,12 @@
 
 namespace {
 
-constexpr int WaitMs = 120000;
+using ClassPageScene::classJson;
+using ClassPageScene::encoded;
+using ClassPageScene::navigation;
+using ClassPageScene::schoolJson;
+using ClassPageScene::waitUntil;
+
 constexpr qint64 Gigabytes = 1024 * 1024 * 1024;
 const QSize Huge(4800, 4800);
 
@@ -103,30 +109,6 @@ private:
 
 PassWatch* watch() {
     return static_cast<PassWatch*>(qApp);
-}
-
-// Runs the event loop (never sleeping) until `done` holds, asked every few milliseconds.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = WaitMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
 }
 
 // A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
@@ -358,51 +340,6 @@ bool isSmall(int child) {
     return child % 2 == 1;
 }
 
-QJsonObject schoolJson() {
-    QJsonArray classes;
-    const char* names[] = {"大一班", "中一班", "小一班"};
-    for (int i = 0; i < 3; ++i)
-        classes.append(QJsonObject{{"classId", QString::number(31 + i)},
-                                   {"className", QString::fromUtf8(names[i])},
-                                   {"childCount", QString::number(Children)},
-                                   {"boyCount", "40"},
-                                   {"attendanceRate", 95},
-                                   {"liveNotesCount", "120"},
-                                   {"growNotesCount", "36"},
-                                   {"avgFoodRating", "4"},
-                                   {"avgSchoolBusRating", "4"},
-                                   {"avgTeacherRating", "4"},
-                                   {"auditStatus", 1}});
-    return QJsonObject{{"schoolName", "阳光幼儿园"},
-                       {"leaveCount", 4},
-                       {"attendance", 96},
-                       {"teacherCount", "6"},
-                       {"avgFoodRating", 4},
-                       {"avgSchoolBusRating", 5},
-                       {"class", classes}};
-}
-
-QJsonObject classJson(const QString& pictures) {
-    QJsonArray kids;
-    for (int i = 0; i < Children; ++i)
-        kids.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
-                                {"childName", QStringLiteral("孩子%1").arg(i)},
-                                {"headIcon", pictures + QString::number(i)},
-                                {"isLeave", i % 9 == 0 ? "1" : "0"}});
-    return QJsonObject{
-        {"className", "大一班"},
-        {"childCount", QString::number(Children)},
-        {"leaveCount", "9"},
-        {"teachers",
-         QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
-                    QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "1"}}}},
-        {"children", kids}};
-}
-
-NavigationController* navigation() {
-    return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
-}
-
 struct HugeSet {
     QByteArray wide, large, tall;
     QList<QByteArray> small;
@@ -461,10 +398,10 @@ std::optional<QList<Way>> classPageRound(const HugeSet& set, int number) {
                 return pictureReply(set.tall, "image/png");
             }
         });
-    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson()));
+    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(Children)));
     server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
     server.setReply("GET", ClassPath,
-                    FixtureServer::envelope(0, classJson(server.baseUrl() + prefix)));
+                    FixtureServer::envelope(0, classJson(Children, server.baseUrl() + prefix)));
     server.setReply(
         "GET", ReviewPath,
         FixtureServer::envelope(

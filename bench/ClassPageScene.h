@@ -1,0 +1,89 @@
+#pragma once
+
+// What the two benchmarks of the director's class page share: its replies (the school with its
+// class cards, a class of `children` children each with a picture address of its own under
+// `pictures`), the app's navigation, a picture's bytes and a wait on the event loop.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <functional>
+
+namespace ClassPageScene {
+
+// Runs the event loop (never sleeping) until `done` holds, asked every few milliseconds.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+inline QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+inline QJsonObject schoolJson(int children) {
+    QJsonArray classes;
+    const char* names[] = {"大一班", "中一班", "小一班"};
+    for (int i = 0; i < 3; ++i)
+        classes.append(QJsonObject{{"classId", QString::number(31 + i)},
+                                   {"className", QString::fromUtf8(names[i])},
+                                   {"childCount", QString::number(children)},
+                                   {"boyCount", "40"},
+                                   {"attendanceRate", 95},
+                                   {"liveNotesCount", "120"},
+                                   {"growNotesCount", "36"},
+                                   {"avgFoodRating", "4"},
+                                   {"avgSchoolBusRating", "4"},
+                                   {"avgTeacherRating", "4"},
+                                   {"auditStatus", 1}});
+    return QJsonObject{{"schoolName", "阳光幼儿园"},
+                       {"leaveCount", 4},
+                       {"attendance", 96},
+                       {"teacherCount", "6"},
+                       {"avgFoodRating", 4},
+                       {"avgSchoolBusRating", 5},
+                       {"class", classes}};
+}
+
+inline QJsonObject classJson(int children, const QString& pictures) {
+    QJsonArray kids;
+    for (int i = 0; i < children; ++i)
+        kids.append(QJsonObject{{"childId", QStringLiteral("c%1").arg(i)},
+                                {"childName", QStringLiteral("孩子%1").arg(i)},
+                                {"headIcon", pictures + QString::number(i)},
+                                {"isLeave", i % 9 == 0 ? "1" : "0"}});
+    return QJsonObject{
+        {"className", "大一班"},
+        {"childCount", QString::number(children)},
+        {"leaveCount", "9"},
+        {"teachers",
+         QJsonArray{QJsonObject{{"uid", "12"}, {"name", "李老师"}, {"auditStatus", "1"}},
+                    QJsonObject{{"uid", "13"}, {"name", "王老师"}, {"auditStatus", "1"}}}},
+        {"children", kids}};
+}
+
+inline NavigationController* navigation() {
+    return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+}
+
+} // namespace ClassPageScene
