@@ -2,10 +2,16 @@
 
 // What the two benchmarks of the director's class page share: its replies (the school with its
 // class cards, a class of `children` children each with a picture address of its own under
-// `pictures`), the app's navigation, a picture's bytes and a wait on the event loop.
+// `pictures`), the director logged in on its home, the app's navigation, a picture's bytes and a
+// wait on the event loop.
 
+#include "models/SPWSession.h"
+#include "models/SPWUserInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "school/SPWDirectorViewController.h"
+#include "support/FixtureServer.h"
+#include "support/ScreenTestFixture.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -14,8 +20,15 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace ClassPageScene {
+
+inline const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
+inline const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
+inline const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
+inline const QString ReviewPath = QStringLiteral("/api/class/getCommentStatistics");
+inline const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
 
 // Runs the event loop (never sleeping) until `done` holds, asked every few milliseconds.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
@@ -84,6 +97,31 @@ inline QJsonObject classJson(int children, const QString& pictures) {
 
 inline NavigationController* navigation() {
     return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+}
+
+// Answers the director's home and the class page from `server` (the school, no messages, the
+// class, its reviews and `leaves`), logs the director in and shows the home.
+inline SPWDirectorViewController* showDirectorHome(FixtureServer& server, int children,
+                                                   const QString& pictures,
+                                                   const QJsonArray& leaves) {
+    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(children)));
+    server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
+    server.setReply("GET", ClassPath, FixtureServer::envelope(0, classJson(children, pictures)));
+    server.setReply(
+        "GET", ReviewPath,
+        FixtureServer::envelope(
+            0, QJsonObject{{"month", "11"}, {"goodCommentCount", "8"}, {"badCommentCount", "1"}}));
+    server.setReply("GET", LeavePath, FixtureServer::envelope(0, leaves));
+
+    auto user = std::make_shared<SPWUserInfo>();
+    user->setUid(QStringLiteral("7"));
+    user->setIdentity(QStringLiteral("0"));
+    user->setSchoolID(QStringLiteral("5"));
+    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("7"), QStringLiteral("tok"));
+    SPWSession::sharedInstance()->updateUserInfo(user);
+    auto* home = new SPWDirectorViewController;
+    ScreenTestFixture::show(home);
+    return home;
 }
 
 } // namespace ClassPageScene

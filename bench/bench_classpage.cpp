@@ -19,8 +19,6 @@
 // folder and fresh picture addresses, so that each round's first visit is a first visit.
 #include "ClassPageScene.h"
 #include "Pairs.h"
-#include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -62,11 +60,6 @@ using ClassPageScene::navigation;
 using ClassPageScene::schoolJson;
 using ClassPageScene::waitUntil;
 
-const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
-const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
-const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
-const QString ReviewPath = QStringLiteral("/api/class/getCommentStatistics");
-const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
 constexpr int Children = 80;
 constexpr int WaitMs = 120000;
 
@@ -213,24 +206,8 @@ QList<double> round(const PictureSet& set, int number, int* pictureRequests, int
                 return std::nullopt;
             return pictureReply(path.mid(prefix.size()).toInt());
         });
-    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(Children)));
-    server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
-    server.setReply("GET", ClassPath,
-                    FixtureServer::envelope(0, classJson(Children, server.baseUrl() + prefix)));
-    server.setReply(
-        "GET", ReviewPath,
-        FixtureServer::envelope(
-            0, QJsonObject{{"month", "11"}, {"goodCommentCount", "8"}, {"badCommentCount", "1"}}));
-    server.setReply("GET", LeavePath, FixtureServer::envelope(0, leavesJson()));
-
-    auto user = std::make_shared<SPWUserInfo>();
-    user->setUid(QStringLiteral("7"));
-    user->setIdentity(QStringLiteral("0"));
-    user->setSchoolID(QStringLiteral("5"));
-    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("7"), QStringLiteral("tok"));
-    SPWSession::sharedInstance()->updateUserInfo(user);
-    auto* home = new SPWDirectorViewController;
-    ScreenTestFixture::show(home);
+    auto* home =
+        ClassPageScene::showDirectorHome(server, Children, server.baseUrl() + prefix, leavesJson());
 
     QList<double> times;
     int afterFirst = 0;

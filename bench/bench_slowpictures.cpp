@@ -25,8 +25,6 @@
 #include "ClassPageScene.h"
 #include "Instructions.h"
 #include "Pairs.h"
-#include "models/SPWSession.h"
-#include "models/SPWUserInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
@@ -328,11 +326,6 @@ bool runawayScene(int rounds) {
 
 // --- 2. The class page with huge pictures -----------------------------------------------------
 
-const QString SchoolPath = QStringLiteral("/api/school/GetSchoolInfo");
-const QString MessagePath = QStringLiteral("/api/common/GetPushMessageList");
-const QString ClassPath = QStringLiteral("/api/class/getClassInfo");
-const QString ReviewPath = QStringLiteral("/api/class/getCommentStatistics");
-const QString LeavePath = QStringLiteral("/api/class/getTodaySubmitLeaveRecords");
 constexpr int Children = 80;
 
 // Every other child a small picture, the others in turn one of the three huge ones.
@@ -398,24 +391,8 @@ std::optional<QList<Way>> classPageRound(const HugeSet& set, int number) {
                 return pictureReply(set.tall, "image/png");
             }
         });
-    server.setReply("GET", SchoolPath, FixtureServer::envelope(0, schoolJson(Children)));
-    server.setReply("GET", MessagePath, FixtureServer::envelope(0, QJsonArray()));
-    server.setReply("GET", ClassPath,
-                    FixtureServer::envelope(0, classJson(Children, server.baseUrl() + prefix)));
-    server.setReply(
-        "GET", ReviewPath,
-        FixtureServer::envelope(
-            0, QJsonObject{{"month", "11"}, {"goodCommentCount", "8"}, {"badCommentCount", "1"}}));
-    server.setReply("GET", LeavePath, FixtureServer::envelope(0, QJsonArray()));
-
-    auto user = std::make_shared<SPWUserInfo>();
-    user->setUid(QStringLiteral("7"));
-    user->setIdentity(QStringLiteral("0"));
-    user->setSchoolID(QStringLiteral("5"));
-    SPWSession::sharedInstance()->updateLoginState(QStringLiteral("7"), QStringLiteral("tok"));
-    SPWSession::sharedInstance()->updateUserInfo(user);
-    auto* home = new SPWDirectorViewController;
-    ScreenTestFixture::show(home);
+    auto* home =
+        ClassPageScene::showDirectorHome(server, Children, server.baseUrl() + prefix, QJsonArray());
     if (!waitUntil([home] {
             return navigation() && navigation()->topViewController() == home &&
                    home->table()->tableHeaderView() && home->table()->cellForRow(IndexPath{0, 0}) &&
