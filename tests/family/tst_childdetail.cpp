@@ -416,13 +416,7 @@ private Q_SLOTS:
         TableView* table = screen->tableView();
         const int asked = int(hitsOf(PostsRoute).size());
         QString failure;
-        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
-                     table,
-                     [table] {
-                         return table->cellForRow({0, 0});
-                     },
-                     &failure),
-                 qPrintable(failure));
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(table, &failure), qPrintable(failure));
         QCOMPARE(int(hitsOf(PostsRoute).size()), asked + 1);
     }
 

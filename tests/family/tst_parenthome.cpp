@@ -1130,13 +1130,7 @@ private Q_SLOTS:
         TableView* table = m_home->tableView();
         const int infos = server().hits("GET", InfoPath);
         QString failure;
-        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
-                     table,
-                     [table] {
-                         return table->cellForRow({0, 0});
-                     },
-                     &failure),
-                 qPrintable(failure));
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(table, &failure), qPrintable(failure));
         QCOMPARE(server().hits("GET", InfoPath), infos + 1);
     }
 

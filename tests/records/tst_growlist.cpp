@@ -530,13 +530,7 @@ private Q_SLOTS:
         settled(list, 6);
         TableView* table = list->tableView();
         QString failure;
-        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(
-                     table,
-                     [table] {
-                         return table->cellForRow({0, 0});
-                     },
-                     &failure),
-                 qPrintable(failure));
+        QVERIFY2(GrowPostCheck::picturesLeaveDragsToTheList(table, &failure), qPrintable(failure));
         QCOMPARE(pages().size(), 2);
     }
 

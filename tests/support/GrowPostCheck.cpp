@@ -182,8 +182,8 @@ QStringList mismatches(TableView* list, const QSet<QUrl>& unavailable) {
     return wrong;
 }
 
-bool picturesLeaveDragsToTheList(TableView* list, const std::function<QWidget*()>& firstRow,
-                                 QString* failure) {
+bool picturesLeaveDragsToTheList(TableView* list, QString* failure) {
+    const PullCheck::FirstRow firstRow = [list] { return list->cellForRow({0, 0}); };
     if (!PullCheck::settled(list) || !shownPicture(list)) {
         *failure = QStringLiteral("no post's picture shows on the settled list");
         return false;

@@ -46,10 +46,8 @@ QStringList mismatches(TableView* list, const QSet<QUrl>& unavailable);
 // A finger on a post's picture, the highest one the list shows at its top: pulled down from it
 // the list refreshes once and rests where it was (PullCheck::pullKeepsTheTop), pushed up from it
 // the list scrolls as far as the finger went, and neither opens the picture; a tap on it does.
-// `firstRow` is the list's first row as PullCheck takes it. Answers false with the reason in
-// `failure` (for QVERIFY2).
-bool picturesLeaveDragsToTheList(TableView* list, const std::function<QWidget*()>& firstRow,
-                                 QString* failure);
+// Answers false with the reason in `failure` (for QVERIFY2).
+bool picturesLeaveDragsToTheList(TableView* list, QString* failure);
 
 } // namespace GrowPostCheck
 
