@@ -192,8 +192,14 @@ void SPWEditClassCell::prepareForReuse() {
 bool SPWEditClassCell::shouldBeginEditing(TextField* field) {
     if (field != m_yearTextField)
         return true;
-    // The year is picked, never typed.
-    m_classNameTextField->resign();
+    // The year is picked, never typed. While a name is being typed, a phone's on-screen keyboard
+    // lays its cover over the list, and a tap there only puts the keyboard away; a desktop's
+    // keyboard never comes up to lay one, so the click on a year does what that tap does. Opened
+    // by it, the picker would cover the bar and take the next press, meant for "完成", unanswered.
+    if (TextField* typing = TextField::firstResponder()) {
+        typing->resign();
+        return false;
+    }
     showYearPicker();
     return false;
 }

@@ -195,6 +195,14 @@ class EditClassTest : public QObject {
                Finger::press(Qt::Key_Return);
     }
 
+    // A year picked while a name is being typed: the first click only ends the typing, the
+    // second opens the picker.
+    bool pickYearWhileTyping(SPWEditClassCell* cell, int row) {
+        return TextField::firstResponder() && Finger::tap(cell->yearTextField()) &&
+               !TextField::firstResponder() && StringPickerSheet::visibleSheets().isEmpty() &&
+               Finger::tap(cell->yearTextField()) && StringPickerSheet::pickRow(row);
+    }
+
     RecordedRequest lastRequest(const QString& path) {
         RecordedRequest found;
         for (const RecordedRequest& request : server().requests()) {
@@ -645,8 +653,7 @@ private Q_SLOTS:
         }
         QVERIFY(Finger::retype(cellAt(screen, 0)->classNameTextField(), "小二班"));
         if (leave == "new year") {
-            QVERIFY(Finger::tap(screen->editingCell()->yearTextField()));
-            QVERIFY(StringPickerSheet::pickRow(0));
+            QVERIFY(pickYearWhileTyping(screen->editingCell(), 0));
             QTRY_COMPARE(screen->model().addingList().size(), 1);
         } else if (leave == "add") {
             QVERIFY(Finger::tap(screen->tableView()->cellForRow(IndexPath{0, 3})));
@@ -656,8 +663,7 @@ private Q_SLOTS:
             QVERIFY(Finger::tap(screen->editingCell()->classNameTextField()));
             QVERIFY(Finger::type("新一班"));
         } else if (leave == "year") {
-            QVERIFY(Finger::tap(cellAt(screen, 1)->yearTextField()));
-            QVERIFY(StringPickerSheet::pickRow(0));
+            QVERIFY(pickYearWhileTyping(cellAt(screen, 1), 0));
             QTRY_COMPARE(cellAt(screen, 1)->data()->grade(), OptionalString("2023级"));
         }
         QTRY_COMPARE(cellAt(screen, 0)->className(), QString("小二班"));
@@ -701,21 +707,29 @@ private Q_SLOTS:
     // holds it whole. Nothing is sent and editing goes on.
     void everyDoneAnswersATooLongName_data() {
         QTest::addColumn<int>("row"); // 3: the new class opened by "添加班级"
-        QTest::addColumn<bool>("leaveByAnotherRow");
+        // Where the director clicks another class's row before 完成: nowhere, its card beside the
+        // year (no field, no button), or its year.
+        QTest::addColumn<QString>("leaveBy");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("new class, then 完成") << 3 << false << "最多输入6个字"
+        QTest::newRow("new class, then 完成") << 3 << ""
+                                              << "最多输入6个字"
                                               << "";
-        QTest::newRow("new class, another row, then 完成") << 3 << true << ""
-                                                           << "请选择一个年份";
-        QTest::newRow("existing class, then 完成") << 0 << false << ""
+        for (const QString& leaveBy : {QStringLiteral("card"), QStringLiteral("year")}) {
+            QTest::addRow("new class, another row's %s, then 完成", qPrintable(leaveBy))
+                << 3 << leaveBy << ""
+                << "请选择一个年份";
+            QTest::addRow("existing class, another row's %s, then 完成", qPrintable(leaveBy))
+                << 0 << leaveBy << ""
+                << "班级名称最多6个字";
+        }
+        QTest::newRow("existing class, then 完成") << 0 << ""
+                                                   << ""
                                                    << "班级名称最多6个字";
-        QTest::newRow("existing class, another row, then 完成") << 0 << true << ""
-                                                                << "班级名称最多6个字";
     }
     void everyDoneAnswersATooLongName() {
         QFETCH(int, row);
-        QFETCH(bool, leaveByAnotherRow);
+        QFETCH(QString, leaveBy);
         QFETCH(QString, alert);
         QFETCH(QString, toast);
         SPWEditClassViewController* screen = editFromTheCentre();
@@ -728,10 +742,15 @@ private Q_SLOTS:
         }
         SPWEditClassCell* edited = cellAt(screen, row);
         QVERIFY(Finger::retype(edited->classNameTextField(), name));
-        if (leaveByAnotherRow) {
-            // The card of the second class beside its year: no field, no button.
-            QVERIFY(Finger::tap(cellAt(screen, 1), QPoint(250, 20)));
+        if (!leaveBy.isEmpty()) {
+            // The click only ends the name's editing, as a tap on the phone's keyboard cover
+            // does: a year picker opened by it would take the press meant for 完成.
+            if (leaveBy == "card")
+                QVERIFY(Finger::tap(cellAt(screen, 1), QPoint(250, 20)));
+            else
+                QVERIFY(Finger::tap(cellAt(screen, 1)->yearTextField()));
             QVERIFY(!TextField::firstResponder());
+            QVERIFY(StringPickerSheet::visibleSheets().isEmpty());
             QCOMPARE(cellAt(screen, row)->className(), name.left(6));
         }
         QVERIFY(tapBarButton(screen));
