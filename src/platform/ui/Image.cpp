@@ -457,8 +457,9 @@ bool isVector(QImageReader& reader) {
 // Qt's PNG reader can scale a picture as it reads it, never holding it whole, but that scaling
 // costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
 // at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
-// bits a channel, 8 at 16) is decoded whole and then scaled, as Qt's reader scales the formats
-// that cannot scale as they read; a larger one is still scaled as it is read.
+// bits a channel, 8 at 16) is decoded whole and then scaled (or handed on whole to a caller that
+// scales it anyway), as Qt's reader scales the formats that cannot scale as they read; a larger
+// one is still scaled as it is read.
 constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
 
 bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
@@ -508,7 +509,7 @@ Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
             }
             if (scalesAsItReads(reader, stored))
                 reader.setScaledSize(wanted);
-            else
+            else if (!decoding.scaledLater)
                 scaledAfter = wanted;
         }
     }

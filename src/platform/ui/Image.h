@@ -51,6 +51,10 @@ public:
         // JPEG then decodes at that scale instead of at full size); none: its own size.
         std::function<QSize(const QSize& stored)> size;
         qreal scale = 1.0;
+        // Whether the caller scales the picture again once decoded (a form's make): a picture
+        // that cannot be decoded smaller is then handed on as read, since one scaling costs less
+        // than two.
+        bool scaledLater = false;
         // The CPU time the largest picture may take (see LongestDecoding).
         std::chrono::nanoseconds longest = LongestDecoding;
         // The time that bound is measured in; none: the decoding thread's CPU time. Read at

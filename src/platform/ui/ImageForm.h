@@ -25,7 +25,9 @@ struct ImageForm {
     };
 
     QString name; // names the form in the memory cache: the same name, the same pixels
-    std::function<Image(const Image& decoded)> make; // must be safe on any thread
+    // Must be safe on any thread. It may be given a picture larger than `decodedSize` asks for:
+    // one that cannot be decoded smaller (a small PNG) comes as read, and it scales it itself.
+    std::function<Image(const Image& decoded)> make;
     // The size, given the picture's stored size, that `make` still serves: smaller, in the same
     // proportions. A JPEG then decodes straight at about that size (a 1500-pixel photo for a
     // square of 375 at a quarter), never holding the full-size picture. None, or a size not

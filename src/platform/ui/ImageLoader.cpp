@@ -79,7 +79,21 @@ QByteArray readEntry(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether a fetch's form comes out the same from a picture decoded larger than it asks for: one
+// it makes from whatever it is given, or the picture as decoded at its own size.
+bool takesAnyDecoding(const ImageForm& form) {
+    return form.make || !form.decodedSize;
+}
+
 } // namespace
+
+struct ImageLoader::Along {
+    QMutex mutex;
+    // The decoding has begun: a form that comes later reads the disk entry.
+    bool closed = false;
+    // By the fetches' keys; each form makes its picture from any decoding (takesAnyDecoding).
+    QHash<QString, ImageForm> forms;
+};
 
 struct ImageLoader::Job {
     QString key;
@@ -93,6 +107,8 @@ struct ImageLoader::Job {
     QString diskPath;
     // An entry the large pictures' thread kept lately, read there after its writing.
     bool large = false;
+    // For a transfer: the other forms that wait on it.
+    std::shared_ptr<Along> along;
     std::function<void(const QUrl& url)> watch;
 };
 
@@ -153,13 +169,35 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
     Decoded outcome;
     outcome.heldRoom = heldRoom;
     outcome.large = large;
+    QHash<QString, ImageForm> along;
+    if (job.along) {
+        QMutexLocker lock(&job.along->mutex);
+        job.along->closed = true;
+        along = job.along->forms;
+    }
     Image::Decoding decoding;
     decoding.size = job.form.decodedSize;
+    if (!along.isEmpty()) {
+        // At the largest size any of the forms is made from: one decoding serves them all, and
+        // each of them would have held as much when decoded on its own.
+        decoding.size = [own = job.form.decodedSize, along](const QSize& stored) {
+            QSize size = own ? own(stored) : stored;
+            for (const ImageForm& form : along)
+                size = size.expandedTo(form.decodedSize ? form.decodedSize(stored) : stored);
+            return size;
+        };
+    }
+    // Every form along has a make of its own.
+    decoding.scaledLater = bool(job.form.make);
     Image image = Image::fromData(data, decoding);
     // Judged before the form is made: a form that makes nothing says nothing of the picture.
     outcome.undecodable = image.isNull() && !job.fromDisk;
-    if (!image.isNull() && job.form.make)
-        image = job.form.make(image);
+    if (!image.isNull()) {
+        for (auto it = along.cbegin(); it != along.cend(); ++it)
+            outcome.along.insert(it.key(), it->make(image));
+        if (job.form.make)
+            image = job.form.make(image);
+    }
 #ifdef __GLIBC__
     // The full-size picture just freed, or the one given up half decoded, is many megabytes;
     // glibc keeps such blocks for the thread's next allocation, so a feed of photos would hold
@@ -298,6 +336,15 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
         if (!leader.isEmpty()) {
             fetch.fromDisk = true;
             m_followers[leader].append(key);
+            // Made from the leader's decoding where both forms come out the same from it.
+            const auto led = m_fetches.find(leader);
+            if (form.make && takesAnyDecoding(led->form)) {
+                if (!led->along)
+                    led->along = std::make_shared<Along>();
+                QMutexLocker lock(&led->along->mutex);
+                if (!led->along->closed)
+                    led->along->forms.insert(key, form);
+            }
             return id;
         }
         m_waiting.append(key);
@@ -329,6 +376,7 @@ ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, boo
         job.large = m_keptLately.value(keyOf(fetch.url), false);
     } else {
         job.entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
+        job.along = fetch.along;
     }
     return job;
 }
@@ -355,6 +403,8 @@ void ImageLoader::start(const QString& key, Fetch& fetch) {
 void ImageLoader::transfer(const QString& key) {
     Fetch& fetch = m_fetches[key];
     fetch.attempt = m_nextAttempt++;
+    if (!fetch.along)
+        fetch.along = std::make_shared<Along>();
     // Pictures go by the same transport rules as every request: a picture that never ends,
     // drips or redirects to plain http fails instead of growing without bound.
     HttpTransport::Request request;
@@ -400,8 +450,15 @@ void ImageLoader::cancel(quint64 requestId) {
     const bool started = it->started;
     const quint64 transfer = it->transfer;
     m_fetches.erase(it); // what comes back of its attempt then finds nobody waiting
-    for (QStringList& followers : m_followers)
-        followers.removeOne(key);
+    for (auto followers = m_followers.begin(); followers != m_followers.end(); ++followers) {
+        if (!followers->removeOne(key))
+            continue;
+        const auto led = m_fetches.constFind(followers.key());
+        if (led != m_fetches.cend() && led->along) {
+            QMutexLocker lock(&led->along->mutex);
+            led->along->forms.remove(key);
+        }
+    }
     // Those that waited on its transfer fetch the picture themselves.
     releaseFollowers(key, std::nullopt);
     if (!started) {
@@ -465,7 +522,7 @@ void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk,
             if (it->form.keptInMemory)
                 m_memory.insert(key, new Image(image), costOf(image));
             complete(key, image, std::nullopt);
-            releaseFollowers(key, std::nullopt);
+            releaseFollowers(key, std::nullopt, outcome.along);
         }
     }
     startWaiting();
@@ -491,7 +548,8 @@ QString ImageLoader::transferOf(const QUrl& url, const QString& except) const {
     return QString();
 }
 
-void ImageLoader::releaseFollowers(const QString& key, const OptionalError& failure) {
+void ImageLoader::releaseFollowers(const QString& key, const OptionalError& failure,
+                                   const QHash<QString, Image>& made) {
     const QStringList followers = m_followers.take(key);
     for (const QString& follower : followers) {
         const auto it = m_fetches.find(follower);
@@ -499,6 +557,12 @@ void ImageLoader::releaseFollowers(const QString& key, const OptionalError& fail
             continue;
         if (failure) {
             complete(follower, Image(), *failure);
+            continue;
+        }
+        if (const auto picture = made.constFind(follower); picture != made.cend()) {
+            if (it->form.keptInMemory)
+                m_memory.insert(follower, new Image(*picture), costOf(*picture));
+            complete(follower, *picture, std::nullopt);
             continue;
         }
         it->fromDisk =

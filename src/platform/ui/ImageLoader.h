@@ -80,7 +80,8 @@ public:
 
 Q_SIGNALS:
     // A picture is being made in a form: transferred and decoded, or read from its disk entry and
-    // decoded. `form` is the form's name, empty for the picture as decoded.
+    // decoded; a form made from another's decoding of the same transfer is not told apart.
+    // `form` is the form's name, empty for the picture as decoded.
     void makingPicture(const QUrl& url, const QString& form);
 
 private:
@@ -88,6 +89,8 @@ private:
         quint64 id;
         Completion completion;
     };
+    // Other forms of an address made from the one decoding of its transfer.
+    struct Along;
     struct Fetch {
         QUrl url;
         ImageForm form;
@@ -98,6 +101,9 @@ private:
         quint64 attempt = 0;
         quint64 transfer = 0; // the transport's id while a transfer may run
         QList<Waiter> waiters;
+        // The forms of the address that wait on this fetch's transfer and are made from its
+        // decoding (see Along).
+        std::shared_ptr<Along> along;
     };
     // What the decoding threads need to know of a fetch.
     struct Job;
@@ -113,6 +119,8 @@ private:
         bool heldRoom = true;
         // Decoded on the large pictures' thread, which kept its disk entry.
         bool large = false;
+        // The forms along the transfer made from the same decoding, by their fetches' keys.
+        QHash<QString, Image> along;
     };
 
     // Starts waiting fetches while there is room for them.
@@ -139,9 +147,11 @@ private:
     void complete(const QString& key, const Image& image, const OptionalError& error);
     // The fetch of the address in another form whose transfer is on its way, if any.
     QString transferOf(const QUrl& url, const QString& except) const;
-    // The fetches waiting on the transfer of `key`: completed with its failure, or else started,
-    // reading its disk entry where it was kept.
-    void releaseFollowers(const QString& key, const OptionalError& failure);
+    // The fetches waiting on the transfer of `key`: completed with its failure or with their
+    // form made from its decoding (`made`), or else started, reading its disk entry where it was
+    // kept.
+    void releaseFollowers(const QString& key, const OptionalError& failure,
+                          const QHash<QString, Image>& made = {});
 
     // Two threads decode the bodies, away from the screens, each in the order the transfers
     // ended: one the small pictures (an avatar, a thumbnail), the other the large ones, so that
@@ -163,8 +173,9 @@ private:
     QCache<QString, Error> m_refused;
     QHash<QString, Fetch> m_fetches;
     // Views of one picture at different sizes ask for it in different forms at once: the later
-    // ones wait for the first one's transfer, by its key, and are then read from its disk entry
-    // instead of transferring the same body again.
+    // ones wait for the first one's transfer, by its key, and are made from its one decoding, or
+    // read from its disk entry when they came after the decoding began, instead of transferring
+    // the same body again.
     QHash<QString, QStringList> m_followers;
     // Addresses whose transferred body decoded lately, and whether on the large pictures'
     // thread. A decoding thread writes the disk entry right after the picture, before any job

@@ -457,31 +457,44 @@ private Q_SLOTS:
     }
 
     // A picture is decoded at the size asked for only when that is smaller on both sides; its
-    // proportions and recorded orientation stay.
+    // proportions and recorded orientation stay. For a caller that scales it anyway, one that
+    // cannot be decoded smaller (a small PNG) is handed on as read, not scaled twice; a JPEG is
+    // still decoded small.
     void decodingAtAsmallerSize_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QSize>("asked");
+        QTest::addColumn<bool>("scaledLater");
         QTest::addColumn<QSize>("decoded");
-        QTest::newRow("JPEG at a quarter") << "JPEG" << QSize(40, 30) << QSize(40, 30);
+        QTest::newRow("JPEG at a quarter") << "JPEG" << QSize(40, 30) << false << QSize(40, 30);
         QTest::newRow("JPEG at a size not a power of two")
-            << "JPEG" << QSize(100, 75) << QSize(100, 75);
-        QTest::newRow("PNG at a quarter") << "PNG" << QSize(40, 30) << QSize(40, 30);
-        QTest::newRow("larger: its own size") << "JPEG" << QSize(320, 240) << QSize(160, 120);
-        QTest::newRow("wider only: its own size") << "JPEG" << QSize(200, 60) << QSize(160, 120);
-        QTest::newRow("nothing asked") << "JPEG" << QSize() << QSize(160, 120);
+            << "JPEG" << QSize(100, 75) << false << QSize(100, 75);
+        QTest::newRow("PNG at a quarter") << "PNG" << QSize(40, 30) << false << QSize(40, 30);
+        QTest::newRow("larger: its own size")
+            << "JPEG" << QSize(320, 240) << false << QSize(160, 120);
+        QTest::newRow("wider only: its own size")
+            << "JPEG" << QSize(200, 60) << false << QSize(160, 120);
+        QTest::newRow("nothing asked") << "JPEG" << QSize() << false << QSize(160, 120);
+        QTest::newRow("PNG scaled later: as read")
+            << "PNG" << QSize(40, 30) << true << QSize(160, 120);
+        QTest::newRow("JPEG scaled later: at a quarter")
+            << "JPEG" << QSize(40, 30) << true << QSize(40, 30);
     }
     void decodingAtAsmallerSize() {
         QFETCH(QString, format);
         QFETCH(QSize, asked);
+        QFETCH(bool, scaledLater);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(distinctBitmap(160, 120).save(&buffer, qPrintable(format)));
         QSize seen;
-        const Image image = Image::fromData(bytes, [&](const QSize& stored) {
+        Image::Decoding decoding;
+        decoding.size = [&](const QSize& stored) {
             seen = stored;
             return asked;
-        });
+        };
+        decoding.scaledLater = scaledLater;
+        const Image image = Image::fromData(bytes, decoding);
         QCOMPARE(seen, QSize(160, 120));
         QFETCH(QSize, decoded);
         QCOMPARE(image.pixelSize(), decoded);

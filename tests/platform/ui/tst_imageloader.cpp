@@ -7,6 +7,7 @@
 #include "support/HeldDiskEntry.h"
 #include "support/HostilePictures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -166,11 +168,18 @@ private Q_SLOTS:
     }
 
     // A form is made on the decoding thread from the picture decoded at the size the form asks
-    // for, kept in memory under its name beside the plain picture, and made from the disk entry
-    // off the main thread when memory lacks it. An entry that no longer decodes is fetched again.
+    // for (a JPEG decodes smaller), kept in memory under its name beside the plain picture, and
+    // made from the disk entry off the main thread when memory lacks it. An entry that no longer
+    // decodes is fetched again.
     void keepsAPictureInTheFormAViewAskedFor() {
         PictureServer server;
-        server.pictures.insert("/f.png", pngOf(QSize(8, 6), Qt::green));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage green(8, 6, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(green.save(&buffer, "JPEG"));
+        server.pictures.insert("/f.png", jpeg);
         QAtomicInt madeOnMainThread = 0;
         QAtomicInt madeFromWidth = 0;
         const ImageForm form{"half",
@@ -665,10 +674,10 @@ private Q_SLOTS:
         QCOMPARE(server.requested, QStringList{"/large.png"}); // asked again from the disk
     }
 
-    // Views of one picture at different sizes share its one transfer: the other forms are read
-    // from the disk entry it left. A view given its size only while the picture was on its way
-    // (bounded by the screen meanwhile) keeps that transfer and is brought to its own size once
-    // the picture landed, from the disk entry too.
+    // Views of one picture at different sizes share its one transfer and its one decoding, each
+    // form made from it. A view given its size only while the picture was on its way (bounded by
+    // the screen meanwhile) keeps that transfer and is brought to its own size once the picture
+    // landed, from the disk entry.
     void formsOfOnePictureShareOneTransfer() {
         ScreenMetrics::setPixelRatio(2);
         const auto back = qScopeGuard([] { ScreenMetrics::setPixelRatio(0); });
@@ -676,6 +685,8 @@ private Q_SLOTS:
         server.pictures.insert("/shared.png", pngOf(QSize(1200, 1200), Qt::darkBlue));
         server.held.insert("/shared.png");
         auto loader = makeLoader();
+        std::atomic<int> decodings = 0;
+        loader->setDecodeWatch([&decodings](const QUrl&) { ++decodings; });
         ImageView small;
         ImageView large;
         ImageView unsized;
@@ -693,6 +704,7 @@ private Q_SLOTS:
         QCOMPARE(large.image().pixelSize(), QSize(200, 200));
         QCOMPARE(unsized.image().pixelSize(), QSize(100, 100));
         QCOMPARE(server.requested, QStringList{"/shared.png"});
+        QCOMPARE(decodings.load(), 2); // the transfer's, then the unsized view's own size
     }
 
     void removesOnlyEntriesOlderThanAWeek() {
