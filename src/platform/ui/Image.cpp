@@ -409,13 +409,27 @@ bool pngChunksFit(QIODevice& device) {
     return fits;
 }
 
-// The share of `longest` a picture of `stored` pixels may take (see Image::LongestDecoding).
-std::chrono::nanoseconds boundFor(const QSize& stored, std::chrono::nanoseconds longest) {
-    if (!stored.isValid())
-        return longest;
-    const double share = std::clamp(
-        double(stored.width()) * stored.height() / double(Image::MaximumPixels), 1.0 / 16, 1.0);
-    return std::chrono::nanoseconds(qint64(double(longest.count()) * share));
+// The share of `longest` a picture of `stored` pixels may take, twice that at 16 bits a channel
+// (see Image::LongestDecoding).
+std::chrono::nanoseconds boundFor(const QSize& stored, bool deep,
+                                  std::chrono::nanoseconds longest) {
+    const double share =
+        stored.isValid()
+            ? std::clamp(double(stored.width()) * stored.height() / double(Image::MaximumPixels),
+                         1.0 / 16, 1.0)
+            : 1.0;
+    return std::chrono::nanoseconds(qint64(double(longest.count()) * share * (deep ? 2 : 1)));
+}
+
+// Whether the PNG starting at `at` keeps 16 bits a channel, as its header's bit depth says.
+bool pngIsDeep(QIODevice& device, qint64 at) {
+    const qint64 start = device.pos();
+    // The signature, the header chunk's length and type, its width and height, then the depth.
+    std::array<char, 25> png{};
+    const bool read = device.seek(at) && device.read(png.data(), png.size()) == qint64(png.size());
+    device.seek(start);
+    return read && QByteArrayView(png.data(), 8) == pngSignature &&
+           QByteArrayView(png.data() + 12, 4) == "IHDR" && quint8(png[24]) == 16;
 }
 
 // What a picture's header tells, as a decoding judges it. Qt's GIF reader would scan the whole
@@ -425,6 +439,7 @@ struct Header {
     QSize stored; // invalid when the header tells none
     std::optional<GifHeader> gif;
     std::optional<IconPng> png; // the icon's PNG
+    bool deep = false;          // a PNG of 16 bits a channel
     // Refused on the header alone: a GIF's frame larger than the budget is, whatever its screen
     // (Qt draws only what falls on the screen, but decodes every pixel the frame claims).
     bool refused = false;
@@ -439,8 +454,10 @@ Header headerOf(QIODevice& device, QImageReader& reader) {
     } else if (const std::optional<QSize> inner = iconPngSize(device)) {
         header.stored = *inner;
         header.png = iconPng(device);
+        header.deep = header.png && pngIsDeep(device, header.png->start);
     } else {
         header.stored = reader.size();
+        header.deep = pngIsDeep(device, 0);
     }
     header.refused = header.refused || (header.stored.isValid() && !withinBudget(header.stored));
     return header;
@@ -481,7 +498,7 @@ Image decode(BoundedDevice& device, const Image::Decoding& decoding) {
     const Header header = headerOf(device, whole);
     if (header.refused)
         return Image();
-    device.setBound(boundFor(header.stored, decoding.longest));
+    device.setBound(boundFor(header.stored, header.deep, decoding.longest));
     if (pngRunsPastItsRows(device) || device.ranLong())
         return Image();
     // Qt's icon reader decodes a PNG entry from a copy of its bytes, which the bound does not

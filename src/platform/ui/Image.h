@@ -41,9 +41,11 @@ public:
 
     // How long a decoding may run: the CPU time of the thread that decodes (not the clock, so
     // that a busy machine cuts no picture short), this much for the largest picture the budget
-    // admits and a share of it by pixels for a smaller one, never less than a sixteenth. A
-    // decoding past it is given up as undecodable, at its reader's next read of the picture's
-    // bytes: Qt's readers cannot be stopped otherwise.
+    // admits and a share of it by pixels for a smaller one, never less than a sixteenth; twice
+    // that for a PNG of 16 bits a channel, whose every pixel is twice the bytes to inflate and
+    // convert (the largest such picture took half of this bound on a desktop: a slower machine
+    // must not refuse it). A decoding past it is given up as undecodable, at its reader's next
+    // read of the picture's bytes: Qt's readers cannot be stopped otherwise.
     static constexpr std::chrono::milliseconds LongestDecoding{4000};
 
     struct Decoding {

@@ -857,6 +857,35 @@ private Q_SLOTS:
         QCOMPARE_LT(residentKilobytes() - residentBefore, 16 * 1024);
     }
 
+    // A decoding's time goes by its picture's pixels, twice as much at 16 bits a channel, whose
+    // largest picture took half the bound on a desktop. The clock here stands at the time given
+    // from its first reading on.
+    void deepPicturesHaveTwiceTheTime_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<bool>("drawn");
+        // 1,000 x 1,000 pixels: a sixteenth of the bound (250 ms), the least a picture has.
+        QTest::newRow("8 bits, within") << 8 << 200 << true;
+        QTest::newRow("8 bits, past") << 8 << 300 << false;
+        QTest::newRow("16 bits, past the 8-bit time") << 16 << 300 << true;
+        QTest::newRow("16 bits, past") << 16 << 600 << false;
+    }
+    void deepPicturesHaveTwiceTheTime() {
+        QFETCH(int, depth);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, drawn);
+        QCOMPARE(Image::LongestDecoding, std::chrono::milliseconds(4000));
+        const QByteArray bytes = noisePng(1000, 1000, 4, depth, false, 0);
+        bool started = false;
+        Image::Decoding decoding;
+        decoding.clock = [&started, milliseconds]() -> std::chrono::nanoseconds {
+            if (!std::exchange(started, true))
+                return std::chrono::nanoseconds(0);
+            return std::chrono::milliseconds(milliseconds);
+        };
+        QCOMPARE(Image::fromData(bytes, decoding).isNull(), !drawn);
+    }
+
     // A picture by address is a raster: Qt's SVG reader inflates a compressed one whole (200 KB
     // of it took 630 MB), renders it in one call that no bound reaches, and reads the local files
     // its image elements name.
