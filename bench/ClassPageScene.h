@@ -2,8 +2,8 @@
 
 // What the two benchmarks of the director's class page share: its replies (the school with its
 // class cards, a class of `children` children each with a picture address of its own under
-// `pictures`), the director logged in on its home, the app's navigation, a picture's bytes and a
-// wait on the event loop.
+// `pictures`), the director logged in on its home, the app's navigation, a picture's bytes, a
+// wait on the event loop and the application that sees each painted pass end.
 
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -13,12 +13,16 @@
 #include "support/FixtureServer.h"
 #include "support/ScreenTestFixture.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -97,6 +101,39 @@ inline QJsonObject classJson(int children, const QString& pictures) {
 
 inline NavigationController* navigation() {
     return qobject_cast<NavigationController*>(Application::shared()->rootViewController());
+}
+
+// The application, watching the end of each outermost delivery that painted `window`: the time
+// of the last such pass, and a check run there.
+class PassWatch : public QApplication {
+public:
+    PassWatch(int& argc, char** argv)
+        : QApplication(argc, argv) {}
+
+    QWidget* window = nullptr;
+    QElapsedTimer clock;
+    std::function<void(double ms)> passEnded;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!window || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->window() == window)
+            m_painted = true;
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        if (--m_depth == 0 && std::exchange(m_painted, false) && passEnded)
+            passEnded(clock.nsecsElapsed() / 1e6);
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+    bool m_painted = false;
+};
+
+inline PassWatch* watch() {
+    return static_cast<PassWatch*>(qApp);
 }
 
 // Answers the director's home and the class page from `server` (the school, no messages, the

@@ -35,16 +35,13 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -57,56 +54,13 @@ namespace {
 using ClassPageScene::classJson;
 using ClassPageScene::encoded;
 using ClassPageScene::navigation;
+using ClassPageScene::PassWatch;
 using ClassPageScene::schoolJson;
 using ClassPageScene::waitUntil;
+using ClassPageScene::watch;
 
 constexpr int Children = 80;
 constexpr int WaitMs = 120000;
-
-// The application, watching for the end of each outermost delivery that painted the window:
-// when armed, `shows` is asked there and the first time it holds is the figure.
-class PassWatch : public QApplication {
-public:
-    PassWatch(int& argc, char** argv)
-        : QApplication(argc, argv) {}
-
-    std::function<bool()> shows; // armed while set
-    QElapsedTimer clock;
-    double shownMs = -1;
-    QEventLoop* loop = nullptr;
-
-    void arm(std::function<bool()> predicate) {
-        shows = std::move(predicate);
-        shownMs = -1;
-        clock.start();
-    }
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (!shows || QThread::currentThread() != thread())
-            return QApplication::notify(receiver, event);
-        QWidget* window = Application::shared()->window();
-        if (event->type() == QEvent::Paint && receiver->isWidgetType() && window &&
-            static_cast<QWidget*>(receiver)->window() == window)
-            m_painted = true;
-        ++m_depth;
-        const bool result = QApplication::notify(receiver, event);
-        if (--m_depth == 0 && std::exchange(m_painted, false) && shows && shows()) {
-            shownMs = clock.nsecsElapsed() / 1e6;
-            shows = nullptr;
-            if (loop)
-                loop->quit();
-        }
-        return result;
-    }
-
-private:
-    int m_depth = 0;
-    bool m_painted = false;
-};
-
-PassWatch* watch() {
-    return static_cast<PassWatch*>(qApp);
-}
 
 // A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
 // are those of a photo-like file rather than a flat colour's.
@@ -229,26 +183,32 @@ QList<double> round(const PictureSet& set, int number, int* pictureRequests, int
             return page && page->header() && page->collectionView()->numberOfItems(0) == Children &&
                    !ScreenCheck::progressShowing();
         };
+        // The figure: the end of the first painted pass that shows the page.
         QEventLoop loop;
-        watch()->loop = &loop;
-        watch()->arm(pageShows);
-        if (!Finger::tap(home->table()->cellForRow(IndexPath{0, 0}))) {
-            watch()->shows = nullptr;
-            watch()->loop = nullptr;
-            return {};
-        }
-        if (watch()->shownMs < 0) {
+        double shownMs = -1;
+        watch()->window = Application::shared()->window();
+        watch()->passEnded = [&](double ms) {
+            if (shownMs < 0 && pageShows()) {
+                shownMs = ms;
+                loop.quit();
+            }
+        };
+        watch()->clock.start();
+        const bool tapped = Finger::tap(home->table()->cellForRow(IndexPath{0, 0}));
+        if (tapped && shownMs < 0) {
             QTimer::singleShot(WaitMs, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        watch()->loop = nullptr;
-        watch()->shows = nullptr;
-        if (watch()->shownMs < 0) {
+        watch()->passEnded = nullptr;
+        watch()->window = nullptr;
+        if (!tapped)
+            return {};
+        if (shownMs < 0) {
             std::fprintf(stderr, "%s round %d visit %d: no data within %d ms\n", set.name, number,
                          visit + 1, WaitMs);
             return {};
         }
-        times.append(watch()->shownMs);
+        times.append(shownMs);
         // The pictures of a visit before a settled one finish before the way back, so that the
         // next visit meets what the app kept of them.
         if (visit + 1 < FirstAtOnce &&

@@ -43,7 +43,6 @@
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWChildAvatarView.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -57,7 +56,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -70,44 +68,13 @@ namespace {
 using ClassPageScene::classJson;
 using ClassPageScene::encoded;
 using ClassPageScene::navigation;
+using ClassPageScene::PassWatch;
 using ClassPageScene::schoolJson;
 using ClassPageScene::waitUntil;
+using ClassPageScene::watch;
 
 constexpr qint64 Gigabytes = 1024 * 1024 * 1024;
 const QSize Huge(4800, 4800);
-
-// The application, watching the end of each outermost delivery that painted `window`: the time
-// of the last such pass, and a check run there.
-class PassWatch : public QApplication {
-public:
-    PassWatch(int& argc, char** argv)
-        : QApplication(argc, argv) {}
-
-    QWidget* window = nullptr;
-    QElapsedTimer clock;
-    std::function<void(double ms)> passEnded;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (!window || QThread::currentThread() != thread())
-            return QApplication::notify(receiver, event);
-        if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->window() == window)
-            m_painted = true;
-        ++m_depth;
-        const bool result = QApplication::notify(receiver, event);
-        if (--m_depth == 0 && std::exchange(m_painted, false) && passEnded)
-            passEnded(clock.nsecsElapsed() / 1e6);
-        return result;
-    }
-
-private:
-    int m_depth = 0;
-    bool m_painted = false;
-};
-
-PassWatch* watch() {
-    return static_cast<PassWatch*>(qApp);
-}
 
 // A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
 // are those of a photo-like file rather than a flat colour's.
