@@ -2,8 +2,9 @@
 
 // What the two benchmarks of the director's class page share: its replies (the school with its
 // class cards, a class of `children` children each with a picture address of its own under
-// `pictures`), the director logged in on its home, the app's navigation, a picture's bytes, a
-// wait on the event loop and the application that sees each painted pass end.
+// `pictures`), the director logged in on its home, the app's navigation, a photo-like picture,
+// its bytes and its reply, a wait on the event loop and the application that sees each painted
+// pass end.
 
 #include "models/SPWSession.h"
 #include "models/SPWUserInfo.h"
@@ -20,6 +21,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -56,6 +60,38 @@ inline QByteArray encoded(const QImage& image, const char* format, int quality =
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, quality);
     return bytes;
+}
+
+// A picture with some detail (a gradient from `corner`, a grid of lines, a little noise), so
+// that its bytes are those of a photo-like file rather than a flat colour's.
+inline QImage photo(int width, int height, const QColor& corner, quint32 noiseSeed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, corner);
+    gradient.setColorAt(1, QColor(40, 90, 160));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QColor(255, 255, 255, 90));
+    for (int x = 0; x < width; x += 37)
+        painter.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 41)
+        painter.drawLine(0, y, width, y);
+    painter.end();
+    QRandomGenerator noise(noiseSeed);
+    for (int y = 0; y < height; y += 3) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; x += 3)
+            line[x] ^= noise.bounded(0x20) * 0x010101;
+    }
+    return image;
+}
+
+inline FixtureReply pictureReply(const QByteArray& body, const QByteArray& type, int status = 200) {
+    FixtureReply reply;
+    reply.status = status;
+    reply.contentType = type;
+    reply.body = body;
+    return reply;
 }
 
 inline QJsonObject schoolJson(int children) {

@@ -40,8 +40,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +53,7 @@ using ClassPageScene::classJson;
 using ClassPageScene::encoded;
 using ClassPageScene::navigation;
 using ClassPageScene::PassWatch;
+using ClassPageScene::pictureReply;
 using ClassPageScene::schoolJson;
 using ClassPageScene::waitUntil;
 using ClassPageScene::watch;
@@ -62,28 +61,8 @@ using ClassPageScene::watch;
 constexpr int Children = 80;
 constexpr int WaitMs = 120000;
 
-// A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
-// are those of a photo-like file rather than a flat colour's.
 QImage photo(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor(240, 200, 120));
-    gradient.setColorAt(1, QColor(40, 90, 160));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(255, 255, 255, 90));
-    for (int x = 0; x < width; x += 37)
-        painter.drawLine(x, 0, x, height);
-    for (int y = 0; y < height; y += 41)
-        painter.drawLine(0, y, width, y);
-    painter.end();
-    QRandomGenerator noise(54);
-    for (int y = 0; y < height; y += 3) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; x += 3)
-            line[x] ^= noise.bounded(0x20) * 0x010101;
-    }
-    return image;
+    return ClassPageScene::photo(width, height, QColor(240, 200, 120), 54);
 }
 
 struct PictureSet {
@@ -91,14 +70,6 @@ struct PictureSet {
     // The reply for child `child`'s picture.
     std::function<FixtureReply(int child)> reply;
 };
-
-FixtureReply pictureReply(const QByteArray& body, const QByteArray& type, int status = 200) {
-    FixtureReply reply;
-    reply.status = status;
-    reply.contentType = type;
-    reply.body = body;
-    return reply;
-}
 
 PictureSet smallSet() {
     const QByteArray small = encoded(photo(160, 160), "JPG", 80);

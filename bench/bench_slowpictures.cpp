@@ -54,7 +54,6 @@
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -69,6 +68,7 @@ using ClassPageScene::classJson;
 using ClassPageScene::encoded;
 using ClassPageScene::navigation;
 using ClassPageScene::PassWatch;
+using ClassPageScene::pictureReply;
 using ClassPageScene::schoolJson;
 using ClassPageScene::waitUntil;
 using ClassPageScene::watch;
@@ -76,36 +76,10 @@ using ClassPageScene::watch;
 constexpr qint64 Gigabytes = 1024 * 1024 * 1024;
 const QSize Huge(4800, 4800);
 
-// A picture with some detail (a gradient, a grid of lines, a little noise), so that its bytes
-// are those of a photo-like file rather than a flat colour's.
+// Each picture of its own colour and noise.
 QImage photo(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 120, 240));
-    gradient.setColorAt(1, QColor(40, 90, 160));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(255, 255, 255, 90));
-    for (int x = 0; x < width; x += 37)
-        painter.drawLine(x, 0, x, height);
-    for (int y = 0; y < height; y += 41)
-        painter.drawLine(0, y, width, y);
-    painter.end();
-    QRandomGenerator noise{quint32(seed)};
-    for (int y = 0; y < height; y += 3) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; x += 3)
-            line[x] ^= noise.bounded(0x20) * 0x010101;
-    }
-    return image;
-}
-
-FixtureReply pictureReply(const QByteArray& body, const QByteArray& type, int status = 200) {
-    FixtureReply reply;
-    reply.status = status;
-    reply.contentType = type;
-    reply.body = body;
-    return reply;
+    return ClassPageScene::photo(width, height, QColor::fromHsv(seed * 37 % 360, 120, 240),
+                                 quint32(seed));
 }
 
 // When each picture's server answered it, by path, on the benchmark's clock: the responder runs
