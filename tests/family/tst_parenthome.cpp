@@ -211,6 +211,21 @@ class ParentHomeTest : public QObject {
 
     ViewController* top() const { return m_stage->top(); }
 
+    // Three posts of the class teacher, each with `extra` beside its text.
+    QJsonArray threeTeacherPosts(const QJsonObject& extra) {
+        QJsonArray posts;
+        for (int n = 1; n <= 3; ++n) {
+            QJsonObject post{{"id", QString::number(n)},
+                             {"parentName", "李老师"},
+                             {"parentHood", "0"},
+                             {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}};
+            for (auto it = extra.begin(); it != extra.end(); ++it)
+                post.insert(it.key(), it.value());
+            posts.append(post);
+        }
+        return posts;
+    }
+
 private Q_SLOTS:
     void init() { m_stage = std::make_unique<ScreenStage>(); }
 
@@ -1070,16 +1085,8 @@ private Q_SLOTS:
         QFETCH(QStringList, failing);
         QFETCH(int, pull);
         logInParent("301");
-        QJsonArray posts;
-        for (int n = 1; n <= 3; ++n)
-            posts.append(
-                QJsonObject{{"id", QString::number(n)},
-                            {"parentName", "李老师"},
-                            {"parentHood", "0"},
-                            {"weather", "晴"},
-                            {"temperature", "8℃"},
-                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
-        answer(firstParentsChild(), "1", {}, posts);
+        answer(firstParentsChild(), "1", {},
+               threeTeacherPosts({{"weather", "晴"}, {"temperature", "8℃"}}));
         server().setReply("POST", "/api/common/ReadPushMessage", FixtureServer::envelope(0));
         QVERIFY(showSettledHome());
         TableView* table = m_home->tableView();
@@ -1117,15 +1124,8 @@ private Q_SLOTS:
     // only a tap opens the picture.
     void aDragFromAPictureMovesTheHome() {
         logInParent("301");
-        QJsonArray posts;
-        for (int n = 1; n <= 3; ++n)
-            posts.append(
-                QJsonObject{{"id", QString::number(n)},
-                            {"parentName", "李老师"},
-                            {"parentHood", "0"},
-                            {"img", server().baseUrl() + PicturePath.mid(1)},
-                            {"content", QStringLiteral("第%1条：今天画了一幅画。").arg(n)}});
-        answer(firstParentsChild(), "1", {}, posts);
+        answer(firstParentsChild(), "1", {},
+               threeTeacherPosts({{"img", server().baseUrl() + PicturePath.mid(1)}}));
         QVERIFY(showSettledHome());
         TableView* table = m_home->tableView();
         const int infos = server().hits("GET", InfoPath);
