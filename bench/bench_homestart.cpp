@@ -235,6 +235,7 @@ void writeManifest(QWidget* window, const QString& path) {
 // only service replaced. Prints the frame's time and the rows it shows.
 int runApp(int argc, char* argv[]) {
     FontWarmUp::prepare();
+    AppDelegate::prepareLaunch();
     FrameProbe app(argc, argv);
     Log::install();
     Keychain::chooseStore(&QtKeychainStore::ifAnswering);

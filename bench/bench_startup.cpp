@@ -33,6 +33,7 @@ namespace {
 // 1.5 s later, and quits.
 int runApp(int argc, char* argv[]) {
     FontWarmUp::prepare();
+    AppDelegate::prepareLaunch();
     FrameProbe app(argc, argv);
     Log::install();
     Keychain::chooseStore(&QtKeychainStore::ifAnswering);

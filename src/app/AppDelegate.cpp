@@ -43,7 +43,9 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -136,6 +138,13 @@ void AppDelegate::showWelcomeScreen() {
     if (!Application::shared()->rootViewController())
         Application::shared()->setRootViewController(
             Storyboard::instantiate(SPWStoryboards::Main, SPWStoryboards::InitialIdentifier));
+}
+
+void AppDelegate::prepareLaunch() {
+    static std::atomic<bool> started = false;
+    if (started.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start(&SPWSession::prepareReturningStart);
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions) {

@@ -42,6 +42,13 @@ public:
     static void setServices(const Services& services);
     static Services services();
 
+    // Once per process, in main() before the application object; later calls do nothing. A
+    // returning start (a user saved) logs in again as soon as it can, so a worker of Qt's global
+    // pool loads the HTTP library meanwhile (SPWSession::prepareReturningStart()), beside the
+    // making of the application object and the window; a first start leaves it for after its
+    // first frame (see didFinishLaunching()).
+    static void prepareLaunch();
+
     // The outside services' keys as configured at launch (they come from the deployment
     // settings, never from code).
     struct OutsideServices {

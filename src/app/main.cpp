@@ -10,6 +10,7 @@
 int main(int argc, char* argv[]) {
     Folders::keepCreationsPrivate();
     FontWarmUp::prepare();
+    AppDelegate::prepareLaunch();
     QApplication app(argc, argv);
     // Before the session reads its credentials; the log line says where they live.
     Log::install();

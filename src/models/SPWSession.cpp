@@ -6,6 +6,7 @@
 #include "platform/foundation/DeploymentSettings.h"
 #include "platform/foundation/FileKeychainStore.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
@@ -206,6 +207,16 @@ void SPWSession::loadUserInfo() {
         m_appkey = getCachedAppKey();
     }
     m_userInfo = getCachedUserInfo();
+}
+
+bool SPWSession::hasCachedUser() {
+    const auto object = KeyedArchive::read(pathForUserInfo());
+    return object && object->className == QLatin1String(SPWUserInfo::modelName);
+}
+
+void SPWSession::prepareReturningStart() {
+    if (hasCachedUser())
+        HttpTransport::loadLibrary();
 }
 
 std::shared_ptr<SPWUserInfo> SPWSession::getCachedUserInfo() const {

@@ -55,6 +55,13 @@ public:
     std::shared_ptr<SPWUserInfo> getCachedUserInfo() const;
     void cacheUserInfoToFile();
     static QString pathForUserInfo();
+    // Whether a user is saved for this start, as loadUserInfo() reads it; reads the file alone,
+    // so any thread may ask before the session exists.
+    static bool hasCachedUser();
+    // When a user is saved, this start's first request is its automatic login: the HTTP library
+    // is loaded now (HttpTransport::loadLibrary()) instead of by that request. Any thread, before
+    // the session exists.
+    static void prepareReturningStart();
 
     static std::optional<QString> getCachedUID();
     static void cacheUID(const std::optional<QString>& uid);

@@ -488,11 +488,14 @@ void SPWDirectorViewController::setupHeader() {
         buildBanner();
     // The first header gives the picture its address and place.
     if (!std::exchange(m_bannerSetUp, true)) {
+        // Placed first, so that it asks for its picture at its own size now, and the picture
+        // travels while the header and the classes are built, instead of after them.
+        m_bannerRect = QRectF(0, 0, w, BannerHeight);
+        placeBanner();
         if (const auto address = m_viewModel->schoolImg(); address && !address->isEmpty()) {
             const Image placeholder = m_banner->image();
             m_banner->setImageUrl(QUrl(*address), placeholder);
         }
-        m_bannerRect = QRectF(0, 0, w, BannerHeight);
     }
     QPointer<SPWDirectorViewController> weakSelf(this);
     // A tap reaches the home only while it lives.

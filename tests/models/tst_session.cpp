@@ -156,6 +156,24 @@ private Q_SLOTS:
         QVERIFY(!session()->loggedInUser());
     }
 
+    // The launch decides from the file alone, before any session exists, whether a user is
+    // saved; it agrees with what the session of that start finds.
+    void savedUserIsKnownFromTheFileAlone() {
+        QVERIFY(!SPWSession::hasCachedUser());
+        m_world->server().setReply("POST", "/api/user/login",
+                                   FixtureServer::envelope(0, userJson("12")));
+        QVERIFY(!login("13800000000", "secret1").error());
+        WriteBehind::flush();
+        QVERIFY(SPWSession::hasCachedUser());
+        TestEnvironment::relaunch();
+        QVERIFY(session()->loggedInUser());
+        session()->logout();
+        WriteBehind::flush();
+        QVERIFY(!SPWSession::hasCachedUser());
+        TestEnvironment::relaunch();
+        QVERIFY(!session()->loggedInUser());
+    }
+
     void logoutClearsSessionButKeepsSavedCredentials() {
         m_world->server().setReply("POST", "/api/user/login",
                                    FixtureServer::envelope(0, userJson("12")));

@@ -1178,6 +1178,15 @@ private Q_SLOTS:
         TestEnvironment::relaunch();
 
         QSignalSpy made(ImageLoader::shared(), &ImageLoader::makingPicture);
+        // The picture travels while the header and the classes are built: it is asked for
+        // before the header shows, not once the page is done.
+        bool askedBeforeTheHeader = false;
+        const QMetaObject::Connection asking =
+            connect(ImageLoader::shared(), &ImageLoader::makingPicture, this, [&] {
+                SPWDirectorViewController* shown = directorOnScreen();
+                askedBeforeTheHeader = shown && !shown->table()->tableHeaderView();
+            });
+        const auto stopAsking = qScopeGuard([asking] { QObject::disconnect(asking); });
         m_fixture->launch();
         SPWDirectorViewController* home = nullptr;
         QTRY_VERIFY((home = directorOnScreen()));
@@ -1192,6 +1201,7 @@ private Q_SLOTS:
         QTRY_COMPARE(home->banner()->image().pixelSize(), pictureSize);
         ImageView* banner = home->banner();
         QCOMPARE(made.size(), 1);
+        QVERIFY(askedBeforeTheHeader);
         QCOMPARE(made.first(),
                  (QVariantList{QUrl(school.value("schoolImg").toString()),
                                ImageForm::forBox(banner->size(), ImageForm::Fit::Cover,

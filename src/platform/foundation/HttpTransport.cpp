@@ -854,6 +854,17 @@ HttpTransport::HttpTransport()
 
 HttpTransport::~HttpTransport() = default;
 
+void HttpTransport::loadLibrary() {
+    // Initialised once more for the process, beside each engine's own initialisation: libcurl
+    // counts them (its count is safe from any thread), so an engine that starts meanwhile waits
+    // for this one, and one that stops leaves the TLS state for the next.
+    static const bool initialised = [] {
+        curl().global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    Q_UNUSED(initialised);
+}
+
 HttpTransport& HttpTransport::shared() {
     // Never freed: a client that outlives the application object may still call it, and finds
     // it stopped.

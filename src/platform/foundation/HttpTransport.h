@@ -63,6 +63,11 @@ public:
     using Completion = std::function<void(Result&& result)>;
 
     static HttpTransport& shared();
+    // Loads libcurl with its TLS libraries and initialises them, as the first transfer otherwise
+    // does before it can start (binding three libraries and reading OpenSSL's configuration):
+    // for a start that knows a transfer is coming and has a worker free meanwhile. Any thread;
+    // once per process, later calls return at once.
+    static void loadLibrary();
 
     // A completion that hands the result on to `done` on the main thread, on a later turn, while
     // `context` (when given) lives.
