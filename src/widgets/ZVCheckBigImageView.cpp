@@ -46,7 +46,9 @@ ZVCheckBigImageView::ZVCheckBigImageView(const QRectF& frame, QWidget* parent)
         m_longPressFired = true;
         SaveImageToAlbum();
     });
-    // A press that moves is a drag, no long press.
+    // A press that has moved as far as the drag distance is the viewer's drag, no long press; the
+    // distance is the press router's (TouchRouter::dragDistance()), so a hand's wobble does
+    // neither.
     connect(this, &ScrollView::willBeginDragging, m_longPressTimer, &Timer::stop);
 
     m_pActivityIndicatorV =

@@ -22,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -159,6 +160,30 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressOverlay::recentToasts(), QStringList{"请输入电话"});
         QCOMPARE(apiLog(), QStringList());
         QCOMPARE(m_navigation->topViewController(), screen);
+    }
+
+    // The form scrolls, and a drag across the name being typed selects it instead of moving the
+    // form; a drag from the phone, not being edited, moves the form and leaves the name editing.
+    void aDragSelectsOnlyInTheFieldBeingTyped() {
+        logIn("1", "1", QStringLiteral("2"));
+        auto* screen = qobject_cast<SPWEditInfoViewController*>(
+            Storyboard::instantiate(SPWStoryboards::Leader, "SPWEditInfoViewController"));
+        push(screen);
+        SPWTextField* name = screen->nameTextField();
+        SPWTextField* phone = screen->phoneTextField();
+        QSignalSpy dragged(screen->tableView(), &ScrollView::willBeginDragging);
+        QVERIFY(Finger::tap(name));
+        QCOMPARE(TextField::firstResponder(), name);
+        const QPoint middle = name->rect().center();
+        QVERIFY(Finger::drag(name, QPoint(1, middle.y()), QPoint(name->width() - 2, 0)));
+        QCOMPARE(name->selectedText(), QString("吴老师"));
+        QCOMPARE(dragged.count(), 0);
+        QCOMPARE(screen->tableView()->contentOffset(), QPointF());
+
+        QVERIFY(Finger::drag(phone, phone->rect().center(), QPoint(0, -80)));
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(TextField::firstResponder(), name);
+        QVERIFY(!phone->hasSelectedText());
     }
 
     // ---- the school

@@ -19,6 +19,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
 #include "school/SPWDirectorViewController.h"
@@ -28,9 +29,11 @@
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
 #include "widgets/SPWCityPicker.h"
+#include "widgets/SPWTextField.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -630,6 +633,28 @@ private Q_SLOTS:
         QCOMPARE(form->schoolBusPhoneTextField()->text(), QString("13700000013"));
         QVERIFY(ScreenCheck::capture("school-editing"));
         QCOMPARE(ScreenCheck::unreadableTexts(Application::shared()->window()), QStringList());
+    }
+
+    // The form scrolls, and a drag across the name being typed selects it instead of moving the
+    // form; a drag from the address, not being edited, moves the form and begins no editing.
+    void aDragSelectsOnlyInTheFieldBeingTyped() {
+        readyManager();
+        logIn("0", "7");
+        SPWEditSchoolViewController* form = showEdit(demoSchool());
+        SPWTextField* name = form->schoolNameTextField();
+        SPWTextField* address = form->addressTextField();
+        QSignalSpy dragged(form->tableView(), &ScrollView::willBeginDragging);
+        QVERIFY(Finger::tap(name));
+        QCOMPARE(TextField::firstResponder(), name);
+        const int middle = name->height() / 2;
+        QVERIFY(Finger::drag(name, QPoint(1, middle), QPoint(name->width() - 2, 0)));
+        QCOMPARE(name->selectedText(), QString("阳光幼儿园"));
+        QCOMPARE(dragged.count(), 0);
+
+        QVERIFY(Finger::drag(address, address->rect().center(), QPoint(0, -80)));
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(TextField::firstResponder(), name);
+        QVERIFY(!address->hasSelectedText());
     }
 
     void editChecksNameAndPhone_data() {

@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -698,6 +699,28 @@ private Q_SLOTS:
         first = cellAt(screen, 0);
         QVERIFY(first->classNameTextField()->isEnabled());
         QVERIFY(first->classNameTextField()->text().startsWith("abcdef"));
+    }
+
+    // The list of classes scrolls, and a drag across the class name being typed selects it
+    // instead of moving the list; a drag from another class's name, not being edited, moves the
+    // list and begins no editing there.
+    void aDragSelectsOnlyInTheNameBeingTyped() {
+        SPWEditClassViewController* screen = editFromTheCentre();
+        QVERIFY(screen);
+        SPWTextField* typed = cellAt(screen, 0)->classNameTextField();
+        SPWTextField* other = cellAt(screen, 1)->classNameTextField();
+        QSignalSpy dragged(screen->tableView(), &ScrollView::willBeginDragging);
+        QVERIFY(Finger::tap(typed));
+        QCOMPARE(TextField::firstResponder(), typed);
+        const int middle = typed->height() / 2;
+        QVERIFY(Finger::drag(typed, QPoint(1, middle), QPoint(typed->width() - 2, 0)));
+        QCOMPARE(typed->selectedText(), QString("小一班"));
+        QCOMPARE(dragged.count(), 0);
+
+        QVERIFY(Finger::drag(other, other->rect().center(), QPoint(0, -80)));
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(TextField::firstResponder(), typed);
+        QVERIFY(!other->hasSelectedText());
     }
 
     // Every "完成" answers a name that measures over 6, however the director typed it and left

@@ -1,16 +1,22 @@
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ManualTimer.h"
 #include "platform/ui/ScreenMetrics.h"
+#include "platform/ui/TouchRouter.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/ViewGeometry.h"
+#include "platform/ui/Window.h"
+#include "support/Finger.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ZVCheckBigImageView.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 Image picture(int width, int height) {
@@ -138,6 +144,46 @@ private Q_SLOTS:
         settle();
         settle();
         QVERIFY(alive.isNull());
+    }
+
+    // A finger held on the picture offers saving though the hand wobbled a few pixels; one that
+    // moved as far as the drag distance pans instead, as a click in a list does.
+    void aLongPressSurvivesAWobble_data() {
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<bool>("offers");
+        const int d = TouchRouter::dragDistance();
+        QVERIFY(d >= 5); // the rows below need room under it
+        QTest::newRow("held still") << QPoint() << true;
+        QTest::newRow("3 px each way") << QPoint(3, -3) << true;
+        QTest::newRow("a pixel short of the distance") << QPoint(0, d - 1) << true;
+        QTest::newRow("the distance sideways") << QPoint(-d, 0) << false;
+        QTest::newRow("well past it") << QPoint(40, 40) << false;
+    }
+    void aLongPressSurvivesAWobble() {
+        QFETCH(QPoint, by);
+        QFETCH(bool, offers);
+        auto* viewer = new ZVCheckBigImageView(QRectF(0, 0, 320, 568));
+        viewer->setPropImage(picture(640, 480));
+        QVERIFY(Finger::place(viewer));
+        QWindow* window = Application::shared()->window()->windowHandle();
+        const QPoint at = viewer->mapTo(viewer->window(), QPoint(100, 300));
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        // The pointer follows the hand, as on a display.
+        for (int step = 1; step <= 5; ++step) {
+            QTest::mouseMove(window, at + by * step / 5);
+            QCursor::setPos(window->mapToGlobal(at + by * step / 5));
+            QCoreApplication::processEvents();
+        }
+        ManualTimer* longPress = activeTimer(ZVCheckBigImageView::LongPressMs);
+        QCOMPARE(bool(longPress), offers);
+        if (longPress)
+            longPress->fire();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
+        QCOMPARE(UiTestHooks::visiblePopups().size(), offers ? 1 : 0);
+        // Neither is a tap that closes the viewer.
+        QVERIFY(!activeTimer(QApplication::doubleClickInterval()));
+        Application::shared()->window()->setContentView(nullptr);
+        delete viewer;
     }
 
     void failedLoadStopsTheSpinnerAndStillCloses() {

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/FocusChain.h"
+#include "platform/ui/TouchRouter.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -23,6 +25,7 @@ Application* Application::shared() {
     if (!instance) {
         instance = new Application;
         instance->setParent(QCoreApplication::instance());
+        instance->installEventFilters();
         // Screens and the window must go while QApplication can still tear widgets down;
         // post routines run at the start of its destructor, children of it only at the end.
         qAddPostRoutine([] {
@@ -31,6 +34,23 @@ Application* Application::shared() {
         });
     }
     return instance;
+}
+
+// Every event filter on the application, each of which sees every event of every widget before
+// the widget does, is put there here or named here:
+// - `TouchRouter`: a press that moves as far as the drag distance becomes the drag of the view
+//   that scrolls with it;
+// - `FocusChain::watchTabs()`: Tab and Shift+Tab in the window move along the fields of the layer
+//   on top, and a press tells it where a Tab goes on from;
+// - the delegate's wait for the first painted frame (`AfterFirstFrame` in AppDelegate.cpp), which
+//   takes itself off once the first frame is painted.
+// None of them stops an event another one needs, so their order does not matter.
+void Application::installEventFilters() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    app->installEventFilter(new TouchRouter(this));
+    FocusChain::watchTabs();
 }
 
 QObject* Application::delegate() {

@@ -11,7 +11,9 @@ class Window;
 
 // The process-wide application object beside QApplication: the window and its root screen, the
 // app's delegate (reachable from everywhere, as screens reach the app delegate on the phone),
-// and the opening of outside URLs (phone calls, store pages). Main thread only.
+// the opening of outside URLs (phone calls, store pages), and the event filters on the
+// application (Application.cpp lists them), installed when this object is made. Main thread
+// only.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ Q_SIGNALS:
 
 private:
     Application();
+    // Made with the application object, so that the app and every test that drives its window
+    // have the same filters before the first press.
+    void installEventFilters();
 
     QPointer<Window> m_window;
     QPointer<ViewController> m_root;

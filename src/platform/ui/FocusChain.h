@@ -16,7 +16,7 @@ namespace FocusChain {
 QList<QWidget*> fields(QWidget* window, QWidget* from = nullptr);
 
 // From now on, Tab and Shift+Tab pressed in the app's window (Window) move along the fields
-// instead of Qt's focus chain; once is enough.
+// instead of Qt's focus chain; once is enough (Application does it when it is made).
 void watchTabs();
 
 // Moves editing from `from` (or from nowhere) to the next or previous field, round the ends;

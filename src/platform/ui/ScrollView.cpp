@@ -1,15 +1,9 @@
 #include "platform/ui/ScrollView.h"
 
-#include "platform/ui/PickerView.h"
-
-#include <QAbstractScrollArea>
-#include <QApplication>
 #include <QEasingCurve>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -17,205 +11,16 @@ namespace {
 // A flick faster than this (points per second) turns a paged view to the neighbouring page even
 // when the finger did not cross the middle of the page.
 constexpr qreal PageFlickVelocity = 200.0;
-// Movement of the mouse before a press becomes a drag rather than a tap.
-constexpr qreal DragStartDistance = 4.0;
 constexpr int SettleDurationMs = 250;
 
 qreal clampAxis(qreal value, qreal low, qreal high) {
     return std::clamp(value, low, std::max(low, high));
 }
-
-bool isMouseEvent(QEvent::Type type) {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-           type == QEvent::MouseButtonRelease;
-}
 } // namespace
-
-// One press at a time, as one finger. Qt gives a press to the deepest widget under it that takes
-// it (the owner) and every later move and release to the widget it first landed on; the router
-// watches that stream before any widget sees it. While the press has not moved past the drag
-// distance nothing changes: it stays the owner's tap. Once it has, it becomes the drag of the view
-// that takes it (takerFor()), the owner is cancelled by a release far outside itself (it fires
-// nothing and ends pressed by nothing), and from then on every move drags that view and the
-// release ends its drag, wherever each lands and whatever happened meanwhile to the widget the
-// press first landed on (a cell that scrolled away and was hidden no longer gets the stream, so
-// Qt would deliver it to nobody). The view grabs the mouse for the same reason, so that the
-// window keeps getting the stream outside itself.
-class ScrollView::TouchRouter : public QObject {
-public:
-    static void install() {
-        static QPointer<TouchRouter> router;
-        if (!router && qApp) {
-            router = new TouchRouter(qApp);
-            qApp->installEventFilter(router);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!isMouseEvent(event->type()))
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched->isWidgetType())
-            return widgetEvent(static_cast<QWidget*>(watched), mouse);
-        // The window hears of the release even when no widget will: the drag ends there.
-        if (watched->isWindowType() && event->type() == QEvent::MouseButtonRelease &&
-            mouse->button() == Qt::LeftButton)
-            letGo();
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-
-    bool widgetEvent(QWidget* widget, QMouseEvent* mouse) {
-        if (m_cancelling) {
-            // The cancelling release stays with the owner and what it lies on.
-            if (widget != m_cancelling && widget->isAncestorOf(m_cancelling))
-                return swallow(mouse);
-            return false;
-        }
-        switch (mouse->type()) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton)
-                pressed(widget, mouse);
-            return false;
-        case QEvent::MouseMove:
-            return (mouse->buttons() & Qt::LeftButton) && moved(mouse);
-        case QEvent::MouseButtonRelease:
-            if (mouse->button() != Qt::LeftButton)
-                return false;
-            m_watching = false;
-            if (!m_taken)
-                return false;
-            letGo();
-            return swallow(mouse);
-        default:
-            return false;
-        }
-    }
-
-    void pressed(QWidget* widget, QMouseEvent* mouse) {
-        // An owner that lets the press by passes it on to its parent: the same press, further up.
-        if (m_watching && m_owner && widget != m_owner && widget->isAncestorOf(m_owner) &&
-            mouse->timestamp() == m_pressTime &&
-            mouse->globalPosition().toPoint() == m_pressAt.toPoint()) {
-            m_owner = widget;
-            return;
-        }
-        // A press whose release never came ends here.
-        letGo();
-        m_taken = false;
-        m_target = widget;
-        m_owner = widget;
-        m_pressAt = mouse->globalPosition();
-        m_pressTime = mouse->timestamp();
-        m_watching = true;
-    }
-
-    bool moved(QMouseEvent* mouse) {
-        if (m_taken) {
-            // Whoever took the mouse from the dragging view has the rest of the press.
-            if (m_dragView && QWidget::mouseGrabber() != m_dragView) {
-                letGo();
-                m_taken = false;
-                return false;
-            }
-            if (m_dragView)
-                m_dragView->followMouse(mouse->globalPosition());
-            return swallow(mouse);
-        }
-        const QPointF moved = mouse->globalPosition() - m_pressAt;
-        if (!m_watching || moved.manhattanLength() < DragStartDistance)
-            return false;
-        m_watching = false;
-        QPointer<ScrollView> taker = takerFor(moved);
-        if (!taker)
-            return false;
-        if (m_owner != taker)
-            cancel();
-        if (!taker)
-            return false;
-        m_taken = true;
-        m_dragView = taker;
-        taker->beginMouseDrag(m_pressAt);
-        taker->followMouse(mouse->globalPosition());
-        return swallow(mouse);
-    }
-
-    // The innermost view around the owner whose content holds the press and that scrolls the
-    // way it moved; else a view that took the press itself keeps it, as before, and a control's
-    // press goes to the innermost view that scrolls at all. A widget that follows drags itself
-    // (a text view, a picker) keeps its press.
-    ScrollView* takerFor(const QPointF& moved) const {
-        QWidget* owner = m_owner;
-        QWidget* target = m_target ? m_target.data() : owner;
-        if (!owner)
-            return nullptr;
-        auto* ownerView = qobject_cast<ScrollView*>(owner);
-        const Qt::Orientation axis =
-            std::abs(moved.x()) > std::abs(moved.y()) ? Qt::Horizontal : Qt::Vertical;
-        ScrollView* anyway = nullptr;
-        bool inControl = !ownerView;
-        for (QWidget* widget = owner; widget; widget = widget->parentWidget()) {
-            auto* view = qobject_cast<ScrollView*>(widget);
-            if (inControl && !view &&
-                (qobject_cast<QAbstractScrollArea*>(widget) || qobject_cast<PickerView*>(widget)))
-                return nullptr;
-            if (!view)
-                continue;
-            inControl = false;
-            // A view's own overlays (a sheet, a toast on it) are no content of it.
-            QWidget* content = view->contentView();
-            if (view != ownerView && content != target && !content->isAncestorOf(target))
-                continue;
-            if (view->scrollsAlong(axis))
-                return view;
-            if (!anyway && view->scrolls())
-                anyway = view;
-        }
-        return ownerView ? ownerView : anyway;
-    }
-
-    // A release far outside the owner, as the press's end that makes no tap: a button lets go
-    // of its press without firing, a field does not begin editing, a tap recogniser sees no tap.
-    // It goes where the press first landed and climbs as far as the owner, as the press did.
-    void cancel() {
-        QWidget* target = m_target ? m_target.data() : m_owner.data();
-        const QPointF far(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
-        QMouseEvent release(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
-                            QGuiApplication::keyboardModifiers());
-        m_cancelling = m_owner;
-        QCoreApplication::sendEvent(target, &release);
-        m_cancelling = nullptr;
-    }
-
-    void letGo() {
-        if (ScrollView* view = m_dragView)
-            view->endMouseDrag();
-        m_dragView = nullptr;
-    }
-
-    static bool swallow(QMouseEvent* mouse) {
-        mouse->accept();
-        return true;
-    }
-
-    QPointer<QWidget> m_target;
-    QPointer<QWidget> m_owner;
-    QPointer<QWidget> m_cancelling;
-    QPointer<ScrollView> m_dragView;
-    QPointF m_pressAt;
-    quint64 m_pressTime = 0;
-    // The press may still become a drag; it has (the rest of it is the dragging view's).
-    bool m_watching = false;
-    bool m_taken = false;
-};
 
 ScrollView::ScrollView(QWidget* parent)
     : QWidget(parent)
     , m_contentView(new QWidget(this)) {
-    TouchRouter::install();
     m_contentView->move(0, 0);
     updateContentGeometry();
 }

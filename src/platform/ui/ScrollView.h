@@ -15,16 +15,18 @@ class QVariantAnimation;
 //
 // Dragging is driven either by the mouse or, in tests, by drag()/endDrag(). A press anywhere on
 // the content goes first to what lies under it (a button, a field, a list inside the list), as a
-// press without movement is that control's tap; once it moves past the drag distance it becomes
-// the drag of the innermost view whose content holds it and that scrolls that way (a view that
-// cannot scroll that way leaves it to the view around it; a control's press falls to the
-// innermost view that scrolls at all), and the control is cancelled: it fires nothing and shows
-// no press. A text view or a picker keeps its own drags. The dragging view then holds the mouse
-// until the press ends, however it ends: let go anywhere, its window deactivated, the view
-// hidden, the mouse grabbed by another widget. When a drag ends the view settles: back inside its
-// scrollable range, or onto the nearest page boundary when paging is on. With animations off
-// every settle and every animated setContentOffset is an immediate jump that still reports
-// didScroll and the matching end signal.
+// press that moves less than the drag distance (`TouchRouter::dragDistance()`) is that control's
+// tap; once it has moved that far it becomes the drag of the innermost view whose content holds
+// it and that scrolls that way (a view that cannot scroll that way leaves it to the view around
+// it; a control's press falls to the innermost view that scrolls at all), and the control is
+// cancelled: it fires nothing and shows no press. A text view, a picker and a one-line field
+// being edited keep their own drags (the field selects); a field not being edited hands its drag
+// on and does not begin editing. The dragging view then holds the mouse until the press ends,
+// however it ends: let go anywhere, its window deactivated, the view hidden, the mouse grabbed by
+// another widget. The application's `TouchRouter` does this routing for every view. When a drag
+// ends the view settles: back inside its scrollable range, or onto the nearest page boundary
+// when paging is on. With animations off every settle and every animated setContentOffset is an
+// immediate jump that still reports didScroll and the matching end signal.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -117,8 +119,8 @@ protected:
 
 private:
     // Follows every press in the application and hands a moving one to the view that scrolls
-    // with it (ScrollView.cpp).
-    class TouchRouter;
+    // with it, through the mouse's drag below.
+    friend class TouchRouter;
 
     void applyOffset(const QPointF& offset);
     void updateContentGeometry();

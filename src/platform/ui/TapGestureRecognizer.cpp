@@ -1,11 +1,9 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include "platform/ui/TouchRouter.h"
+
 #include <QChildEvent>
 #include <QMouseEvent>
-
-namespace {
-constexpr int SlopPoints = 10;
-} // namespace
 
 TapGestureRecognizer::TapGestureRecognizer(Action action, QObject* parent)
     : QObject(parent)
@@ -61,8 +59,8 @@ bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const bool tap =
-            m_pressed &&
-            (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() <= SlopPoints;
+            m_pressed && (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() <
+                             TouchRouter::dragDistance();
         m_pressed = false;
         if (tap && m_view) {
             const QPoint location = m_view->mapFromGlobal(mouse->globalPosition().toPoint());

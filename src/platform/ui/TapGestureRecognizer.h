@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <functional>
 
-// A tap on a view: a press and release without moving further than a finger's slop, anywhere
-// on the view or its children. The tap still reaches the child under it; the recogniser only
-// watches. Attached to one view at a time.
+// A tap on a view: a press and release that moved less than the drag distance
+// (`TouchRouter::dragDistance()`, a finger's slop), anywhere on the view or its children. The tap
+// still reaches the child under it; the recogniser only watches. Attached to one view at a time.
 class TapGestureRecognizer : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "platform/ui/Window.h"
 
-#include "platform/ui/FocusChain.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/PopupPanel.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -17,7 +16,6 @@ Window::Window(QWidget* parent)
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     setFixedSize(ScreenMetrics::size().toSize());
-    FocusChain::watchTabs();
 }
 
 void Window::setContentView(QWidget* view) {

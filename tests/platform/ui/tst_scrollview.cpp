@@ -1,10 +1,13 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TouchRouter.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 
 class ScrollViewTest : public QObject {
     Q_OBJECT
@@ -76,6 +79,9 @@ private:
     }
 
 private Q_SLOTS:
+    // The app's start makes the application object, which routes the presses.
+    void initTestCase() { Application::shared(); }
+
     void offsetMovesContentAndReports() {
         auto view = makeView();
         QSignalSpy scrolled(view.get(), &ScrollView::didScroll);
@@ -317,6 +323,72 @@ private Q_SLOTS:
         shown.strip->setContentOffset(QPointF());
         QTest::mouseClick(shown.window(), Qt::LeftButton, Qt::NoModifier, shown.at(button));
         QCOMPARE(clicked, clicks + 1);
+    }
+
+    // A click whose hand wobbled is still a click: a press on a button inside a list stays the
+    // button's until it has moved as far as the drag distance, as on a plain page, where the
+    // button fires wherever inside it the press ends.
+    void aClickThatBarelyMovesFires_data() {
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<bool>("fires");
+        const int d = TouchRouter::dragDistance();
+        QVERIFY(d >= 5); // the rows below need room under it
+        const struct {
+            const char* name;
+            QPoint by;
+            bool under;
+        } moves[] = {
+            {"2 px each way", QPoint(2, 2), true},
+            {"4 px one way", QPoint(0, 4), true},
+            {"3 px up and back", QPoint(-3, -3), true},
+            {"a pixel short of the distance", QPoint(d - 1, 0), true},
+            {"the distance down", QPoint(0, d), false},
+            {"the distance, half each way", QPoint(d / 2, -(d - d / 2)), false},
+        };
+        for (const auto& move : moves) {
+            QTest::addRow("in a list, %s", move.name) << true << move.by << move.under;
+            QTest::addRow("on a plain page, %s", move.name) << false << move.by << true;
+        }
+    }
+    void aClickThatBarelyMovesFires() {
+        QFETCH(bool, inList);
+        QFETCH(QPoint, by);
+        QFETCH(bool, fires);
+        Shown shown;
+        QWidget page;
+        Button* button = nullptr;
+        QWindow* window = nullptr;
+        if (inList) {
+            shown = showList();
+            QVERIFY(shown.list);
+            button = shown.button;
+            window = shown.window();
+        } else {
+            page.resize(320, 480);
+            button = new Button(&page);
+            button->setGeometry(20, 100, 120, 60);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            page.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            window = page.windowHandle();
+        }
+        int clicked = 0;
+        button->addTouchUpInside([&clicked] { ++clicked; });
+        std::optional<QSignalSpy> dragged;
+        if (inList)
+            dragged.emplace(shown.list.get(), &ScrollView::willBeginDragging);
+        const QPoint start = button->mapTo(button->window(), button->rect().center());
+        pressAndMove(window, start, by);
+        QCOMPARE(button->isDown(), fires);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + by);
+        QCOMPARE(clicked, fires ? 1 : 0);
+        // The list drags exactly when the button lets the press go.
+        if (dragged) {
+            QCOMPARE(dragged->count(), fires ? 0 : 1);
+            QVERIFY(!shown.list->isDragging());
+        }
     }
 
     // A drag ends however its press ends, and the list refreshes when pulled past the threshold

@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -531,6 +532,79 @@ private Q_SLOTS:
         delete presented;
         window->setContentView(nullptr);
         delete page;
+    }
+
+    // In a form that scrolls, the field being edited keeps its drags, as a text view does: a drag
+    // across it selects from where it went down to where it ended (one that leaves the field
+    // upwards, to the text's start, as a Qt field does) and the form stays; a drag from a field
+    // not being edited moves the form (where it can move that way) and editing does not begin.
+    void aDragInAScrollingFormSelectsOnlyInTheFieldBeingEdited_data() {
+        QTest::addColumn<bool>("onTheEditingOne");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QString>("selects"); // "", "to the end point", "to the start"
+        QTest::addColumn<qreal>("formY");     // the form's offset once the drag is over
+        QTest::newRow("across the field being edited")
+            << true << QPoint(10, 20) << QPoint(150, 0) << "to the end point" << 0.0;
+        QTest::newRow("back across it")
+            << true << QPoint(200, 20) << QPoint(-120, 4) << "to the end point" << 0.0;
+        QTest::newRow("up from the field being edited")
+            << true << QPoint(200, 20) << QPoint(0, -150) << "to the start" << 0.0;
+        QTest::newRow("across a field not being edited")
+            << false << QPoint(10, 20) << QPoint(150, 0) << "" << 0.0;
+        QTest::newRow("up from a field not being edited")
+            << false << QPoint(200, 20) << QPoint(0, -150) << "" << 150.0;
+    }
+    void aDragInAScrollingFormSelectsOnlyInTheFieldBeingEdited() {
+        QFETCH(bool, onTheEditingOne);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, by);
+        QFETCH(QString, selects);
+        QFETCH(qreal, formY);
+        Window* window = Application::shared()->window();
+        auto* form = new ScrollView;
+        form->setAnimationsEnabled(false);
+        form->setContentSize(QSizeF(window->width(), window->height() * 3));
+        window->setContentView(form);
+        auto field = [form](const QString& name, int y) {
+            auto* f = new TextField(form->contentView());
+            f->setObjectName(name);
+            f->setFont(formFont());
+            f->setGeometry(20, y, 280, 40);
+            f->setText("一二三四五六七八九十甲乙丙丁");
+            f->show();
+            return f;
+        };
+        TextField* name = field("name", 100);
+        TextField* address = field("address", 200);
+        QVERIFY(Finger::tap(name, QPoint(270, 20)));
+        QCOMPARE(TextField::firstResponder(), name);
+        QVERIFY(!name->hasSelectedText());
+
+        QVERIFY(Finger::drag(onTheEditingOne ? name : address, from, by));
+        const int pressed = name->cursorPositionAt(from);
+        if (selects == "to the end point") {
+            const int ended = name->cursorPositionAt(from + by);
+            QVERIFY(ended != pressed);
+            QCOMPARE(name->selectionStart(), std::min(pressed, ended));
+            QCOMPARE(name->selectedText().size(), std::abs(ended - pressed));
+        } else if (selects == "to the start") {
+            QCOMPARE(name->selectedText(), name->text().left(pressed));
+        } else {
+            QVERIFY(!name->hasSelectedText());
+        }
+        QVERIFY(!address->hasSelectedText());
+        QCOMPARE(TextField::firstResponder(), name);
+        QCOMPARE(form->contentOffset(), QPointF(0, formY));
+        QVERIFY(!form->isDragging());
+        if (!selects.isEmpty()) {
+            // A press on the field then puts the cursor where it touched.
+            QVERIFY(Finger::tap(name, QPoint(60, 20)));
+            QVERIFY(!name->hasSelectedText());
+            QCOMPARE(name->cursorPosition(), name->cursorPositionAt(QPoint(60, 20)));
+        }
+        window->setContentView(nullptr);
+        delete form;
     }
 
     void placeholder() {
