@@ -503,6 +503,7 @@ const QList<DecodeCase>& decodeCases() {
         {"runaway8", [] { return runawayPng(Huge, 8, 7 * Gigabytes / 2); }},
         {"rows8", [] { return runawayPng(Huge, 8, 0); }},
         {"icon16", [] { return iconAround(runawayPng(Huge, 16, 7 * Gigabytes / 2)); }},
+        {"scans1024", [] { return endlessScansJpeg(QSize(1024, 1024), 4'000'000); }},
     };
     return cases;
 }

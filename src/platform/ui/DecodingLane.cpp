@@ -72,10 +72,15 @@ DecodingLane::DecodingLane(const Limits& limits)
 }
 
 DecodingLane::~DecodingLane() {
-    stop();
-    m_watcher.join();
-    m_pool->waitForDone();
+    finish();
     delete m_pool;
+}
+
+void DecodingLane::finish() {
+    stop();
+    if (m_watcher.joinable())
+        m_watcher.join();
+    m_pool->waitForDone();
 }
 
 void DecodingLane::stop() {

@@ -61,6 +61,8 @@ public:
     void queue(QByteArray body, qint64 order, const QString& keptBeside, Task task);
     // Drops what waits and takes no more; tasks that run end as they do.
     void stop();
+    // Stops, and waits for the tasks that run. Not from a task of the lane.
+    void finish();
     // The bytes of the waiting bodies kept in memory.
     qint64 waitingBytesInMemory() const;
 

@@ -43,8 +43,9 @@ constexpr std::chrono::milliseconds LargeSlowAfter{500};
 // Small pictures whose decoding proved slow that go on beside the next ones at once, each at most
 // a megapixel: the rest wait for them.
 constexpr int SmallSlowThreads = 2;
-// Sorting a body by its header comes before any decoding in the small pictures' lane.
-constexpr qint64 SortFirst = -1;
+// Sorting a body by its header comes before any decoding in the small pictures' lane, the
+// smallest body first: a large one may be set aside on disk as it is sorted.
+constexpr qint64 SortFirst = -(qint64(1) << 40);
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -122,9 +123,15 @@ struct ImageLoader::Job {
 
 struct ImageLoader::DecoderGate {
     QMutex mutex;
-    // None once the loader goes.
-    DecodingLane* small = nullptr;
-    DecodingLane* large = nullptr;
+    // None once the loader goes. Taken out under the mutex and used outside it: queueing a
+    // body may write it to a file, which must hold no transfer back.
+    std::shared_ptr<DecodingLane> small;
+    std::shared_ptr<DecodingLane> large;
+
+    std::shared_ptr<DecodingLane> lane(bool small) {
+        QMutexLocker lock(&mutex);
+        return small ? this->small : large;
+    }
 };
 
 struct ImageLoader::Decoder {
@@ -154,8 +161,7 @@ void ImageLoader::Decoder::sortOut(const std::shared_ptr<DecoderGate>& gate,
     // Refused by its header at once, however large it says it is.
     const bool small = pixels <= SmallPicturePixels || pixels > Image::MaximumPixels;
     const qint64 order = data.size();
-    QMutexLocker lock(&gate->mutex);
-    DecodingLane* lane = small ? gate->small : gate->large;
+    const std::shared_ptr<DecodingLane> lane = gate->lane(small);
     if (!lane)
         return;
     lane->queue(std::move(data), order, beside,
@@ -227,17 +233,17 @@ bool ImageLoader::Decoder::decode(const QPointer<ImageLoader>& loader, const Job
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     // Half the bodies waiting in memory each: a small picture's is seldom more than kilobytes.
-    , m_smallDecoder(std::make_unique<DecodingLane>(
+    , m_smallDecoder(std::make_shared<DecodingLane>(
           DecodingLane::Limits{SmallSlowThreads, SmallSlowAfter, WaitingBodyBytes / 2}))
     // One large picture decoded at once: tens or hundreds of megabytes each.
-    , m_largeDecoder(std::make_unique<DecodingLane>(
+    , m_largeDecoder(std::make_shared<DecodingLane>(
           DecodingLane::Limits{0, LargeSlowAfter, WaitingBodyBytes / 2}))
     , m_gate(std::make_shared<DecoderGate>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes)
     , m_refused(MaxRefusedAddresses) {
-    m_gate->small = m_smallDecoder.get();
-    m_gate->large = m_largeDecoder.get();
+    m_gate->small = m_smallDecoder;
+    m_gate->large = m_largeDecoder;
 }
 
 ImageLoader::~ImageLoader() {
@@ -248,9 +254,12 @@ ImageLoader::~ImageLoader() {
         m_gate->small = nullptr;
         m_gate->large = nullptr;
     }
-    // Decodes still waiting are dropped; those under way end before the loader goes.
+    // Decodes still waiting are dropped; those under way end before the loader goes, and with
+    // them whatever they held of the lanes, so that the lanes go here.
     m_smallDecoder->stop();
     m_largeDecoder->stop();
+    m_smallDecoder->finish();
+    m_largeDecoder->finish();
     m_smallDecoder.reset();
     m_largeDecoder.reset();
     for (const Fetch& fetch : std::as_const(m_fetches)) {
@@ -458,17 +467,15 @@ void ImageLoader::transfer(const QString& key) {
             if (!failure && (reply.status < 200 || reply.status >= 300))
                 failure = TransportRules::error(UrlLoading::BadServerResponse);
             if (!failure) {
-                {
-                    // Straight to the decoding threads: the body never passes the main thread.
-                    QMutexLocker lock(&gate->mutex);
-                    if (gate->small) {
-                        gate->small->queue(
-                            std::move(reply.body), SortFirst, QString(),
-                            [gate, self, job](const QByteArray& body, const DecodingLane::Run&) {
-                                Decoder::sortOut(gate, self, job, body);
-                                return true;
-                            });
-                    }
+                // Straight to the decoding threads: the body never passes the main thread.
+                if (const std::shared_ptr<DecodingLane> lane = gate->lane(true)) {
+                    const qint64 order = SortFirst + reply.body.size();
+                    lane->queue(
+                        std::move(reply.body), order, QString(),
+                        [gate, self, job](const QByteArray& body, const DecodingLane::Run&) {
+                            Decoder::sortOut(gate, self, job, body);
+                            return true;
+                        });
                 }
                 // Its turn goes to the next transfer at once, whatever waits for the decoding.
                 QMetaObject::invokeMethod(

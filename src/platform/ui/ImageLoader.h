@@ -156,8 +156,8 @@ private:
     // small pictures (an avatar, a thumbnail), the other the large ones, so that no small
     // picture waits behind a large one's decoding, and no more than one large picture is
     // decoded at once. In either, a decoding that proves slow gives way to the others.
-    std::unique_ptr<DecodingLane> m_smallDecoder;
-    std::unique_ptr<DecodingLane> m_largeDecoder;
+    std::shared_ptr<DecodingLane> m_smallDecoder;
+    std::shared_ptr<DecodingLane> m_largeDecoder;
     std::shared_ptr<DecoderGate> m_gate;
     std::function<void(const QUrl& url)> m_watch;
     QString m_diskDirectory;

@@ -558,8 +558,9 @@ private Q_SLOTS:
         for (int i = 0; i < slow; ++i)
             server.pictures.insert(QStringLiteral("/slow%1.png").arg(i),
                                    pngOf(QSize(30, 30), Qt::darkRed));
-        // A megapixel: decoded with the small pictures, for a quarter of a second at most.
-        server.pictures.insert("/endless.jpg", endlessScansJpeg(QSize(1024, 1024), 1024 * 1024));
+        // A megapixel, decoded with the small pictures: its scans would take over a second, and
+        // it may take a quarter.
+        server.pictures.insert("/endless.jpg", endlessScansJpeg(QSize(1024, 1024), 4'000'000));
         for (int i = 0; i < 5; ++i)
             server.pictures.insert(QStringLiteral("/next%1.png").arg(i),
                                    pngOf(QSize(20, 20), Qt::darkBlue));
