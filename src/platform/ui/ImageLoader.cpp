@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -168,12 +169,25 @@ void ImageLoader::Decoder::sortOut(const std::shared_ptr<DecoderGate>& gate,
                 [loader, job](const QByteArray& body, const DecodingLane::Run& run) {
                     return decode(loader, job, body, run);
                 });
+    // Set aside or not, the body is sorted: a transfer held back by the bodies waiting in memory
+    // may start.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [loader] {
+            if (loader)
+                loader->startWaiting();
+        },
+        Qt::QueuedConnection);
 }
 
 bool ImageLoader::Decoder::decode(const QPointer<ImageLoader>& loader, const Job& job,
                                   const QByteArray& data, const DecodingLane::Run& run) {
     if (job.watch)
         job.watch(job.url);
+    // Cut short before its decoding began (held up, by a slow disk say): its clock would start
+    // past the bound and never reach it.
+    if (run.cutShort())
+        return false;
     Decoded outcome;
     QHash<QString, ImageForm> along;
     if (job.along) {
@@ -381,7 +395,11 @@ QString ImageLoader::serverOf(const QUrl& url) {
 }
 
 bool ImageLoader::hasTurn(const QUrl& url) const {
-    return m_inTransfer < MaxTransfers && m_turns.value(serverOf(url)) < TransfersPerServer;
+    // Past the bound of bodies waiting in memory the decoding threads cannot keep up even by
+    // setting bodies aside (a flood of bodies that each take a moment to refuse): a transfer
+    // would only add to them, so the next one starts as they go.
+    return m_inTransfer < MaxTransfers && m_turns.value(serverOf(url)) < TransfersPerServer &&
+           waitingBodyBytes() < WaitingBodyBytes;
 }
 
 void ImageLoader::startWaiting() {
@@ -550,6 +568,8 @@ void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Erro
 
 void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk,
                           const Decoded& outcome) {
+    // A body has gone from the waiting ones.
+    const auto next = qScopeGuard([this] { startWaiting(); });
     const Image& image = outcome.image;
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->attempt == attempt;
