@@ -16,9 +16,10 @@ class QThreadPool;
 // Threads that decode pictures, one task at a time as far as the others are concerned: a task
 // that has run longer than `slowAfter` while others wait stops counting against the lane. It goes
 // on beside the next one on a thread of its own, as long as fewer than `slowThreads` such tasks
-// run, or else it is cut short (at its decoding's next read) and runs again once no fresh task
-// waits, then to its end. So a hostile picture costs its own time, never the pictures behind it,
-// while the threads stay at 1 + `slowThreads`: what they hold decoded stays bounded.
+// run, or else it is cut short (at its decoding's next read) and runs again, to its end, on such
+// a thread once one is free (with none, once no fresh task waits). So a hostile picture costs its
+// own time, never the pictures behind it, while the threads stay at 1 + `slowThreads`: what
+// they hold decoded stays bounded.
 //
 // Waiting tasks run cheapest first (by the order each is given, then by their coming), so a
 // small body is not queued behind large ones. Bodies that wait are kept in memory up to

@@ -15,6 +15,7 @@
 #include <memory>
 
 class DecodingLane;
+
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
 // Requests for the same address share one transfer; a transferred body goes from the transport's
@@ -127,8 +128,10 @@ private:
 
     // A transfer's turn is its server's (scheme, host and port).
     static QString serverOf(const QUrl& url);
+    // Whether a transfer from the address's server may start now: its server has a turn free,
+    // and the bodies waiting in memory are within their bound.
     bool hasTurn(const QUrl& url) const;
-    // Starts the transfers waiting for a turn whose server has one free.
+    // Starts the transfers waiting for a turn that may start.
     void startWaiting();
     void start(const QString& key, Fetch& fetch);
     // Transfers at once where the fetch's server has a turn free, else once it has.
