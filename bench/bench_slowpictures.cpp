@@ -1,16 +1,19 @@
-// No picture holds the others back: how long a small picture waits, from its arrival to the end
-// of the painted pass that shows it, while large or hostile pictures are decoded beside it.
+// No picture holds the others back: how long a small picture waits, from its asking (and from
+// its arrival) to the end of the painted pass that shows it, while large or hostile pictures are
+// fetched and decoded beside it.
 //
 // Two scenes, in this process, each a few rounds with fresh pictures and a fresh disk cache:
 //
-// 1. Four runaway PNGs, then twenty ordinary pictures. Views on a window of the phone's size ask
-//    one server for four PNGs of 4800 x 4800 pixels at 16 bits a channel whose pixel data runs
-//    3.5 GB of zeros past their rows (under 4 MB each, under the reply cap), and right after
-//    another server for twenty ordinary pictures (480 x 360 JPEGs of a photo's detail). Each
-//    ordinary picture's arrival is the moment its server answered it (a few kilobytes over
-//    loopback); it is drawn at the end of the first painted pass of the window in which its view
-//    shows it. Target: every one drawn within 1 s of its arrival. Also given: the time from the
-//    asking, and when each runaway PNG was settled (refused).
+// 1. Rows of large or hostile pictures, then twenty ordinary ones. Views on a window of the
+//    phone's size ask one server for a row's pictures and right after another server for twenty
+//    ordinary pictures (160 x 160 JPEGs of a photo's detail). The rows: (a) eight runaway PNGs of
+//    4800 x 4800 pixels at 16 bits a channel whose pixel data runs 3.5 GB of zeros past their
+//    rows, (b) eight progressive 4800 x 4800 JPEGs whose scans run on to 4 MB, (c) sixteen
+//    legitimate 4096 x 6144 PNGs of 16 bits a channel, (d) twenty progressive 1024 x 1024 JPEGs
+//    whose scans run on to 4 MB, (e) sixteen progressive 12-megapixel photos. Each ordinary
+//    picture is drawn at the end of the first painted pass of the window in which its view shows
+//    it; its arrival is the moment its server answered it. Target: every one drawn within 1 s of
+//    its asking, beside each row. SPW_BENCH_ROWS picks rows by their letters.
 // 2. The director's class page with huge pictures, as a person reaches it (the director's home,
 //    a finger's tap on the first class card; the app's screens as the screen tests drive them).
 //    Of its 80 children every other one has a small 160 x 160 JPEG, the others in turn a
@@ -49,11 +52,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -123,28 +128,96 @@ void printFigure(const char* what, const Pairs::Figure& figure) {
                 figure.min(), figure.max(), figure.values.size());
 }
 
-// --- 1. Four runaway PNGs, then twenty ordinary pictures -------------------------------------
+// --- 1. Rows of hostile or large pictures, then twenty ordinary ones ---------------------------
 
-constexpr int Runaways = 4;
 constexpr int Ordinary = 20;
 
-struct RunawayRound {
-    QList<Way> ordinary;
-    QList<double> askedToDrawn;
-    QList<double> runawaysSettled; // from the asking
-    int runawaysDrawn = 0;
+// A row: `count` pictures of the same bytes at addresses of their own, asked before the twenty.
+struct Row {
+    char letter;
+    QString name;
+    int count;
+    QByteArray body;
 };
 
-std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
-                                         const QList<QByteArray>& pictures) {
+// A progressive JPEG, as a camera app or a web service may send a photo.
+QByteArray progressiveJpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// A legitimate PNG of 4096 x 6144 pixels at 16 bits a channel, 25 megapixels, at the budget: a
+// gradient across, and rows of noise down its middle that bring it to some 3.4 MB.
+QByteArray deepPng() {
+    QImage deep(4096, 6144, QImage::Format_RGBX64);
+    {
+        QPainter painter(&deep);
+        QLinearGradient gradient(0, 0, deep.width(), 0);
+        gradient.setColorAt(0, QColor(240, 200, 120));
+        gradient.setColorAt(1, QColor(40, 90, 160));
+        painter.fillRect(deep.rect(), gradient);
+    }
+    QRandomGenerator noise(11);
+    const int rows = 3'400'000 / (deep.width() * 6);
+    for (int y = 0; y < rows; ++y)
+        noise.fillRange(reinterpret_cast<quint32*>(deep.scanLine(3000 + y)),
+                        deep.bytesPerLine() / 4);
+    return encoded(deep, "PNG");
+}
+
+QList<Row> rows() {
+    constexpr qint64 FourMegabytes = 4'000'000; // under the reply cap of 4 MiB
+    QList<Row> all{
+        {'a',
+         QStringLiteral("eight runaway PNGs (4800 x 4800, 16 bits a channel, 3.5 GB of zeros "
+                        "past their rows)"),
+         8, runawayPng(Huge, 16, 7 * Gigabytes / 2)},
+        {'b', QStringLiteral("eight progressive 4800 x 4800 JPEGs whose scans run on"), 8,
+         endlessScansJpeg(Huge, FourMegabytes)},
+        {'c', QStringLiteral("sixteen legitimate 4096 x 6144 PNGs of 16 bits a channel"), 16, {}},
+        {'d', QStringLiteral("twenty progressive 1024 x 1024 JPEGs whose scans run on"), 20,
+         endlessScansJpeg(QSize(1024, 1024), FourMegabytes)},
+        {'e', QStringLiteral("sixteen progressive 12-megapixel photos (4000 x 3000)"), 16, {}},
+    };
+    const QByteArray only = qgetenv("SPW_BENCH_ROWS"); // letters, e.g. "ad"; all when unset
+    QList<Row> chosen;
+    for (Row& row : all) {
+        if (!only.isEmpty() && !only.contains(row.letter))
+            continue;
+        if (row.letter == 'c')
+            row.body = deepPng();
+        else if (row.letter == 'e')
+            row.body = progressiveJpeg(photo(4000, 3000, 9));
+        chosen.append(row);
+    }
+    return chosen;
+}
+
+struct RowRound {
+    QList<Way> ordinary;
+    QList<double> askedToDrawn;
+    // Of the row's pictures, how many had landed or been refused when the last ordinary one was
+    // drawn.
+    int rowSettled = 0;
+};
+
+std::optional<RowRound> rowRound(const Row& row, int number, const QList<QByteArray>& pictures) {
     FixtureServer hostile;
     FixtureServer ordinary;
     QElapsedTimer& clock = watch()->clock;
     Arrivals arrivals(clock);
-    const QString prefix = QStringLiteral("/r%1/").arg(number);
-    hostile.setResponder([prefix, runaway](const RecordedRequest& request) {
+    const QString prefix = QStringLiteral("/%1%2/").arg(row.letter).arg(number);
+    const QByteArray body = row.body;
+    const QByteArray type = body.startsWith("\x89PNG") ? "image/png" : "image/jpeg";
+    hostile.setResponder([prefix, body, type](const RecordedRequest& request) {
         return request.path.startsWith(prefix)
-                   ? std::optional<FixtureReply>(pictureReply(runaway, "image/png"))
+                   ? std::optional<FixtureReply>(pictureReply(body, type))
                    : std::nullopt;
     });
     ordinary.setResponder([prefix, pictures, &arrivals](
@@ -156,14 +229,14 @@ std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
     });
 
     QTemporaryDir cache;
-    ImageLoader loader;
-    loader.setDiskCacheDirectory(cache.path());
+    auto loader = std::make_unique<ImageLoader>();
+    loader->setDiskCacheDirectory(cache.path());
     QWidget window;
     window.resize(375, 667);
     QList<ImageView*> views;
-    for (int i = 0; i < Runaways + Ordinary; ++i) {
+    for (int i = 0; i < row.count + Ordinary; ++i) {
         auto* view = new ImageView(&window);
-        view->setImageLoader(&loader);
+        view->setImageLoader(loader.get());
         view->setContentMode(ImageView::ContentMode::AspectFill);
         view->setGeometry(10 + (i % 5) * 72, 20 + (i / 5) * 72, 64, 64);
         views.append(view);
@@ -172,10 +245,9 @@ std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
     if (!waitUntil([&window] { return window.isVisible(); }))
         return std::nullopt;
 
-    RunawayRound round;
+    RowRound round;
     round.ordinary.resize(Ordinary);
     round.askedToDrawn.resize(Ordinary);
-    round.runawaysSettled.resize(Runaways);
     const auto url = [prefix](const FixtureServer& server, int i) {
         return QUrl(server.baseUrl() + prefix.mid(1) + QString::number(i));
     };
@@ -184,7 +256,7 @@ std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
     watch()->passEnded = [&](double ms) {
         for (int i = 0; i < Ordinary; ++i) {
             Way& way = round.ordinary[i];
-            ImageView* view = views[Runaways + i];
+            ImageView* view = views[row.count + i];
             if (way.drawn >= 0 || view->isLoading() || view->image().isNull())
                 continue;
             way.drawn = ms;
@@ -193,22 +265,20 @@ std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
     };
     clock.start();
     int settled = 0;
-    for (int i = 0; i < Runaways; ++i)
-        views[i]->setImageUrl(url(hostile, i), Image(),
-                              [&, i](const Image& image, const OptionalError&, const QUrl&) {
-                                  round.runawaysSettled[i] = clock.nsecsElapsed() / 1e6;
-                                  round.runawaysDrawn += image.isNull() ? 0 : 1;
-                                  ++settled;
-                              });
+    for (int i = 0; i < row.count; ++i)
+        views[i]->setImageUrl(
+            url(hostile, i), Image(),
+            [&settled](const Image&, const OptionalError&, const QUrl&) { ++settled; });
     const double asked = clock.nsecsElapsed() / 1e6;
     for (int i = 0; i < Ordinary; ++i)
-        views[Runaways + i]->setImageUrl(url(ordinary, i));
-    const bool done = waitUntil([&] { return drawn == Ordinary && settled == Runaways; });
+        views[row.count + i]->setImageUrl(url(ordinary, i));
+    const bool done = waitUntil([&] { return drawn == Ordinary; });
+    round.rowSettled = settled;
     watch()->passEnded = nullptr;
     watch()->window = nullptr;
     if (!done) {
-        std::fprintf(stderr, "round %d: %d of %d ordinary pictures drawn, %d of %d runaways\n",
-                     number, drawn, Ordinary, settled, Runaways);
+        std::fprintf(stderr, "row %c, round %d: %d of %d ordinary pictures drawn\n", row.letter,
+                     number, drawn, Ordinary);
         return std::nullopt;
     }
     for (int i = 0; i < Ordinary; ++i) {
@@ -216,53 +286,47 @@ std::optional<RunawayRound> runawayRound(int number, const QByteArray& runaway,
         way.arrived = arrivals.at(prefix + QString::number(i)).value_or(way.drawn);
         round.askedToDrawn[i] = way.drawn - asked;
     }
+    // The row's pictures still under way are dropped with the loader (one decoding at most is
+    // waited for) and the window.
     return round;
 }
 
-bool runawayScene(int rounds) {
-    const QByteArray runaway = runawayPng(Huge, 16, 7 * Gigabytes / 2);
+bool rowScene(int rounds) {
     QList<QByteArray> pictures;
     for (int i = 0; i < Ordinary; ++i)
-        pictures.append(encoded(photo(480, 360, i + 1), "JPG", 80));
-    std::printf("1. four runaway PNGs (4800 x 4800, 16 bits a channel, 3.5 GB of zeros past "
-                "their rows: %.2f MB each), then twenty 480 x 360 JPEGs (%.1f KB each) from "
-                "another server\n",
-                runaway.size() / 1e6, pictures.first().size() / 1e3);
-    Pairs::Figure waited, fromAsking, worstByRound, settled;
-    int runawaysDrawn = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const std::optional<RunawayRound> round = runawayRound(r, runaway, pictures);
-        if (!round)
-            return false;
-        double worst = 0;
-        for (int i = 0; i < Ordinary; ++i) {
-            waited.values.push_back(round->ordinary[i].waited());
-            fromAsking.values.push_back(round->askedToDrawn[i]);
-            worst = std::max(worst, round->ordinary[i].waited());
-        }
-        worstByRound.values.push_back(worst);
-        for (const double ms : round->runawaysSettled)
-            settled.values.push_back(ms);
-        runawaysDrawn += round->runawaysDrawn;
-        std::printf("round %d: the slowest ordinary picture drawn %.1f ms after its arrival, "
-                    "%.1f ms after the asking; the runaways settled at %.0f / %.0f / %.0f / %.0f "
-                    "ms\n",
-                    r + 1, worst,
-                    *std::max_element(round->askedToDrawn.cbegin(), round->askedToDrawn.cend()),
-                    round->runawaysSettled[0], round->runawaysSettled[1], round->runawaysSettled[2],
-                    round->runawaysSettled[3]);
-        std::fflush(stdout);
-    }
-    printFigure("ordinary, arrival to drawn", waited);
-    printFigure("ordinary, asking to drawn", fromAsking);
-    printFigure("runaway PNG settled, from the asking", settled);
-    std::printf("  runaway PNGs drawn: %d of %d (the rest refused)\n", runawaysDrawn,
-                rounds * Runaways);
+        pictures.append(encoded(photo(160, 160, i + 1), "JPG", 80));
     constexpr double TargetMs = 1000;
-    const bool met = waited.max() <= TargetMs;
-    std::printf("  target: every ordinary picture drawn within %.0f ms of its arrival: %s\n",
-                TargetMs, met ? "met" : "MISSED");
-    return met;
+    bool allMet = true;
+    for (const Row& row : rows()) {
+        std::printf("1%c. %s (%.2f MB each), then twenty 160 x 160 JPEGs (%.1f KB each) from "
+                    "another server\n",
+                    row.letter, qPrintable(row.name), row.body.size() / 1e6,
+                    pictures.first().size() / 1e3);
+        Pairs::Figure waited, fromAsking;
+        for (int r = 0; r < rounds; ++r) {
+            const std::optional<RowRound> round = rowRound(row, r, pictures);
+            if (!round)
+                return false;
+            double worst = 0;
+            for (int i = 0; i < Ordinary; ++i) {
+                waited.values.push_back(round->ordinary[i].waited());
+                fromAsking.values.push_back(round->askedToDrawn[i]);
+                worst = std::max(worst, round->askedToDrawn[i]);
+            }
+            std::printf("round %d: the slowest ordinary picture drawn %.1f ms after its asking; "
+                        "%d of the row's %d settled by then\n",
+                        r + 1, worst, round->rowSettled, row.count);
+            std::fflush(stdout);
+        }
+        printFigure("ordinary, asking to drawn", fromAsking);
+        printFigure("ordinary, arrival to drawn", waited);
+        const bool met = fromAsking.max() <= TargetMs;
+        std::printf("  target: every ordinary picture drawn within %.0f ms of its asking: %s\n",
+                    TargetMs, met ? "met" : "MISSED");
+        std::fflush(stdout);
+        allMet = allMet && met;
+    }
+    return allMet;
 }
 
 // --- 2. The class page with huge pictures -----------------------------------------------------
@@ -439,6 +503,7 @@ const QList<DecodeCase>& decodeCases() {
         {"runaway8", [] { return runawayPng(Huge, 8, 7 * Gigabytes / 2); }},
         {"rows8", [] { return runawayPng(Huge, 8, 0); }},
         {"icon16", [] { return iconAround(runawayPng(Huge, 16, 7 * Gigabytes / 2)); }},
+        {"scans1024", [] { return endlessScansJpeg(QSize(1024, 1024), 4'000'000); }},
     };
     return cases;
 }
@@ -492,11 +557,11 @@ int main(int argc, char* argv[]) {
     const int rounds = qEnvironmentVariableIsSet("SPW_BENCH_PAIRS")
                            ? qEnvironmentVariableIntValue("SPW_BENCH_PAIRS")
                            : 5;
-    const QByteArray only = qgetenv("SPW_BENCH_SCENE"); // "runaway" or "classpage"
+    const QByteArray only = qgetenv("SPW_BENCH_SCENE"); // "rows" or "classpage"
     Pairs::printLoad();
     bool met = true;
-    if (only.isEmpty() || only == "runaway")
-        met = runawayScene(rounds) && met;
+    if (only.isEmpty() || only == "rows")
+        met = rowScene(rounds) && met;
     if (only.isEmpty() || only == "classpage")
         met = classPageScene(rounds) && met;
     Pairs::printLoad();

@@ -1,5 +1,8 @@
 #include "support/HostilePictures.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -66,4 +69,24 @@ QByteArray iconAround(const QByteArray& png) {
     icon += field;
     qToLittleEndian(quint32(22), field.data());
     return icon + field + png;
+}
+
+QByteArray endlessScansJpeg(QSize size, qint64 bytes) {
+    QImage grey(size, QImage::Format_RGB32);
+    grey.fill(QColor(0x80, 0x80, 0x80));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(grey);
+    // The scans, with the tables between them, run from the first start of scan to the end of
+    // the picture.
+    const qsizetype first = jpeg.indexOf(QByteArray("\xff\xda", 2));
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xff\xd9", 2));
+    const QByteArray scans = jpeg.mid(first, end - first);
+    QByteArray endless = jpeg.first(first);
+    while (endless.size() + scans.size() + 2 <= bytes)
+        endless += scans;
+    return endless + QByteArray("\xff\xd9", 2);
 }

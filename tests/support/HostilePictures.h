@@ -14,6 +14,10 @@
 QByteArray runawayPng(QSize size, int depth, qint64 pastTheRows);
 // The bytes a PNG of `size` pixels, RGB at `depth` bits a channel, inflates its rows to.
 qint64 rgbRowBytes(QSize size, int depth);
+// A progressive JPEG of `size` pixels, one grey, whose scans run on: its own scans again and
+// again, as many times as fit in `bytes`. Every scan passes over every block of the picture, so
+// a reader takes seconds over a few megabytes of it, until its decoding's time runs out.
+QByteArray endlessScansJpeg(QSize size, qint64 bytes);
 // An icon whose directory says 16 x 16 around a PNG of any size, which Qt's icon reader decodes
 // through libpng.
 QByteArray iconAround(const QByteArray& png);

@@ -4,6 +4,7 @@
 #include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TransportRules.h"
+#include "platform/ui/DecodingLane.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,8 +12,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryFile>
-#include <QThreadPool>
 #include <cstdio>
 
 #ifdef __GLIBC__
@@ -23,18 +24,29 @@ namespace {
 // Lists keep their pictures at the size they show them (a growth post's square is under 1 MB at
 // one pixel per point, 2.2 MB at two), so this holds several screens of them.
 constexpr int MemoryCacheKilobytes = 32 * 1024;
-// Pictures in transfer or decoding at once: with the default 4 MB cap, 16 MB of bodies however
-// many a screen asks for.
-constexpr int MaxPicturesHeld = 4;
+// Transfers under way at once, each holding up to the reply cap (4 MB by default): a server's
+// turns in the pictures' lane, so that none waits for the loader while its server has a turn
+// free, and four servers' in all, so that a screen of pictures from endless servers holds no
+// more than 64 MB of bodies in transfer. A body that has come no longer counts, whatever waits
+// for its decoding.
+constexpr int TransfersPerServer = 4;
+constexpr int MaxTransfers = 16;
 // Addresses remembered as giving no picture: a few hundred bytes each.
 constexpr int MaxRefusedAddresses = 1024;
 // A picture of at most this many pixels decodes on the small pictures' thread, in milliseconds;
 // a larger one may take a second.
 constexpr qint64 SmallPicturePixels = 1024 * 1024;
-// What the bodies waiting for the large pictures' thread may hold together in its own room, as
-// much as the pictures in transfer hold with the default cap. A body beyond it waits there in its
-// transfer's room.
-constexpr qint64 LargeRoomBytes = 16 * 1024 * 1024;
+// A decoding of the small pictures' lane that runs longer than this, while others wait, goes on
+// beside them: an avatar takes a few milliseconds. A large picture takes up to seconds by right,
+// so one of those is left longer before it gives way.
+constexpr std::chrono::milliseconds SmallSlowAfter{50};
+constexpr std::chrono::milliseconds LargeSlowAfter{500};
+// Small pictures whose decoding proved slow that go on beside the next ones at once, each at most
+// a megapixel: the rest wait for them.
+constexpr int SmallSlowThreads = 2;
+// Sorting a body by its header comes before any decoding in the small pictures' lane, the
+// smallest body first: a large one may be set aside on disk as it is sorted.
+constexpr qint64 SortFirst = -(qint64(1) << 40);
 QString keyOf(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
@@ -50,8 +62,8 @@ bool refusesForGood(const Error& error) {
     return error.code() == UrlLoading::DataLengthExceedsMaximum;
 }
 
-// Writes a transferred body as its disk entry. Runs on a decoding thread once the picture is
-// on its way to the main thread, so that neither waits for the file. The entry is written under
+// Writes a transferred body as its disk entry. Runs on a decoding thread, not on the main thread,
+// and unsynced, so that no picture waits long for its file. The entry is written under
 // a temporary name and renamed, not synced: a cache entry lost or cut short by a crash fails to
 // decode and is fetched again, while a synced write held up every picture behind it for a
 // millisecond or more (tens on a busy disk).
@@ -105,8 +117,6 @@ struct ImageLoader::Job {
     // Decoded from its disk entry, and the entry to read while it is still to be read.
     bool fromDisk = false;
     QString diskPath;
-    // An entry the large pictures' thread kept lately, read there after its writing.
-    bool large = false;
     // For a transfer: the other forms that wait on it.
     std::shared_ptr<Along> along;
     std::function<void(const QUrl& url)> watch;
@@ -114,16 +124,35 @@ struct ImageLoader::Job {
 
 struct ImageLoader::DecoderGate {
     QMutex mutex;
-    // None once the loader goes.
-    QThreadPool* small = nullptr;
-    QThreadPool* large = nullptr;
-    // The bytes of the bodies in the large pictures' thread's own room.
-    qint64 largeBytes = 0;
+    // None once the loader goes. Taken out under the mutex and used outside it: queueing a
+    // body may write it to a file, which must hold no transfer back.
+    std::shared_ptr<DecodingLane> small;
+    std::shared_ptr<DecodingLane> large;
+
+    std::shared_ptr<DecodingLane> lane(bool small) {
+        QMutexLocker lock(&mutex);
+        return small ? this->small : large;
+    }
 };
 
-// On the small pictures' thread.
-void ImageLoader::sortOut(const std::shared_ptr<DecoderGate>& gate,
-                          const QPointer<ImageLoader>& loader, Job job, QByteArray data) {
+struct ImageLoader::Decoder {
+    // First in the small pictures' lane: reads the disk entry the job names, if any, and queues
+    // the decoding there, or in the large pictures' lane when its header tells more pixels than
+    // a small picture has.
+    static void sortOut(const std::shared_ptr<DecoderGate>& gate,
+                        const QPointer<ImageLoader>& loader, Job job, QByteArray data);
+    // Decodes a body and puts it in its form, on the lane's thread it runs on, and keeps a
+    // transferred one as its disk entry; decoded() gets the outcome on the main thread, unless
+    // the loader has gone by then. False when the lane cut it short (no outcome: it runs again).
+    static bool decode(const QPointer<ImageLoader>& loader, const Job& job, const QByteArray& data,
+                       const DecodingLane::Run& run);
+};
+
+void ImageLoader::Decoder::sortOut(const std::shared_ptr<DecoderGate>& gate,
+                                   const QPointer<ImageLoader>& loader, Job job, QByteArray data) {
+    // A body that waits past its lane's bound waits beside the entry it is kept in once it
+    // decodes (a read entry beside itself).
+    const QString beside = job.fromDisk ? job.diskPath : job.entry.path;
     if (!job.diskPath.isEmpty()) {
         data = readEntry(job.diskPath);
         job.diskPath.clear();
@@ -131,44 +160,35 @@ void ImageLoader::sortOut(const std::shared_ptr<DecoderGate>& gate,
     const QSize stored = Image::storedSize(data);
     const qint64 pixels = stored.isValid() ? qint64(stored.width()) * stored.height() : 0;
     // Refused by its header at once, however large it says it is.
-    if (pixels <= SmallPicturePixels || pixels > Image::MaximumPixels) {
-        decode(loader, job, std::move(data), true, false);
+    const bool small = pixels <= SmallPicturePixels || pixels > Image::MaximumPixels;
+    const qint64 order = data.size();
+    const std::shared_ptr<DecodingLane> lane = gate->lane(small);
+    if (!lane)
         return;
-    }
-    QMutexLocker lock(&gate->mutex);
-    if (!gate->large)
-        return;
-    const qint64 bytes = data.size();
-    const bool moves = gate->largeBytes == 0 || gate->largeBytes + bytes <= LargeRoomBytes;
-    if (moves) {
-        gate->largeBytes += bytes;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [loader] {
-                if (loader)
-                    loader->roomMoved();
-            },
-            Qt::QueuedConnection);
-    }
-    gate->large->start([gate, loader, job, data = std::move(data), moves, bytes] {
-        decode(loader, job, data, !moves, true);
-        if (moves) {
-            QMutexLocker lock(&gate->mutex);
-            gate->largeBytes -= bytes;
-        }
-    });
+    lane->queue(std::move(data), order, beside,
+                [loader, job](const QByteArray& body, const DecodingLane::Run& run) {
+                    return decode(loader, job, body, run);
+                });
+    // Set aside or not, the body is sorted: a transfer held back by the bodies waiting in memory
+    // may start.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [loader] {
+            if (loader)
+                loader->startWaiting();
+        },
+        Qt::QueuedConnection);
 }
 
-// On either decoding thread.
-void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
-                         bool heldRoom, bool large) {
-    if (!job.diskPath.isEmpty())
-        data = readEntry(job.diskPath);
+bool ImageLoader::Decoder::decode(const QPointer<ImageLoader>& loader, const Job& job,
+                                  const QByteArray& data, const DecodingLane::Run& run) {
     if (job.watch)
         job.watch(job.url);
+    // Cut short before its decoding began (held up, by a slow disk say): its clock would start
+    // past the bound and never reach it.
+    if (run.cutShort())
+        return false;
     Decoded outcome;
-    outcome.heldRoom = heldRoom;
-    outcome.large = large;
     QHash<QString, ImageForm> along;
     if (job.along) {
         QMutexLocker lock(&job.along->mutex);
@@ -177,6 +197,7 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
     }
     Image::Decoding decoding;
     decoding.size = job.form.decodedSize;
+    decoding.clock = [&run] { return run.clock(); };
     if (!along.isEmpty()) {
         // At the largest size any of the forms is made from: one decoding serves them all, and
         // each of them would have held as much when decoded on its own.
@@ -190,6 +211,9 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
     // Every form along has a make of its own.
     decoding.scaledLater = bool(job.form.make);
     Image image = Image::fromData(data, decoding);
+    // Cut short for the pictures behind it: it is decoded again later, to its end.
+    if (image.isNull() && run.cutShort())
+        return false;
     // Judged before the form is made: a form that makes nothing says nothing of the picture.
     outcome.undecodable = image.isNull() && !job.fromDisk;
     if (!image.isNull()) {
@@ -206,6 +230,10 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
         malloc_trim(0);
 #endif
     outcome.image = image;
+    // The entry is in place before the picture is told to have come, so another form of it, or
+    // another view's load, reads it there whichever thread decoded it.
+    if (!image.isNull() && !job.entry.path.isEmpty())
+        keepOnDisk(job.entry, data);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [loader, key = job.key, attempt = job.attempt, fromDisk = job.fromDisk, outcome] {
@@ -213,21 +241,21 @@ void ImageLoader::decode(const QPointer<ImageLoader>& loader, const Job& job, QB
                 loader->decoded(key, attempt, fromDisk, outcome);
         },
         Qt::QueuedConnection);
-    if (!image.isNull() && !job.entry.path.isEmpty())
-        keepOnDisk(job.entry, data);
+    return true;
 }
 
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
-    , m_smallDecoder(new QThreadPool(this))
-    , m_largeDecoder(new QThreadPool(this))
+    // Half the bodies waiting in memory each: a small picture's is seldom more than kilobytes.
+    , m_smallDecoder(std::make_shared<DecodingLane>(
+          DecodingLane::Limits{SmallSlowThreads, SmallSlowAfter, WaitingBodyBytes / 2}))
+    // One large picture decoded at once: tens or hundreds of megabytes each.
+    , m_largeDecoder(std::make_shared<DecodingLane>(
+          DecodingLane::Limits{0, LargeSlowAfter, WaitingBodyBytes / 2}))
     , m_gate(std::make_shared<DecoderGate>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_memory(MemoryCacheKilobytes)
     , m_refused(MaxRefusedAddresses) {
-    // One thread each keeps its answers in the order the transfers ended.
-    m_smallDecoder->setMaxThreadCount(1);
-    m_largeDecoder->setMaxThreadCount(1);
     m_gate->small = m_smallDecoder;
     m_gate->large = m_largeDecoder;
 }
@@ -235,16 +263,19 @@ ImageLoader::ImageLoader(QObject* parent)
 ImageLoader::~ImageLoader() {
     {
         // A transfer that ends from now on hands its body to nobody, nor does the small
-        // pictures' thread hand one on.
+        // pictures' lane hand one on.
         QMutexLocker lock(&m_gate->mutex);
         m_gate->small = nullptr;
         m_gate->large = nullptr;
     }
-    // Decodes still queued are dropped; those under way end before the loader goes.
-    m_smallDecoder->clear();
-    m_largeDecoder->clear();
-    m_smallDecoder->waitForDone();
-    m_largeDecoder->waitForDone();
+    // Decodes still waiting are dropped; those under way end before the loader goes, and with
+    // them whatever they held of the lanes, so that the lanes go here.
+    m_smallDecoder->stop();
+    m_largeDecoder->stop();
+    m_smallDecoder->finish();
+    m_largeDecoder->finish();
+    m_smallDecoder.reset();
+    m_largeDecoder.reset();
     for (const Fetch& fetch : std::as_const(m_fetches)) {
         if (fetch.transfer)
             HttpTransport::shared().cancel(fetch.transfer);
@@ -290,6 +321,10 @@ void ImageLoader::clearMemoryCache() {
     m_memory.clear();
 }
 
+qint64 ImageLoader::waitingBodyBytes() const {
+    return m_smallDecoder->waitingBytesInMemory() + m_largeDecoder->waitingBytesInMemory();
+}
+
 quint64 ImageLoader::load(const QUrl& url, Completion completion) {
     return load(url, ImageForm{}, std::move(completion));
 }
@@ -321,7 +356,7 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
     }
     // A disk entry is read and decoded on a decoding thread like a transferred body: a large
     // one took the main thread for a second or more, and every reply a screen waited for with it.
-    const bool onDisk = m_keptLately.contains(keyOf(url)) || QFile::exists(diskCachePath(url));
+    const bool onDisk = QFile::exists(diskCachePath(url));
 
     const quint64 id = m_nextId++;
     m_requestKeys.insert(id, key);
@@ -347,18 +382,38 @@ quint64 ImageLoader::load(const QUrl& url, const ImageForm& form, Completion com
             }
             return id;
         }
-        m_waiting.append(key);
-        startWaiting();
+        start(key, fetch);
     }
     return id;
 }
 
+QString ImageLoader::serverOf(const QUrl& url) {
+    return url
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                  QUrl::RemoveUserInfo)
+        .toString(QUrl::FullyEncoded);
+}
+
+bool ImageLoader::hasTurn(const QUrl& url) const {
+    // Past the bound of bodies waiting in memory the decoding threads cannot keep up even by
+    // setting bodies aside (a flood of bodies that each take a moment to refuse): a transfer
+    // would only add to them, so the next one starts as they go.
+    return m_inTransfer < MaxTransfers && m_turns.value(serverOf(url)) < TransfersPerServer &&
+           waitingBodyBytes() < WaitingBodyBytes;
+}
+
 void ImageLoader::startWaiting() {
-    while (m_holding < MaxPicturesHeld && !m_waiting.isEmpty()) {
-        const QString key = m_waiting.takeFirst();
-        const auto it = m_fetches.find(key);
-        if (it != m_fetches.end() && !it->started)
-            start(key, *it);
+    for (auto it = m_waiting.begin(); it != m_waiting.end() && m_inTransfer < MaxTransfers;) {
+        const auto fetch = m_fetches.find(*it);
+        if (fetch == m_fetches.end()) {
+            it = m_waiting.erase(it);
+        } else if (hasTurn(fetch->url)) {
+            const QString key = *it;
+            it = m_waiting.erase(it);
+            transfer(key);
+        } else {
+            ++it; // its server's turns are taken: the next server's may not be
+        }
     }
 }
 
@@ -373,7 +428,6 @@ ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, boo
     job.fromDisk = fromDisk;
     if (fromDisk) {
         job.diskPath = diskCachePath(fetch.url);
-        job.large = m_keptLately.value(keyOf(fetch.url), false);
     } else {
         job.entry = {diskCacheDirectory(), diskCachePath(fetch.url), m_clock()};
         job.along = fetch.along;
@@ -382,22 +436,30 @@ ImageLoader::Job ImageLoader::jobFor(const QString& key, const Fetch& fetch, boo
 }
 
 void ImageLoader::start(const QString& key, Fetch& fetch) {
-    ++m_holding;
     fetch.started = true;
     Q_EMIT makingPicture(fetch.url, fetch.form.name);
     if (!fetch.fromDisk) {
-        transfer(key);
+        askToTransfer(key, fetch);
         return;
     }
     fetch.attempt = m_nextAttempt++;
     QPointer<ImageLoader> self(this);
     Job job = jobFor(key, fetch, true);
-    // An entry the large pictures' thread is still writing is read there, after it.
-    if (job.large) {
-        m_largeDecoder->start([self, job] { decode(self, job, QByteArray(), true, true); });
+    m_smallDecoder->queue(QByteArray(), SortFirst, QString(),
+                          [gate = m_gate, self, job](const QByteArray&, const DecodingLane::Run&) {
+                              Decoder::sortOut(gate, self, job, QByteArray());
+                              return true;
+                          });
+}
+
+void ImageLoader::askToTransfer(const QString& key, Fetch& fetch) {
+    if (hasTurn(fetch.url)) {
+        transfer(key);
         return;
     }
-    m_smallDecoder->start([gate = m_gate, self, job] { sortOut(gate, self, job, QByteArray()); });
+    // Its attempt is made when the transfer starts: none comes back meanwhile.
+    fetch.attempt = 0;
+    m_waiting.append(key);
 }
 
 void ImageLoader::transfer(const QString& key) {
@@ -405,6 +467,10 @@ void ImageLoader::transfer(const QString& key) {
     fetch.attempt = m_nextAttempt++;
     if (!fetch.along)
         fetch.along = std::make_shared<Along>();
+    const QString server = serverOf(fetch.url);
+    ++m_turns[server];
+    ++m_inTransfer;
+    m_turnOf.insert(fetch.attempt, server);
     // Pictures go by the same transport rules as every request: a picture that never ends,
     // drips or redirects to plain http fails instead of growing without bound.
     HttpTransport::Request request;
@@ -420,12 +486,23 @@ void ImageLoader::transfer(const QString& key) {
                 failure = TransportRules::error(UrlLoading::BadServerResponse);
             if (!failure) {
                 // Straight to the decoding threads: the body never passes the main thread.
-                QMutexLocker lock(&gate->mutex);
-                if (gate->small) {
-                    gate->small->start([gate, self, job, body = std::move(reply.body)] {
-                        sortOut(gate, self, job, body);
-                    });
+                if (const std::shared_ptr<DecodingLane> lane = gate->lane(true)) {
+                    const qint64 order = SortFirst + reply.body.size();
+                    lane->queue(
+                        std::move(reply.body), order, QString(),
+                        [gate, self, job](const QByteArray& body, const DecodingLane::Run&) {
+                            Decoder::sortOut(gate, self, job, body);
+                            return true;
+                        });
                 }
+                // Its turn goes to the next transfer at once, whatever waits for the decoding.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, attempt = job.attempt] {
+                        if (self)
+                            self->transferEnded(attempt);
+                    },
+                    Qt::QueuedConnection);
                 return;
             }
             const bool forGood = refusesForGood(*failure);
@@ -439,6 +516,17 @@ void ImageLoader::transfer(const QString& key) {
         });
 }
 
+void ImageLoader::transferEnded(quint64 attempt) {
+    const auto turn = m_turnOf.find(attempt);
+    if (turn == m_turnOf.end())
+        return;
+    if (--m_turns[*turn] <= 0)
+        m_turns.remove(*turn);
+    --m_inTransfer;
+    m_turnOf.erase(turn);
+    startWaiting();
+}
+
 void ImageLoader::cancel(quint64 requestId) {
     const QString key = m_requestKeys.take(requestId);
     const auto it = m_fetches.find(key);
@@ -447,9 +535,9 @@ void ImageLoader::cancel(quint64 requestId) {
     it->waiters.removeIf([requestId](const Waiter& waiter) { return waiter.id == requestId; });
     if (!it->waiters.isEmpty())
         return;
-    const bool started = it->started;
     const quint64 transfer = it->transfer;
     m_fetches.erase(it); // what comes back of its attempt then finds nobody waiting
+    m_waiting.removeOne(key);
     for (auto followers = m_followers.begin(); followers != m_followers.end(); ++followers) {
         if (!followers->removeOne(key))
             continue;
@@ -461,19 +549,13 @@ void ImageLoader::cancel(quint64 requestId) {
     }
     // Those that waited on its transfer fetch the picture themselves.
     releaseFollowers(key, std::nullopt);
-    if (!started) {
-        m_waiting.removeOne(key);
-        startWaiting();
-        return;
-    }
-    // Its room is given back when the attempt comes back, cancelled or decoded.
+    // Its turn is given back when the transfer comes back, cancelled or not.
     if (transfer)
         HttpTransport::shared().cancel(transfer);
 }
 
 void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Error& error,
                                  bool forGood) {
-    --m_holding;
     const auto it = m_fetches.find(key);
     if (it != m_fetches.end() && it->attempt == attempt) {
         if (forGood)
@@ -481,51 +563,38 @@ void ImageLoader::transferFailed(const QString& key, quint64 attempt, const Erro
         complete(key, Image(), error);
         releaseFollowers(key, error);
     }
-    startWaiting();
-}
-
-void ImageLoader::roomMoved() {
-    --m_holding;
-    startWaiting();
+    transferEnded(attempt);
 }
 
 void ImageLoader::decoded(const QString& key, quint64 attempt, bool fromDisk,
                           const Decoded& outcome) {
+    // A body has gone from the waiting ones.
+    const auto next = qScopeGuard([this] { startWaiting(); });
     const Image& image = outcome.image;
     auto it = m_fetches.find(key);
     const bool waited = it != m_fetches.end() && it->attempt == attempt;
-    if (waited)
-        it->transfer = 0;
-    if (waited && image.isNull() && fromDisk) {
-        // Unreadable entry: fetch it again, in its room (taken again where it had moved).
+    if (!waited)
+        return;
+    it->transfer = 0;
+    if (image.isNull() && fromDisk) {
+        // Unreadable entry: fetch it again.
         QFile::remove(diskCachePath(it->url));
-        if (!outcome.heldRoom)
-            ++m_holding;
-        transfer(key);
+        it->fromDisk = false;
+        askToTransfer(key, *it);
         return;
     }
-    if (outcome.heldRoom)
-        --m_holding; // the body goes with this call
-    if (waited) {
-        if (image.isNull()) {
-            const Error error = TransportRules::error(UrlLoading::CannotDecodeContentData);
-            if (outcome.undecodable)
-                m_refused.insert(keyOf(it->url), new Error(error));
-            complete(key, Image(), error);
-            releaseFollowers(key, error);
-        } else {
-            if (!fromDisk) {
-                if (m_keptLately.size() >= 64)
-                    m_keptLately.clear();
-                m_keptLately.insert(keyOf(it->url), outcome.large);
-            }
-            if (it->form.keptInMemory)
-                m_memory.insert(key, new Image(image), costOf(image));
-            complete(key, image, std::nullopt);
-            releaseFollowers(key, std::nullopt, outcome.along);
-        }
+    if (image.isNull()) {
+        const Error error = TransportRules::error(UrlLoading::CannotDecodeContentData);
+        if (outcome.undecodable)
+            m_refused.insert(keyOf(it->url), new Error(error));
+        complete(key, Image(), error);
+        releaseFollowers(key, error);
+        return;
     }
-    startWaiting();
+    if (it->form.keptInMemory)
+        m_memory.insert(key, new Image(image), costOf(image));
+    complete(key, image, std::nullopt);
+    releaseFollowers(key, std::nullopt, outcome.along);
 }
 
 void ImageLoader::complete(const QString& key, const Image& image, const OptionalError& error) {
@@ -565,9 +634,8 @@ void ImageLoader::releaseFollowers(const QString& key, const OptionalError& fail
             complete(follower, *picture, std::nullopt);
             continue;
         }
-        it->fromDisk =
-            m_keptLately.contains(keyOf(it->url)) || QFile::exists(diskCachePath(it->url));
-        m_waiting.append(follower);
+        it->fromDisk = QFile::exists(diskCachePath(it->url));
+        start(follower, *it);
     }
 }
 

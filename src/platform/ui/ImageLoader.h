@@ -14,13 +14,15 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
+class DecodingLane;
 
 // Fetches pictures by address through a memory cache and a disk cache. Only http and https
 // addresses are fetched: an address from a server must never make the app read a local file.
 // Requests for the same address share one transfer; a transferred body goes from the transport's
 // network thread straight to the decoding threads, and only the decoded picture comes to the main
-// thread, where the completions run. Main thread only.
+// thread, where the completions run. No picture waits for another's decoding: a transfer's turn
+// ends with its body, and the bodies waiting for their decoding are held within
+// WaitingBodyBytes, the rest in files beside the disk entries. Main thread only.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
 
     // Disk entries older than this are removed by removeExpiredDiskEntries().
     static constexpr qint64 DiskEntryLifetimeSeconds = 7 * 24 * 60 * 60;
+    // What the bodies waiting for their decoding hold in memory together, at most (half for each
+    // decoding lane): four bodies at the default reply cap.
+    static constexpr qint64 WaitingBodyBytes = 16 * 1024 * 1024;
 
     // Where a transferred picture is kept and the time it is stamped with, handed to the
     // decoding thread that writes it.
@@ -72,6 +77,8 @@ public:
     // Addresses being fetched now.
     int pendingCount() const { return int(m_fetches.size()); }
     void clearMemoryCache();
+    // The bytes of the bodies waiting for their decoding in memory (see WaitingBodyBytes).
+    qint64 waitingBodyBytes() const;
     // Removes disk entries last written more than a week before the clock's now; returns how many.
     int removeExpiredDiskEntries();
     // Called on a decoding thread as each picture's decoding begins, with its address: a test
@@ -95,9 +102,9 @@ private:
         QUrl url;
         ImageForm form;
         bool fromDisk = false; // decoded from its disk entry, not transferred
-        bool started = false;  // false while it waits for room (m_holding)
+        bool started = false;  // false while it waits on another form's transfer
         // The attempt under way (a transfer and its decoding, or a read of the disk entry):
-        // what comes back for another one is not this fetch's.
+        // what comes back for another one is not this fetch's. None while it waits for a turn.
         quint64 attempt = 0;
         quint64 transfer = 0; // the transport's id while a transfer may run
         QList<Waiter> waiters;
@@ -115,35 +122,30 @@ private:
         // A transferred body that gave no picture (it does not decode, the picture is larger than
         // a picture may be, or its decoding ran past its time), whatever its form then made.
         bool undecodable = false;
-        // Whether the attempt still held its room here (see roomMoved).
-        bool heldRoom = true;
-        // Decoded on the large pictures' thread, which kept its disk entry.
-        bool large = false;
         // The forms along the transfer made from the same decoding, by their fetches' keys.
         QHash<QString, Image> along;
     };
 
-    // Starts waiting fetches while there is room for them.
+    // A transfer's turn is its server's (scheme, host and port).
+    static QString serverOf(const QUrl& url);
+    // Whether a transfer from the address's server may start now: its server has a turn free,
+    // and the bodies waiting in memory are within their bound.
+    bool hasTurn(const QUrl& url) const;
+    // Starts the transfers waiting for a turn that may start.
     void startWaiting();
     void start(const QString& key, Fetch& fetch);
+    // Transfers at once where the fetch's server has a turn free, else once it has.
+    void askToTransfer(const QString& key, Fetch& fetch);
     void transfer(const QString& key);
     Job jobFor(const QString& key, const Fetch& fetch, bool fromDisk) const;
-    // On the small pictures' thread: reads the disk entry the job names, if any, and decodes the
-    // picture there, or hands it to the large pictures' thread when its header tells more pixels
-    // than a small picture has.
-    static void sortOut(const std::shared_ptr<DecoderGate>& gate,
-                        const QPointer<ImageLoader>& loader, Job job, QByteArray data);
-    // Decodes a body, or the disk entry the job names, and puts it in its form, on the thread it
-    // runs on; decoded() gets the outcome on the main thread, unless the loader has gone by then.
-    static void decode(const QPointer<ImageLoader>& loader, const Job& job, QByteArray data,
-                       bool heldRoom, bool large);
+    // What runs in the decoding lanes.
+    struct Decoder;
     // Each started attempt comes back exactly once, through one of these two. `forGood` and
     // `undecodable`: the address has no picture at a later visit either.
     void transferFailed(const QString& key, quint64 attempt, const Error& error, bool forGood);
     void decoded(const QString& key, quint64 attempt, bool fromDisk, const Decoded& outcome);
-    // A body handed to the large pictures' thread takes room of that thread's own: its room here
-    // is given to the next picture waiting.
-    void roomMoved();
+    // The transfer of the attempt ended, its body handed on or not: its turn goes to the next.
+    void transferEnded(quint64 attempt);
     void complete(const QString& key, const Image& image, const OptionalError& error);
     // The fetch of the address in another form whose transfer is on its way, if any.
     QString transferOf(const QUrl& url, const QString& except) const;
@@ -153,12 +155,12 @@ private:
     void releaseFollowers(const QString& key, const OptionalError& failure,
                           const QHash<QString, Image>& made = {});
 
-    // Two threads decode the bodies, away from the screens, each in the order the transfers
-    // ended: one the small pictures (an avatar, a thumbnail), the other the large ones, so that
-    // no small picture waits behind a large one's decoding, and no more than one large picture
-    // is decoded at once.
-    QThreadPool* m_smallDecoder;
-    QThreadPool* m_largeDecoder;
+    // Two lanes decode the bodies, away from the screens, the cheapest waiting first: one the
+    // small pictures (an avatar, a thumbnail), the other the large ones, so that no small
+    // picture waits behind a large one's decoding, and no more than one large picture is
+    // decoded at once. In either, a decoding that proves slow gives way to the others.
+    std::shared_ptr<DecodingLane> m_smallDecoder;
+    std::shared_ptr<DecodingLane> m_largeDecoder;
     std::shared_ptr<DecoderGate> m_gate;
     std::function<void(const QUrl& url)> m_watch;
     QString m_diskDirectory;
@@ -177,19 +179,12 @@ private:
     // read from its disk entry when they came after the decoding began, instead of transferring
     // the same body again.
     QHash<QString, QStringList> m_followers;
-    // Addresses whose transferred body decoded lately, and whether on the large pictures'
-    // thread. A decoding thread writes the disk entry right after the picture, before any job
-    // queued on it later, so another form of it is read there even while the entry is being
-    // written; one that is not there after all is fetched, as an unreadable entry is. A few are
-    // kept.
-    QHash<QString, bool> m_keptLately;
     QHash<quint64, QString> m_requestKeys;
-    // Attempts whose body is on its way or being decoded: each may hold a reply up to the
-    // transport's cap, so their number bounds what all pictures together hold. The rest wait
-    // in m_waiting, oldest first. An attempt holds its room until it comes back, also when its
-    // fetch was cancelled meanwhile, or until its body moves to the large pictures' thread's
-    // own room, which bounds the bytes of the bodies it holds.
-    int m_holding = 0;
+    // Transfers under way, by server and in all, and the server of each by its attempt; the
+    // fetches waiting for a turn, in the order they asked.
+    QHash<QString, int> m_turns;
+    int m_inTransfer = 0;
+    QHash<quint64, QString> m_turnOf;
     QList<QString> m_waiting;
     quint64 m_nextId = 1;
     quint64 m_nextAttempt = 1;

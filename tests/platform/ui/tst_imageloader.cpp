@@ -96,6 +96,73 @@ Image placeholder() {
     grey.fill(Qt::gray);
     return Image(grey);
 }
+
+ImageLoader::Completion recordLoad(Outcome& outcome) {
+    return [&outcome](const Image& image, const OptionalError& error) {
+        ++outcome.calls;
+        outcome.image = image;
+        outcome.error = error;
+    };
+}
+
+// Holds the decodings of the chosen paths at their start (the loader's decode watch) until the
+// test lets them go, and counts the decodings begun by path. Let them go before the loader goes:
+// it waits for the decodings under way.
+class HeldDecodings {
+public:
+    explicit HeldDecodings(std::function<bool(const QString& path)> holds)
+        : m_holds(std::move(holds)) {}
+    std::function<void(const QUrl& url)> watch() {
+        return [this](const QUrl& url) {
+            std::unique_lock lock(m_mutex);
+            ++m_begun[url.path()];
+            if (!m_holds(url.path()))
+                return;
+            ++m_holding;
+            m_changed.wait(lock, [this] { return m_let; });
+        };
+    }
+    int holding() const {
+        const std::lock_guard lock(m_mutex);
+        return m_holding;
+    }
+    int begun(const QString& path) const {
+        const std::lock_guard lock(m_mutex);
+        return m_begun.value(path);
+    }
+    void let() {
+        const std::lock_guard lock(m_mutex);
+        m_let = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::function<bool(const QString& path)> m_holds;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QHash<QString, int> m_begun;
+    int m_holding = 0;
+    bool m_let = false;
+};
+
+// A picture of noise, which no compression makes smaller: a large body for its pixels.
+QByteArray noisePng(QSize size) {
+    QImage noise(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), size.width());
+    return FixtureServer::png(noise);
+}
+
+// The bodies the loader set aside in its disk folder while they wait for their decoding: any
+// file there that is not an entry (named by a hash alone).
+QFileInfoList setAside(const QString& folder) {
+    QFileInfoList aside;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        if (file.fileName().contains(u'.'))
+            aside.append(file);
+    return aside;
+}
 } // namespace
 
 class ImageLoaderTest : public QObject {
@@ -409,6 +476,131 @@ private Q_SLOTS:
         letGo();
         QTRY_COMPARE(large.calls, 1);
         QCOMPARE(large.image.pixelSize(), QSize(2400, 1600));
+    }
+
+    // A transfer's turn ends with its body: pictures asked after large ones whose decodings wait
+    // (here, held) are fetched and drawn at once, however many large bodies wait, and the bodies
+    // waiting hold no more memory than their bound, the rest set aside on disk until their turn.
+    void picturesAskedLaterNeverWaitForTheDecodingOfOthers() {
+        constexpr int Large = 8;
+        constexpr int Small = 20;
+        // 3.6 MB each, under the reply cap of 4 MiB: eight are twice what four transfers held.
+        const QByteArray large = noisePng(QSize(1200, 1000));
+        QVERIFY(large.size() > 3'000'000 && large.size() < 4 * 1024 * 1024);
+        PictureServer server;
+        for (int i = 0; i < Large; ++i)
+            server.pictures.insert(QStringLiteral("/large%1.png").arg(i), large);
+        for (int i = 0; i < Small; ++i)
+            server.pictures.insert(QStringLiteral("/small%1.png").arg(i),
+                                   pngOf(QSize(40, 40), QColor::fromHsv(i * 17, 200, 200)));
+        QTemporaryDir folder;
+        HeldDecodings held([](const QString& path) { return path.startsWith("/large"); });
+        ImageLoader loader;
+        loader.setDiskCacheDirectory(folder.path());
+        loader.setDecodeWatch(held.watch());
+        const auto atEnd = qScopeGuard([&held] { held.let(); });
+        QList<Outcome> larges(Large);
+        QList<Outcome> smalls(Small);
+        for (int i = 0; i < Large; ++i)
+            loader.load(server.url(QStringLiteral("/large%1.png").arg(i)), recordLoad(larges[i]));
+        QTRY_COMPARE(held.holding(), 1);
+        for (int i = 0; i < Small; ++i)
+            loader.load(server.url(QStringLiteral("/small%1.png").arg(i)), recordLoad(smalls[i]));
+        QTRY_COMPARE(server.requested.size(), Large + Small);
+        for (const Outcome& small : std::as_const(smalls)) {
+            QTRY_COMPARE(small.calls, 1);
+            QVERIFY(!small.error);
+            QCOMPARE(small.image.pixelSize(), QSize(40, 40));
+        }
+        // Seven large bodies wait behind the held one: in memory within the bound, the rest in
+        // files of their own.
+        const auto bytesAside = [&folder] {
+            qint64 bytes = 0;
+            for (const QFileInfo& file : setAside(folder.path()))
+                bytes += file.size();
+            return bytes;
+        };
+        QTRY_COMPARE(loader.waitingBodyBytes() + bytesAside(), (Large - 1) * large.size());
+        QCOMPARE_LE(loader.waitingBodyBytes(), ImageLoader::WaitingBodyBytes / 2);
+        QVERIFY(bytesAside() > 0);
+        QCOMPARE(held.holding(), 1); // one large picture decoded at once
+        for (const Outcome& outcome : std::as_const(larges))
+            QCOMPARE(outcome.calls, 0);
+
+        held.let();
+        for (const Outcome& outcome : std::as_const(larges)) {
+            QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 60000);
+            QVERIFY(!outcome.error);
+            QCOMPARE(outcome.image.pixelSize(), QSize(1200, 1000));
+        }
+        // What was set aside is gone once decoded; every picture is kept as its entry.
+        QTRY_VERIFY(setAside(folder.path()).isEmpty());
+        QTRY_COMPARE(QDir(folder.path()).entryList(QDir::Files).size(), Large + Small);
+        QCOMPARE(server.requested.size(), Large + Small);
+    }
+
+    // A small picture's decoding that proves slow (held here, as a reader that takes long would
+    // be) gives way: the pictures behind it are decoded beside it. Past the slow ones that may
+    // go on beside the others, the next one that proves slow is cut short and decoded again,
+    // to its end, once one of them is done: a JPEG whose scans run on (each over the whole
+    // picture) costs its own time, never that of the pictures behind it.
+    void aSlowDecodingNeverHoldsTheSmallPicturesBehindIt_data() {
+        QTest::addColumn<int>("slow");
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("one held") << 1 << false;
+        QTest::newRow("two held") << 2 << false;
+        QTest::newRow("two held, then scans that run on") << 2 << true;
+    }
+    void aSlowDecodingNeverHoldsTheSmallPicturesBehindIt() {
+        QFETCH(int, slow);
+        QFETCH(bool, endless);
+        PictureServer server;
+        for (int i = 0; i < slow; ++i)
+            server.pictures.insert(QStringLiteral("/slow%1.png").arg(i),
+                                   pngOf(QSize(30, 30), Qt::darkRed));
+        // A megapixel, decoded with the small pictures: its scans would take over a second, and
+        // it may take a quarter.
+        server.pictures.insert("/endless.jpg", endlessScansJpeg(QSize(1024, 1024), 4'000'000));
+        for (int i = 0; i < 5; ++i)
+            server.pictures.insert(QStringLiteral("/next%1.png").arg(i),
+                                   pngOf(QSize(20, 20), Qt::darkBlue));
+        HeldDecodings held([](const QString& path) { return path.startsWith("/slow"); });
+        auto loader = makeLoader();
+        loader->setDecodeWatch(held.watch());
+        const auto atEnd = qScopeGuard([&held] { held.let(); });
+        QList<Outcome> slows(slow);
+        for (int i = 0; i < slow; ++i) {
+            loader->load(server.url(QStringLiteral("/slow%1.png").arg(i)), recordLoad(slows[i]));
+            QTRY_COMPARE(held.holding(), i + 1);
+        }
+        Outcome runsOn;
+        if (endless) {
+            loader->load(server.url("/endless.jpg"), recordLoad(runsOn));
+            QTRY_COMPARE(held.begun("/endless.jpg"), 1);
+        }
+        QList<Outcome> next(5);
+        for (int i = 0; i < 5; ++i)
+            loader->load(server.url(QStringLiteral("/next%1.png").arg(i)), recordLoad(next[i]));
+        for (const Outcome& outcome : std::as_const(next)) {
+            QTRY_COMPARE(outcome.calls, 1);
+            QVERIFY(!outcome.error);
+            QCOMPARE(outcome.image.pixelSize(), QSize(20, 20));
+        }
+        for (const Outcome& outcome : std::as_const(slows))
+            QCOMPARE(outcome.calls, 0);
+        QCOMPARE(runsOn.calls, 0);
+        held.let();
+        for (const Outcome& outcome : std::as_const(slows)) {
+            QTRY_COMPARE(outcome.calls, 1);
+            QCOMPARE(outcome.image.pixelSize(), QSize(30, 30));
+        }
+        if (endless) {
+            // Refused once its own time ran out, on its second decoding.
+            QTRY_COMPARE_WITH_TIMEOUT(runsOn.calls, 1, 60000);
+            QVERIFY(runsOn.error);
+            QCOMPARE(runsOn.error->code(), int(UrlLoading::CannotDecodeContentData));
+            QCOMPARE(held.begun("/endless.jpg"), 2);
+        }
     }
 
     void failedLoadKeepsThePlaceholder() {
