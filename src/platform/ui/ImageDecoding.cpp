@@ -4,12 +4,15 @@
 #include "platform/ui/ImageHeaders.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QPainter>
+#include <QRgba64>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 #include <zlib.h>
@@ -277,13 +280,68 @@ bool isVector(QImageReader& reader) {
 // costs more than the decoding itself: each avatar of the teacher's home (160 pixels asked for
 // at 100) took some 5 M instructions instead of 2 M. A PNG of up to this many pixels (4 MiB at 8
 // bits a channel, 8 at 16) is decoded whole and then scaled (or handed on whole to a caller that
-// scales it anyway), as Qt's reader scales the formats that cannot scale as they read; a larger
-// one is still scaled as it is read.
+// scales it anyway), as the formats that cannot scale as they read are; a larger one is scaled
+// as it is read where Qt's reader can (Header::rowByRow).
 constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
 
-bool scalesAsItReads(QImageReader& reader, const QSize& stored) {
-    return reader.format() != "png" ||
-           qint64(stored.width()) * stored.height() > PngPixelsDecodedWhole;
+// Qt's smooth scaler works on pixels of its own forms (RGB32 and premultiplied ARGB32, and their
+// kin of 16 bits a channel) and first converts a bitmap of any other form into a full-size copy,
+// beside the picture as decoded: a 16-bit PNG with alpha (not premultiplied) asked small peaked
+// at twice its memory decoded whole, a 16-bit grey one at five times. A bitmap whose pixels take
+// as many bytes as the scaler's is converted where it lies (this decoding holds it alone); one of
+// fewer (grey, a palette) is scaled a band of rows at a time, each band converted on its own.
+// A band's rows are its share of the picture rounded to whole rows, so a row of the result may
+// take its pixels from up to a source row off where one scaling of the whole takes them. One
+// that is not larger than the size (a header that told more than the picture holds) is scaled
+// whole.
+QImage scaledDown(QImage bitmap, const QSize& size) {
+    const auto scaled = [](const QImage& from, const QSize& to) {
+        return from.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const bool alpha = bitmap.hasAlphaChannel();
+    const QImage::Format form =
+        bitmap.depth() > 32 || bitmap.format() == QImage::Format_Grayscale16
+            ? (alpha ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBX64)
+            : (alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (bitmap.format() == QImage::Format_RGBA64) {
+        // Premultiplied here: Qt 6.4's own conversion multiplies the alpha by itself as well (a
+        // half transparent pixel came out a quarter opaque, its colours clipped), and its scaler
+        // took that conversion, so a deep picture with alpha asked small showed wrong colours.
+        for (int y = 0; y < bitmap.height(); ++y) {
+            auto* pixels = reinterpret_cast<QRgba64*>(bitmap.scanLine(y));
+            for (int x = 0; x < bitmap.width(); ++x)
+                pixels[x] = pixels[x].premultiplied();
+        }
+        bitmap.reinterpretAsFormat(QImage::Format_RGBA64_Premultiplied);
+    }
+    const qint64 rows = bitmap.height();
+    if (bitmap.depth() >= int(QImage::toPixelFormat(form).bitsPerPixel()) ||
+        rows <= size.height()) {
+        bitmap.convertTo(form);
+        return scaled(bitmap, size);
+    }
+    QImage picture(size, form);
+    if (picture.isNull())
+        return QImage();
+    // Some 64 rows of the picture a band.
+    constexpr qint64 BandRows = 64;
+    const int step = int(std::max<qint64>(1, BandRows * size.height() / rows));
+    for (int top = 0; top < size.height(); top += step) {
+        const int bottom = std::min(size.height(), top + step);
+        const int from = int(top * rows / size.height());
+        const int to = int(bottom * rows / size.height());
+        const QImage band =
+            scaled(bitmap.copy(0, from, bitmap.width(), to - from).convertToFormat(form),
+                   QSize(size.width(), bottom - top));
+        if (band.isNull())
+            return QImage();
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(picture.scanLine(top + y), band.constScanLine(y),
+                        size_t(std::min(picture.bytesPerLine(), band.bytesPerLine())));
+    }
+    if (bitmap.colorSpace().isValid())
+        picture.setColorSpace(bitmap.colorSpace());
+    return picture;
 }
 
 Image decodeBounded(BoundedDevice& device, const Image::Decoding& decoding) {
@@ -326,9 +384,15 @@ Image decodeBounded(BoundedDevice& device, const Image::Decoding& decoding) {
                 if (device.ranLong())
                     return Image();
             }
-            if (scalesAsItReads(reader, stored))
+            // Qt's reader scales a JPEG as it decodes it and a PNG of Header::rowByRow as it
+            // reads its rows; any other picture it decodes whole and then scales through a
+            // full-size copy, which scaledDown does without.
+            const bool png = reader.format() == "png";
+            const bool small = qint64(stored.width()) * stored.height() <= PngPixelsDecodedWhole;
+            if (reader.supportsOption(QImageIOHandler::ScaledSize) &&
+                (!png || (header.rowByRow && !small)))
                 reader.setScaledSize(wanted);
-            else if (!decoding.scaledLater)
+            else if (!png || !small || !decoding.scaledLater)
                 scaledAfter = wanted;
         }
     }
@@ -343,8 +407,11 @@ Image decodeBounded(BoundedDevice& device, const Image::Decoding& decoding) {
     // the budget, and every drawing of it would take four bytes a pixel.
     if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
-    if (scaledAfter.isValid())
-        bitmap = bitmap.scaled(scaledAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaledAfter.isValid()) {
+        bitmap = scaledDown(std::move(bitmap), scaledAfter);
+        if (bitmap.isNull())
+            return Image();
+    }
     return Image(std::move(bitmap), decoding.scale, orientationOf(reader.transformation()));
 }
 

@@ -58,15 +58,38 @@ std::optional<QSize> iconPngSize(QIODevice& device) {
     return QSize(side(png.data() + 16), side(png.data() + 20));
 }
 
-// Whether the PNG starting at `at` keeps 16 bits a channel, as its header's bit depth says.
-bool pngIsDeep(QIODevice& device, qint64 at) {
+// How the PNG starting at `at` keeps its pixels, as its header says: its bit depth, its colour
+// type and whether it is interlaced. Nothing for another format.
+struct PngLayout {
+    int depth = 0;
+    int colour = 0;
+    bool interlaced = false;
+};
+
+std::optional<PngLayout> pngLayout(QIODevice& device, qint64 at) {
     const qint64 start = device.pos();
-    // The signature, the header chunk's length and type, its width and height, then the depth.
-    std::array<char, 25> png{};
+    // The signature, the header chunk's length and type, its width and height, then the depth,
+    // the colour type, the compression and filter methods and the interlace method.
+    std::array<char, 29> png{};
     const bool read = device.seek(at) && device.read(png.data(), png.size()) == qint64(png.size());
     device.seek(start);
-    return read && QByteArrayView(png.data(), 8) == pngSignature &&
-           QByteArrayView(png.data() + 12, 4) == "IHDR" && quint8(png[24]) == 16;
+    if (!read || QByteArrayView(png.data(), 8) != pngSignature ||
+        QByteArrayView(png.data() + 12, 4) != "IHDR")
+        return std::nullopt;
+    return PngLayout{quint8(png[24]), quint8(png[25]), png[28] != 0};
+}
+
+// What a decoding needs of a PNG's layout (Header::deep, Header::rowByRow). Qt's reader scales as
+// it reads only a PNG it decodes to 32 bits a pixel; any other (grey, a palette, 16 bits a
+// channel, interlaced) it decodes whole and then scales.
+void judgePng(Header& header, QIODevice& device, qint64 at) {
+    const std::optional<PngLayout> png = pngLayout(device, at);
+    if (!png)
+        return;
+    constexpr int Rgb = 2, GreyAlpha = 4, Rgba = 6;
+    header.deep = png->depth == 16;
+    header.rowByRow = png->depth == 8 && !png->interlaced &&
+                      (png->colour == Rgb || png->colour == GreyAlpha || png->colour == Rgba);
 }
 
 } // namespace
@@ -166,10 +189,11 @@ Header headerOf(QIODevice& device, QImageReader& reader) {
     } else if (const std::optional<QSize> inner = iconPngSize(device)) {
         header.stored = *inner;
         header.png = iconPng(device);
-        header.deep = header.png && pngIsDeep(device, header.png->start);
+        if (header.png)
+            judgePng(header, device, header.png->start);
     } else {
         header.stored = reader.size();
-        header.deep = pngIsDeep(device, 0);
+        judgePng(header, device, 0);
     }
     header.refused = header.refused || (header.stored.isValid() && !withinBudget(header.stored));
     return header;

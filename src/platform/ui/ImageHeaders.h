@@ -63,6 +63,9 @@ struct Header {
     std::optional<GifHeader> gif;
     std::optional<IconPng> png; // the icon's PNG
     bool deep = false;          // a PNG of 16 bits a channel
+    // A PNG that Qt's reader scales as it reads it, a row at a time, never holding it whole: 8
+    // bits a channel of colour (or of grey with alpha), not interlaced.
+    bool rowByRow = false;
     // Refused on the header alone: a GIF's frame larger than the budget is, whatever its screen
     // (Qt draws only what falls on the screen, but decodes every pixel the frame claims).
     bool refused = false;

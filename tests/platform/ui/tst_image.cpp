@@ -2,16 +2,20 @@
 #include "support/HostilePictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -249,6 +253,25 @@ QByteArray noisePng(int w, int h, int channels, int depth, bool interlaced, int 
                               char(interlaced ? 1 : 0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", qCompress(rows, 1).mid(4)) + pngChunk("IEND", {});
+}
+
+// A PNG of w × h pixels of one colour, `channels` channels at `depth` bits: grey (0x80), grey
+// and alpha, RGB (0x40, 0x80, 0xc0) or RGBA, its alpha half (0x80).
+QByteArray flatPng(int w, int h, int channels, int depth) {
+    static constexpr int colourTypes[] = {0, 0, 4, 2, 6};
+    static constexpr std::array<std::array<char, 4>, 5> samples{{{},
+                                                                 {'\x80'},
+                                                                 {'\x80', '\x80'},
+                                                                 {'\x40', '\x80', '\xc0'},
+                                                                 {'\x40', '\x80', '\xc0', '\x80'}}};
+    QByteArray pixel;
+    for (int channel = 0; channel < channels; ++channel)
+        pixel += QByteArray(depth / 8, samples[size_t(channels)][size_t(channel)]);
+    const QByteArray row = '\0' + pixel.repeated(w);
+    const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) + char(depth) +
+                              char(colourTypes[channels]) + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(row.repeated(h), 1).mid(4)) + pngChunk("IEND", {});
 }
 
 // A w × h picture of noise, as Qt writes it in `format` (progressive, for a JPEG, when asked).
@@ -884,6 +907,86 @@ private Q_SLOTS:
             return std::chrono::milliseconds(milliseconds);
         };
         QCOMPARE(Image::fromData(bytes, decoding).isNull(), !drawn);
+    }
+
+    // Qt's reader decodes a PNG it cannot scale row by row (16 bits a channel, grey) whole and
+    // then scales it, and its scaler converts a bitmap of any form but its own into a full-size
+    // copy first: a 16-bit picture with alpha asked small peaked at twice its memory decoded
+    // whole, a grey one of 16 bits at five times. Asked small, each peaks at no more than
+    // decoded whole, and shows its colour to the last row. Each decoding runs in a process of
+    // its own (this test run again), so that no memory an earlier one freed hides a rise.
+    void picturesAskedSmallPeakNoHigherThanWhole_data() {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("8 bits") << 3 << 8;
+        QTest::newRow("8 bits with alpha") << 4 << 8;
+        QTest::newRow("16 bits") << 3 << 16;
+        QTest::newRow("16 bits with alpha") << 4 << 16;
+        QTest::newRow("grey, 8 bits") << 1 << 8;
+        QTest::newRow("grey, 16 bits") << 1 << 16;
+    }
+    void picturesAskedSmallPeakNoHigherThanWhole() {
+        const QSize stored(2048, 3072);
+        const QSize small(80, 120);
+        const QString picture = qEnvironmentVariable("SPW_IMAGE_PEAK_PICTURE");
+        if (!picture.isEmpty()) {
+            // The child: one decoding, whole or small, its peak's rise and what it shows.
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            // Qt's plugins and the allocation limit are in place before the peak is taken.
+            QVERIFY(!Image::fromData(flatPng(4, 4, 4, 16)).isNull());
+            forgetPeak();
+            const long before = peakResidentKilobytes();
+            const bool whole = qEnvironmentVariableIntValue("SPW_IMAGE_PEAK_WHOLE") == 1;
+            const Image image =
+                whole ? Image::fromData(bytes)
+                      : Image::fromData(bytes, [small](const QSize&) { return small; });
+            const long rise = peakResidentKilobytes() - before;
+            const QImage shown = image.bitmap().convertToFormat(QImage::Format_ARGB32);
+            std::printf("decoded %dx%d rise %ld colours %08x %08x\n", shown.width(), shown.height(),
+                        rise, shown.isNull() ? 0 : shown.pixel(0, 0),
+                        shown.isNull() ? 0 : shown.pixel(shown.width() - 1, shown.height() - 1));
+            std::fflush(stdout);
+            return;
+        }
+        QFETCH(int, channels);
+        QFETCH(int, depth);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.png"));
+        QVERIFY(writeFile(path, flatPng(stored.width(), stored.height(), channels, depth)));
+        const auto decodedInAChild = [&path](bool whole) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("SPW_IMAGE_PEAK_PICTURE", path);
+            environment.insert("SPW_IMAGE_PEAK_WHOLE", whole ? "1" : "0");
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("picturesAskedSmallPeakNoHigherThanWhole:%1")
+                             .arg(QString::fromUtf8(QTest::currentDataTag()))});
+            const bool finished = child.waitForFinished(-1);
+            return std::pair(
+                finished && child.exitCode() == 0,
+                QRegularExpression(R"(decoded (\d+)x(\d+) rise (\d+) colours (\w+) (\w+))")
+                    .match(QString::fromUtf8(child.readAllStandardOutput())));
+        };
+        const auto [wholeRan, whole] = decodedInAChild(true);
+        QVERIFY(wholeRan && whole.hasMatch());
+        QCOMPARE(QSize(whole.captured(1).toInt(), whole.captured(2).toInt()), stored);
+        const auto [smallRan, asked] = decodedInAChild(false);
+        QVERIFY(smallRan && asked.hasMatch());
+        QCOMPARE(QSize(asked.captured(1).toInt(), asked.captured(2).toInt()), small);
+        const long wholeRise = whole.captured(3).toLong();
+        QCOMPARE_LE(asked.captured(3).toLong(), wholeRise + wholeRise / 8 + 2 * 1024);
+        // The colour, at the first pixel and the last, as decoded whole.
+        const QRgb colour = whole.captured(4).toUInt(nullptr, 16);
+        for (const int at : {4, 5}) {
+            const QRgb seen = asked.captured(at).toUInt(nullptr, 16);
+            for (const int shift : {0, 8, 16, 24})
+                QVERIFY2(qAbs(int((seen >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2,
+                         qPrintable(
+                             QStringLiteral("%1 against %2").arg(seen, 8, 16).arg(colour, 8, 16)));
+        }
     }
 
     // A picture by address is a raster: Qt's SVG reader inflates a compressed one whole (200 KB
