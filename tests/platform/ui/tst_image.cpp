@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -37,6 +38,20 @@ extern "C" int inflate(z_streamp stream, int flush) {
     const int result = zlibs(stream, flush);
     inflatedBytes += room - stream->avail_out;
     return result;
+}
+
+namespace {
+// The readings of a thread's CPU time in this process.
+std::atomic<int> threadClockReadings{0};
+} // namespace
+
+// Stands in front of the C library's, which it calls.
+extern "C" int clock_gettime(clockid_t clock, timespec* now) {
+    using ClockGettime = int (*)(clockid_t, timespec*);
+    static const auto libcs = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
+    if (clock == CLOCK_THREAD_CPUTIME_ID)
+        ++threadClockReadings;
+    return libcs(clock, now);
 }
 
 namespace {
@@ -878,6 +893,28 @@ private Q_SLOTS:
         QVERIFY(Image::fromData(bytes, leaping).isNull());
         QCOMPARE_LE(calls, half + 3);
         QCOMPARE_LT(residentKilobytes() - residentBefore, 16 * 1024);
+    }
+
+    // Reading the thread's CPU time is a system call (2.6 µs on a virtual machine), and Qt's
+    // readers read a few bytes at a time, a text PGM one a read: a decoding of 16 KB read that
+    // clock at each of some 16,000 reads. The bound is still checked at every read (counted here
+    // on a clock of the test's own), but the CPU time is read again only once the coarse clock
+    // leaves the bound in doubt: a few times a decoding.
+    void decodingsReadTheCpuClockOnlyWhenTheBoundIsInDoubt() {
+        QByteArray pgm = "P2\n64 64\n255\n";
+        for (int pixel = 0; pixel < 64 * 64; ++pixel)
+            pgm += QByteArray::number(pixel % 256) + (pixel % 16 == 15 ? '\n' : ' ');
+        int checks = 0;
+        Image::Decoding counted;
+        counted.clock = [&checks] {
+            ++checks;
+            return std::chrono::nanoseconds(0);
+        };
+        QCOMPARE(Image::fromData(pgm, counted).pixelSize(), QSize(64, 64));
+        QCOMPARE_GT(checks, 64 * 64);
+        const int before = threadClockReadings;
+        QCOMPARE(Image::fromData(pgm).pixelSize(), QSize(64, 64));
+        QCOMPARE_LT(threadClockReadings - before, checks / 64);
     }
 
     // A decoding's time goes by its picture's pixels, twice as much at 16 bits a channel, whose
