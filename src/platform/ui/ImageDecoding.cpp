@@ -320,25 +320,39 @@ QImage scaledDown(QImage bitmap, const QSize& size) {
         bitmap.convertTo(form);
         return scaled(bitmap, size);
     }
-    QImage picture(size, form);
-    if (picture.isNull())
-        return QImage();
-    // Some 64 rows of the picture a band.
+    // Some 64 rows of the picture a band, each converted into the one buffer (a buffer a band,
+    // freed in turn, adds up to the full-size copy where freed memory is held a while, as under
+    // AddressSanitizer).
     constexpr qint64 BandRows = 64;
     const int step = int(std::max<qint64>(1, BandRows * size.height() / rows));
+    QImage picture(size, form);
+    QImage converted(bitmap.width(), int((step * rows + size.height() - 1) / size.height() + 1),
+                     form);
+    if (picture.isNull() || converted.isNull())
+        return QImage();
+    QPainter painter(&converted);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int top = 0; top < size.height(); top += step) {
         const int bottom = std::min(size.height(), top + step);
         const int from = int(top * rows / size.height());
         const int to = int(bottom * rows / size.height());
-        const QImage band =
-            scaled(bitmap.copy(0, from, bitmap.width(), to - from).convertToFormat(form),
-                   QSize(size.width(), bottom - top));
+        // The band's rows where they lie (the bitmap is this decoding's alone, so giving the view
+        // the bitmap's colours copies nothing).
+        QImage rowsOf(bitmap.scanLine(from), bitmap.width(), to - from, bitmap.bytesPerLine(),
+                      bitmap.format());
+        if (bitmap.colorCount() > 0)
+            rowsOf.setColorTable(bitmap.colorTable());
+        painter.drawImage(0, 0, rowsOf);
+        const QImage band = scaled(QImage(converted.constBits(), converted.width(), to - from,
+                                          converted.bytesPerLine(), form),
+                                   QSize(size.width(), bottom - top));
         if (band.isNull())
             return QImage();
         for (int y = 0; y < band.height(); ++y)
             std::memcpy(picture.scanLine(top + y), band.constScanLine(y),
                         size_t(std::min(picture.bytesPerLine(), band.bytesPerLine())));
     }
+    painter.end();
     if (bitmap.colorSpace().isValid())
         picture.setColorSpace(bitmap.colorSpace());
     return picture;
