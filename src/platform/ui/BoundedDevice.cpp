@@ -86,10 +86,10 @@ bool BoundedDevice::seek(qint64 pos) {
 }
 
 qint64 BoundedDevice::readData(char* data, qint64 maxSize) {
-    if (ranLong())
-        return 0;
+    // At the end a reader gets nothing whatever the time: libjpeg, skipping a long marker there,
+    // asks for more tens of thousands of times.
     const qint64 length = std::min(maxSize, size() - m_at);
-    if (length <= 0 || !m_source.seek(m_begin + m_at))
+    if (length <= 0 || ranLong() || !m_source.seek(m_begin + m_at))
         return 0;
     const qint64 read = m_source.read(data, length);
     if (read > 0)

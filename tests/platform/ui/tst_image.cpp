@@ -917,6 +917,20 @@ private Q_SLOTS:
         QCOMPARE_LT(threadClockReadings - before, checks / 64);
     }
 
+    // At the end of the bytes a reader gets nothing whatever the time, so the bound is not
+    // checked there: libjpeg, skipping a marker longer than what is left, asks for more two bytes
+    // at a time, tens of thousands of times for these seven.
+    void readsPastTheEndLeaveTheBoundAlone() {
+        int checks = 0;
+        Image::Decoding counted;
+        counted.clock = [&checks] {
+            ++checks;
+            return std::chrono::nanoseconds(0);
+        };
+        QVERIFY(Image::fromData(QByteArray::fromHex("ffd8ffe0ffe0d9"), counted).isNull());
+        QCOMPARE_LT(checks, 100);
+    }
+
     // A decoding's time goes by its picture's pixels, twice as much at 16 bits a channel, whose
     // largest picture took half the bound on a desktop. The clock here stands at the time given
     // from its first reading on.
