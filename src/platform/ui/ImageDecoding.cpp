@@ -284,6 +284,22 @@ bool isVector(QImageReader& reader) {
 // as it is read where Qt's reader can (Header::rowByRow).
 constexpr qint64 PngPixelsDecodedWhole = 1024 * 1024;
 
+// Qt 6.4's conversion of 16-bit pixels with alpha to their premultiplied form multiplies the alpha
+// by itself as well: a half transparent pixel came out a quarter opaque, its colours clipped.
+// Its smooth scaler takes that conversion, so every such picture scaled (asked small, or made
+// into a view's form) showed wrong colours. Such a bitmap is premultiplied here, where it lies,
+// as it is decoded; Qt scales and draws the premultiplied form as it is.
+void premultiplyDeep(QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_RGBA64)
+        return;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgba64*>(bitmap.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x)
+            pixels[x] = pixels[x].premultiplied();
+    }
+    bitmap.reinterpretAsFormat(QImage::Format_RGBA64_Premultiplied);
+}
+
 // Qt's smooth scaler works on pixels of its own forms (RGB32 and premultiplied ARGB32, and their
 // kin of 16 bits a channel) and first converts a bitmap of any other form into a full-size copy,
 // beside the picture as decoded: a 16-bit PNG with alpha (not premultiplied) asked small peaked
@@ -303,17 +319,6 @@ QImage scaledDown(QImage bitmap, const QSize& size) {
         bitmap.depth() > 32 || bitmap.format() == QImage::Format_Grayscale16
             ? (alpha ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBX64)
             : (alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (bitmap.format() == QImage::Format_RGBA64) {
-        // Premultiplied here: Qt 6.4's own conversion multiplies the alpha by itself as well (a
-        // half transparent pixel came out a quarter opaque, its colours clipped), and its scaler
-        // took that conversion, so a deep picture with alpha asked small showed wrong colours.
-        for (int y = 0; y < bitmap.height(); ++y) {
-            auto* pixels = reinterpret_cast<QRgba64*>(bitmap.scanLine(y));
-            for (int x = 0; x < bitmap.width(); ++x)
-                pixels[x] = pixels[x].premultiplied();
-        }
-        bitmap.reinterpretAsFormat(QImage::Format_RGBA64_Premultiplied);
-    }
     const qint64 rows = bitmap.height();
     if (bitmap.depth() >= int(QImage::toPixelFormat(form).bitsPerPixel()) ||
         rows <= size.height()) {
@@ -421,6 +426,7 @@ Image decodeBounded(BoundedDevice& device, const Image::Decoding& decoding) {
     // the budget, and every drawing of it would take four bytes a pixel.
     if (bitmap.isNull() || !withinBudget(bitmap.size()))
         return Image();
+    premultiplyDeep(bitmap);
     if (scaledAfter.isValid()) {
         bitmap = scaledDown(std::move(bitmap), scaledAfter);
         if (bitmap.isNull())

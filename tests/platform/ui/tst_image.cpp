@@ -1040,6 +1040,23 @@ private Q_SLOTS:
         }
     }
 
+    // Qt's conversion of 16-bit pixels with alpha to their premultiplied form, which its smooth
+    // scaler takes, multiplied the alpha by itself as well: such a picture (a PNG no larger than
+    // a megapixel, which a view's form scales itself) came out a quarter opaque, its colours
+    // clipped. Decoded, it scales to its own colours.
+    void deepPicturesWithAlphaKeepTheirColoursScaled() {
+        const Image decoded = Image::fromData(flatPng(200, 300, 4, 16));
+        QCOMPARE(decoded.pixelSize(), QSize(200, 300));
+        const QImage small = decoded.resized(QSize(20, 30), Image::InterpolationQuality::High)
+                                 .bitmap()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QRgb colour = qRgba(0x40, 0x80, 0xc0, 0x80);
+        const QRgb seen = small.pixel(10, 15);
+        for (const int shift : {0, 8, 16, 24})
+            QVERIFY2(qAbs(int((seen >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2,
+                     qPrintable(QString::number(seen, 16)));
+    }
+
     // A picture by address is a raster: Qt's SVG reader inflates a compressed one whole (200 KB
     // of it took 630 MB), renders it in one call that no bound reaches, and reads the local files
     // its image elements name.
