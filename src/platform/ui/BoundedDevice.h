@@ -9,6 +9,12 @@
 // interrupted, but each reads its picture through a device as it decodes and stops where the
 // data ends; so a decoding that runs long ends at its next read. CPU time, not the clock, so
 // that a busy machine does not cut a picture short. Read on one thread, the one it measures.
+//
+// Reading a thread's CPU time is a system call (2.6 µs on the virtual machines here), and readers
+// read a few bytes at a time (a text format one a read): a decoding of a few kilobytes read that
+// clock thousands of times, which cost fuzz_picture most of its rate. A thread spends no more CPU
+// time than the monotonic clock advances, and the coarse one is read in a few nanoseconds, so the
+// CPU time is read again only once that clock, past the last reading, leaves the bound in doubt.
 class BoundedDevice : public QIODevice {
 public:
     using Clock = std::function<std::chrono::nanoseconds()>;
@@ -39,6 +45,10 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
+    // A line in a few reads of the source: QIODevice reads a line of an unbuffered device a byte
+    // at a time, and Qt's readers of text formats (and the XBM reader's check of any picture's
+    // bytes) read lines.
+    qint64 readLineData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
@@ -46,8 +56,15 @@ private:
     qint64 m_begin;
     qint64 m_end;
     qint64 m_at = 0;
+    // Whether m_clock is the thread's CPU time, which the coarse clock stands in for between
+    // readings; a clock given is read at every check.
+    bool m_threadTime;
     Clock m_clock;
+    // The coarse clock just before the last reading of the clock (the first, m_start, included),
+    // and the time spent at that reading.
+    std::chrono::nanoseconds m_coarseThen;
     std::chrono::nanoseconds m_start;
+    std::chrono::nanoseconds m_spentThen{0};
     std::chrono::nanoseconds m_bound;
     bool m_ended = false;
 };

@@ -2,16 +2,21 @@
 #include "support/HostilePictures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -33,6 +38,20 @@ extern "C" int inflate(z_streamp stream, int flush) {
     const int result = zlibs(stream, flush);
     inflatedBytes += room - stream->avail_out;
     return result;
+}
+
+namespace {
+// The readings of a thread's CPU time in this process.
+std::atomic<int> threadClockReadings{0};
+} // namespace
+
+// Stands in front of the C library's, which it calls.
+extern "C" int clock_gettime(clockid_t clock, timespec* now) {
+    using ClockGettime = int (*)(clockid_t, timespec*);
+    static const auto libcs = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
+    if (clock == CLOCK_THREAD_CPUTIME_ID)
+        ++threadClockReadings;
+    return libcs(clock, now);
 }
 
 namespace {
@@ -249,6 +268,25 @@ QByteArray noisePng(int w, int h, int channels, int depth, bool interlaced, int 
                               char(interlaced ? 1 : 0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", qCompress(rows, 1).mid(4)) + pngChunk("IEND", {});
+}
+
+// A PNG of w × h pixels of one colour, `channels` channels at `depth` bits: grey (0x80), grey
+// and alpha, RGB (0x40, 0x80, 0xc0) or RGBA, its alpha half (0x80).
+QByteArray flatPng(int w, int h, int channels, int depth) {
+    static constexpr int colourTypes[] = {0, 0, 4, 2, 6};
+    static constexpr std::array<std::array<char, 4>, 5> samples{{{},
+                                                                 {'\x80'},
+                                                                 {'\x80', '\x80'},
+                                                                 {'\x40', '\x80', '\xc0'},
+                                                                 {'\x40', '\x80', '\xc0', '\x80'}}};
+    QByteArray pixel;
+    for (int channel = 0; channel < channels; ++channel)
+        pixel += QByteArray(depth / 8, samples[size_t(channels)][size_t(channel)]);
+    const QByteArray row = '\0' + pixel.repeated(w);
+    const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) + char(depth) +
+                              char(colourTypes[channels]) + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(row.repeated(h), 1).mid(4)) + pngChunk("IEND", {});
 }
 
 // A w × h picture of noise, as Qt writes it in `format` (progressive, for a JPEG, when asked).
@@ -857,6 +895,42 @@ private Q_SLOTS:
         QCOMPARE_LT(residentKilobytes() - residentBefore, 16 * 1024);
     }
 
+    // Reading the thread's CPU time is a system call (2.6 µs on a virtual machine), and Qt's
+    // readers read a few bytes at a time, a text PGM one a read: a decoding of 16 KB read that
+    // clock at each of some 16,000 reads. The bound is still checked at every read (counted here
+    // on a clock of the test's own), but the CPU time is read again only once the coarse clock
+    // leaves the bound in doubt: a few times a decoding.
+    void decodingsReadTheCpuClockOnlyWhenTheBoundIsInDoubt() {
+        QByteArray pgm = "P2\n64 64\n255\n";
+        for (int pixel = 0; pixel < 64 * 64; ++pixel)
+            pgm += QByteArray::number(pixel % 256) + (pixel % 16 == 15 ? '\n' : ' ');
+        int checks = 0;
+        Image::Decoding counted;
+        counted.clock = [&checks] {
+            ++checks;
+            return std::chrono::nanoseconds(0);
+        };
+        QCOMPARE(Image::fromData(pgm, counted).pixelSize(), QSize(64, 64));
+        QCOMPARE_GT(checks, 64 * 64);
+        const int before = threadClockReadings;
+        QCOMPARE(Image::fromData(pgm).pixelSize(), QSize(64, 64));
+        QCOMPARE_LT(threadClockReadings - before, checks / 64);
+    }
+
+    // At the end of the bytes a reader gets nothing whatever the time, so the bound is not
+    // checked there: libjpeg, skipping a marker longer than what is left, asks for more two bytes
+    // at a time, tens of thousands of times for these seven.
+    void readsPastTheEndLeaveTheBoundAlone() {
+        int checks = 0;
+        Image::Decoding counted;
+        counted.clock = [&checks] {
+            ++checks;
+            return std::chrono::nanoseconds(0);
+        };
+        QVERIFY(Image::fromData(QByteArray::fromHex("ffd8ffe0ffe0d9"), counted).isNull());
+        QCOMPARE_LT(checks, 100);
+    }
+
     // A decoding's time goes by its picture's pixels, twice as much at 16 bits a channel, whose
     // largest picture took half the bound on a desktop. The clock here stands at the time given
     // from its first reading on.
@@ -884,6 +958,103 @@ private Q_SLOTS:
             return std::chrono::milliseconds(milliseconds);
         };
         QCOMPARE(Image::fromData(bytes, decoding).isNull(), !drawn);
+    }
+
+    // Qt's reader decodes a PNG it cannot scale row by row (16 bits a channel, grey) whole and
+    // then scales it, and its scaler converts a bitmap of any form but its own into a full-size
+    // copy first: a 16-bit picture with alpha asked small peaked at twice its memory decoded
+    // whole, a grey one of 16 bits at five times. Asked small, each peaks at no more than
+    // decoded whole, and shows its colour to the last row. Each decoding runs in a process of
+    // its own (this test run again), so that no memory an earlier one freed hides a rise.
+    void picturesAskedSmallPeakNoHigherThanWhole_data() {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("8 bits") << 3 << 8;
+        QTest::newRow("8 bits with alpha") << 4 << 8;
+        QTest::newRow("16 bits") << 3 << 16;
+        QTest::newRow("16 bits with alpha") << 4 << 16;
+        QTest::newRow("grey, 8 bits") << 1 << 8;
+        QTest::newRow("grey, 16 bits") << 1 << 16;
+    }
+    void picturesAskedSmallPeakNoHigherThanWhole() {
+        const QSize stored(2048, 3072);
+        const QSize small(80, 120);
+        const QString picture = qEnvironmentVariable("SPW_IMAGE_PEAK_PICTURE");
+        if (!picture.isEmpty()) {
+            // The child: one decoding, whole or small, its peak's rise and what it shows.
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            // Qt's plugins and the allocation limit are in place before the peak is taken.
+            QVERIFY(!Image::fromData(flatPng(4, 4, 4, 16)).isNull());
+            forgetPeak();
+            const long before = peakResidentKilobytes();
+            const bool whole = qEnvironmentVariableIntValue("SPW_IMAGE_PEAK_WHOLE") == 1;
+            const Image image =
+                whole ? Image::fromData(bytes)
+                      : Image::fromData(bytes, [small](const QSize&) { return small; });
+            const long rise = peakResidentKilobytes() - before;
+            const QImage shown = image.bitmap().convertToFormat(QImage::Format_ARGB32);
+            std::printf("decoded %dx%d rise %ld colours %08x %08x\n", shown.width(), shown.height(),
+                        rise, shown.isNull() ? 0 : shown.pixel(0, 0),
+                        shown.isNull() ? 0 : shown.pixel(shown.width() - 1, shown.height() - 1));
+            std::fflush(stdout);
+            return;
+        }
+        QFETCH(int, channels);
+        QFETCH(int, depth);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("picture.png"));
+        QVERIFY(writeFile(path, flatPng(stored.width(), stored.height(), channels, depth)));
+        const auto decodedInAChild = [&path](bool whole) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("SPW_IMAGE_PEAK_PICTURE", path);
+            environment.insert("SPW_IMAGE_PEAK_WHOLE", whole ? "1" : "0");
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("picturesAskedSmallPeakNoHigherThanWhole:%1")
+                             .arg(QString::fromUtf8(QTest::currentDataTag()))});
+            const bool finished = child.waitForFinished(-1);
+            return std::pair(
+                finished && child.exitCode() == 0,
+                QRegularExpression(R"(decoded (\d+)x(\d+) rise (\d+) colours (\w+) (\w+))")
+                    .match(QString::fromUtf8(child.readAllStandardOutput())));
+        };
+        const auto [wholeRan, whole] = decodedInAChild(true);
+        QVERIFY(wholeRan && whole.hasMatch());
+        QCOMPARE(QSize(whole.captured(1).toInt(), whole.captured(2).toInt()), stored);
+        const auto [smallRan, asked] = decodedInAChild(false);
+        QVERIFY(smallRan && asked.hasMatch());
+        QCOMPARE(QSize(asked.captured(1).toInt(), asked.captured(2).toInt()), small);
+        const long wholeRise = whole.captured(3).toLong();
+        QCOMPARE_LE(asked.captured(3).toLong(), wholeRise + wholeRise / 8 + 2 * 1024);
+        // The colour, at the first pixel and the last, as decoded whole.
+        const QRgb colour = whole.captured(4).toUInt(nullptr, 16);
+        for (const int at : {4, 5}) {
+            const QRgb seen = asked.captured(at).toUInt(nullptr, 16);
+            for (const int shift : {0, 8, 16, 24})
+                QVERIFY2(qAbs(int((seen >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2,
+                         qPrintable(
+                             QStringLiteral("%1 against %2").arg(seen, 8, 16).arg(colour, 8, 16)));
+        }
+    }
+
+    // Qt's conversion of 16-bit pixels with alpha to their premultiplied form, which its smooth
+    // scaler takes, multiplied the alpha by itself as well: such a picture (a PNG no larger than
+    // a megapixel, which a view's form scales itself) came out a quarter opaque, its colours
+    // clipped. Decoded, it scales to its own colours.
+    void deepPicturesWithAlphaKeepTheirColoursScaled() {
+        const Image decoded = Image::fromData(flatPng(200, 300, 4, 16));
+        QCOMPARE(decoded.pixelSize(), QSize(200, 300));
+        const QImage small = decoded.resized(QSize(20, 30), Image::InterpolationQuality::High)
+                                 .bitmap()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QRgb colour = qRgba(0x40, 0x80, 0xc0, 0x80);
+        const QRgb seen = small.pixel(10, 15);
+        for (const int shift : {0, 8, 16, 24})
+            QVERIFY2(qAbs(int((seen >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2,
+                     qPrintable(QString::number(seen, 16)));
     }
 
     // A picture by address is a raster: Qt's SVG reader inflates a compressed one whole (200 KB
