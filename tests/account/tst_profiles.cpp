@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "platform/ui/Window.h"
+#include "support/FieldDragCheck.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -22,7 +23,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -169,21 +169,11 @@ private Q_SLOTS:
         auto* screen = qobject_cast<SPWEditInfoViewController*>(
             Storyboard::instantiate(SPWStoryboards::Leader, "SPWEditInfoViewController"));
         push(screen);
-        SPWTextField* name = screen->nameTextField();
-        SPWTextField* phone = screen->phoneTextField();
-        QSignalSpy dragged(screen->tableView(), &ScrollView::willBeginDragging);
-        QVERIFY(Finger::tap(name));
-        QCOMPARE(TextField::firstResponder(), name);
-        const QPoint middle = name->rect().center();
-        QVERIFY(Finger::drag(name, QPoint(1, middle.y()), QPoint(name->width() - 2, 0)));
-        QCOMPARE(name->selectedText(), QString("吴老师"));
-        QCOMPARE(dragged.count(), 0);
-        QCOMPARE(screen->tableView()->contentOffset(), QPointF());
-
-        QVERIFY(Finger::drag(phone, phone->rect().center(), QPoint(0, -80)));
-        QCOMPARE(dragged.count(), 1);
-        QCOMPARE(TextField::firstResponder(), name);
-        QVERIFY(!phone->hasSelectedText());
+        QString failure;
+        QVERIFY2(FieldDragCheck::selectsOnlyInTheFieldBeingEdited(
+                     screen->tableView(), screen->nameTextField(), screen->phoneTextField(),
+                     QStringLiteral("吴老师"), &failure),
+                 qPrintable(failure));
     }
 
     // ---- the school

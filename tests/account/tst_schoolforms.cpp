@@ -25,6 +25,7 @@
 #include "school/SPWDirectorViewController.h"
 #include "school/SPWEditClassViewController.h"
 #include "support/CompletionRecorder.h"
+#include "support/FieldDragCheck.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -33,7 +34,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -641,20 +641,11 @@ private Q_SLOTS:
         readyManager();
         logIn("0", "7");
         SPWEditSchoolViewController* form = showEdit(demoSchool());
-        SPWTextField* name = form->schoolNameTextField();
-        SPWTextField* address = form->addressTextField();
-        QSignalSpy dragged(form->tableView(), &ScrollView::willBeginDragging);
-        QVERIFY(Finger::tap(name));
-        QCOMPARE(TextField::firstResponder(), name);
-        const int middle = name->height() / 2;
-        QVERIFY(Finger::drag(name, QPoint(1, middle), QPoint(name->width() - 2, 0)));
-        QCOMPARE(name->selectedText(), QString("阳光幼儿园"));
-        QCOMPARE(dragged.count(), 0);
-
-        QVERIFY(Finger::drag(address, address->rect().center(), QPoint(0, -80)));
-        QCOMPARE(dragged.count(), 1);
-        QCOMPARE(TextField::firstResponder(), name);
-        QVERIFY(!address->hasSelectedText());
+        QString failure;
+        QVERIFY2(FieldDragCheck::selectsOnlyInTheFieldBeingEdited(
+                     form->tableView(), form->schoolNameTextField(), form->addressTextField(),
+                     QStringLiteral("阳光幼儿园"), &failure),
+                 qPrintable(failure));
     }
 
     void editChecksNameAndPhone_data() {

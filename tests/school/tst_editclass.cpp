@@ -24,6 +24,7 @@
 #include "school/SPWEditClassCell.h"
 #include "school/SPWEditClassModel.h"
 #include "school/SPWEditClassViewController.h"
+#include "support/FieldDragCheck.h"
 #include "support/Finger.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenTestFixture.h"
@@ -32,7 +33,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -707,20 +707,11 @@ private Q_SLOTS:
     void aDragSelectsOnlyInTheNameBeingTyped() {
         SPWEditClassViewController* screen = editFromTheCentre();
         QVERIFY(screen);
-        SPWTextField* typed = cellAt(screen, 0)->classNameTextField();
-        SPWTextField* other = cellAt(screen, 1)->classNameTextField();
-        QSignalSpy dragged(screen->tableView(), &ScrollView::willBeginDragging);
-        QVERIFY(Finger::tap(typed));
-        QCOMPARE(TextField::firstResponder(), typed);
-        const int middle = typed->height() / 2;
-        QVERIFY(Finger::drag(typed, QPoint(1, middle), QPoint(typed->width() - 2, 0)));
-        QCOMPARE(typed->selectedText(), QString("小一班"));
-        QCOMPARE(dragged.count(), 0);
-
-        QVERIFY(Finger::drag(other, other->rect().center(), QPoint(0, -80)));
-        QCOMPARE(dragged.count(), 1);
-        QCOMPARE(TextField::firstResponder(), typed);
-        QVERIFY(!other->hasSelectedText());
+        QString failure;
+        QVERIFY2(FieldDragCheck::selectsOnlyInTheFieldBeingEdited(
+                     screen->tableView(), cellAt(screen, 0)->classNameTextField(),
+                     cellAt(screen, 1)->classNameTextField(), QStringLiteral("小一班"), &failure),
+                 qPrintable(failure));
     }
 
     // Every "完成" answers a name that measures over 6, however the director typed it and left
