@@ -20,7 +20,10 @@ class HttpServerCore;
 // A request is answered by the object store when it is one of its routes, else by the
 // responder, else by the gateway's default: "GET /gate.php" with version=3 answers
 // {"stateCode":0,"url":apiUrl()} (an error envelope for another version); anything else a 404
-// with a JSON body. A core of its own (HttpServerCore's subclass) answers otherwise.
+// with a JSON body. A core of its own (HttpServerCore's subclass) answers otherwise. A
+// multipart/form-data body is split into HttpRequest::parts at its delimiter lines alone (RFC
+// 2046), so a file that holds the boundary's text is kept whole; one without its boundary, a
+// part's head or its close delimiter is answered 400, before the store or the responder sees it.
 class HttpServer {
 public:
     // Answers a request from its content, or gives nothing to fall through to the default. It
@@ -33,15 +36,26 @@ public:
     // body over maxBodyBytes 413, both without reading the rest; one whose head is not whole
     // headDeadlineMs after the connection opened 408; one whose body would take the bodies being
     // read at once past maxPendingBodyBytes 503. A connection that sends nothing for
-    // idleTimeoutMs while its request is read is closed. With maxConnections open, a newcomer
-    // waits until its request's head is in and then takes the place of the connection that has
-    // moved no byte the longest: one already answered first, else one that has sent nothing
-    // since it opened, else a request by the last byte that came of it or a reply by the last
-    // byte its client took. So clients that send or read nothing cannot shut others out, nor
-    // take the place of a request whose bytes are still arriving. Only when every open
-    // connection waits on its answer is the newcomer answered 503. An upload that would take the
-    // stored objects past maxStoredBytes is answered 507; of those, the newest are kept in memory
-    // up to maxStoredMemoryBytes and the rest on disk (see ObjectStore).
+    // idleTimeoutMs while its request is read is closed. An upload that would take the stored
+    // objects past maxStoredBytes is answered 507; of those, the newest are kept in memory up to
+    // maxStoredMemoryBytes and the rest on disk (see ObjectStore).
+    //
+    // With maxConnections open, a newcomer is accepted all the same, outside the count, and waits
+    // until its request's head is in, so that a connection that sends nothing takes no one's
+    // place; the newcomers waiting are bounded by maxConnections too, the one that came first
+    // closed to make room for the next. Once its head is in, a newcomer takes a place freed
+    // meanwhile, or else closes one connection, the first that this order gives:
+    //  1. one whose reply is written whole and that is read until its client closes, the one
+    //     that began to first;
+    //  2. one that has sent nothing since it opened, the one open longest;
+    //  3. of the requests still being read and the replies being written, the one that has
+    //     moved no byte the longest: a request by the last byte that came of it, a reply by the
+    //     last byte its client took.
+    // Neither a connection whose request is whole and whose answer has not begun (it waits on
+    // the server, not on its client) nor another newcomer still waiting is ever closed for one.
+    // Where none may go, the newcomer is answered 503. So clients that send or read nothing,
+    // however many, cannot shut others out, nor take the place of a request whose bytes are
+    // still arriving. Other places point here rather than repeat the rule.
     //
     // A reply is written a slice at a time as the client takes it, its body shared with
     // whatever holds it (a stored object is never copied per client). A reply whose client

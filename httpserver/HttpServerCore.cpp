@@ -8,7 +8,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <sys/socket.h>
 
 namespace {
@@ -42,53 +44,143 @@ QMap<QString, QString> decodeFields(const QByteArray& encoded) {
     return fields;
 }
 
-// The named fields of a multipart/form-data body; files keep their bytes as sent. Each field's
-// bytes are copied once, out of the body, whatever its size.
-void decodeParts(const QByteArray& contentType, QByteArrayView body, HttpRequest& request) {
-    const qsizetype at = contentType.indexOf("boundary=");
-    if (at < 0)
-        return;
-    QByteArray boundary = contentType.mid(at + 9);
-    if (const qsizetype semicolon = boundary.indexOf(';'); semicolon >= 0)
-        boundary = boundary.left(semicolon);
-    boundary = "--" + boundary.trimmed().replace("\"", "");
-    qsizetype pos = body.indexOf(boundary);
-    while (pos >= 0) {
-        const qsizetype start = pos + boundary.size();
-        if (body.sliced(start).startsWith("--"))
-            break;
-        const qsizetype next = body.indexOf(boundary, start);
-        if (next < 0)
-            break;
-        QByteArrayView part = body.sliced(start, next - start);
-        if (part.startsWith("\r\n"))
-            part = part.sliced(2);
-        if (part.endsWith("\r\n"))
-            part.chop(2);
-        const qsizetype headerEnd = part.indexOf("\r\n\r\n");
-        if (headerEnd >= 0) {
-            QByteArray name;
-            QByteArray type;
-            for (const QByteArray& line : part.first(headerEnd).toByteArray().split('\n')) {
-                const QByteArray lower = line.trimmed().toLower();
-                if (lower.startsWith("content-disposition:")) {
-                    const qsizetype n = lower.indexOf("name=\"");
-                    if (n >= 0) {
-                        const QByteArray rest = line.trimmed().mid(n + 6);
-                        name = rest.left(rest.indexOf('"'));
-                    }
-                } else if (lower.startsWith("content-type:")) {
-                    type = line.trimmed().mid(13).trimmed();
-                }
+// RFC 2046 bounds a boundary to 70 characters, none of them a line break, so that a delimiter
+// is checked in a bounded time wherever its text turns up.
+constexpr qsizetype MaxBoundaryBytes = 70;
+
+// The value of a header's parameter (as "boundary" of a Content-Type, or "name" of a
+// Content-Disposition), unquoted; nothing when the header has none. Parameters are read whole,
+// so that "name" is never found inside "filename", nor a ';' of a quoted value taken for the end.
+std::optional<QByteArray> parameter(QByteArrayView header, QByteArrayView wanted) {
+    const auto blank = [&header](qsizetype at) {
+        return at < header.size() && (header[at] == ' ' || header[at] == '\t');
+    };
+    // The first ';' ends the type, which no parameter precedes.
+    for (qsizetype at = header.indexOf(';'); at >= 0 && at < header.size();
+         at = header.indexOf(';', at)) {
+        ++at;
+        const qsizetype nameAt = at;
+        while (at < header.size() && header[at] != '=' && header[at] != ';')
+            ++at;
+        const QByteArrayView name = header.sliced(nameAt, at - nameAt).trimmed();
+        if (at >= header.size() || header[at] != '=')
+            continue;
+        ++at;
+        while (blank(at))
+            ++at;
+        QByteArray value;
+        if (at < header.size() && header[at] == '"') {
+            for (++at; at < header.size() && header[at] != '"'; ++at) {
+                if (header[at] == '\\' && at + 1 < header.size())
+                    ++at;
+                value += header[at];
             }
-            if (!name.isEmpty()) {
-                request.parts.insert(QString::fromUtf8(name),
-                                     part.sliced(headerEnd + 4).toByteArray());
-                request.partTypes.insert(QString::fromUtf8(name), type);
-            }
+            if (at < header.size())
+                ++at; // past the closing quote
+        } else {
+            const qsizetype valueAt = at;
+            while (at < header.size() && header[at] != ';')
+                ++at;
+            value = header.sliced(valueAt, at - valueAt).trimmed().toByteArray();
         }
-        pos = next;
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return value;
     }
+    return std::nullopt;
+}
+
+// Where `needle` first is in `haystack` from `from`, or -1. glibc's search stays linear in the
+// haystack whatever its bytes, where QByteArrayView's grows with the needle's length on a body
+// made to match most of it (seconds for 16 MB of one letter against a long boundary).
+qsizetype findBytes(QByteArrayView haystack, QByteArrayView needle, qsizetype from) {
+    if (from > haystack.size())
+        return -1;
+    const void* found = ::memmem(haystack.data() + from, size_t(haystack.size() - from),
+                                 needle.data(), size_t(needle.size()));
+    return found ? static_cast<const char*>(found) - haystack.data() : -1;
+}
+
+// The named fields of a multipart/form-data body; files keep their bytes as sent, each field's
+// bytes copied once, out of the body, whatever its size. A part ends only at a delimiter (RFC
+// 2046): a line break, "--" and the boundary, then spaces or tabs and a line break, or "--" where
+// the last part ends; the first may open the body with no line break before it. The boundary's
+// text anywhere else, after a line break or not, is the part's own, so a file that holds it is
+// kept whole. False, and the body not to be taken, without a boundary, a part's head or the
+// close delimiter: its last part may have been cut on its way.
+bool decodeParts(QByteArrayView contentType, QByteArrayView body, HttpRequest& request) {
+    const std::optional<QByteArray> boundary = parameter(contentType, "boundary");
+    if (!boundary || boundary->isEmpty() || boundary->size() > MaxBoundaryBytes ||
+        boundary->contains('\r') || boundary->contains('\n'))
+        return false;
+    const QByteArray dashed = "--" + *boundary;
+    const QByteArray delimiter = "\r\n" + dashed;
+
+    // A delimiter's line: from its "--" at `at`, where the part after it begins (the body's end
+    // after the close delimiter), or -1 where the line is not one.
+    bool closed = false;
+    const auto lineEnd = [&](qsizetype at) -> qsizetype {
+        if (!body.sliced(at).startsWith(dashed))
+            return -1;
+        at += dashed.size();
+        const bool close = body.sliced(at).startsWith("--");
+        if (close)
+            at += 2;
+        while (at < body.size() && (body[at] == ' ' || body[at] == '\t'))
+            ++at;
+        if (close && at == body.size()) {
+            closed = true;
+            return at;
+        }
+        if (!body.sliced(at).startsWith("\r\n"))
+            return -1;
+        closed = close;
+        return at + 2;
+    };
+    // The next delimiter from `from`: where the part before it ends, and `next` where the part
+    // after it begins.
+    const auto nextDelimiter = [&](qsizetype from, qsizetype& next) -> qsizetype {
+        for (qsizetype at = findBytes(body, delimiter, from); at >= 0;
+             at = findBytes(body, delimiter, at + 2)) {
+            if ((next = lineEnd(at + 2)) >= 0)
+                return at;
+        }
+        return -1;
+    };
+
+    qsizetype start = lineEnd(0);
+    if (start < 0 && nextDelimiter(0, start) < 0)
+        return false;
+    while (!closed) {
+        qsizetype next = -1;
+        const qsizetype end = nextDelimiter(start, next);
+        if (end < 0)
+            return false;
+        const QByteArrayView part = body.sliced(start, end - start);
+        start = next;
+        // A part may have no head at all, its content right after the line break.
+        const qsizetype headEnd = part.startsWith("\r\n") ? 0 : part.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        std::optional<QByteArray> name;
+        QByteArray type;
+        for (const QByteArray& line : part.first(headEnd).toByteArray().split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray field = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (field == "content-disposition")
+                name = parameter(value, "name");
+            else if (field == "content-type")
+                type = value;
+        }
+        if (!name || name->isEmpty())
+            continue;
+        const qsizetype contentAt = headEnd + (headEnd == 0 ? 2 : 4);
+        request.parts.insert(QString::fromUtf8(*name), part.sliced(contentAt).toByteArray());
+        request.partTypes.insert(QString::fromUtf8(*name), type);
+    }
+    return true;
 }
 
 QByteArray reasonPhrase(int status) {
@@ -401,9 +493,8 @@ void HttpServerCore::accept() {
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropped(socket); });
         // Every connection is taken off the queue and answered, so a flood of them neither fills
         // the queue nor leaves the listening socket ready for ever. One that finds no room waits
-        // for its request's head before it takes another's place, so that connections which
-        // send nothing take no one's; if none is to be had it is told so then, and reads the 503
-        // rather than a reset.
+        // for a place as HttpServer::Limits tells; if none is to be had it is told so once its
+        // head is in, and reads the 503 rather than a reset.
         const bool overLimit =
             limit.maxConnections > 0 && m_open.size() - m_overLimit.size() >= limit.maxConnections;
         if (overLimit) {
@@ -461,8 +552,7 @@ void HttpServerCore::forget(QTcpSocket* socket) {
 }
 
 // A connection that came past the limit, its request's head now in: it takes a place freed
-// meanwhile, or that of the connection that has moved no byte the longest. False when none is to
-// be had.
+// meanwhile, or another's (makeRoom). False when none is to be had.
 bool HttpServerCore::takePlace(QTcpSocket* socket) {
     const int maxConnections = currentLimits().maxConnections;
     if (maxConnections > 0 && m_open.size() - m_overLimit.size() >= maxConnections && !makeRoom())
@@ -471,13 +561,8 @@ bool HttpServerCore::takePlace(QTcpSocket* socket) {
     return true;
 }
 
-// Closes the connection that has moved no byte the longest, to make room for a newcomer: one
-// lingering after its whole reply first; else one that has sent nothing since it opened, the
-// longest open first, which loses no more than its connect; else a request by the last byte that
-// came of it, or a reply by the last byte its client took. So clients that send or read nothing,
-// however many, go before a request whose bytes keep arriving or a reply being taken. A
-// connection whose request is in and whose answer has not begun waits on the server, not its
-// client, and stays; one waiting for a place has none to give. False when nothing may go.
+// Closes one connection to make room for a newcomer: the first that the order of
+// HttpServer::Limits gives. False when nothing may go.
 bool HttpServerCore::makeRoom() {
     QTcpSocket* victim = nullptr;
     qint64 since = std::numeric_limits<qint64>::max();
@@ -628,7 +713,11 @@ void HttpServerCore::read(QTcpSocket* socket) {
         request.query = decodeFields(target.mid(question + 1));
     if (request.headers.value("content-type").startsWith("application/x-www-form-urlencoded"))
         request.form = decodeFields(request.body);
-    if (request.headers.value("content-type").startsWith("multipart/form-data"))
-        decodeParts(request.headers.value("content-type"), request.body, request);
+    const QByteArray contentType = request.headers.value("content-type");
+    if (contentType.toLower().startsWith("multipart/form-data") &&
+        !decodeParts(contentType, request.body, request)) {
+        refuse(socket, 400, "bad multipart body");
+        return;
+    }
     answer(socket, request);
 }

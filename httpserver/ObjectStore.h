@@ -17,6 +17,12 @@ class QTemporaryDir;
 // on first need under the temporary folder, readable by its owner alone and removed with the
 // store. A file is named by the store, never by a key. Not thread-safe: the server's mutex
 // guards it.
+//
+// A server killed outright cannot remove its folder, so each folder holds a lock file that its
+// store keeps locked (flock) while it lives: the system lets the lock go with the process,
+// however it ends, and no later process holds it by reusing a number. A store, as it is made,
+// removes every such folder of its user whose lock is free; one being made, its lock not yet in
+// place, and anything else under the temporary folder are left alone, and no link is followed.
 class ObjectStore {
 public:
     // What a reader is given: the bytes in memory, shared with the store, or a file opened for
@@ -71,4 +77,6 @@ private:
     qint64 m_memoryBytes = 0;
     qint64 m_diskBytes = 0;
     std::unique_ptr<QTemporaryDir> m_folder;
+    // The folder's lock file, open and locked while the folder is there.
+    int m_lock = -1;
 };

@@ -48,8 +48,8 @@ public:
         int replyStallMs = 30 * 1000;
         int replyDeadlineMs = 120 * 1000;
         qint64 maxQueuedReplyBytes = 64 * 1024 * 1024;
-        // Past this, a newcomer takes the place of the connection that has gone longest without
-        // moving: a request still being received, or a reply its client does not take.
+        // Past this, a newcomer takes another connection's place by the rule of
+        // HttpServer::Limits.
         int maxConnections = 64;
         // answers() keeps the most recent ones.
         int maxAnswers = 10000;

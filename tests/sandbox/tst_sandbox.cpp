@@ -34,10 +34,12 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
+#include <csignal>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -238,6 +240,22 @@ int statusAfterSendingAll(quint16 port, const QByteArray& request) {
     }
     ::close(fd);
     return !broken && reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
+}
+
+// Runs the sandbox program as scripts/run does, with the given temporary folder, writing its port
+// to the given file: the port once written, 0 when the program did not start.
+quint16 runSandbox(QProcess& sandbox, const QString& temporary, const QString& portFile) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    sandbox.setProcessEnvironment(environment);
+    sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../sproutway_sandbox"),
+                  {QStringLiteral("--port-file"), portFile});
+    if (!sandbox.waitForStarted(30000) ||
+        !QTest::qWaitFor([&portFile] { return QFileInfo(portFile).size() > 0; }, 60000))
+        return 0;
+    QFile written(portFile);
+    return written.open(QIODevice::ReadOnly) ? quint16(written.readAll().trimmed().toUInt()) : 0;
 }
 
 // A photo upload to the sandbox's object store as the uploader sends it.
@@ -1460,19 +1478,9 @@ private Q_SLOTS:
         QTemporaryDir temporary;
         QVERIFY(temporary.isValid());
         QProcess sandbox;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-        sandbox.setProcessEnvironment(environment);
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QString portFile = temporary.filePath(QStringLiteral("port"));
-        sandbox.start(QCoreApplication::applicationDirPath() +
-                          QStringLiteral("/../sproutway_sandbox"),
-                      {QStringLiteral("--port-file"), portFile});
-        QVERIFY(sandbox.waitForStarted(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(portFile).size() > 0, 60000);
-        QFile written(portFile);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const quint16 port = quint16(written.readAll().trimmed().toUInt());
+        const quint16 port =
+            runSandbox(sandbox, temporary.path(), temporary.filePath(QStringLiteral("port")));
+        QVERIFY(port != 0);
         const auto folders = [&temporary] {
             return QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         };
@@ -1489,6 +1497,78 @@ private Q_SLOTS:
         QCOMPARE(sandbox.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sandbox.exitCode(), 0);
         QCOMPARE(folders(), before);
+    }
+
+    // A sandbox killed outright cannot take its folder of uploads along: the next start removes
+    // it, while the folder of a sandbox still running stays and serves its photos. Nothing else
+    // goes: not a folder of the store's name that holds no lock (one being made), nor one reached
+    // by a link, however much it looks like a leftover.
+    void theNextStartRemovesAKilledSandboxsUploads() {
+        if (qEnvironmentVariable("SPW_SANDBOX_UPLOADS") == QStringLiteral("apart"))
+            QSKIP("ctest runs it as sandbox/leftovers");
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const auto folders = [&temporary] {
+            return QDir(temporary.path())
+                .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        };
+        // Past the memory's share together, so that the first goes to disk.
+        const QByteArray photo(SandboxServer::Options().maxStoredMemoryBytes * 3 / 8, 'p');
+        QProcess killed;
+        QProcess running;
+        QStringList made;
+        quint16 runningPort = 0;
+        for (QProcess* sandbox : {&killed, &running}) {
+            const quint16 port = runSandbox(*sandbox, temporary.path(),
+                                            temporary.filePath(QString::number(made.size())));
+            QVERIFY(port != 0);
+            const QStringList before = folders();
+            for (const QString& key :
+                 {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")})
+                QCOMPARE(rawStatus(port, uploadRequest(key, photo)), 200);
+            QStringList after = folders();
+            for (const QString& folder : before)
+                after.removeOne(folder);
+            QCOMPARE(after.size(), 1);
+            made.append(temporary.filePath(after.first()));
+            runningPort = port;
+        }
+        QVERIFY(::kill(pid_t(killed.processId()), SIGKILL) == 0);
+        QVERIFY(killed.waitForFinished(60000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo(made.first()).isDir());
+
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QStringList others{QStringLiteral(".lock"), QStringLiteral("1")};
+        const QString making = temporary.filePath(QStringLiteral("sproutway-uploads-making"));
+        QVERIFY(QDir().mkdir(making));
+        for (const QString& folder : {elsewhere.path(), making}) {
+            for (const QString& name : others)
+                QVERIFY(QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::remove(making + QStringLiteral("/.lock")));
+        const QString link = temporary.filePath(QStringLiteral("sproutway-uploads-link00"));
+        QVERIFY(QFile::link(elsewhere.path(), link));
+        {
+            const QByteArray temporaryBefore = qgetenv("TMPDIR");
+            const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporaryBefore); });
+            qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+            startSandbox();
+        }
+        QVERIFY(!QFileInfo::exists(made.first()));
+        QVERIFY(QFileInfo(made.last()).isDir());
+        const QByteArray kept = rawReply(runningPort, "GET /bucket/a.jpg HTTP/1.1\r\n\r\n");
+        QVERIFY2(kept.mid(kept.indexOf("\r\n\r\n") + 4) == photo, kept.left(100).constData());
+        QVERIFY(QFileInfo::exists(making + QStringLiteral("/1")));
+        QVERIFY(QFileInfo(link).isSymLink());
+        for (const QString& name : others)
+            QVERIFY2(QFileInfo::exists(elsewhere.filePath(name)), qPrintable(name));
+
+        running.terminate();
+        QVERIFY(running.waitForFinished(60000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFileInfo::exists(made.last()));
     }
 
     // A connection that says nothing, or stops halfway through its head, is closed after the
@@ -1510,10 +1590,10 @@ private Q_SLOTS:
         QCOMPARE(rawStatus(m_server->port(), "GET /gate.php?version=3 HTTP/1.1\r\n\r\n"), 200);
     }
 
-    // Past the connection limit a newcomer, once its request's head is in, takes the place of
-    // the connection that has moved no byte the longest, one that has sent nothing first, so
-    // silent or slow clients cannot shut others out. Only when every open connection waits on
-    // the server's answer is it told 503, until one of them closes.
+    // Past the connection limit a newcomer takes another's place by the rule of
+    // HttpServer::Limits: here a silent connection's before that of one halfway through its
+    // head, and none while every open connection waits on the server's answer, when it is told
+    // 503 until one of them closes.
     void limitsOpenConnections() {
         SandboxServer::Options options;
         options.maxConnections = 3;
