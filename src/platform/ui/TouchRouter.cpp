@@ -23,8 +23,8 @@ bool swallow(QMouseEvent* mouse) {
 }
 
 // Widgets that follow a drag themselves: a text view or a list of Qt's own scrolls or selects, a
-// picker turns, and a one-line field being edited selects, as on the phone, where a finger on
-// the field in use moves its cursor instead of the form.
+// picker turns, and a one-line field being edited selects, as a mouse selects by dragging (the
+// phone selects after a finger's hold; docs/decisions.md, "Drags on a list's controls").
 bool followsItsOwnDrags(QWidget* widget) {
     if (qobject_cast<QAbstractScrollArea*>(widget) || qobject_cast<PickerView*>(widget))
         return true;

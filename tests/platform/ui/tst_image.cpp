@@ -807,7 +807,7 @@ private Q_SLOTS:
 
     // A PNG's pixel data holds its rows and no more, yet libpng inflated whatever followed them
     // before it handed the picture over: 4 MB of deflated zeros past the rows of a 4800 × 4800
-    // picture kept the decoding thread 12.8 s. Such a picture is refused once its rows are
+    // picture kept its decoding thread 12.8 s. Such a picture is refused once its rows are
     // inflated, the rest neither inflated nor read, alone or inside an icon; a few kilobytes
     // past the rows, which libpng takes with a warning, still decode.
     void pixelDataEndsWithItsRows_data() {

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(server.requested, QStringList{"/a.png"});
     }
 
-    // A form is made on the decoding thread from the picture decoded at the size the form asks
+    // A form is made on a decoding thread from the picture decoded at the size the form asks
     // for (a JPEG decodes smaller), kept in memory under its name beside the plain picture, and
     // made from the disk entry off the main thread when memory lacks it. An entry that no longer
     // decodes is fetched again.
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(!madeOnMainThread.loadRelaxed());
     }
 
-    // A kept picture is read and decoded on the decoding thread: one that takes long (here an
+    // A kept picture is read and decoded on a decoding thread: one that takes long (here an
     // entry whose reading ends only when the test lets it) never holds the main thread, and with
     // it every reply a screen waits for.
     void diskEntryIsReadOffTheMainThread() {
